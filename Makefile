@@ -1,0 +1,27 @@
+# The two commands of the README: `make run` and `make test`.
+# Both install what is missing first (scripts/setup.sh).
+
+JOBS ?= $(shell nproc)
+.PHONY: run test bench fuzz setup build clean
+
+setup:
+	@bash scripts/setup.sh
+
+build: setup
+	cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/normal -j $(JOBS)
+
+run: build
+	@bash scripts/run.sh
+
+test: setup
+	@bash scripts/test.sh
+
+bench: setup
+	@bash scripts/bench.sh
+
+fuzz: setup
+	@bash scripts/fuzz.sh
+
+clean:
+	rm -rf build

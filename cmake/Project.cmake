@@ -1,0 +1,66 @@
+# Build helpers shared by every folder.
+
+set(VH_ROOT ${CMAKE_SOURCE_DIR})
+
+# Flags for the project's own code (not for third-party headers).
+set(VH_WARNINGS -Wall -Wextra -Werror)
+
+if(VH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(VH_SANITIZE=1)
+endif()
+if(VH_FUZZ)
+  # Instrument everything for coverage; the fuzz targets add -fsanitize=fuzzer.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# vh_library(<name> [DEPS <targets...>] [SOURCES <extra...>] [RECURSE])
+# A static library from every .cpp of the calling folder.
+function(vh_library name)
+  cmake_parse_arguments(A "RECURSE" "" "DEPS;SOURCES" ${ARGN})
+  if(A_RECURSE)
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  else()
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(${name} STATIC ${srcs} ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${VH_ROOT})
+  target_compile_options(${name} PRIVATE ${VH_WARNINGS})
+  if(A_DEPS)
+    target_link_libraries(${name} PUBLIC ${A_DEPS})
+  endif()
+endfunction()
+
+# vh_executable(<name> SOURCES <files...> [DEPS <targets...>])
+function(vh_executable name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${VH_ROOT})
+  target_compile_options(${name} PRIVATE ${VH_WARNINGS})
+  if(A_DEPS)
+    target_link_libraries(${name} PRIVATE ${A_DEPS})
+  endif()
+endfunction()
+
+# vh_test(<name> [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>])
+# A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.
+# Its tests are discovered into CTest one by one.
+function(vh_test name)
+  cmake_parse_arguments(A "" "" "DEPS;SOURCES;LABELS" ${ARGN})
+  if(NOT A_SOURCES)
+    file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${VH_ROOT} ${VH_ROOT}/tests)
+  target_compile_options(${name} PRIVATE ${VH_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VH_SOURCE_DIR="${VH_ROOT}" VH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${A_LABELS}" TIMEOUT 300)
+endfunction()

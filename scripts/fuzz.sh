@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang. Run one with
+#   build/fuzz/fuzz/fuzz_<format> fuzz/corpus/<format> -max_total_time=300
+# FUZZ_TIME=<seconds> runs each target that long on its seed corpus.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVH_FUZZ=ON -DVH_TESTS=OFF >/dev/null
+cmake --build build/fuzz -j "${JOBS:-$(nproc)}"
+if [ -n "${FUZZ_TIME:-}" ]; then
+  for f in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$f" ] || continue
+    name=${f##*/fuzz_}
+    mkdir -p "build/fuzz/corpus/$name"
+    echo "== $f for ${FUZZ_TIME}s"
+    "$f" "build/fuzz/corpus/$name" "fuzz/corpus/$name" -max_total_time="$FUZZ_TIME" -print_final_stats=1
+  done
+fi
