@@ -1,0 +1,20 @@
+#include "engine/Random.h"
+
+namespace engine {
+
+namespace {
+thread_local uint32_t state = 1;
+}
+
+int rand()
+{
+    state = state * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7fffu);
+}
+
+void srand(uint32_t seed)
+{
+    state = seed;
+}
+
+} // namespace engine
