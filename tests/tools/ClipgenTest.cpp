@@ -272,20 +272,25 @@ TEST(Clipgen, StaleAlphaImagesOfAnEarlierClipAreRemoved)
 {
     ToolHarness h;
     const std::string out = h.dir() + "/gem/gem";
+    auto makeClip = [&](const char* frames, bool alpha) {
+        std::vector<std::string> args = {"--demo", "spinner", "--size", "16x16", "--out", out, "--frames", frames};
+        if (!alpha)
+            args.push_back("--no-alpha");
+        return ToolHarness::run(CLIPGEN_PATH, args);
+    };
     auto alphaCount = [&] {
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(h.dir() + "/gem"))
             n += e.path().filename().string().rfind("_alpha.", 0) == 0;
         return n;
     };
-    std::vector<std::string> args = {"--demo", "spinner", "--size", "16x16", "--out", out, "--frames"};
-    ASSERT_EQ(ToolHarness::run(CLIPGEN_PATH, [&] { auto a = args; a.push_back("8"); return a; }()).exitCode, 0);
+    ASSERT_EQ(makeClip("8", true).exitCode, 0);
     EXPECT_EQ(alphaCount(), 8);
-    auto run = ToolHarness::run(CLIPGEN_PATH, [&] { auto a = args; a.push_back("5"); return a; }());
+    auto run = makeClip("5", true);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(alphaCount(), 5);
     EXPECT_NE(run.output.find("_alpha.7.png"), std::string::npos) << run.output;
-    run = ToolHarness::run(CLIPGEN_PATH, [&] { auto a = args; a.push_back("5"); a.push_back("--no-alpha"); return a; }());
+    run = makeClip("5", false);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(alphaCount(), 0);
     EXPECT_EQ(decodeClip(out + ".theora").frames.size(), 5u);
@@ -312,11 +317,16 @@ TEST(Clipgen, BadInputFailsWithAMessage)
     std::filesystem::create_directories(mixed);
     patternFrame(0, 16, 16).save(mixed + "/a0.png");
     patternFrame(1, 24, 16).save(mixed + "/a1.png");
+    // A frame cut off in the middle of its image data.
+    const std::string cut = h.dir() + "/cut";
+    std::filesystem::create_directories(cut);
+    patternFrame(0, 64, 64).save(cut + "/c0.png");
+    std::filesystem::resize_file(cut + "/c0.png", std::filesystem::file_size(cut + "/c0.png") / 2);
 
     struct Case {
         std::vector<std::string> args;
         int exitCode;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {{"--demo", "spinner", "--frames", "4", "--out", out, "--sequence", "spin:2:4"}, 1, "does not lie within"},
@@ -324,6 +334,7 @@ TEST(Clipgen, BadInputFailsWithAMessage)
         {{"--demo", "cube", "--out", out}, 1, "unknown demo"},
         {{"--input", empty, "--out", out}, 1, "no numbered PNG frames"},
         {{"--input", mixed, "--out", out}, 1, "a1.png is 24x16"},
+        {{"--input", cut, "--out", out}, 1, "cannot read " + cut + "/c0.png"},
         {{"--input", h.dir() + "/none", "--out", out}, 1, "cannot read folder"},
         {{"--demo", "ring", "--out", out, "--quality", "64"}, 1, "--quality"},
         {{"--demo", "ring", "--input", empty, "--out", out}, 2, "usage"},

@@ -144,6 +144,20 @@ std::set<int> charsOf(const Font& f)
 
 } // namespace
 
+TEST(Fontgen, CellRuleWrapsWhenTheNextCellPassesTheRightEdge)
+{
+    // An image 100 wide, gap 1, height 10, four bodies of 30.
+    std::vector<Cell> cells = placeCells(100, 1, 10, {30, 30, 30, 30});
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0].left, 1);
+    EXPECT_EQ(cells[1].left, 33);
+    EXPECT_EQ(cells[2].left, 65);
+    EXPECT_EQ(cells[2].top, 1);
+    EXPECT_EQ(cells[3].left, 1);
+    EXPECT_EQ(cells[3].top, 13);
+    EXPECT_EQ(cells[3].bottom, 23);
+}
+
 TEST(Fontgen, PlainFontCellsHoldExactlyEachGlyph)
 {
     ToolHarness h;
@@ -242,7 +256,8 @@ TEST(Fontgen, CharacterSetsChooseTheHighBytes)
     Rasteriser ft(12);
     for (const Case& c : cases) {
         std::string out = h.dir() + "/" + c.charset;
-        auto run = ToolHarness::run(FONTGEN_PATH, {"--ttf", kFont, "--size", "12", "--out", out, "--charset", c.charset});
+        auto run =
+            ToolHarness::run(FONTGEN_PATH, {"--ttf", kFont, "--size", "12", "--out", out, "--charset", c.charset});
         ASSERT_EQ(run.exitCode, 0) << run.output;
         Font f = readFont(out);
         std::set<int> chars = charsOf(f);

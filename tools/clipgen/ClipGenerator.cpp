@@ -72,7 +72,8 @@ long alphaFrameNumber(const std::string& name)
         name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
         return -1;
     std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
-    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), isDigit))
         return -1;
     return std::stol(digits);
 }

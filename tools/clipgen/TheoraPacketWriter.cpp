@@ -59,7 +59,7 @@ TheoraPacketWriter::TheoraPacketWriter(const std::string& path, int width, int h
     }
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
-    encoder_ = th_encode_alloc(&info);
+    encoder_.reset(th_encode_alloc(&info));
     th_info_clear(&info);
     if (!encoder_)
         throw std::runtime_error("the Theora encoder refused the frame settings");
@@ -69,30 +69,25 @@ TheoraPacketWriter::TheoraPacketWriter(const std::string& path, int width, int h
     cr_.resize(y_.size() / 4);
 
     file_.open(path, std::ios::binary | std::ios::trunc);
-    if (!file_) {
-        th_encode_free(encoder_);
+    if (!file_)
         throw std::runtime_error("cannot create " + path);
-    }
     th_comment comment;
     th_comment_init(&comment);
     ogg_packet packet;
     int headers = 0;
     int status = 0;
-    while ((status = th_encode_flushheader(encoder_, &comment, &packet)) > 0) {
+    while ((status = th_encode_flushheader(encoder_.get(), &comment, &packet)) > 0) {
         writeRecord(packet);
         ++headers;
     }
     th_comment_clear(&comment);
-    if (status < 0 || headers != 3) {
-        th_encode_free(encoder_);
+    if (status < 0 || headers != 3)
         throw std::runtime_error("the Theora encoder did not produce its three header packets");
-    }
 }
 
-TheoraPacketWriter::~TheoraPacketWriter()
+void TheoraPacketWriter::EncoderFree::operator()(th_enc_ctx* encoder) const
 {
-    if (encoder_)
-        th_encode_free(encoder_);
+    th_encode_free(encoder);
 }
 
 uint8_t TheoraPacketWriter::lumaOf(int r, int g, int b)
@@ -144,12 +139,12 @@ void TheoraPacketWriter::encodePending(bool last)
     buffer[0] = {codedWidth_, codedHeight_, codedWidth_, y_.data()};
     buffer[1] = {codedWidth_ / 2, codedHeight_ / 2, codedWidth_ / 2, cb_.data()};
     buffer[2] = {codedWidth_ / 2, codedHeight_ / 2, codedWidth_ / 2, cr_.data()};
-    if (th_encode_ycbcr_in(encoder_, buffer) != 0)
+    if (th_encode_ycbcr_in(encoder_.get(), buffer) != 0)
         throw std::runtime_error("the Theora encoder refused frame " + std::to_string(frames_));
     ogg_packet packet;
     int packets = 0;
     int status = 0;
-    while ((status = th_encode_packetout(encoder_, last ? 1 : 0, &packet)) > 0) {
+    while ((status = th_encode_packetout(encoder_.get(), last ? 1 : 0, &packet)) > 0) {
         writeRecord(packet);
         ++packets;
     }

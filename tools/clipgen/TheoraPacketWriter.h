@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,6 @@ public:
     // std::runtime_error on failure.
     TheoraPacketWriter(const std::string& path, int width, int height, float framesPerSecond,
                        int quality);
-    ~TheoraPacketWriter();
     TheoraPacketWriter(const TheoraPacketWriter&) = delete;
     TheoraPacketWriter& operator=(const TheoraPacketWriter&) = delete;
 
@@ -47,8 +47,12 @@ private:
     void writeRecord(const ogg_packet& packet);
 
     std::string path_;
+    struct EncoderFree {
+        void operator()(th_enc_ctx* encoder) const;
+    };
+
     std::ofstream file_;
-    th_enc_ctx* encoder_ = nullptr;
+    std::unique_ptr<th_enc_ctx, EncoderFree> encoder_;
     int width_, height_;
     int codedWidth_, codedHeight_;
     std::vector<uint8_t> y_, cb_, cr_;

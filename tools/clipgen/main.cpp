@@ -52,6 +52,8 @@ int main(int argc, char** argv)
         o.outBase = cmd.value("out");
         auto slash = o.outBase.find_last_of('/');
         o.resourceDir = cmd.value("res-dir", slash == std::string::npos ? "" : o.outBase.substr(0, slash));
+        while (o.resourceDir.size() > 1 && o.resourceDir.back() == '/')
+            o.resourceDir.pop_back();
         if (cmd.has("fps"))
             o.frameRate = CommandLine::toFloat(cmd.value("fps"), 0.01f, 1000.0f, "--fps");
         if (cmd.has("quality"))

@@ -145,7 +145,7 @@ void validate(const FontGenerator::Options& o)
     check(o.gap >= 0 && o.gap <= 16, "gap must be from 0 to 16");
     check(o.atlasWidth == 0 || (o.atlasWidth >= 16 && o.atlasWidth <= kMaxImageSide),
           "width must be from 16 to 8192");
-    check(o.outline >= 0 && o.outline <= 16, "outline must be from 0 to 16");
+    check(o.outline >= 0 && o.outline <= 8, "outline must be from 0 to 8");
     check(o.shadowX >= 0 && o.shadowX <= 16 && o.shadowY >= 0 && o.shadowY <= 16,
           "shadow offsets must be from 0 to 16");
     check(o.shadowOpacity >= 0.0f && o.shadowOpacity <= 1.0f, "shadow opacity must be from 0 to 1");

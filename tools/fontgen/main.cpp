@@ -48,6 +48,8 @@ int main(int argc, char** argv)
         o.outBase = cmd.value("out");
         auto slash = o.outBase.find_last_of('/');
         o.resourceDir = cmd.value("res-dir", slash == std::string::npos ? "" : o.outBase.substr(0, slash));
+        while (o.resourceDir.size() > 1 && o.resourceDir.back() == '/')
+            o.resourceDir.pop_back();
         o.charset = cmd.value("charset", o.charset);
         if (cmd.has("gap"))
             o.gap = CommandLine::toInt(cmd.value("gap"), 0, 16, "--gap");
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
         if (cmd.has("color"))
             o.fillColour = CommandLine::toColour(cmd.value("color"), "--color");
         if (cmd.has("outline"))
-            o.outline = CommandLine::toInt(cmd.value("outline"), 0, 16, "--outline");
+            o.outline = CommandLine::toInt(cmd.value("outline"), 0, 8, "--outline");
         if (cmd.has("outline-color"))
             o.outlineColour = CommandLine::toColour(cmd.value("outline-color"), "--outline-color");
         if (cmd.has("shadow"))
