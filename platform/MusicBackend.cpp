@@ -7,7 +7,9 @@
 #include "platform/MusicChannel.h"
 #include "platform/PcmDecoder.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 namespace plat {
@@ -18,26 +20,30 @@ constexpr int kAnyKind = 0;
 constexpr int kStreamKind = 1;
 constexpr int kModuleKind = 2;
 
+// Trivially destructible, so that a backend freed after this thread's
+// thread-local destructors ran (a static player at exit) can still record.
 thread_local MusicBackend::Error lastErrorCode = MusicBackend::Error::None;
-thread_local std::string lastErrorMessage;
+thread_local char lastErrorMessage[256];
 
-bool fail(MusicBackend::Error code, std::string text)
+bool fail(MusicBackend::Error code, const std::string& text)
 {
     lastErrorCode = code;
-    lastErrorMessage = std::move(text);
+    const size_t n = std::min(text.size(), sizeof lastErrorMessage - 1);
+    std::memcpy(lastErrorMessage, text.data(), n);
+    lastErrorMessage[n] = '\0';
     return false;
 }
 
-MusicBackend::Handle noHandle(MusicBackend::Error code, std::string text)
+MusicBackend::Handle noHandle(MusicBackend::Error code, const std::string& text)
 {
-    fail(code, std::move(text));
+    fail(code, text);
     return 0;
 }
 
 void succeed()
 {
     lastErrorCode = MusicBackend::Error::None;
-    lastErrorMessage.clear();
+    lastErrorMessage[0] = '\0';
 }
 
 uint64_t outputFrames(uint32_t milliseconds)
@@ -482,7 +488,7 @@ MusicBackend::Error MusicBackend::lastError()
     return lastErrorCode;
 }
 
-const std::string& MusicBackend::lastErrorText()
+std::string MusicBackend::lastErrorText()
 {
     return lastErrorMessage;
 }

@@ -139,7 +139,7 @@ public:
 
     // The calling thread's last error (None after a call that succeeded).
     static Error lastError();
-    static const std::string& lastErrorText();
+    static std::string lastErrorText();
 
     // AudioSource: the mixer pulls the channels' output here.
     void mixInto(float* out, uint32_t frames) override;

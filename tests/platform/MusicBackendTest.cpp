@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -544,6 +545,27 @@ TEST_F(MusicBackendTest, TruncatedOggPlaysWhatIsThereAndEnds)
     ASSERT_TRUE(music.channelSetFlags(h, 0));
     render(44100 * 3);
     EXPECT_EQ(music.channelIsActive(h), MusicBackend::kStopped);
+}
+
+TEST(MusicBackend, ErrorStateUsedAfterThreadExitDestructorsIsSafe)
+{
+    auto audio = Audio::createManual();
+    std::thread([audio] {
+        // Destroyed at thread exit, after the thread-locals the backend first
+        // touched below; its free and calls still record their results.
+        struct Holder {
+            ~Holder()
+            {
+                music.free();
+                music.channelPlay(7, false);
+            }
+            MusicBackend music;
+        };
+        thread_local Holder holder;
+        ASSERT_TRUE(holder.music.init(audio));
+        EXPECT_FALSE(holder.music.channelPlay(12345, false));
+        EXPECT_EQ(MusicBackend::lastErrorText(), "invalid handle 12345");
+    }).join();
 }
 
 } // namespace
