@@ -117,6 +117,7 @@ void SdlCursors::confine(bool on)
 
 Point SdlCursors::globalPosition()
 {
+    SDL_PumpEvents(); // SDL answers from what the X server last told it
     Point p;
     SDL_GetGlobalMouseState(&p.x, &p.y);
     return p;
@@ -141,6 +142,7 @@ void SdlCursors::warpInWindow(Point game)
 
 bool SdlCursors::isButtonDown(int button)
 {
+    SDL_PumpEvents();
     const Uint32 state = SDL_GetGlobalMouseState(nullptr, nullptr);
     switch (button) {
     case 0:

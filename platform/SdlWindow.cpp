@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
 
 namespace plat {
 
@@ -40,6 +43,7 @@ bool SdlWindow::create(const std::string& title, int clientWidth, int clientHeig
 
 void SdlWindow::destroy()
 {
+    covering_ = false;
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -155,10 +159,59 @@ void SdlWindow::setPlacement(const Rect& placement)
     }
 }
 
+bool SdlWindow::hasWindowManager() const
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window_ == nullptr || !SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return true; // not X11: the video driver handles full screen itself
+    }
+    // A compliant window manager names its check window on the root window.
+    Display* display = info.info.x11.display;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    const bool found = status == Success && type == XA_WINDOW && format == 32 && count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+#else
+    return true;
+#endif
+}
+
 bool SdlWindow::setFullScreen(bool fullScreen)
 {
     if (window_ == nullptr) {
         return false;
+    }
+    if (covering_ || (fullScreen && !hasWindowManager())) {
+        if (fullScreen) {
+            int display = SDL_GetWindowDisplayIndex(window_);
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+                error_ = std::string("SDL_GetDisplayBounds: ") + SDL_GetError();
+                return false;
+            }
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+            SDL_RaiseWindow(window_);
+            covering_ = true;
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            covering_ = false;
+        }
+        return true;
     }
     if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         error_ = std::string("SDL_SetWindowFullscreen: ") + SDL_GetError();
@@ -169,7 +222,8 @@ bool SdlWindow::setFullScreen(bool fullScreen)
 
 bool SdlWindow::isFullScreen() const
 {
-    return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return window_ != nullptr &&
+           (covering_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 }
 
 DisplayMode SdlWindow::desktopMode() const

@@ -46,12 +46,17 @@ public:
     DisplayMode desktopMode() const override;
 
     SDL_Window* sdlWindow() const { return window_; }
+    // Whether a window manager runs on this display. Without one, full screen
+    // is a borderless window covering the display (nobody would honour the
+    // full-screen request otherwise).
+    bool hasWindowManager() const;
     // The X11 window id (0 elsewhere), for screenshots in tests.
     std::uint64_t nativeId() const;
 
 private:
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
+    bool covering_ = false; // full screen as a covering borderless window
     std::string error_;
 };
 
