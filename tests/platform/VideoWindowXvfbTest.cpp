@@ -9,12 +9,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,6 +86,34 @@ bool screenshot(std::uint64_t windowId, Frame& out)
     return true;
 }
 
+// CTest runs tests in parallel, but windows on one X server overlap and the
+// pointer is shared: each test holds this lock on the display while it runs.
+class DisplayLock {
+public:
+    explicit DisplayLock(const std::string& display)
+    {
+        std::string name = "/tmp/vh-display-";
+        for (char c : display) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            flock(fd_, LOCK_EX);
+        }
+    }
+    ~DisplayLock()
+    {
+        if (fd_ >= 0) {
+            close(fd_); // releases the lock
+        }
+    }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 class XvfbTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 400;
@@ -93,6 +124,7 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no X display (run through scripts/test.sh)";
         }
+        lock = std::make_unique<DisplayLock>(std::getenv("DISPLAY"));
         setenv("SDL_VIDEODRIVER", "x11", 1);
         window = std::make_unique<plat::SdlWindow>();
         ASSERT_TRUE(window->videoReady()) << window->errorText();
@@ -104,6 +136,7 @@ protected:
     {
         events.reset();
         window.reset();
+        lock.reset();
     }
 
     // Presents a few frames while handling events, so that the window is
@@ -137,6 +170,7 @@ protected:
 
     void fullScreenRoundTrip(plat::SdlPresenter::Options options);
 
+    std::unique_ptr<DisplayLock> lock;
     std::unique_ptr<plat::SdlWindow> window;
     std::unique_ptr<plat::SdlEvents> events;
 };
