@@ -75,9 +75,10 @@ TEST(DateTime, KnownInstants)
 
 TEST(DateTime, AgreesWithTheCLibrary)
 {
-    std::int64_t seconds = 0;
+    std::uint64_t state = 0;
     for (int i = 0; i < 2000; ++i) {
-        seconds = (seconds * 6364136223846793005LL + 1442695040888963407LL) & 0xFFFFFFFFFLL; // up to year 4147
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const auto seconds = static_cast<std::int64_t>(state >> 28); // up to 2^36 s: the year 4147
         const time_t t = static_cast<time_t>(seconds);
         tm expected{};
         gmtime_r(&t, &expected);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GraphicsLibraries.h"
+
 #include <cstdlib>
 
 namespace {
@@ -100,6 +102,7 @@ protected:
         ASSERT_TRUE(window.videoReady()) << window.errorText();
         ASSERT_TRUE(window.create("present", 160, 120)) << window.errorText();
     }
+    void TearDown() override { testing_support::pinLoadedGraphicsLibraries(); }
     plat::SdlWindow window;
 };
 

@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "GraphicsLibraries.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +136,7 @@ protected:
 
     void TearDown() override
     {
+        testing_support::pinLoadedGraphicsLibraries();
         events.reset();
         window.reset();
         lock.reset();
