@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -128,8 +129,17 @@ protected:
         }
         lock = std::make_unique<DisplayLock>(std::getenv("DISPLAY"));
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        window = std::make_unique<plat::SdlWindow>();
-        ASSERT_TRUE(window->videoReady()) << window->errorText();
+        // The X server resets when its last client leaves (the previous test);
+        // a connection attempt during the reset fails, so try a few times.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            window = std::make_unique<plat::SdlWindow>();
+            if (window->videoReady()) {
+                break;
+            }
+            window.reset();
+            SDL_Delay(25);
+        }
+        ASSERT_TRUE(window) << "no connection to the X server";
         ASSERT_TRUE(window->create("Xvfb test", kWidth, kHeight)) << window->errorText();
         events = std::make_unique<plat::SdlEvents>(*window);
     }
@@ -153,6 +163,36 @@ protected:
             presenter.present();
             SDL_Delay(20);
         }
+    }
+
+    static bool isPattern(const Frame& shot)
+    {
+        if (shot.width != kWidth || shot.height != kHeight) {
+            return false;
+        }
+        std::vector<std::uint32_t> expected(kWidth * kHeight);
+        drawPattern(expected.data(), kWidth, kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            if (shot.pixels[i] != (expected[i] | 0xFF000000u)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The X server shows what a client drew a little later than the client
+    // drew it: present and look again until the picture is the wanted one (or
+    // give up and answer the last look, for the test to report).
+    Frame lookAt(plat::Presenter& presenter, const std::function<bool(const Frame&)>& wanted)
+    {
+        Frame shot;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (screenshot(window->nativeId(), shot) && wanted(shot)) {
+                break;
+            }
+            settle(presenter, 3);
+        }
+        return shot;
     }
 
     void expectPatternExactly(const Frame& shot)
@@ -186,8 +226,7 @@ TEST_F(XvfbTest, WindowShowsThePresentedPicture)
     EXPECT_FALSE(presenter.usesFallback());
     drawPattern(presenter.backBuffer(), kWidth, kHeight);
     settle(presenter);
-    Frame shot;
-    ASSERT_TRUE(screenshot(window->nativeId(), shot));
+    const Frame shot = lookAt(presenter, isPattern);
     expectPatternExactly(shot);
     Frame kept;
     ASSERT_TRUE(presenter.readBack(kept));
@@ -201,9 +240,7 @@ TEST_F(XvfbTest, FallbackPathShowsTheSamePicture)
     EXPECT_TRUE(presenter.usesFallback());
     drawPattern(presenter.backBuffer(), kWidth, kHeight);
     settle(presenter);
-    Frame shot;
-    ASSERT_TRUE(screenshot(window->nativeId(), shot));
-    expectPatternExactly(shot);
+    expectPatternExactly(lookAt(presenter, isPattern));
 }
 
 // Full screen shows the picture scaled into the middle of the display with
@@ -224,8 +261,10 @@ void XvfbTest::fullScreenRoundTrip(plat::SdlPresenter::Options options)
     EXPECT_EQ(window->clientSize(), (plat::Size{desktop.width, desktop.height}));
     const plat::Viewport view = presenter.viewport();
     EXPECT_EQ(view, plat::Viewport::letterbox(desktop.width, desktop.height, kWidth, kHeight));
-    Frame shot;
-    ASSERT_TRUE(screenshot(window->nativeId(), shot));
+    Frame shot = lookAt(presenter, [&](const Frame& f) {
+        return f.width == desktop.width && f.height == desktop.height &&
+               f.at(desktop.width / 2, desktop.height / 2) != 0xFF000000u;
+    });
     ASSERT_EQ(shot.width, desktop.width);
     ASSERT_EQ(shot.height, desktop.height);
     // The bars are black; each quadrant shows its colour in its middle.
@@ -245,8 +284,7 @@ void XvfbTest::fullScreenRoundTrip(plat::SdlPresenter::Options options)
     EXPECT_FALSE(presenter.isFullScreen());
     settle(presenter);
     EXPECT_EQ(window->placement(), before);
-    ASSERT_TRUE(screenshot(window->nativeId(), shot));
-    expectPatternExactly(shot);
+    expectPatternExactly(lookAt(presenter, isPattern));
 }
 
 TEST_F(XvfbTest, FullScreenLetterboxesAndWindowedModeComesBack)
