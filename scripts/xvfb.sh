@@ -4,7 +4,7 @@ start_xvfb() {
   if ! command -v Xvfb >/dev/null; then return 0; fi
   local out
   out=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$out" 2>/dev/null &
   VH_XVFB_PID=$!
   for _ in $(seq 1 100); do
     if [ -s "$out" ]; then break; fi

@@ -1,0 +1,158 @@
+#include "platform/FakePresenter.h"
+#include "platform/FakeWindow.h"
+#include "platform/SdlPresenter.h"
+#include "platform/SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include "GraphicsLibraries.h"
+
+#include <cstdlib>
+
+namespace {
+
+// A picture that shows any swap of colour channels, rows or columns.
+void drawPattern(std::uint32_t* pixels, int width, int height)
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t colour;
+            if (y < height / 2) {
+                colour = x < width / 2 ? 0x00FF0000u : 0x0000FF00u; // red, green (alpha 0: not shown)
+            } else {
+                colour = x < width / 2 ? 0x800000FFu : 0xFFFFFF00u; // blue, yellow
+            }
+            if (x == y) {
+                colour = 0xFF000000u | static_cast<std::uint32_t>(x * 3 % 256) << 8;
+            }
+            pixels[y * width + x] = colour;
+        }
+    }
+}
+
+void expectPattern(const plat::Frame& frame, int width, int height)
+{
+    ASSERT_EQ(frame.width, width);
+    ASSERT_EQ(frame.height, height);
+    std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height);
+    drawPattern(expected.data(), width, height);
+    int wrong = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (frame.pixels[i] != (expected[i] | 0xFF000000u) && ++wrong < 5) {
+            ADD_FAILURE() << "pixel " << i % width << "," << i / width << ": " << std::hex << frame.pixels[i]
+                          << " != " << (expected[i] | 0xFF000000u);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(FakePresenter, KeepsTheLastPresentedFrameOpaque)
+{
+    plat::FakePresenter presenter;
+    EXPECT_FALSE(presenter.present());
+    ASSERT_TRUE(presenter.setup(64, 48, false));
+    drawPattern(presenter.backBuffer(), 64, 48);
+    ASSERT_TRUE(presenter.present());
+    plat::Frame frame;
+    ASSERT_TRUE(presenter.readBack(frame));
+    expectPattern(frame, 64, 48);
+    EXPECT_EQ(presenter.scanline(), -1);
+}
+
+TEST(FakePresenter, LostDeviceAndModeSwitches)
+{
+    plat::FakePresenter presenter;
+    ASSERT_TRUE(presenter.setup(800, 600, false));
+    presenter.setLost(true);
+    EXPECT_TRUE(presenter.isLost());
+    EXPECT_FALSE(presenter.present());
+    presenter.takeDown();
+    EXPECT_FALSE(presenter.isLost());
+    ASSERT_TRUE(presenter.setup(800, 600, true));
+    EXPECT_TRUE(presenter.isFullScreen());
+    EXPECT_EQ(presenter.viewport(), plat::Viewport::letterbox(1024, 768, 800, 600));
+    ASSERT_TRUE(presenter.setup(800, 600, true)); // same mode: kept
+    EXPECT_EQ(presenter.setups(), 2);
+    presenter.setFullScreenFails(true);
+    ASSERT_TRUE(presenter.setup(800, 600, false));
+    ASSERT_TRUE(presenter.setup(800, 600, true));
+    EXPECT_FALSE(presenter.isFullScreen()); // fell back to the window
+    EXPECT_EQ(presenter.takeDowns(), 3);
+}
+
+TEST(FakeWindow, FullScreenCoversTheDesktopAndKeepsThePlacement)
+{
+    plat::FakeWindow window;
+    ASSERT_TRUE(window.create("t", 800, 600));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.setIcon(203));
+    EXPECT_FALSE(window.setIcon(5));
+    window.setPlacement(plat::Rect{10, 20, 800, 600});
+    ASSERT_TRUE(window.setFullScreen(true));
+    EXPECT_EQ(window.clientSize(), (plat::Size{1024, 768}));
+    window.setFullScreen(false);
+    EXPECT_EQ(window.placement(), (plat::Rect{10, 20, 800, 600}));
+}
+
+class SdlPresenterHeadless : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_TRUE(window.videoReady()) << window.errorText();
+        ASSERT_TRUE(window.create("present", 160, 120)) << window.errorText();
+    }
+    void TearDown() override { testing_support::pinLoadedGraphicsLibraries(); }
+    plat::SdlWindow window;
+};
+
+TEST_F(SdlPresenterHeadless, RendererShowsTheBackBuffer)
+{
+    plat::SdlPresenter presenter(window);
+    presenter.setKeepFrames(true);
+    ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
+    EXPECT_FALSE(presenter.usesFallback());
+    EXPECT_TRUE(window.isVisible());
+    drawPattern(presenter.backBuffer(), 160, 120);
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    plat::Frame frame;
+    ASSERT_TRUE(presenter.readBack(frame));
+    expectPattern(frame, 160, 120);
+    EXPECT_EQ(presenter.scanline(), -1);
+}
+
+TEST_F(SdlPresenterHeadless, FallbackShowsTheSamePicture)
+{
+    plat::SdlPresenter presenter(window, plat::SdlPresenter::Options{true, false});
+    presenter.setKeepFrames(true);
+    ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
+    EXPECT_TRUE(presenter.usesFallback());
+    drawPattern(presenter.backBuffer(), 160, 120);
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    plat::Frame frame;
+    ASSERT_TRUE(presenter.readBack(frame));
+    expectPattern(frame, 160, 120);
+}
+
+TEST_F(SdlPresenterHeadless, TakeDownAndSetupAgainKeepTheBackBuffer)
+{
+    plat::SdlPresenter presenter(window);
+    ASSERT_TRUE(presenter.setup(160, 120, false));
+    presenter.backBuffer()[5] = 0xFF123456u;
+    presenter.takeDown();
+    EXPECT_FALSE(presenter.isSetUp());
+    EXPECT_FALSE(presenter.present());
+    ASSERT_TRUE(presenter.setup(160, 120, false));
+    EXPECT_EQ(presenter.backBuffer()[5], 0xFF123456u);
+    EXPECT_TRUE(presenter.present());
+}
+
+TEST_F(SdlPresenterHeadless, NoWindowNoDevice)
+{
+    window.destroy();
+    plat::SdlPresenter presenter(window);
+    EXPECT_FALSE(presenter.setup(160, 120, false));
+    EXPECT_FALSE(presenter.errorText().empty());
+}
+
+} // namespace

@@ -1,0 +1,384 @@
+// Tests of the real back end in a real X window (Xvfb started by the test
+// script). Screenshots come from ImageMagick's import, pointer input from
+// xdotool; both act on the X server, not through SDL.
+#include "platform/SdlCursors.h"
+#include "platform/SdlEvents.h"
+#include "platform/SdlPresenter.h"
+#include "platform/SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "GraphicsLibraries.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using plat::Event;
+using plat::EventType;
+using plat::Frame;
+
+// Blocks of colour (one pixel per block edge would blur when scaled), with a
+// distinct colour in each quadrant so that swaps and mirrors show.
+std::uint32_t patternColour(int x, int y, int width, int height)
+{
+    const bool right = x >= width / 2;
+    const bool bottom = y >= height / 2;
+    if (!bottom) {
+        return right ? 0x0000C000u : 0x00E00000u; // green, red; alpha 0 is not shown
+    }
+    return right ? 0xFFE0E000u : 0x802040F0u; // yellow, blue
+}
+
+void drawPattern(std::uint32_t* pixels, int width, int height)
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t c = patternColour(x, y, width, height);
+            // A fine checker in the top-left block: exact in a window, blurred when scaled.
+            if (x < 16 && y < 16 && ((x + y) & 1) != 0) {
+                c = 0xFFFFFFFFu;
+            }
+            pixels[y * width + x] = c;
+        }
+    }
+}
+
+bool screenshot(std::uint64_t windowId, Frame& out)
+{
+    char pattern[] = "/tmp/vh-shot-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) {
+        return false;
+    }
+    close(fd);
+    const std::string path = pattern;
+    const std::string command =
+        "import -window " + std::to_string(windowId) + " -depth 8 ppm:" + path + " 2>/dev/null";
+    const bool ran = std::system(command.c_str()) == 0;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maxValue = 0;
+    in >> magic >> width >> height >> maxValue;
+    in.get();
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    const bool ok = ran && magic == "P6" && maxValue == 255 && in.gcount() == static_cast<std::streamsize>(rgb.size());
+    std::remove(path.c_str());
+    if (!ok) {
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        out.pixels[i] = 0xFF000000u | (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
+    }
+    return true;
+}
+
+// CTest runs tests in parallel, but windows on one X server overlap and the
+// pointer is shared: each test holds this lock on the display while it runs.
+class DisplayLock {
+public:
+    explicit DisplayLock(const std::string& display)
+    {
+        std::string name = "/tmp/vh-display-";
+        for (char c : display) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            flock(fd_, LOCK_EX);
+        }
+    }
+    ~DisplayLock()
+    {
+        if (fd_ >= 0) {
+            close(fd_); // releases the lock
+        }
+    }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+class XvfbTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 200;
+
+    void SetUp() override
+    {
+        if (std::getenv("DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no X display (run through scripts/test.sh)";
+        }
+        lock = std::make_unique<DisplayLock>(std::getenv("DISPLAY"));
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        // The X server resets when its last client leaves (the previous test);
+        // a connection attempt during the reset fails, so try a few times.
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            window = std::make_unique<plat::SdlWindow>();
+            if (window->videoReady()) {
+                break;
+            }
+            window.reset();
+            SDL_Delay(25);
+        }
+        ASSERT_TRUE(window) << "no connection to the X server";
+        ASSERT_TRUE(window->create("Xvfb test", kWidth, kHeight)) << window->errorText();
+        events = std::make_unique<plat::SdlEvents>(*window);
+    }
+
+    void TearDown() override
+    {
+        testing_support::pinLoadedGraphicsLibraries();
+        events.reset();
+        window.reset();
+        lock.reset();
+    }
+
+    // Presents a few frames while handling events, so that the window is
+    // mapped and drawn before it is looked at.
+    void settle(plat::Presenter& presenter, int frames = 15)
+    {
+        for (int i = 0; i < frames; ++i) {
+            Event e;
+            while (events->poll(e)) {
+            }
+            presenter.present();
+            SDL_Delay(20);
+        }
+    }
+
+    static bool isPattern(const Frame& shot)
+    {
+        if (shot.width != kWidth || shot.height != kHeight) {
+            return false;
+        }
+        std::vector<std::uint32_t> expected(kWidth * kHeight);
+        drawPattern(expected.data(), kWidth, kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            if (shot.pixels[i] != (expected[i] | 0xFF000000u)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The X server shows what a client drew a little later than the client
+    // drew it: present and look again until the picture is the wanted one (or
+    // give up and answer the last look, for the test to report).
+    Frame lookAt(plat::Presenter& presenter, const std::function<bool(const Frame&)>& wanted)
+    {
+        Frame shot;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (screenshot(window->nativeId(), shot) && wanted(shot)) {
+                break;
+            }
+            settle(presenter, 3);
+        }
+        return shot;
+    }
+
+    void expectPatternExactly(const Frame& shot)
+    {
+        ASSERT_EQ(shot.width, kWidth);
+        ASSERT_EQ(shot.height, kHeight);
+        std::vector<std::uint32_t> expected(kWidth * kHeight);
+        drawPattern(expected.data(), kWidth, kHeight);
+        int wrong = 0;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            if (shot.pixels[i] != (expected[i] | 0xFF000000u) && ++wrong <= 5) {
+                ADD_FAILURE() << "pixel " << i % kWidth << "," << i / kWidth << " is " << std::hex << shot.pixels[i]
+                              << ", expected " << (expected[i] | 0xFF000000u);
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    void fullScreenRoundTrip(plat::SdlPresenter::Options options);
+
+    std::unique_ptr<DisplayLock> lock;
+    std::unique_ptr<plat::SdlWindow> window;
+    std::unique_ptr<plat::SdlEvents> events;
+};
+
+TEST_F(XvfbTest, WindowShowsThePresentedPicture)
+{
+    plat::SdlPresenter presenter(*window);
+    presenter.setKeepFrames(true);
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false)) << presenter.errorText();
+    EXPECT_FALSE(presenter.usesFallback());
+    drawPattern(presenter.backBuffer(), kWidth, kHeight);
+    settle(presenter);
+    const Frame shot = lookAt(presenter, isPattern);
+    expectPatternExactly(shot);
+    Frame kept;
+    ASSERT_TRUE(presenter.readBack(kept));
+    EXPECT_EQ(kept.pixels, shot.pixels);
+}
+
+TEST_F(XvfbTest, FallbackPathShowsTheSamePicture)
+{
+    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{true, false});
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false)) << presenter.errorText();
+    EXPECT_TRUE(presenter.usesFallback());
+    drawPattern(presenter.backBuffer(), kWidth, kHeight);
+    settle(presenter);
+    expectPatternExactly(lookAt(presenter, isPattern));
+}
+
+// Full screen shows the picture scaled into the middle of the display with
+// black bars, and the window comes back to its place and size afterwards.
+void XvfbTest::fullScreenRoundTrip(plat::SdlPresenter::Options options)
+{
+    plat::SdlPresenter presenter(*window, options);
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false));
+    window->setPlacement(plat::Rect{30, 40, kWidth, kHeight});
+    drawPattern(presenter.backBuffer(), kWidth, kHeight);
+    settle(presenter, 5);
+    const plat::Rect before = window->placement();
+
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, true)) << presenter.errorText();
+    EXPECT_TRUE(presenter.isFullScreen());
+    settle(presenter);
+    const plat::DisplayMode desktop = window->desktopMode();
+    EXPECT_EQ(window->clientSize(), (plat::Size{desktop.width, desktop.height}));
+    const plat::Viewport view = presenter.viewport();
+    EXPECT_EQ(view, plat::Viewport::letterbox(desktop.width, desktop.height, kWidth, kHeight));
+    Frame shot = lookAt(presenter, [&](const Frame& f) {
+        return f.width == desktop.width && f.height == desktop.height &&
+               f.at(desktop.width / 2, desktop.height / 2) != 0xFF000000u;
+    });
+    ASSERT_EQ(shot.width, desktop.width);
+    ASSERT_EQ(shot.height, desktop.height);
+    // The bars are black; each quadrant shows its colour in its middle.
+    EXPECT_EQ(shot.at(desktop.width / 2, view.y / 2), 0xFF000000u);
+    EXPECT_EQ(shot.at(desktop.width / 2, view.y + view.height + (desktop.height - view.y - view.height) / 2),
+              0xFF000000u);
+    auto middleOf = [&](int gx, int gy) {
+        const plat::Point p = view.toWindow(plat::Point{gx, gy});
+        return shot.at(p.x, p.y);
+    };
+    EXPECT_EQ(middleOf(kWidth / 4, kHeight / 4 + 10), 0xFFE00000u);
+    EXPECT_EQ(middleOf(3 * kWidth / 4, kHeight / 4), 0xFF00C000u);
+    EXPECT_EQ(middleOf(kWidth / 4, 3 * kHeight / 4), 0xFF2040F0u);
+    EXPECT_EQ(middleOf(3 * kWidth / 4, 3 * kHeight / 4), 0xFFE0E000u);
+
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false));
+    EXPECT_FALSE(presenter.isFullScreen());
+    settle(presenter);
+    EXPECT_EQ(window->placement(), before);
+    expectPatternExactly(lookAt(presenter, isPattern));
+}
+
+TEST_F(XvfbTest, FullScreenLetterboxesAndWindowedModeComesBack)
+{
+    fullScreenRoundTrip(plat::SdlPresenter::Options{});
+}
+
+TEST_F(XvfbTest, FallbackPathInFullScreen)
+{
+    fullScreenRoundTrip(plat::SdlPresenter::Options{true, false});
+}
+
+TEST_F(XvfbTest, ReleaseOutsideTheWindowArrivesClamped)
+{
+    plat::SdlPresenter presenter(*window);
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false));
+    window->setPlacement(plat::Rect{100, 100, kWidth, kHeight});
+    events->setPresenter(&presenter);
+    settle(presenter);
+    const plat::Rect at = window->placement();
+    const std::string command = "xdotool mousemove " + std::to_string(at.x + 50) + " " + std::to_string(at.y + 60) +
+                                " mousedown 1 mousemove " + std::to_string(at.x + kWidth + 200) + " " +
+                                std::to_string(at.y + kHeight + 150) + " mouseup 1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    bool down = false;
+    Event up;
+    for (int i = 0; i < 100 && up.type != EventType::ButtonUp; ++i) {
+        Event e;
+        while (events->poll(e)) {
+            if (e.type == EventType::ButtonDown) {
+                down = true;
+                EXPECT_EQ(e.x, 50);
+                EXPECT_EQ(e.y, 60);
+            } else if (e.type == EventType::ButtonUp) {
+                up = e;
+            }
+        }
+        SDL_Delay(10);
+    }
+    EXPECT_TRUE(down);
+    ASSERT_EQ(up.type, EventType::ButtonUp);
+    EXPECT_EQ(up.button, plat::ButtonLeft);
+    EXPECT_EQ(up.x, kWidth - 1);
+    EXPECT_EQ(up.y, kHeight - 1);
+}
+
+TEST_F(XvfbTest, CursorsFromTheTableAndFromPixels)
+{
+    plat::SdlCursors cursors(*window);
+    const plat::CursorHandle busy = cursors.load(212);
+    ASSERT_NE(busy, nullptr) << SDL_GetError();
+    EXPECT_EQ(cursors.load(203), nullptr);
+    EXPECT_EQ(cursors.load(4711), nullptr);
+    std::vector<std::uint32_t> pixels(32 * 32, 0u);
+    pixels[0] = 0x01FF0000u; // alpha 1 counts as opaque
+    const plat::CursorHandle made = cursors.createColor(pixels.data(), 0, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(cursors.createColor(nullptr, 0, 0), nullptr);
+    cursors.set(busy);
+    EXPECT_EQ(SDL_GetCursor(), reinterpret_cast<SDL_Cursor*>(busy));
+    cursors.set(cursors.arrow());
+    cursors.destroy(busy);
+    cursors.destroy(made);
+    cursors.destroy(cursors.arrow()); // the arrow stays
+    EXPECT_NE(cursors.arrow(), nullptr);
+}
+
+TEST_F(XvfbTest, WarpAndButtonsFollowThePointer)
+{
+    plat::SdlPresenter presenter(*window);
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false));
+    window->setPlacement(plat::Rect{100, 100, kWidth, kHeight});
+    settle(presenter, 5);
+    plat::SdlCursors cursors(*window);
+    cursors.setPresenter(&presenter);
+    cursors.warpInWindow(plat::Point{20, 30});
+    settle(presenter, 3);
+    const plat::Rect at = window->placement();
+    EXPECT_EQ(cursors.globalPosition(), (plat::Point{at.x + 20, at.y + 30}));
+    cursors.warpGlobal(plat::Point{5, 6});
+    EXPECT_EQ(cursors.globalPosition(), (plat::Point{5, 6}));
+    EXPECT_FALSE(cursors.isButtonDown(0));
+    // The X server tells SDL about the button a moment later.
+    auto waitFor = [&](int button, bool down) {
+        for (int i = 0; i < 50 && cursors.isButtonDown(button) != down; ++i) {
+            SDL_Delay(10);
+        }
+        return cursors.isButtonDown(button) == down;
+    };
+    ASSERT_EQ(std::system("xdotool mousedown 3"), 0);
+    EXPECT_TRUE(waitFor(1, true));
+    EXPECT_FALSE(cursors.isButtonDown(0));
+    ASSERT_EQ(std::system("xdotool mouseup 3"), 0);
+    EXPECT_TRUE(waitFor(1, false));
+}
+
+} // namespace
