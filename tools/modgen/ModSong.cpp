@@ -75,6 +75,8 @@ void parseSample(ModSong& song, const std::vector<std::string>& w, int line) {
     }
     bool looped = def.wave == "square" || def.wave == "saw" || def.wave == "triangle" || def.wave == "sine" ||
                   def.wave == "organ";
+    bool hit = def.wave == "noise" || def.wave == "kick" || def.wave == "snare";
+    if (!looped && !hit) throw ModError(line, "unknown wave '" + def.wave + "'");
     if (looped) {
         if (def.cycle == 0) def.cycle = 32;
         if (def.cycle % 2 != 0) throw ModError(line, "cycle must be even");
