@@ -102,6 +102,8 @@ foreach(ref IN LISTS refs)
 endforeach()
 string(CONFIGURE "${text}" text @ONLY)
 file(WRITE ${OUT} "${text}")
+get_filename_component(target_dir ${TARGET} DIRECTORY)
+file(MAKE_DIRECTORY ${target_dir})
 
 list(REMOVE_DUPLICATES deps)
 set(depline "${TARGET}:")
