@@ -1,0 +1,292 @@
+// The generated data folder: every image, sound and piece of music the
+// content build promises is there, decodes and is what it should be.
+#include <gtest/gtest.h>
+
+#include <libopenmpt/libopenmpt.hpp>
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kData = VH_GAMEDATA_DIR;
+
+std::vector<uint8_t> readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A PNG decoded to 8-bit RGBA, with what its header said.
+struct Png {
+    bool ok = false;
+    std::string error;
+    unsigned width = 0, height = 0;
+    int colorType = -1;
+    std::vector<uint8_t> rgba;
+};
+
+Png decodePng(const fs::path& path) {
+    Png out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        out.error = image.message;
+        return out;
+    }
+    // The header's colour type, read separately: the simplified API hides it.
+    std::vector<uint8_t> bytes = readFile(path);
+    if (bytes.size() > 25) out.colorType = bytes[25];
+    image.format = PNG_FORMAT_RGBA;
+    out.width = image.width;
+    out.height = image.height;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+        out.error = image.message;
+        png_image_free(&image);
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+enum class Kind { Alpha, Opaque, Masked };
+
+struct ImageCase {
+    std::string name; // under images/, without .png
+    unsigned width, height;
+    Kind kind;
+};
+
+void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<ImageCase> imageCases() {
+    std::vector<ImageCase> v = {
+        {"cells/cell", 64, 64, Kind::Alpha},          {"cells/pot", 64, 64, Kind::Masked},
+        {"cells/energiser", 64, 64, Kind::Alpha},     {"cells/highlight", 64, 64, Kind::Alpha},
+        {"items/coin", 32, 32, Kind::Alpha},          {"items/star", 32, 32, Kind::Alpha},
+        {"items/lightning", 32, 32, Kind::Alpha},     {"items/hourglass", 32, 32, Kind::Alpha},
+        {"items/gem_ruby", 32, 32, Kind::Alpha},      {"items/gem_sapphire", 32, 32, Kind::Alpha},
+        {"items/gem_emerald", 32, 32, Kind::Alpha},   {"items/gem_amethyst", 32, 32, Kind::Alpha},
+        {"ui/button_normal", 160, 40, Kind::Alpha},   {"ui/button_hover", 160, 40, Kind::Alpha},
+        {"ui/button_pressed", 160, 40, Kind::Alpha},  {"ui/panel", 400, 300, Kind::Masked},
+        {"ui/logo", 480, 140, Kind::Alpha},           {"backgrounds/title", 800, 600, Kind::Opaque},
+        {"backgrounds/play", 800, 600, Kind::Opaque}, {"cursors/arrow", 32, 32, Kind::Alpha},
+        {"cursors/hand", 32, 32, Kind::Alpha},        {"cursors/busy", 32, 32, Kind::Alpha},
+        {"particles/glow", 32, 32, Kind::Alpha},      {"particles/spark", 16, 16, Kind::Alpha},
+        {"icon203", 64, 64, Kind::Alpha},
+    };
+    for (const char* piece : {"spoke0", "spoke1", "spoke2", "spoke3", "spoke4", "spoke5", "straight", "bend",
+                              "curve", "hub"}) {
+        v.push_back({std::string("paths/") + piece, 64, 64, Kind::Alpha});
+        v.push_back({std::string("paths/") + piece + "_lit", 64, 64, Kind::Alpha});
+    }
+    return v;
+}
+
+std::string caseName(const std::string& name) {
+    std::string s;
+    for (char c : name) s += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return s;
+}
+
+class ImageFile : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageFile, DecodesAtItsSizeWithTheIntendedAlpha) {
+    const ImageCase& c = GetParam();
+    Png png = decodePng(kData / "images" / (c.name + ".png"));
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.width, c.width);
+    EXPECT_EQ(png.height, c.height);
+
+    uint8_t minA = 255, maxA = 0;
+    uint8_t minC = 255, maxC = 0;
+    for (size_t i = 0; i < png.rgba.size(); i += 4) {
+        minA = std::min(minA, png.rgba[i + 3]);
+        maxA = std::max(maxA, png.rgba[i + 3]);
+        minC = std::min({minC, png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]});
+        maxC = std::max({maxC, png.rgba[i], png.rgba[i + 1], png.rgba[i + 2]});
+    }
+    EXPECT_GT(maxC - minC, 40) << "the picture is nearly flat";
+    switch (c.kind) {
+    case Kind::Alpha:
+        EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+        EXPECT_EQ(minA, 0) << "a sprite has transparent parts";
+        EXPECT_EQ(maxA, 255) << "a sprite has solid parts";
+        break;
+    case Kind::Opaque:
+        EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB);
+        break;
+    case Kind::Masked: {
+        // Colour without alpha, and beside it the grey mask "_name.png" of the same size.
+        EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB);
+        fs::path colour = kData / "images" / (c.name + ".png");
+        fs::path mask = colour.parent_path() / ("_" + colour.filename().string());
+        Png m = decodePng(mask);
+        ASSERT_TRUE(m.ok) << mask << ": " << m.error;
+        EXPECT_EQ(m.colorType, PNG_COLOR_TYPE_GRAY);
+        EXPECT_EQ(m.width, c.width);
+        EXPECT_EQ(m.height, c.height);
+        uint8_t lo = 255, hi = 0;
+        for (size_t i = 0; i < m.rgba.size(); i += 4) {
+            lo = std::min(lo, m.rgba[i]);
+            hi = std::max(hi, m.rgba[i]);
+        }
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, 255);
+        break;
+    }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, ImageFile, ::testing::ValuesIn(imageCases()),
+                         [](const auto& info) { return caseName(info.param.name); });
+
+TEST(ContentImages, EveryPngInTheDataFolderDecodes) {
+    int count = 0;
+    for (const auto& e : fs::recursive_directory_iterator(kData / "images")) {
+        if (e.path().extension() != ".png") continue;
+        std::string rel = fs::relative(e.path(), kData).generic_string();
+        std::string lower = rel;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(rel, lower) << "file names are lower case";
+        Png png = decodePng(e.path());
+        EXPECT_TRUE(png.ok) << rel << ": " << png.error;
+        EXPECT_GT(png.width, 0u);
+        ++count;
+    }
+    EXPECT_GE(count, static_cast<int>(imageCases().size()));
+}
+
+// Decodes a whole Ogg Vorbis file; returns seconds of audio and the peak in 0..1.
+struct OggStats {
+    bool ok = false;
+    double seconds = 0, peak = 0, rms = 0;
+};
+
+OggStats decodeOgg(const fs::path& path) {
+    OggStats s;
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) return s;
+    vorbis_info* info = ov_info(&vf, -1);
+    long rate = info->rate;
+    int channels = info->channels;
+    char buf[8192];
+    int section = 0;
+    double sumSq = 0;
+    long long samples = 0;
+    for (;;) {
+        long n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section);
+        if (n < 0) {
+            ov_clear(&vf);
+            return s;
+        }
+        if (n == 0) break;
+        for (long i = 0; i + 1 < n; i += 2) {
+            int16_t v = static_cast<int16_t>(static_cast<uint8_t>(buf[i]) | (static_cast<uint8_t>(buf[i + 1]) << 8));
+            double x = v / 32768.0;
+            s.peak = std::max(s.peak, std::fabs(x));
+            sumSq += x * x;
+            ++samples;
+        }
+    }
+    ov_clear(&vf);
+    s.ok = true;
+    s.seconds = static_cast<double>(samples) / channels / rate;
+    s.rms = samples ? std::sqrt(sumSq / samples) : 0;
+    return s;
+}
+
+struct OggCase {
+    const char* name; // under the data folder
+    double minSeconds, maxSeconds;
+};
+
+void PrintTo(const OggCase& c, std::ostream* os) { *os << c.name; }
+
+class OggFile : public ::testing::TestWithParam<OggCase> {};
+
+TEST_P(OggFile, DecodesToAudibleSoundOfAPlausibleLength) {
+    const OggCase& c = GetParam();
+    OggStats s = decodeOgg(kData / c.name);
+    ASSERT_TRUE(s.ok) << c.name;
+    EXPECT_GE(s.seconds, c.minSeconds);
+    EXPECT_LE(s.seconds, c.maxSeconds);
+    EXPECT_GT(s.peak, 0.25) << "too quiet";
+    EXPECT_LT(s.peak, 1.0) << "clipped";
+    EXPECT_GT(s.rms, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, OggFile,
+                         ::testing::Values(OggCase{"sounds/click.ogg", 0.01, 0.5},
+                                           OggCase{"sounds/rotate.ogg", 0.05, 1.0},
+                                           OggCase{"sounds/pathcomplete.ogg", 0.3, 3.0},
+                                           OggCase{"sounds/coin.ogg", 0.1, 2.0},
+                                           OggCase{"sounds/star.ogg", 0.1, 2.0},
+                                           OggCase{"sounds/lightning.ogg", 0.3, 3.0},
+                                           OggCase{"sounds/levelcomplete.ogg", 1.0, 5.0},
+                                           OggCase{"sounds/error.ogg", 0.1, 1.0},
+                                           OggCase{"sounds/whoosh.ogg", 0.2, 1.5},
+                                           OggCase{"sounds/chime.ogg", 0.5, 4.0},
+                                           OggCase{"music/title.ogg", 15, 60},
+                                           OggCase{"music/play.ogg", 15, 60},
+                                           OggCase{"music/map.ogg", 15, 60}),
+                         [](const auto& info) { return caseName(info.param.name); });
+
+TEST(ContentMusic, ModuleIsAFourChannelModThatPlays) {
+    std::vector<uint8_t> bytes = readFile(kData / "music/bonus.mod");
+    ASSERT_GT(bytes.size(), 1084u + 1024u);
+    EXPECT_EQ(std::string(bytes.begin() + 1080, bytes.begin() + 1084), "M.K.");
+    openmpt::module mod(bytes);
+    EXPECT_EQ(mod.get_num_channels(), 4);
+    EXPECT_GT(mod.get_duration_seconds(), 15.0);
+    EXPECT_LT(mod.get_duration_seconds(), 60.0);
+    std::vector<float> left(44100), right(44100);
+    size_t frames = mod.read(44100, left.size(), left.data(), right.data());
+    ASSERT_EQ(frames, left.size());
+    float peak = 0;
+    for (size_t i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    EXPECT_GT(peak, 0.05f);
+}
+
+TEST(ContentMusic, Mp3StartsWithATagOrAFrame) {
+    std::vector<uint8_t> bytes = readFile(kData / "music/journal.mp3");
+    ASSERT_GT(bytes.size(), 10000u);
+    size_t at = 0;
+    if (bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') { // skip an ID3v2 tag
+        at = 10 + ((bytes[6] & 0x7f) << 21 | (bytes[7] & 0x7f) << 14 | (bytes[8] & 0x7f) << 7 | (bytes[9] & 0x7f));
+        ASSERT_LT(at + 4, bytes.size());
+    }
+    EXPECT_EQ(bytes[at], 0xFF);
+    EXPECT_EQ(bytes[at + 1] & 0xE0, 0xE0) << "frame sync";
+    EXPECT_EQ((bytes[at + 1] >> 1) & 3, 1) << "layer III";
+}
+
+TEST(ContentMusic, WavIsPcm16WithAudibleData) {
+    std::vector<uint8_t> b = readFile(kData / "music/victory.wav");
+    ASSERT_GT(b.size(), 44u + 22050u);
+    auto u16 = [&](size_t o) { return static_cast<unsigned>(b[o] | b[o + 1] << 8); };
+    auto u32 = [&](size_t o) { return u16(o) | u16(o + 2) << 16; };
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(u16(20), 1u) << "PCM";
+    EXPECT_EQ(u16(34), 16u) << "bits";
+    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
+    EXPECT_EQ(u32(40), b.size() - 44);
+    int peak = 0;
+    for (size_t o = 44; o + 1 < b.size(); o += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(u16(o))));
+    EXPECT_GT(peak, 8000);
+}
+
+} // namespace

@@ -1,0 +1,8 @@
+#include "tools/modgen/ModError.h"
+
+namespace modgen {
+
+ModError::ModError(int line, const std::string& message)
+    : std::runtime_error(line > 0 ? "line " + std::to_string(line) + ": " + message : message), line_(line) {}
+
+} // namespace modgen
