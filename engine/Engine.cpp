@@ -468,7 +468,7 @@ std::string Engine::formatMessage(const char* text, ...)
 
 uint64_t Engine::newUid()
 {
-    return UidGenerator::processGenerator().next(UidGenerator::currentTime());
+    return UidGenerator::processGenerator().next();
 }
 
 float Engine::getFrameRate()

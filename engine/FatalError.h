@@ -30,6 +30,14 @@ constexpr ERROR_ACTION operator|(ERROR_ACTION a, ERROR_ACTION b)
 {
     return static_cast<ERROR_ACTION>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
 }
+constexpr ERROR_ACTION operator&(ERROR_ACTION a, ERROR_ACTION b)
+{
+    return static_cast<ERROR_ACTION>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
+}
+constexpr ERROR_ACTION operator~(ERROR_ACTION a)
+{
+    return static_cast<ERROR_ACTION>(~static_cast<uint32_t>(a));
+}
 
 // The location the front ends pass when they have none; recognised by address.
 extern const char* const kUnspecifiedLocation;

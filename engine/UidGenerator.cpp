@@ -7,25 +7,32 @@
 
 namespace engine {
 
+uint64_t UidGenerator::next()
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return nextLocked(currentTime());
+}
+
 uint64_t UidGenerator::next(const UidTime& now)
 {
-    int counter = 0;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (!hasLast_ || !(now == last_)) {
-            last_ = now;
-            hasLast_ = true;
-            counter_ = 0;
-        } else {
-            ++counter_;
-            if (counter_ >= kMaxPerMillisecond) {
-                counter_ = kMaxPerMillisecond - 1;
-                throw Exception("TOO MANY UIDS!");
-            }
+    std::lock_guard<std::mutex> guard(lock_);
+    return nextLocked(now);
+}
+
+uint64_t UidGenerator::nextLocked(const UidTime& now)
+{
+    if (!hasLast_ || !(now == last_)) {
+        last_ = now;
+        hasLast_ = true;
+        counter_ = 0;
+    } else {
+        ++counter_;
+        if (counter_ >= kMaxPerMillisecond) {
+            counter_ = kMaxPerMillisecond - 1;
+            throw Exception("TOO MANY UIDS!");
         }
-        counter = counter_;
     }
-    return compose(now, counter);
+    return compose(now, counter_);
 }
 
 uint64_t UidGenerator::compose(const UidTime& t, int counter)

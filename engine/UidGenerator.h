@@ -30,7 +30,11 @@ class UidGenerator {
 public:
     static constexpr int kMaxPerMillisecond = 10000;
 
-    // Throws engine::Exception "TOO MANY UIDS!" for the 10,001st id of one time.
+    // The id for the current time. The clock is read under the generator's
+    // lock, so ids from several threads never repeat.
+    uint64_t next();
+    // The id for a given time. Throws engine::Exception "TOO MANY UIDS!" for
+    // the 10,001st id of one time.
     uint64_t next(const UidTime& now);
 
     // The current UTC time with millisecond resolution.
@@ -42,6 +46,8 @@ public:
     static UidGenerator& processGenerator();
 
 private:
+    uint64_t nextLocked(const UidTime& now);
+
     std::mutex lock_;
     UidTime last_;
     int counter_ = 0;
