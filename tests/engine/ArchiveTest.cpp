@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -127,6 +129,30 @@ TEST_F(Archive, LargeEntryStreamsFromTheFile)
     while ((n = stream->read(block.data(), static_cast<int32_t>(block.size()))) > 0)
         out.append(block.data(), static_cast<std::size_t>(n));
     EXPECT_TRUE(out == big);
+}
+
+TEST_F(Archive, EntryIsReadFromTheFileAsItIsRead)
+{
+    // Nothing of an entry is kept in memory: bytes changed on disk after the
+    // stream was opened show up when the stream reaches them.
+    const std::string big(2 * 1024 * 1024, 'a');
+    const std::string bytes = buildArchive({{"big.bin", big}});
+    RefPtr<engine::ArchiveLoader> loader = mount(bytes);
+    RefPtr<engine::ArchiveInputStream> stream = loader->openEntry("big.bin", false);
+    ASSERT_TRUE(stream);
+    std::vector<char> block(4096);
+    ASSERT_EQ(stream->read(block.data(), 4096), 4096);
+    {
+        std::string changed = bytes;
+        changed[engine::kArchiveHeaderSize + 1024 * 1024] = 'Z';
+        std::FILE* file = std::fopen(dir.file("test.saf").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(changed.data(), 1, changed.size(), file);
+        std::fclose(file);
+    }
+    ASSERT_TRUE(stream->seek(1024 * 1024, engine::SEEK_FROM_START));
+    ASSERT_EQ(stream->read(block.data(), 2), 2);
+    EXPECT_EQ(std::string(block.data(), 2), "Za");
 }
 
 TEST_F(Archive, SeekTellAndEndOfEntry)

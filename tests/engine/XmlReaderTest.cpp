@@ -42,6 +42,11 @@ struct EventCase {
     Events events;
 };
 
+void PrintTo(const EventCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class XmlEvents : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(XmlEvents, ExactSequence)
@@ -113,6 +118,11 @@ struct ErrorCase {
     std::string xml;
     std::string message;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class XmlErrors : public ::testing::TestWithParam<ErrorCase> {};
 
