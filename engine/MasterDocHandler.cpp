@@ -1,0 +1,135 @@
+#include "engine/MasterDocHandler.h"
+
+#include "engine/Exception.h"
+#include "engine/XmlParse.h"
+
+namespace engine {
+
+namespace {
+
+// "a.xml -> b.xml -> ..." for the files this master is reading, outermost first.
+std::string includeChain(const MasterDocHandler* master, const std::string& next)
+{
+    std::string chain;
+    for (const XmlParseFrame& frame : currentXmlParseFrames()) {
+        if (frame.handler != master)
+            continue;
+        chain += frame.name;
+        chain += " -> ";
+    }
+    return chain + next;
+}
+
+} // namespace
+
+SubDocHandler* MasterDocHandler::getTopHandler() const
+{
+    return handlers_.empty() ? nullptr : handlers_.back().get();
+}
+
+void MasterDocHandler::pushHandler(const std::string& rootTag, SubDocHandler* handler)
+{
+    if (!handler)
+        return;
+    handler->master_ = this;
+    handler->rootTag_ = rootTag;
+    handlers_.emplace_back(handler);
+}
+
+void MasterDocHandler::pushAndStart(const std::string& rootTag, SubDocHandler* handler,
+                                    const Params& attributes)
+{
+    if (!handler)
+        return;
+    RefPtr<SubDocHandler> hold(handler);
+    pushHandler(rootTag, handler);
+    handler->begin(attributes);
+}
+
+void MasterDocHandler::startElement(const std::string& name, const Params& attributes)
+{
+    if (name.empty())
+        throw Exception("TRIED TO OPEN EMPTY TAG!");
+    if (handleInclude(name, attributes))
+        return;
+    RefPtr<SubDocHandler> top = getTopHandler();
+    if (!top)
+        return;
+    if (name == top->getRootTag())
+        top->begin(attributes);
+    else
+        top->startElement(name, attributes);
+}
+
+void MasterDocHandler::endElement(const std::string& name)
+{
+    if (name.empty())
+        throw Exception("TRIED TO OPEN EMPTY TAG!");
+    if (name == "xmlincluded")
+        return;
+    if (name == "xmlinclude") {
+        --includeDepth_;
+        insideInclude_ = false;
+        return;
+    }
+    RefPtr<SubDocHandler> top = getTopHandler();
+    if (!top)
+        return;
+    top->endElement(name);
+    if (name == top->getRootTag()) {
+        if (handlers_.size() == 1)
+            top->endDocument();
+        // The handler may have pushed or popped meanwhile; pop this one.
+        for (auto it = handlers_.end(); it != handlers_.begin();) {
+            --it;
+            if (it->get() == top.get()) {
+                handlers_.erase(it);
+                break;
+            }
+        }
+    }
+}
+
+void MasterDocHandler::startDocument()
+{
+    if (includeDepth_ >= 1)
+        return;
+    if (SubDocHandler* top = getTopHandler())
+        top->startDocument();
+}
+
+void MasterDocHandler::endDocument() {}
+
+void MasterDocHandler::characters(const std::string& text)
+{
+    if (SubDocHandler* top = getTopHandler())
+        top->characters(text);
+}
+
+bool MasterDocHandler::handleInclude(const std::string& name, const Params& attributes)
+{
+    if (name == "xmlincluded")
+        return true;
+    if (insideInclude_)
+        throw Exception("Can't start an element inside an include tag!");
+    if (name != "xmlinclude")
+        return false;
+
+    ++includeDepth_;
+    const std::string path = attributes.getString("xmlpath", "");
+    if (!path.empty()) {
+        const std::string normal = normalizeXmlFileName(path);
+        if (includeDepth_ > kMaxIncludeDepth)
+            throw Exception("XML includes nested deeper than " + std::to_string(kMaxIncludeDepth) +
+                            ": " + includeChain(this, normal));
+        for (const XmlParseFrame& frame : currentXmlParseFrames())
+            if (frame.handler == this && frame.name == normal)
+                throw Exception("XML include cycle: " + includeChain(this, normal));
+        if (!parseXmlWithReport(path, this))
+            throw Exception("Unable to open XML include file: " + path);
+    }
+    insideInclude_ = true;
+    return true;
+}
+
+} // namespace engine

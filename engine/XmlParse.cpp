@@ -1,0 +1,64 @@
+#include "engine/XmlParse.h"
+
+#include "engine/Engine.h"
+#include "engine/Exception.h"
+#include "engine/FatalError.h"
+
+namespace engine {
+
+namespace {
+
+thread_local std::vector<XmlParseFrame> t_frames;
+
+} // namespace
+
+XmlParseFrameScope::XmlParseFrameScope(const std::string& name, const DocHandler* handler)
+{
+    t_frames.push_back({normalizeXmlFileName(name), handler});
+}
+
+XmlParseFrameScope::~XmlParseFrameScope()
+{
+    t_frames.pop_back();
+}
+
+const std::vector<XmlParseFrame>& currentXmlParseFrames()
+{
+    return t_frames;
+}
+
+std::string normalizeXmlFileName(const std::string& name)
+{
+    std::string out = name;
+    for (char& c : out)
+        c = c == '\\' ? '/' : asciiLower(c);
+    return out;
+}
+
+bool parseXmlWithReport(const std::string& path, DocHandler* handler)
+{
+    Engine* engine = getEngine();
+    if (!engine)
+        return false;
+    enterXmlParse();
+    try {
+        const bool result = engine->parseXmlResource(path, handler);
+        leaveXmlParse();
+        return result;
+    } catch (Exception& e) {
+        leaveXmlParse();
+        if (getXmlParseDepth() >= 1) {
+            // Included by another file: that file's parse adds its own context.
+            e.appendMessage("\n------ from ------");
+            throw;
+        }
+        if (onMainThread())
+            reportFatalError(kUnspecifiedLocation, 0, ERROR_ACTION_ALL, e.getMessage());
+        throw;
+    } catch (...) {
+        leaveXmlParse();
+        throw Exception("UNSPECIFIED ERROR\n------------");
+    }
+}
+
+} // namespace engine

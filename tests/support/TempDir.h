@@ -1,0 +1,26 @@
+// A temporary folder for one test, removed with everything in it afterwards.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    // The full path of a name below the folder.
+    std::string file(const std::string& relative) const;
+    // Writes bytes to a file below the folder, creating its folders; returns its path.
+    std::string write(const std::string& relative, const std::string& bytes) const;
+    static std::string read(const std::string& path);
+
+private:
+    std::string path_;
+};
+
+} // namespace testsupport
