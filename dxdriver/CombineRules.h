@@ -11,21 +11,58 @@
 
 namespace dxdriver {
 
-// Each channel times k/256, truncated.
+// The helpers below work on two channels per 32-bit word (blue and red in the
+// low bytes of two 16-bit lanes, green and alpha in the other word); every lane
+// value stays below 65536, so no lane carries into the next and each lane gets
+// exactly its channel's per-byte result.
+constexpr uint32_t kLaneMask = 0x00FF00FFu;
+
+// Each lane saturated to 255 (lane values below 512).
+inline uint32_t saturateLanes(uint32_t lanes)
+{
+    return (lanes | (((lanes >> 8) & 0x00010001u) * 255u)) & kLaneMask;
+}
+
+// Each channel times k/256, truncated (k up to 257).
 inline uint32_t scalePixel(uint32_t p, uint32_t k)
 {
-    return packBgra(scaleByOpacity(channel(p, 0), k), scaleByOpacity(channel(p, 1), k),
-                    scaleByOpacity(channel(p, 2), k), scaleByOpacity(channel(p, 3), k));
+    const uint32_t rb = (((p & kLaneMask) * k) >> 8) & kLaneMask;
+    const uint32_t ag = ((((p >> 8) & kLaneMask) * k) >> 8) & kLaneMask;
+    return rb | (ag << 8);
+}
+
+// Each channel times m/255, rounded to nearest (m up to 255).
+inline uint32_t mulDiv255Pixel(uint32_t p, uint32_t m)
+{
+    uint32_t rb = (p & kLaneMask) * m + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & kLaneMask)) >> 8) & kLaneMask;
+    uint32_t ag = ((p >> 8) & kLaneMask) * m + 0x00800080u;
+    ag = ((ag + ((ag >> 8) & kLaneMask)) >> 8) & kLaneMask;
+    return rb | (ag << 8);
+}
+
+// min(255, a + b) on each channel.
+inline uint32_t addSatPixel(uint32_t a, uint32_t b)
+{
+    const uint32_t rb = saturateLanes((a & kLaneMask) + (b & kLaneMask));
+    const uint32_t ag = saturateLanes(((a >> 8) & kLaneMask) + ((b >> 8) & kLaneMask));
+    return rb | (ag << 8);
+}
+
+// max(0, a - b) on each channel.
+inline uint32_t subSatPixel(uint32_t a, uint32_t b)
+{
+    auto lanes = [](uint32_t x, uint32_t y) {
+        const uint32_t t = (x | 0x01000100u) - y;  // 256 + x - y: bit 8 set when x >= y
+        return t & kLaneMask & (((t >> 8) & 0x00010001u) * 255u);
+    };
+    return lanes(a & kLaneMask, b & kLaneMask) | (lanes((a >> 8) & kLaneMask, (b >> 8) & kLaneMask) << 8);
 }
 
 // Premultiplied source-over without the shortcuts: min(255, S.c + D.c·(255 - S.a)/255).
 inline uint32_t overPixel(uint32_t d, uint32_t s)
 {
-    const uint32_t ia = 255u - alphaOf(s);
-    uint32_t out = 0;
-    for (int i = 0; i < 4; ++i)
-        out |= addSat255(channel(s, i), mulDiv255(channel(d, i), ia)) << (8 * i);
-    return out;
+    return addSatPixel(s, mulDiv255Pixel(d, 255u - alphaOf(s)));
 }
 
 inline uint32_t combineOpaque(uint32_t /*d*/, uint32_t s) { return s; }
@@ -93,11 +130,8 @@ inline uint32_t combineColorBlend(uint32_t d, uint32_t s, uint32_t premultiplied
     const uint32_t sa = alphaOf(s);
     if (sa == 0u)
         return d;
-    const uint32_t ipa = 255u - alphaOf(premultipliedColor);
-    uint32_t tinted = 0;
-    for (int i = 0; i < 4; ++i)
-        tinted |= addSat255(mulDiv255(channel(s, i), ipa), mulDiv255(channel(premultipliedColor, i), sa))
-                  << (8 * i);
+    const uint32_t tinted =
+        addSatPixel(mulDiv255Pixel(s, 255u - alphaOf(premultipliedColor)), mulDiv255Pixel(premultipliedColor, sa));
     return overPixel(d, scalePixel(tinted, k));
 }
 
@@ -105,10 +139,7 @@ inline uint32_t combineAlphaAdd(uint32_t d, uint32_t s, uint32_t k)
 {
     if (alphaOf(s) == 0u)
         return d;
-    uint32_t out = 0;
-    for (int i = 0; i < 4; ++i)
-        out |= addSat255(channel(d, i), scaleByOpacity(channel(s, i), k)) << (8 * i);
-    return out;
+    return addSatPixel(d, scalePixel(s, k));
 }
 
 inline uint32_t combineAlphaMask(uint32_t d, uint32_t s)

@@ -165,6 +165,67 @@ __attribute__((target("avx2"))) void alphaBlendRowAvx2(uint32_t* d, const uint32
     alphaBlendTail(d, s, c, cols, mx);
 }
 
+// AlphaAdd: D + S·k/256 on every byte, saturated, except under source alpha 0.
+inline __m128i addFourSse2(__m128i s, __m128i d, __m128i k16, bool full)
+{
+    __m128i scaled = s;
+    if (!full) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), k16), 8);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), k16), 8);
+        scaled = _mm_packus_epi16(lo, hi);
+    }
+    const __m128i keep = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, _mm_adds_epu8(d, scaled)));
+}
+
+void alphaAddRowSse2(uint32_t* d, const uint32_t* s, int cols, bool mx, uint32_t k)
+{
+    const bool full = k == 257u;
+    const __m128i k16 = _mm_set1_epi16(static_cast<short>(k));
+    int c = 0;
+    for (; c + 4 <= cols; c += 4) {
+        const __m128i sv = loadFour(s, c, cols, mx);
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), addFourSse2(sv, dv, k16, full));
+    }
+    for (; c < cols; ++c)
+        d[c] = combineAlphaAdd(d[c], s[mx ? cols - 1 - c : c], k);
+}
+
+__attribute__((target("avx2"))) void alphaAddRowAvx2(uint32_t* d, const uint32_t* s, int cols, bool mx, uint32_t k)
+{
+    const bool full = k == 257u;
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i k16 = _mm256_set1_epi16(static_cast<short>(k));
+    const __m256i zero = _mm256_setzero_si256();
+    int c = 0;
+    for (; c + 8 <= cols; c += 8) {
+        __m256i sv;
+        if (!mx) {
+            sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + c));
+        } else {
+            sv = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + cols - 8 - c)), reverse);
+        }
+        const __m256i keep = _mm256_cmpeq_epi32(_mm256_srli_epi32(sv, 24), zero);
+        if (_mm256_movemask_ps(_mm256_castsi256_ps(keep)) == 0xFF)
+            continue;
+        __m256i scaled = sv;
+        if (!full) {
+            const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), k16), 8);
+            const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), k16), 8);
+            scaled = _mm256_packus_epi16(lo, hi);
+        }
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + c));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + c),
+                            _mm256_blendv_epi8(_mm256_adds_epu8(dv, scaled), dv, keep));
+    }
+    // Leave the 256-bit state clean before the legacy-encoded SSE2 tail.
+    _mm256_zeroupper();
+    alphaAddRowSse2(d + c, mx ? s : s + c, cols - c, mx, k);
+}
+
 #endif
 
 void alphaBlendRowPortable(uint32_t* d, const uint32_t* s, int cols, bool mx)
@@ -173,6 +234,35 @@ void alphaBlendRowPortable(uint32_t* d, const uint32_t* s, int cols, bool mx)
 }
 
 } // namespace
+
+void alphaAddDirect(const PixelArea& dst, const PixelArea& src, int mirror, uint32_t k, SimdLevel level)
+{
+    if (dst.isEmpty() || src.isEmpty())
+        return;
+    k = k > 257u ? 257u : k;
+    const int cols = src.width < dst.width ? src.width : dst.width;
+    const int rows = src.height < dst.height ? src.height : dst.height;
+    const bool mx = (mirror & kMirrorX) != 0;
+    const bool my = (mirror & kMirrorY) != 0;
+    for (int r = 0; r < rows; ++r) {
+        uint32_t* d = dst.row(r);
+        const uint32_t* s = src.row(my ? rows - 1 - r : r);
+#if DXDRIVER_X86
+        if (level == SimdLevel::Avx2 && supportedSimdLevel() == SimdLevel::Avx2) {
+            alphaAddRowAvx2(d, s, cols, mx, k);
+            continue;
+        }
+        if (level != SimdLevel::Portable) {
+            alphaAddRowSse2(d, s, cols, mx, k);
+            continue;
+        }
+#else
+        (void)level;
+#endif
+        for (int c = 0; c < cols; ++c)
+            d[c] = combineAlphaAdd(d[c], s[mx ? cols - 1 - c : c], k);
+    }
+}
 
 void alphaBlendDirect(const PixelArea& dst, const PixelArea& src, int mirror, SimdLevel level)
 {

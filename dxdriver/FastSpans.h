@@ -1,6 +1,6 @@
-// The vector forms of the two most frequent direct loops: the unit-scale
-// AlphaBlend (pixel pairs, four or eight pixels per step) and the Opaque block
-// copy. They give exactly the bytes of the portable loops.
+// The vector forms of the most frequent direct loops: the unit-scale AlphaBlend
+// (pixel pairs, four or eight pixels per step), the Opaque block copy and the
+// AlphaAdd of particles. They give exactly the bytes of the portable loops.
 #pragma once
 
 #include "dxdriver/PixelArea.h"
@@ -16,5 +16,8 @@ void opaqueCopy(const PixelArea& dst, const PixelArea& src, int mirror);
 // spanDirectAlphaBlend at the given level (Sse2 or Avx2; Portable falls back to
 // the scalar pair loop).
 void alphaBlendDirect(const PixelArea& dst, const PixelArea& src, int mirror, SimdLevel level);
+
+// spanDirectAlphaAdd at the given level with the opacity factor k (0..257).
+void alphaAddDirect(const PixelArea& dst, const PixelArea& src, int mirror, uint32_t k, SimdLevel level);
 
 } // namespace dxdriver

@@ -11,45 +11,24 @@ namespace dxdriver {
 
 namespace {
 
-// Per-channel helpers on packed pixels.
-inline uint32_t mulShift8(uint32_t p, uint32_t w)
-{
-    return packBgra((channel(p, 0) * w) >> 8, (channel(p, 1) * w) >> 8, (channel(p, 2) * w) >> 8,
-                    (channel(p, 3) * w) >> 8);
-}
+inline uint32_t mulShift8(uint32_t p, uint32_t w) { return scalePixel(p, w); }
+inline uint32_t subSat(uint32_t p, uint32_t q) { return subSatPixel(p, q); }
+inline uint32_t addSat(uint32_t p, uint32_t q) { return addSatPixel(p, q); }
 
-inline uint32_t subSat(uint32_t p, uint32_t q)
-{
-    uint32_t out = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t a = channel(p, i), b = channel(q, i);
-        out |= (a > b ? a - b : 0u) << (8 * i);
-    }
-    return out;
-}
-
-inline uint32_t addSat(uint32_t p, uint32_t q)
-{
-    uint32_t out = 0;
-    for (int i = 0; i < 4; ++i)
-        out |= addSat255(channel(p, i), channel(q, i)) << (8 * i);
-    return out;
-}
-
-// Bilinear sample of the axis-aligned filter: the weighted sum shifted once.
+// Bilinear sample of the axis-aligned filter: the weighted sum shifted once. The
+// weights add up to 257, so each lane's sum stays within 255·257 and the result
+// within 255.
 inline uint32_t filterSample(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy)
 {
     const uint32_t w11 = (fx * fy) >> 8;
     const uint32_t w10 = ((256u - fx) * fy) >> 8;
     const uint32_t w01 = ((256u - fy) * fx) >> 8;
     const uint32_t w00 = 257u - w01 - w10 - w11;
-    uint32_t out = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t v = (channel(p00, i) * w00 + channel(p01, i) * w01 + channel(p10, i) * w10 +
-                            channel(p11, i) * w11) >> 8;
-        out |= (v > 255u ? 255u : v) << (8 * i);
-    }
-    return out;
+    const uint32_t rb = (p00 & kLaneMask) * w00 + (p01 & kLaneMask) * w01 + (p10 & kLaneMask) * w10 +
+                        (p11 & kLaneMask) * w11;
+    const uint32_t ag = ((p00 >> 8) & kLaneMask) * w00 + ((p01 >> 8) & kLaneMask) * w01 +
+                        ((p10 >> 8) & kLaneMask) * w10 + ((p11 >> 8) & kLaneMask) * w11;
+    return ((rb >> 8) & kLaneMask) | (ag & (kLaneMask << 8));
 }
 
 inline bool allTransparent(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
@@ -110,6 +89,12 @@ void directImpl(const PixelArea& dst, const PixelArea& src, int mirror, const Mo
     if constexpr (M == BlitMode::AlphaBlend) {
         if (level != SimdLevel::Portable) {
             alphaBlendDirect(dst, src, mirror, level);
+            return;
+        }
+    }
+    if constexpr (M == BlitMode::AlphaAdd) {
+        if (level != SimdLevel::Portable) {
+            alphaAddDirect(dst, src, mirror, clampFactor(arg.opacity), level);
             return;
         }
     }

@@ -15,20 +15,16 @@ constexpr float kBoxLimit = 8388608.0f;  // 2^23
 
 int toInt(float v) { return engine::clampToInt(static_cast<double>(v)); }
 
-// Bilinear sample of the rotated blit: each weighted texel shifted before the sum.
+// Bilinear sample of the rotated blit: each weighted texel shifted before the
+// sum; the sum of the shifted terms cannot exceed the unshifted sum over 256,
+// which stays within 255.
 inline uint32_t rotatedSample(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy)
 {
     const uint32_t w01 = ((256u - fy) * fx) >> 8;
     const uint32_t w10 = ((256u - fx) * fy) >> 8;
     const uint32_t w11 = (fx * fy) >> 8;
     const uint32_t w00 = 257u - w01 - w10 - w11;
-    uint32_t out = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint32_t v = ((channel(p00, i) * w00) >> 8) + ((channel(p01, i) * w01) >> 8) +
-                           ((channel(p10, i) * w10) >> 8) + ((channel(p11, i) * w11) >> 8);
-        out |= (v > 255u ? 255u : v) << (8 * i);
-    }
-    return out;
+    return scalePixel(p00, w00) + scalePixel(p01, w01) + scalePixel(p10, w10) + scalePixel(p11, w11);
 }
 
 template <BlitMode M>

@@ -29,8 +29,10 @@ protected:
     }
 
     template <BlitMode M>
-    void expectSameAsPortable(bool premultiplied)
+    void expectSameAsPortable(bool premultiplied, int32_t opacity = 257)
     {
+        ModeArg arg;
+        arg.opacity = opacity;
         ASSERT_FALSE(fastLevels().empty()) << "no vector level on this machine";
         std::mt19937 rng(premultiplied ? 5 : 6);
         for (int i = 0; i < 400; ++i) {
@@ -45,11 +47,11 @@ protected:
             const int mirror = static_cast<int>(rng() % 4);
             setSimdLevel(SimdLevel::Portable);
             Buffer expected = dst;
-            spanDirect<M>(expected.area(), src.area(), mirror, ModeArg{});
+            spanDirect<M>(expected.area(), src.area(), mirror, arg);
             for (SimdLevel level : fastLevels()) {
                 setSimdLevel(level);
                 Buffer actual = dst;
-                spanDirect<M>(actual.area(), src.area(), mirror, ModeArg{});
+                spanDirect<M>(actual.area(), src.area(), mirror, arg);
                 ASSERT_EQ(pixeltest::firstDifference(expected, actual), "")
                     << simdLevelName(level) << " draw " << i << " " << src.width << "x" << src.height << " mirror "
                     << mirror;
@@ -71,6 +73,12 @@ TEST_F(FastSpans, AlphaBlendMatchesThePortablePairsOnAnyData)
 TEST_F(FastSpans, OpaqueCopyMatchesThePixelLoop)
 {
     expectSameAsPortable<BlitMode::Opaque>(false);
+}
+
+TEST_F(FastSpans, AlphaAddMatchesThePixelLoopAtEveryOpacity)
+{
+    for (int32_t k : {257, 254, 128, 1, 0})
+        expectSameAsPortable<BlitMode::AlphaAdd>(false, k);
 }
 
 TEST_F(FastSpans, DirectAlphaBlendEqualsTheSinglePixelRuleOnPremultipliedData)
