@@ -514,6 +514,20 @@ private:
 
 int main(int argc, char** argv)
 {
+    // The machine is shared: by default repeat every case, interleaved at random
+    // so that ours and pixman meet the same load, and report the medians. Flags
+    // given on the command line come later and win.
+    std::vector<char*> args{argv[0]};
+    char repetitions[] = "--benchmark_repetitions=9";
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    char minTime[] = "--benchmark_min_time=0.1";
+    char aggregatesOnly[] = "--benchmark_display_aggregates_only=true";
+    args.insert(args.end(), {repetitions, interleave, minTime, aggregatesOnly});
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
+    argc = count;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
