@@ -82,8 +82,8 @@ inline __m128i blendFourSse2(__m128i s, __m128i d)
     return _mm_or_si128(_mm_and_si128(pairZero, d), _mm_andnot_si128(pairZero, res));
 }
 
-// Blends four pixels at d[c..c+3]; false when all four sources are transparent
-// (nothing to write).
+// Blends four source pixels into d[0..3]; writes nothing when all four are
+// transparent and copies when all four are opaque.
 inline void blendStepSse2(uint32_t* d, __m128i s)
 {
     const __m128i a = _mm_srli_epi32(s, 24);

@@ -4,6 +4,7 @@
 
 #include "engine/Rect.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace dxdriver {
