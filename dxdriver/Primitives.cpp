@@ -133,8 +133,8 @@ void drawLinePixels(const PixelArea& target, const engine::Vector2f& from, const
     int x = static_cast<int>(x0), y = static_cast<int>(y0);
     const int endX = static_cast<int>(x1), endY = static_cast<int>(y1);
     const PointRule rule(style);
-    // The rounding of the end points can let the minor axis step one pixel
-    // further than the difference says, so every plot is checked.
+    // Both ends lie inside, so every step should too; each plot is still
+    // checked, which costs nothing next to the pixel rule.
     auto plot = [&](int px, int py) {
         if (inside(target, px, py)) {
             uint32_t& p = target.at(px, py);
