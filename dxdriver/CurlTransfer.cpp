@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 
@@ -90,8 +91,6 @@ bool CurlTransfer::start(const std::string& url, const Options& options, std::st
     curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, options.readTimeoutSeconds);
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, options.userAgent.c_str());
     curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
     curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
@@ -107,9 +106,18 @@ bool CurlTransfer::start(const std::string& url, const Options& options, std::st
         error = curl_easy_strerror(CURLE_FAILED_INIT);
         return false;
     }
-    // Time-outs are libcurl's own, so this ends.
-    while (!headersDone_ && !done_)
-        pump(1000, false);
+    readTimeoutMs_ = options.readTimeoutMs;
+    const Clock::time_point started = Clock::now();
+    lastActivity_ = started;
+    // Connecting has libcurl's own time-out; once connected, the server has
+    // the read time-out to start its answer.
+    while (!headersDone_ && !done_) {
+        curl_off_t connectedAfterUs = 0;
+        curl_easy_getinfo(easy_, CURLINFO_CONNECT_TIME_T, &connectedAfterUs);
+        const Clock::time_point quietSince =
+            connectedAfterUs > 0 ? started + std::chrono::microseconds(connectedAfterUs) : Clock::now();
+        pump(false, quietSince, options.readTimeoutMs);
+    }
     if (done_ && result_ != CURLE_OK) {
         error = errorText();
         close();
@@ -133,6 +141,7 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
     }
     transfer->body_.append(data, bytes);
     transfer->headersDone_ = true;
+    transfer->lastActivity_ = Clock::now();
     return bytes;
 }
 
@@ -140,6 +149,7 @@ std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t cou
 {
     auto* transfer = static_cast<CurlTransfer*>(self);
     const std::size_t bytes = size * count;
+    transfer->lastActivity_ = Clock::now();
     const bool blankLine = (bytes == 2 && data[0] == '\r' && data[1] == '\n') || (bytes == 1 && data[0] == '\n');
     if (blankLine) {
         long code = 0;
@@ -154,7 +164,7 @@ std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t cou
     return bytes;
 }
 
-void CurlTransfer::pump(int waitMs, bool wantBody)
+void CurlTransfer::pump(bool wantBody, Clock::time_point quietSince, long silenceMs)
 {
     int running = 0;
     if (curl_multi_perform(multi_, &running) != CURLM_OK) {
@@ -169,23 +179,35 @@ void CurlTransfer::pump(int waitMs, bool wantBody)
             result_ = message->data.result;
         }
     }
-    // Sleep on the sockets only while there is nothing for the caller yet.
     const bool waiting = wantBody ? available() == 0 && !paused_ : !headersDone_;
-    if (!done_ && waiting)
-        curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+    if (done_ || !waiting)
+        return;
+    const Clock::time_point since = std::max(quietSince, lastActivity_);
+    const long quietMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+    if (quietMs >= silenceMs) {
+        done_ = true;
+        result_ = CURLE_OPERATION_TIMEDOUT;
+        std::snprintf(errorBuffer_, sizeof errorBuffer_, "No answer from the server for %ld ms", quietMs);
+        return;
+    }
+    // Sleep on the sockets only while there is nothing for the caller yet.
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(std::min(silenceMs - quietMs, 200L)), nullptr);
 }
 
 int32_t CurlTransfer::read(void* buffer, int32_t count)
 {
     if (!easy_ || !buffer || count <= 0)
         return 0;
+    const Clock::time_point called = Clock::now();
     while (available() == 0 && !done_) {
         if (paused_) {
             paused_ = false;
+            lastActivity_ = Clock::now();
             curl_easy_pause(easy_, CURLPAUSE_CONT);
             continue;
         }
-        pump(1000, true);
+        pump(true, called, readTimeoutMs_);
     }
     const std::size_t n = std::min(available(), static_cast<std::size_t>(count));
     if (n > 0) {

@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,8 +18,9 @@ class CurlTransfer {
 public:
     struct Options {
         long connectTimeoutMs = 15000;
-        // Seconds without a single byte received before a read fails.
-        long readTimeoutSeconds = 30;
+        // How long the server may stay silent: before the response's
+        // headers (after connecting) and between bytes of the body.
+        long readTimeoutMs = 30000;
         // When false, asks every cache on the way for a fresh copy.
         bool useCache = true;
         std::string userAgent = "Dunmor Game";
@@ -49,9 +51,13 @@ public:
 private:
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
-    // Runs the transfer once, then waits up to waitMs on its sockets while
-    // the caller has nothing yet (body bytes, or the response's headers).
-    void pump(int waitMs, bool wantBody);
+    using Clock = std::chrono::steady_clock;
+
+    // Runs the transfer once, then waits a little on its sockets while the
+    // caller has nothing yet (body bytes, or the response's headers). Ends
+    // the transfer as timed out when nothing arrived since quietSince plus
+    // the allowed silence.
+    void pump(bool wantBody, Clock::time_point quietSince, long silenceMs);
     std::size_t available() const { return body_.size() - readPos_; }
     std::string errorText() const;
 
@@ -64,6 +70,8 @@ private:
     bool headersDone_ = false;
     bool done_ = false;
     int result_ = 0;
+    long readTimeoutMs_ = 0;
+    Clock::time_point lastActivity_;
     char errorBuffer_[CURL_ERROR_SIZE] = {};
 };
 

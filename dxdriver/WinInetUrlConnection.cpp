@@ -13,10 +13,10 @@ WinInetUrlConnection::~WinInetUrlConnection()
     stream_ = nullptr;
 }
 
-void WinInetUrlConnection::setTimeouts(long connectMs, long readSeconds)
+void WinInetUrlConnection::setTimeouts(long connectMs, long readMs)
 {
     options_.connectTimeoutMs = connectMs;
-    options_.readTimeoutSeconds = readSeconds;
+    options_.readTimeoutMs = readMs;
 }
 
 bool WinInetUrlConnection::open()

@@ -27,8 +27,9 @@ public:
     // stream on every call.
     engine::InputStream* getInputStream() override;
 
-    // Time-outs for the next open: connecting, and silence while reading.
-    void setTimeouts(long connectMs, long readSeconds);
+    // Time-outs for the next open: connecting, and the server's silence
+    // while answering and while the body is read.
+    void setTimeouts(long connectMs, long readMs);
     const std::string& getUrl() const { return url_; }
     bool isOpen() const { return transfer_ != nullptr; }
 
