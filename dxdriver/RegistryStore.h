@@ -51,7 +51,7 @@ public:
     static void closeAll();
 
     // Test hook: called at the named points inside the store's multi-step
-    // writes ("map-write", "map-entry", "clear", "delete-tree", "seal").
+    // writes ("map-write", "map-entry", "clear", "seal").
     using FaultHook = void (*)(const char* point);
     static void setFaultHook(FaultHook hook);
     static void faultPoint(const char* point);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace dxdrivertest {
 namespace {
@@ -412,6 +414,86 @@ TEST_F(RegistryTest, DirectWriteIsNotOverwrittenByAnOlderDeferredString)
     EXPECT_EQ(root()->getString("title", ""), "newer");
     key->seal();
     EXPECT_EQ(root()->getString("title", ""), "newer");
+}
+
+// Sets (or, with null, removes) an environment variable for a scope.
+class EnvironmentOverride {
+public:
+    EnvironmentOverride(const char* name, const char* value) : name_(name)
+    {
+        const char* previous = std::getenv(name);
+        hadValue_ = previous != nullptr;
+        previous_ = previous ? previous : "";
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~EnvironmentOverride()
+    {
+        if (hadValue_)
+            ::setenv(name_, previous_.c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool hadValue_ = false;
+    std::string previous_;
+};
+
+TEST_F(RegistryTest, DatabasesLiveInTheUsersDataFolder)
+{
+    using dxdriver::RegistryStore;
+    std::string error;
+    RegistryStore::setDatabasePath(RegistryStore::ROOT_USER, "");
+    RegistryStore::setDatabasePath(RegistryStore::ROOT_MACHINE, "");
+    RegistryStore::setDataFolder(dir_.file("saves"));
+    EXPECT_EQ(RegistryStore::databasePath(RegistryStore::ROOT_USER, error), dir_.file("saves/store-user.sqlite"));
+    EXPECT_EQ(RegistryStore::databasePath(RegistryStore::ROOT_MACHINE, error), dir_.file("saves/store-machine.sqlite"));
+    EXPECT_EQ(RegistryStore::databasePath(5, error), "");
+    EXPECT_EQ(error, "unknown root 5");
+    ASSERT_TRUE(root()->setInt("a", 1));
+    EXPECT_EQ(testsupport::TempDir::read(dir_.file("saves/store-user.sqlite")).compare(0, 15, "SQLite format 3"), 0);
+    RegistryStore::setDataFolder("");
+
+    // Without a folder of its own: the product's folder of the user's data.
+    const EnvironmentOverride home("VH_HOME", nullptr);
+    const EnvironmentOverride data("XDG_DATA_HOME", dir_.file("xdg").c_str());
+    RegistryStore::setProduct("Sample");
+    EXPECT_EQ(RegistryStore::databasePath(RegistryStore::ROOT_USER, error), dir_.file("xdg/Sample/store-user.sqlite"));
+    RegistryStore::setProduct("");
+    engine().setProductStrings("Other", "1.0", "");
+    EXPECT_EQ(RegistryStore::databasePath(RegistryStore::ROOT_USER, error), dir_.file("xdg/Other/store-user.sqlite"));
+}
+
+TEST_F(RegistryTest, KeysOfOneStoreWorkOnSeveralThreads)
+{
+    constexpr int kThreads = 4;
+    constexpr int kValues = 100;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            KeyRef key = child(root(), "thread" + std::to_string(t));
+            for (int i = 0; i < kValues; ++i) {
+                key->setInt("v" + std::to_string(i), static_cast<uint32_t>(t * 1000 + i));
+                if (i % 10 == 0)
+                    key->setIntMap("m", {{"i", i}, {"t", t}});
+            }
+            key->seal();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    KeyRef key = root();
+    EXPECT_EQ(childNames(key).size(), static_cast<std::size_t>(kThreads));
+    for (int t = 0; t < kThreads; ++t) {
+        KeyRef sub = child(key, "thread" + std::to_string(t));
+        EXPECT_EQ(valueNames(sub).size(), static_cast<std::size_t>(kValues));
+        EXPECT_EQ(sub->getInt("v99", 0), static_cast<uint32_t>(t * 1000 + 99));
+        EXPECT_TRUE(sub->verify());
+    }
 }
 
 } // namespace
