@@ -607,10 +607,12 @@ bool RegistryKey::sealAt(int depth)
     if (!create())
         return false;
     RegistryStore::Transaction transaction(*store_);
-    if (!transaction.started() || !writePending()) {
+    if (!transaction.started()) {
         report("Failed to set registry value %s.  %s\n", kVerifyValueName, store_->errorText());
         return false;
     }
+    if (!writePending())
+        return false;
     unsigned char stored[kRegistryDigestSize];
     uint32_t storedSize = 0;
     if (!readVerifyValue(stored, storedSize)) {
