@@ -240,7 +240,7 @@ TEST_F(Fonts, DrawTextNeedsAFontAndDrawCharDrawsOneGlyph)
     RefPtr<Font> font = layoutFont(&engine(), image);
     RecordingDrawContext dc;
     dc.drawText("AB");
-    EXPECT_TRUE(dc.ops().empty());
+    EXPECT_TRUE(dc.blits().empty());
     dc.getState().setFont(font.get());
     dc.drawChar('B');
     ASSERT_EQ(dc.blits().size(), 1u);

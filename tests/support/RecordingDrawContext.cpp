@@ -89,6 +89,16 @@ void RecordingDrawContext::clear()
     ops_.push_back(record(Kind::Clear));
 }
 
+void RecordingDrawContext::drawText(const char* text, float x, float y)
+{
+    Op op = record(Kind::Text);
+    op.text = text ? text : "";
+    op.x = x;
+    op.y = y;
+    ops_.push_back(op);
+    engine::DrawContext::drawText(text, x, y);
+}
+
 std::vector<RecordingDrawContext::Op> RecordingDrawContext::ops(Kind kind) const
 {
     std::vector<Op> out;
@@ -100,7 +110,7 @@ std::vector<RecordingDrawContext::Op> RecordingDrawContext::ops(Kind kind) const
 
 std::string RecordingDrawContext::describe() const
 {
-    static const char* const names[] = {"blit", "drawRect", "fillRect", "line", "circle", "composite", "clear"};
+    static const char* const names[] = {"blit", "drawRect", "fillRect", "line", "circle", "composite", "clear", "text"};
     std::string out;
     for (const Op& op : ops_) {
         out += formatString("%s origin=(%g,%g) scale=(%g,%g) angle=%g alpha=%g colour=(%g,%g,%g,%g) mode=%d",
@@ -114,6 +124,9 @@ std::string RecordingDrawContext::describe() const
             if (op.hasSource)
                 out += formatString(" source=(%d,%d,%d,%d)", op.source.left, op.source.top, op.source.right,
                                     op.source.bottom);
+        } else if (op.kind == Kind::Text) {
+            out += formatString(" \"%s\" at=(%g,%g)", op.text.c_str(), static_cast<double>(op.x),
+                                static_cast<double>(op.y));
         } else {
             out += formatString(" rect=(%d,%d,%d,%d)", op.rect.left, op.rect.top, op.rect.right, op.rect.bottom);
         }

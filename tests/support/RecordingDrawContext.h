@@ -1,5 +1,6 @@
 // A draw context that draws nothing and records what it is asked to draw:
-// every blit, outline, fill, line, circle, composite and clear, each with a
+// every text, blit, outline, fill, line, circle, composite and clear (a text
+// is recorded once as a whole, then its glyphs as blits), each with a
 // copy of the draw state in force and the clip region at that moment
 // (operation count and resolved rectangles). Counted like any object; it may
 // also live on the stack of a test.
@@ -15,7 +16,7 @@ namespace testsupport {
 
 class RecordingDrawContext : public engine::Object, public engine::DrawContext {
 public:
-    enum class Kind { Blit, DrawRect, FillRect, Line, Circle, Composite, Clear };
+    enum class Kind { Blit, DrawRect, FillRect, Line, Circle, Composite, Clear, Text };
 
     struct Op {
         Kind kind = Kind::Blit;
@@ -27,6 +28,7 @@ public:
         engine::Rect<int> rect;              // outlines and fills
         engine::Vector2<float> from, to;     // lines; circles use from as centre
         float radius = 0.0f;
+        std::string text;                    // texts; x and y hold their position
 
         // The state in force.
         engine::Vector2<float> origin;
@@ -59,6 +61,8 @@ public:
     void drawCircle(const engine::Vector2<float>& centre, float radius) override;
     void compositeRegion() override;
     void clear() override;
+    void drawText(const char* text, float x, float y) override;
+    using engine::DrawContext::drawText;
     using engine::DrawContext::drawRect;
     using engine::DrawContext::fillRect;
 
@@ -66,6 +70,7 @@ public:
     std::vector<Op> ops(Kind kind) const;
     std::vector<Op> blits() const { return ops(Kind::Blit); }
     std::vector<Op> fills() const { return ops(Kind::FillRect); }
+    std::vector<Op> texts() const { return ops(Kind::Text); }
     void clearOps() { ops_.clear(); }
 
     // The clip region now: its resolved rectangles (empty when unclipped).
