@@ -73,13 +73,13 @@ void Scene::setInteractive(bool on)
         if (engine) {
             engine->updateSignal.connect(this, &Scene::update);
             engine->drawSignal.connect(this, &Scene::drawContent);
-            engine->activationSignal.connect(this, &Scene::onActivation);
-            engine->leftDownSignal.connect(this, &Scene::onLeftDown);
-            engine->leftUpSignal.connect(this, &Scene::onLeftUp);
-            engine->rightDownSignal.connect(this, &Scene::onRightDown);
-            engine->rightUpSignal.connect(this, &Scene::onRightUp);
-            engine->mouseMoveSignal.connect(this, &Scene::onMove);
-            engine->wheelSignal.connect(this, &Scene::onWheel);
+            engine->activationSignal.connect(this, &Scene::handleActivation);
+            engine->leftDownSignal.connect(this, &Scene::handleLeftDown);
+            engine->leftUpSignal.connect(this, &Scene::handleLeftUp);
+            engine->rightDownSignal.connect(this, &Scene::handleRightDown);
+            engine->rightUpSignal.connect(this, &Scene::handleRightUp);
+            engine->mouseMoveSignal.connect(this, &Scene::handleMouseMove);
+            engine->wheelSignal.connect(this, &Scene::handleWheel);
         }
         maskFlags_ &= ~FLAG_INTERACTIVE;
     } else {
@@ -187,7 +187,7 @@ Component* Scene::pickTarget(const Vector2<int>& windowPosition)
     return target;
 }
 
-void Scene::onLeftDown(const Vector2<int>& position)
+void Scene::handleLeftDown(const Vector2<int>& position)
 {
     event_.buttons |= MouseEvent::kLeftButton;
     RefPtr<Component> target(pickTarget(position));
@@ -195,7 +195,7 @@ void Scene::onLeftDown(const Vector2<int>& position)
         target->onMouseDown(&event_);
 }
 
-void Scene::onLeftUp(const Vector2<int>& position)
+void Scene::handleLeftUp(const Vector2<int>& position)
 {
     event_.buttons &= ~MouseEvent::kLeftButton;
     RefPtr<Component> target(pickTarget(position));
@@ -203,7 +203,7 @@ void Scene::onLeftUp(const Vector2<int>& position)
         target->onMouseUp(&event_);
 }
 
-void Scene::onRightDown(const Vector2<int>& position)
+void Scene::handleRightDown(const Vector2<int>& position)
 {
     event_.buttons |= MouseEvent::kRightButton;
     RefPtr<Component> target(pickTarget(position));
@@ -211,7 +211,7 @@ void Scene::onRightDown(const Vector2<int>& position)
         target->onRightDown(&event_);
 }
 
-void Scene::onRightUp(const Vector2<int>& position)
+void Scene::handleRightUp(const Vector2<int>& position)
 {
     event_.buttons &= ~MouseEvent::kRightButton;
     RefPtr<Component> target(pickTarget(position));
@@ -219,14 +219,14 @@ void Scene::onRightUp(const Vector2<int>& position)
         target->onRightUp(&event_);
 }
 
-void Scene::onMove(const Vector2<int>& position)
+void Scene::handleMouseMove(const Vector2<int>& position)
 {
     RefPtr<Component> target(pickTarget(position));
     if (target)
         target->onMouseMove(&event_);
 }
 
-void Scene::onWheel(const Vector2<int>& position, int delta)
+void Scene::handleWheel(const Vector2<int>& position, int delta)
 {
     RefPtr<Component> target(pickTarget(position));
     if (target) {
@@ -235,7 +235,7 @@ void Scene::onWheel(const Vector2<int>& position, int delta)
     }
 }
 
-void Scene::onActivation(bool active)
+void Scene::handleActivation(bool active)
 {
     if (!active && active_) {
         RefPtr<Component> target(capture_ ? capture_ : hover_);

@@ -70,13 +70,13 @@ public:
     void forgetComponent(Component* component);
 
     // --- signal handlers (public so that tests and derived scenes can call them)
-    void onLeftDown(const Vector2<int>& position);
-    void onLeftUp(const Vector2<int>& position);
-    void onRightDown(const Vector2<int>& position);
-    void onRightUp(const Vector2<int>& position);
-    void onMove(const Vector2<int>& position);
-    void onWheel(const Vector2<int>& position, int delta);
-    void onActivation(bool active);
+    void handleLeftDown(const Vector2<int>& position);
+    void handleLeftUp(const Vector2<int>& position);
+    void handleRightDown(const Vector2<int>& position);
+    void handleRightUp(const Vector2<int>& position);
+    void handleMouseMove(const Vector2<int>& position);
+    void handleWheel(const Vector2<int>& position, int delta);
+    void handleActivation(bool active);
 
 private:
     void setHover(Component* component);

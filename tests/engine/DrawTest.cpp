@@ -66,7 +66,7 @@ TEST(DrawCompose, ChildStateIsTheParentsWithScaledPositionAndMultipliedOpacity)
     RecordingDrawContext dc;
     root->drawContent(&dc);
     ASSERT_EQ(dc.fills().size(), 1u) << dc.describe();
-    const auto& op = dc.fills()[0];
+    const auto op = dc.fills()[0];
     EXPECT_EQ(op.origin, Vector2<float>(16, 28)) << "rotation is off: the angle does not turn positions";
     EXPECT_EQ(op.scale, Vector2<float>(2, 6));
     EXPECT_FLOAT_EQ(op.angle, 0.25f);
@@ -92,7 +92,7 @@ TEST(DrawCompose, RotatedFlagTurnsPositionsByTheAccumulatedAngle)
     RecordingDrawContext dc;
     root->drawContent(&dc);
     ASSERT_EQ(dc.fills().size(), 1u);
-    const auto& op = dc.fills()[0];
+    const auto op = dc.fills()[0];
     EXPECT_TRUE(op.rotationOn);
     EXPECT_NEAR(op.origin.x, 10 - 8, 1e-4);
     EXPECT_NEAR(op.origin.y, 20 + 6, 1e-4);
@@ -155,12 +155,12 @@ TEST(DrawCompose, ColourModeColourOverlaySmoothingAndEffectReachTheState)
     RecordingDrawContext dc;
     root->drawContent(&dc);
     ASSERT_EQ(dc.fills().size(), 2u);
-    const auto& a = dc.fills()[0];
+    const auto a = dc.fills()[0];
     EXPECT_EQ(a.colorMode, DrawState::kColorAdd);
     EXPECT_EQ(a.color, engine::Color(1, 0, 0, 0.5f));
     EXPECT_TRUE(a.flags & DrawState::kSmoothing);
     EXPECT_EQ(a.effect, fx.get());
-    const auto& b = dc.fills()[1];
+    const auto b = dc.fills()[1];
     EXPECT_EQ(b.colorMode, DrawState::kColorOverlay);
     EXPECT_EQ(b.color, engine::Color(0, 1, 0, 1));
     EXPECT_EQ(b.overlay, overlay.get());
