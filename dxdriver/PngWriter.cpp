@@ -141,6 +141,8 @@ void PngWriter::write(const engine::SurfaceLock& lock, bool opaque)
     session_->written = true;
     if (!lock.bits || lock.width <= 0 || lock.height <= 0)
         throw engine::Exception("Cannot write an empty image as PNG");
+    if (lock.pitch < lock.width)
+        throw engine::Exception("Cannot write a PNG image from overlapping rows");
     std::vector<uint32_t> buffer(opaque ? static_cast<std::size_t>(lock.width) : 0);
     if (!writeImage(session_->png, session_->info, &lock,
                     opaque ? reinterpret_cast<png_bytep>(buffer.data()) : nullptr))
