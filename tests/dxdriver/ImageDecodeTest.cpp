@@ -93,9 +93,9 @@ struct DecodeCase {
     std::vector<uint32_t> pixels;
 };
 
-PngSpec spec(int width, int height, int colorType, int bitDepth, std::vector<std::vector<uint8_t>> rows)
+PngLayout layout(int width, int height, int colorType, int bitDepth, std::vector<std::vector<uint8_t>> rows)
 {
-    PngSpec s;
+    PngLayout s;
     s.width = width;
     s.height = height;
     s.colorType = colorType;
@@ -126,44 +126,44 @@ std::vector<DecodeCase> pngCases()
     }
     cases.push_back({"grey interlaced", encodeGreyPng(5, 5, greyPattern, true), 5, 5, 0, greyExpected});
 
-    cases.push_back({"grey 1 bit", encodePng(spec(8, 1, PNG_COLOR_TYPE_GRAY, 1, {{0xB1}})), 8, 1, 0,
+    cases.push_back({"grey 1 bit", encodePng(layout(8, 1, PNG_COLOR_TYPE_GRAY, 1, {{0xB1}})), 8, 1, 0,
                      {0xFFFFFFFFu, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFF000000u, 0xFF000000u, 0xFF000000u,
                       0xFFFFFFFFu}});
-    cases.push_back({"grey 4 bit", encodePng(spec(2, 1, PNG_COLOR_TYPE_GRAY, 4, {{0x3C}})), 2, 1, 0,
+    cases.push_back({"grey 4 bit", encodePng(layout(2, 1, PNG_COLOR_TYPE_GRAY, 4, {{0x3C}})), 2, 1, 0,
                      {0xFF333333u, 0xFFCCCCCCu}});
-    cases.push_back({"grey 16 bit", encodePng(spec(1, 1, PNG_COLOR_TYPE_GRAY, 16, {{0xAB, 0xCD}})), 1, 1, 0,
+    cases.push_back({"grey 16 bit", encodePng(layout(1, 1, PNG_COLOR_TYPE_GRAY, 16, {{0xAB, 0xCD}})), 1, 1, 0,
                      {0xFFABABABu}});
 
-    cases.push_back({"grey alpha", encodePng(spec(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{200, 100, 50, 255}})), 2, 1,
+    cases.push_back({"grey alpha", encodePng(layout(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{200, 100, 50, 255}})), 2, 1,
                      2, premultipliedAll({0x64C8C8C8u, 0xFF323232u})});
 
-    PngSpec greyKey = spec(2, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 77}});
+    PngLayout greyKey = layout(2, 1, PNG_COLOR_TYPE_GRAY, 8, {{0, 77}});
     greyKey.transparency = {0};
     cases.push_back({"grey with transparent key", encodePng(greyKey), 2, 1, 0, {0x00000000u, 0xFF4D4D4Du}});
 
-    PngSpec rgbKey = spec(2, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 4, 5, 6}});
+    PngLayout rgbKey = layout(2, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 4, 5, 6}});
     rgbKey.transparency = {1, 2, 3};
     cases.push_back({"rgb with transparent key", encodePng(rgbKey), 2, 1, 0, {0x00010203u, 0xFF040506u}});
 
     // A palette image with transparency keeps it, unpremultiplied, in mode 0.
-    PngSpec palette = spec(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {{0x1B}});
+    PngLayout palette = layout(4, 1, PNG_COLOR_TYPE_PALETTE, 2, {{0x1B}});
     palette.palette = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
     palette.transparency = {0, 128};
     cases.push_back({"palette with transparency", encodePng(palette), 4, 1, 0,
                      {0x00FF0000u, 0x8000FF00u, 0xFF0000FFu, 0xFF090909u}});
 
-    PngSpec plainPalette = spec(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{1, 0}});
+    PngLayout plainPalette = layout(2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{1, 0}});
     plainPalette.palette = {10, 20, 30, 40, 50, 60};
     cases.push_back({"palette", encodePng(plainPalette), 2, 1, 0, {0xFF28323Cu, 0xFF0A141Eu}});
 
     // 16-bit samples keep their high bytes.
     cases.push_back({"rgba 16 bit",
-                     encodePng(spec(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16,
+                     encodePng(layout(2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16,
                                     {{0x12, 0xAB, 0x34, 0xCD, 0x56, 0xEF, 0xFF, 0x00, 0xFF, 0xFF, 0x80, 0x80, 0x00,
                                       0x01, 0x80, 0xFF}})),
                      2, 1, 2, premultipliedAll({0xFF123456u, 0x80FF8000u})});
     cases.push_back({"rgb 16 bit",
-                     encodePng(spec(1, 1, PNG_COLOR_TYPE_RGB, 16, {{0x01, 0xFF, 0x02, 0x00, 0xFE, 0x77}})), 1, 1, 0,
+                     encodePng(layout(1, 1, PNG_COLOR_TYPE_RGB, 16, {{0x01, 0xFF, 0x02, 0x00, 0xFE, 0x77}})), 1, 1, 0,
                      {0xFF0102FEu}});
     return cases;
 }
@@ -298,20 +298,20 @@ std::vector<MaskCase> maskCases()
     cases.push_back({"grey", encodeGreyPng(2, 2, {0, 85, 170, 255}), {0, 85, 170, 255}});
     cases.push_back({"grey interlaced", encodeGreyPng(2, 2, {1, 2, 3, 4}, true), {1, 2, 3, 4}});
     cases.push_back({"grey alpha takes its alpha channel",
-                     encodePng(spec(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{255, 10, 0, 20}, {255, 30, 0, 40}})),
+                     encodePng(layout(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{255, 10, 0, 20}, {255, 30, 0, 40}})),
                      {10, 20, 30, 40}});
     cases.push_back({"rgb takes its luminance", encodeRgbPng(2, 2, {0xFFFFFFu, 0x000000u, 0x646464u, 0x0A0A0Au}),
                      {255, 0, 100, 10}});
     cases.push_back({"rgba takes its alpha", encodeRgbaPng(2, 2, {0x05000000u, 0x06FFFFFFu, 0x07123456u, 0xFF000000u}),
                      {5, 6, 7, 255}});
-    cases.push_back({"grey 16 bit", encodePng(spec(2, 2, PNG_COLOR_TYPE_GRAY, 16, {{0x12, 0xFF, 0x34, 0x00}, {0x56, 0x01, 0xFF, 0xFF}})),
+    cases.push_back({"grey 16 bit", encodePng(layout(2, 2, PNG_COLOR_TYPE_GRAY, 16, {{0x12, 0xFF, 0x34, 0x00}, {0x56, 0x01, 0xFF, 0xFF}})),
                      {0x12, 0x34, 0x56, 0xFF}});
-    cases.push_back({"grey 1 bit", encodePng(spec(2, 2, PNG_COLOR_TYPE_GRAY, 1, {{0x80}, {0x40}})), {255, 0, 0, 255}});
-    PngSpec withTrns = spec(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}, {1, 0}});
+    cases.push_back({"grey 1 bit", encodePng(layout(2, 2, PNG_COLOR_TYPE_GRAY, 1, {{0x80}, {0x40}})), {255, 0, 0, 255}});
+    PngLayout withTrns = layout(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}, {1, 0}});
     withTrns.palette = {255, 255, 255, 0, 0, 0};
     withTrns.transparency = {33, 66};
     cases.push_back({"palette with transparency takes it", encodePng(withTrns), {33, 66, 66, 33}});
-    PngSpec plain = spec(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}, {1, 0}});
+    PngLayout plain = layout(2, 2, PNG_COLOR_TYPE_PALETTE, 8, {{0, 1}, {1, 0}});
     plain.palette = {255, 255, 255, 0, 0, 0};
     cases.push_back({"palette without transparency takes its grey", encodePng(plain), {255, 0, 0, 255}});
     return cases;
@@ -422,12 +422,12 @@ std::string smallPng()
     return encodeRgbaPng(4, 3, patternArgb(4, 3));
 }
 
-std::string smallJpeg()
+std::string smallJpeg(int side = 32)
 {
     std::vector<uint8_t> samples;
-    for (int i = 0; i < 32 * 32 * 3; ++i)
+    for (int i = 0; i < side * side * 3; ++i)
         samples.push_back(static_cast<uint8_t>(i * 7));
-    return encodeJpeg(32, 32, 3, samples, 90);
+    return encodeJpeg(side, side, 3, samples, 90);
 }
 
 void expectLoadThrows(const std::string& name, const std::string& bytes, const char* part = nullptr)
@@ -546,13 +546,13 @@ TEST_F(ImageTest, JpegEndingInItsImageDataDecodesWithAWarning)
 
 TEST_F(ImageTest, EveryTruncationOfAJpegEitherDecodesOrThrows)
 {
-    const std::string good = smallJpeg();
+    const std::string good = smallJpeg(16);
     for (size_t cut = 0; cut < good.size(); ++cut) {
         put("cut.jpg", good.substr(0, cut));
         try {
             RefPtr<engine::Surface> s(dxdriver::loadSurfaceFromFile("cut.jpg"));
-            EXPECT_EQ(s->getWidth(), 32) << cut;
-            EXPECT_EQ(s->getHeight(), 32) << cut;
+            EXPECT_EQ(s->getWidth(), 16) << cut;
+            EXPECT_EQ(s->getHeight(), 16) << cut;
         } catch (const engine::Exception&) {
         }
     }

@@ -22,26 +22,26 @@ void appendBytes(png_structp png, png_bytep data, size_t length)
 
 void noFlush(png_structp) {}
 
-bool writePng(png_structp png, png_infop info, const PngSpec* spec, png_bytepp rows, png_colorp palette,
+bool writePng(png_structp png, png_infop info, const PngLayout* layout, png_bytepp rows, png_colorp palette,
               png_color_16p key)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec->width), static_cast<png_uint_32>(spec->height),
-                 spec->bitDepth, spec->colorType,
-                 spec->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout->width), static_cast<png_uint_32>(layout->height),
+                 layout->bitDepth, layout->colorType,
+                 layout->interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     if (palette)
-        png_set_PLTE(png, info, palette, static_cast<int>(spec->palette.size() / 3));
-    if (!spec->transparency.empty()) {
-        if (spec->colorType == PNG_COLOR_TYPE_PALETTE)
-            png_set_tRNS(png, info, spec->transparency.data(), static_cast<int>(spec->transparency.size()),
+        png_set_PLTE(png, info, palette, static_cast<int>(layout->palette.size() / 3));
+    if (!layout->transparency.empty()) {
+        if (layout->colorType == PNG_COLOR_TYPE_PALETTE)
+            png_set_tRNS(png, info, layout->transparency.data(), static_cast<int>(layout->transparency.size()),
                          nullptr);
         else
             png_set_tRNS(png, info, nullptr, 0, key);
     }
     png_write_info(png, info);
-    if (spec->interlaced)
+    if (layout->interlaced)
         png_set_interlace_handling(png);
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -65,30 +65,30 @@ void writeBig32(std::string& s, size_t at, uint32_t v)
 
 } // namespace
 
-std::string encodePng(const PngSpec& spec)
+std::string encodePng(const PngLayout& layout)
 {
-    if (static_cast<int>(spec.rows.size()) != spec.height)
-        throw std::invalid_argument("PngSpec rows do not match its height");
+    if (static_cast<int>(layout.rows.size()) != layout.height)
+        throw std::invalid_argument("PngLayout rows do not match its height");
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_set_write_fn(png, &out, appendBytes, noFlush);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.rows)
+    for (const auto& row : layout.rows)
         rows.push_back(const_cast<png_bytep>(row.data()));
     std::vector<png_color> palette;
-    for (size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        palette.push_back(png_color{spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (size_t i = 0; i + 2 < layout.palette.size(); i += 3)
+        palette.push_back(png_color{layout.palette[i], layout.palette[i + 1], layout.palette[i + 2]});
     png_color_16 key{};
-    if (!spec.transparency.empty() && spec.colorType != PNG_COLOR_TYPE_PALETTE) {
-        const auto& t = spec.transparency;
+    if (!layout.transparency.empty() && layout.colorType != PNG_COLOR_TYPE_PALETTE) {
+        const auto& t = layout.transparency;
         auto sample = [&](size_t i) { return static_cast<png_uint_16>(t.size() > i ? t[i] : 0); };
         key.gray = sample(0);
         key.red = sample(0);
         key.green = sample(1);
         key.blue = sample(2);
     }
-    const bool ok = writePng(png, info, &spec, rows.data(), palette.empty() ? nullptr : palette.data(), &key);
+    const bool ok = writePng(png, info, &layout, rows.data(), palette.empty() ? nullptr : palette.data(), &key);
     png_destroy_write_struct(&png, &info);
     if (!ok)
         throw std::runtime_error("encodePng failed");
@@ -97,11 +97,11 @@ std::string encodePng(const PngSpec& spec)
 
 std::string encodeRgbaPng(int width, int height, const std::vector<uint32_t>& argb, bool interlaced)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
-    spec.interlaced = interlaced;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
+    layout.interlaced = interlaced;
     for (int y = 0; y < height; ++y) {
         std::vector<uint8_t> row;
         for (int x = 0; x < width; ++x) {
@@ -109,17 +109,17 @@ std::string encodeRgbaPng(int width, int height, const std::vector<uint32_t>& ar
             row.insert(row.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
                                    static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
         }
-        spec.rows.push_back(row);
+        layout.rows.push_back(row);
     }
-    return encodePng(spec);
+    return encodePng(layout);
 }
 
 std::string encodeRgbPng(int width, int height, const std::vector<uint32_t>& rgb)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = PNG_COLOR_TYPE_RGB;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colorType = PNG_COLOR_TYPE_RGB;
     for (int y = 0; y < height; ++y) {
         std::vector<uint8_t> row;
         for (int x = 0; x < width; ++x) {
@@ -127,22 +127,22 @@ std::string encodeRgbPng(int width, int height, const std::vector<uint32_t>& rgb
             row.insert(row.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
                                    static_cast<uint8_t>(p)});
         }
-        spec.rows.push_back(row);
+        layout.rows.push_back(row);
     }
-    return encodePng(spec);
+    return encodePng(layout);
 }
 
 std::string encodeGreyPng(int width, int height, const std::vector<uint8_t>& grey, bool interlaced)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.interlaced = interlaced;
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colorType = PNG_COLOR_TYPE_GRAY;
+    layout.interlaced = interlaced;
     for (int y = 0; y < height; ++y)
-        spec.rows.emplace_back(grey.begin() + static_cast<std::ptrdiff_t>(y) * width,
+        layout.rows.emplace_back(grey.begin() + static_cast<std::ptrdiff_t>(y) * width,
                                grey.begin() + static_cast<std::ptrdiff_t>(y + 1) * width);
-    return encodePng(spec);
+    return encodePng(layout);
 }
 
 namespace {

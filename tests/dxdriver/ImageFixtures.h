@@ -9,7 +9,7 @@
 
 namespace imagefixtures {
 
-struct PngSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colorType = 6;    // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -21,7 +21,7 @@ struct PngSpec {
     std::vector<uint8_t> transparency;  // tRNS: palette alphas, or the grey/RGB key as stored
 };
 
-std::string encodePng(const PngSpec& spec);
+std::string encodePng(const PngLayout& layout);
 
 // One PNG of 8-bit pixels given as 0xAARRGGBB values, row after row.
 std::string encodeRgbaPng(int width, int height, const std::vector<uint32_t>& argb, bool interlaced = false);
