@@ -1,8 +1,10 @@
 #include "dxdriver/EngineSurface.h"
 
+#include "dxdriver/BlitEntry.h"
 #include "dxdriver/ImageLimits.h"
 #include "dxdriver/JpegReader.h"
 #include "dxdriver/PngReader.h"
+#include "dxdriver/PixelMath.h"
 #include "dxdriver/PngWriter.h"
 #include "dxdriver/Premultiply.h"
 #include "engine/Engine.h"
@@ -13,7 +15,6 @@
 #include "engine/Vector2.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -22,18 +23,14 @@ namespace dxdriver {
 
 namespace {
 
-std::atomic<EngineSurface::ScaledDraw> scaledDraw{nullptr};
-
-// A float colour component as a byte: x 255 truncated, low eight bits kept
-// (components outside 0..1 wrap).
-uint32_t colourByte(float component)
+PixelArea areaOf(const engine::SurfaceLock& lock)
 {
-    return static_cast<uint32_t>(engine::clampToInt(static_cast<double>(component) * 255.0)) & 0xFFu;
-}
-
-uint32_t packColour(const engine::Color& c)
-{
-    return colourByte(c.a) << 24 | colourByte(c.r) << 16 | colourByte(c.g) << 8 | colourByte(c.b);
+    PixelArea area;
+    area.width = lock.width;
+    area.height = lock.height;
+    area.pitch = lock.pitch;
+    area.bits = lock.bits;
+    return area;
 }
 
 bool hasEnding(const std::string& name, const char* ending)
@@ -62,16 +59,6 @@ private:
 };
 
 } // namespace
-
-void EngineSurface::setScaledDraw(ScaledDraw draw)
-{
-    scaledDraw.store(draw);
-}
-
-EngineSurface::ScaledDraw EngineSurface::getScaledDraw()
-{
-    return scaledDraw.load();
-}
 
 void EngineSurface::setSize(int width, int height)
 {
@@ -214,7 +201,7 @@ void EngineSurface::fillRect(const engine::Color& color, const engine::Rect<int>
     const int top = std::max(area.top, 0);
     const int right = std::min(area.right, width_);
     const int bottom = std::min(area.bottom, height_);
-    const uint32_t packed = packColour(color);
+    const uint32_t packed = colorToArgb(color);
     for (int y = top; y < bottom; ++y) {
         uint32_t* row = pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_;
         for (int x = left; x < right; ++x)
@@ -226,7 +213,7 @@ void EngineSurface::fill(const engine::Color& color)
 {
     if (pixels_)
         std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
-                    packColour(color));
+                    colorToArgb(color));
 }
 
 EngineSurface* EngineSurface::copyPixels() const
@@ -297,24 +284,33 @@ engine::Surface* EngineSurface::createScaledCopy(float scale)
 
 void EngineSurface::resample(float scaleX, float scaleY)
 {
-    const ScaledDraw draw = scaledDraw.load();
-    if (!draw)
-        throw engine::Exception("Resampling " + name_ + " needs the renderer's scaled draw");
     const float sx = std::fabs(scaleX);
     const float sy = std::fabs(scaleY);
     const int newWidth = engine::clampToInt(std::trunc(static_cast<double>(width_) * sx));
     const int newHeight = engine::clampToInt(std::trunc(static_cast<double>(height_) * sy));
 
+    // The surface is drawn, pivot at its top-left corner, onto transparent
+    // black with the premultiplied blend and every smoothing step, so that
+    // premultiplied pixels stay premultiplied.
     EngineSurface scaled;
-    scaled.setSize(newWidth, newHeight);  // transparent black
+    scaled.setSize(newWidth, newHeight);
     const engine::Vector2<float> oldPivot = pivot_;
     const int oldWidth = width_;
     const int oldHeight = height_;
-    pivot_ = engine::Vector2<float>(0.0f, 0.0f);
     if (newWidth > 0 && newHeight > 0 && oldWidth > 0 && oldHeight > 0) {
-        const engine::SurfaceLock source = *lock();
-        const engine::SurfaceLock target = *scaled.lock();
-        draw(target, source, sx, sy);
+        PixelImage image;
+        image.pixels = areaOf(*lock());
+        image.alphaMode = engine::ALPHA_BLEND;
+        image.alphaThreshold = alphaThreshold_;
+        BlitParams params;
+        params.clip = engine::Recti(0, 0, newWidth, newHeight);
+        params.source = engine::Recti(0, 0, oldWidth, oldHeight);
+        params.scaleX = sx;
+        params.scaleY = sy;
+        params.smoothing = kSmoothAll;
+        params.arg = makeModeArg(BlitMode::AlphaBlend, engine::Color(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, alphaThreshold_);
+        blitEntry(BlitMode::AlphaBlend, areaOf(*scaled.lock()), image, params);
+        scaled.unlock();
         unlock();
     }
     std::swap(pixels_, scaled.pixels_);

@@ -1,7 +1,8 @@
 // An image surface that owns its pixels: width x height 32-bit pixels stored
 // row after row (the pitch is the width). It loads PNG and JPEG images with an
 // optional separate alpha mask, writes PNG, fills, copies, runs pixel effects,
-// trims transparent borders and resamples itself.
+// trims transparent borders and resamples itself (through the renderer's
+// scaled blit).
 #pragma once
 
 #include "dxdriver/AbstractSurface.h"
@@ -13,15 +14,6 @@ namespace dxdriver {
 
 class EngineSurface : public AbstractSurface {
 public:
-    // Draws the whole of source into target with its top-left corner at (0, 0),
-    // scaled by (scaleX, scaleY), blended over what target holds (premultiplied
-    // alpha blend, every smoothing step on), clipped to target. resample needs
-    // one; the renderer provides it.
-    using ScaledDraw = void (*)(const engine::SurfaceLock& target, const engine::SurfaceLock& source,
-                                float scaleX, float scaleY);
-    static void setScaledDraw(ScaledDraw draw);
-    static ScaledDraw getScaledDraw();
-
     EngineSurface() = default;
     ~EngineSurface() override = default;
 
@@ -63,8 +55,8 @@ public:
     engine::Surface* createScaledCopy(float scale) override;
     engine::Surface* clone() override;
     // The new size is width x |scaleX| by height x |scaleY|, truncated; the
-    // pivot keeps its relative place. Throws engine::Exception when no scaled
-    // draw is installed.
+    // pixels are the renderer's filtered scaling of the old ones and the pivot
+    // keeps its relative place.
     void resample(float scaleX, float scaleY) override;
     void resample(float scale) override;
     void applyFx(engine::PixelFx* effect, const engine::Rect<int>& area) override;

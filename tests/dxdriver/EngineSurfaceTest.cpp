@@ -295,42 +295,32 @@ TEST_F(SurfaceTest, ApplyFxWorksInPlaceOnTheRectangleCutToTheSurface)
     EXPECT_EQ(fx->calls.size(), 12u);
 }
 
-// Nearest-neighbour stand-in for the renderer's scaled draw: enough to follow
-// sizes, pivots and where pixels end up.
-void nearestDraw(const engine::SurfaceLock& target, const engine::SurfaceLock& source, float sx, float sy)
+RefPtr<EngineSurface> uniform(int width, int height, uint32_t argb)
 {
-    for (int y = 0; y < target.height; ++y)
-        for (int x = 0; x < target.width; ++x) {
-            const int u = std::min(source.width - 1, static_cast<int>(x / sx));
-            const int v = std::min(source.height - 1, static_cast<int>(y / sy));
-            target.bits[y * target.pitch + x] = source.bits[v * source.pitch + u];
-        }
+    RefPtr<EngineSurface> s(new EngineSurface);
+    s->setSize(width, height);
+    for (int i = 0; i < width * height; ++i)
+        s->getPixels()[i] = argb;
+    return s;
 }
 
-class ResampleTest : public SurfaceTest {
-protected:
-    ResampleTest() { EngineSurface::setScaledDraw(nearestDraw); }
-    ~ResampleTest() override { EngineSurface::setScaledDraw(nullptr); }
-};
-
-TEST_F(SurfaceTest, ResampleWithoutTheRenderersDrawThrows)
+TEST_F(SurfaceTest, ResampleIgnoresTheSignTruncatesTheSizeAndScalesThePivot)
 {
-    RefPtr<EngineSurface> s = numbered(4, 4);
-    EXPECT_THROW(s->resample(2.0f), engine::Exception);
-    EXPECT_EQ(s->getWidth(), 4);
-}
-
-TEST_F(ResampleTest, ResampleIgnoresTheSignTruncatesTheSizeAndScalesThePivot)
-{
-    RefPtr<EngineSurface> s = numbered(5, 5);
+    RefPtr<EngineSurface> s = uniform(5, 5, 0xFF336699u);
     s->setPivot(4.0f, 2.0f);
+    s->setAlphaMode(0, 0);
     s->resample(-2.0f);
     EXPECT_EQ(s->getWidth(), 10);
     EXPECT_EQ(s->getHeight(), 10);
     EXPECT_EQ(*s->getPivot(), engine::Vector2<float>(8.0f, 4.0f));
-    EXPECT_EQ(pixelAt(*s, 9, 9), 0xFF000404u);
+    EXPECT_EQ(s->getAlphaMode(), 0);
+    // A uniform opaque image stays that colour inside; the filter may soften
+    // only the outermost pixels.
+    for (int y = 1; y < 9; ++y)
+        for (int x = 1; x < 9; ++x)
+            EXPECT_EQ(pixelAt(*s, x, y), 0xFF336699u) << x << "," << y;
 
-    RefPtr<EngineSurface> half = numbered(5, 5);
+    RefPtr<EngineSurface> half = uniform(5, 5, 0xFF336699u);
     half->setPivot(5.0f, 4.0f);
     half->resample(0.5f);
     EXPECT_EQ(half->getWidth(), 2);
@@ -338,13 +328,34 @@ TEST_F(ResampleTest, ResampleIgnoresTheSignTruncatesTheSizeAndScalesThePivot)
     EXPECT_FLOAT_EQ(half->getPivot()->x, 2.0f);
     EXPECT_FLOAT_EQ(half->getPivot()->y, 1.6f);
 
-    RefPtr<EngineSurface> gone = numbered(1, 1);
+    RefPtr<EngineSurface> gone = uniform(1, 1, 0xFFFFFFFFu);
     gone->resample(0.5f, 3.0f);
     EXPECT_EQ(gone->getWidth(), 0);
     EXPECT_EQ(gone->getHeight(), 3);
 }
 
-TEST_F(ResampleTest, ScaledCopiesAreNamedAfterTheirScale)
+TEST_F(SurfaceTest, ResampleKeepsPremultipliedPixelsPremultiplied)
+{
+    // Left half transparent, right half half-transparent red (premultiplied).
+    RefPtr<EngineSurface> s(new EngineSurface);
+    s->setSize(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x)
+            setPixel(*s, x, y, 0x80800000u);
+    s->setAlphaMode(2, 0);
+    s->resample(1.5f, 1.0f);
+    ASSERT_EQ(s->getWidth(), 12);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const uint32_t p = pixelAt(*s, x, y);
+            ASSERT_LE((p >> 16) & 0xFF, p >> 24) << x << "," << y;
+            ASSERT_EQ(p & 0xFFFF, 0u) << x << "," << y;
+        }
+    EXPECT_EQ(pixelAt(*s, 0, 4), 0u);
+    EXPECT_EQ(pixelAt(*s, 10, 4), 0x80800000u);
+}
+
+TEST_F(SurfaceTest, ScaledCopiesAreNamedAfterTheirScale)
 {
     RefPtr<EngineSurface> s = numbered(4, 2);
     s->setName("coin");
@@ -352,6 +363,7 @@ TEST_F(ResampleTest, ScaledCopiesAreNamedAfterTheirScale)
     EXPECT_EQ(copy->getName(), "coin(1.50,2.00)");
     EXPECT_EQ(copy->getWidth(), 6);
     EXPECT_EQ(copy->getHeight(), 4);
+    EXPECT_EQ(copy->getRefCount(), 1);
     EXPECT_EQ(s->getWidth(), 4);
 
     RefPtr<SwapFx> fx(new SwapFx);
