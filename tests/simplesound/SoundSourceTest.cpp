@@ -301,10 +301,10 @@ TEST(OggFileReader, AFailedOpenClosesTheStream)
 TEST(OggFileReader, MoreThanTwoChannelsAreRefused)
 {
     const auto samples = audiotest::sine(4410, 1, 44100, 440, 0.5);
-    std::vector<int16_t> six;
+    std::vector<int16_t> three;
     for (int16_t s : samples)
-        six.insert(six.end(), 6, s);
-    auto stream = streamOf(audiotest::makeOgg(6, 44100, six));
+        three.insert(three.end(), 3, s);
+    auto stream = streamOf(audiotest::makeOgg(3, 44100, three));
     EXPECT_EQ(simplesounddx::OggFileReader::create(stream.get()), nullptr);
 }
 
