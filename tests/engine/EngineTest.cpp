@@ -139,7 +139,7 @@ TEST_F(EngineFacade, CachesServeLoaderThreads)
 // A font that reads its description as XML: it loads when the file parses.
 class TestFont : public engine::Font {
 public:
-    explicit TestFont(engine::Engine* e) : engine_(e) { ++created; }
+    explicit TestFont(engine::Engine* e) : engine::Font(e), engine_(e) { ++created; }
     ~TestFont() override { ++destroyed; }
     bool loadFromResource(const std::string& name) override
     {
@@ -182,6 +182,7 @@ protected:
 
 TEST_F(FontCache, WithoutFontImplementationNoFont)
 {
+    engine().setFontFactory(nullptr);
     EXPECT_EQ(engine().getFont("fonts/main.xml"), nullptr);
     EXPECT_TRUE(engine().logContains("No font implementation installed; cannot create font fonts/main.xml\n"));
 }

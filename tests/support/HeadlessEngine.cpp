@@ -16,6 +16,8 @@ HeadlessEngine::HeadlessEngine() : mainThread_(std::this_thread::get_id())
 {
     const char* echo = std::getenv("VH_TEST_LOG");
     echoLog_ = echo && *echo && std::strcmp(echo, "0") != 0;
+    // Real bitmap fonts, so that tests load the descriptions they write.
+    setFontFactory(&engine::Font::create);
 }
 
 HeadlessEngine::~HeadlessEngine()

@@ -2,7 +2,8 @@
 // from disk (below a settable base folder, whatever the case of their names),
 // the log is captured, ticks are set by hand, message boxes and quit requests
 // are recorded, and surfaces come from a settable loader (TestSurface by
-// default). Signals are the engine's public members: emit them directly, or
+// default), fonts are the engine's bitmap fonts (engine::Font). Signals are
+// the engine's public members: emit them directly, or
 // run a frame's update with emitUpdate.
 //
 // Typical use: derive a test fixture from HeadlessEngineTest (it installs a
@@ -12,6 +13,7 @@
 
 #include "engine/CmdLineParser.h"
 #include "engine/Engine.h"
+#include "engine/Font.h"
 #include "engine/UpdateContext.h"
 
 #include <functional>

@@ -1,0 +1,135 @@
+// One SQLite database holding a tree of keys and their typed values: the saved
+// data of one root (the user's or the machine's). RegistryKey builds the key
+// semantics on the primitives here; every statement is prepared with bound
+// parameters, so names are always data. A store also keeps the process-wide
+// table of open databases, one per root, and where each one lives.
+//
+// Layout (schema version 1, in PRAGMA user_version):
+//   keys(id INTEGER PRIMARY KEY AUTOINCREMENT, parent -> keys.id,
+//        name TEXT COLLATE NOCASE, UNIQUE(parent, name))
+//   "values"(key -> keys.id ON DELETE CASCADE, name TEXT COLLATE NOCASE,
+//            type INTEGER, data BLOB, PRIMARY KEY(key, name))
+// Row 1 of keys is the root of the tree (parent NULL, empty name). Ids are
+// never reused, so a key id that was deleted stays invalid. Foreign keys are
+// on and the journal is a write-ahead log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace dxdriver {
+
+class RegistryStore {
+public:
+    static constexpr int ROOT_MACHINE = 0;
+    static constexpr int ROOT_USER = 1;
+    static constexpr int64_t TREE_ROOT_ID = 1;
+    static constexpr int SCHEMA_VERSION = 1;
+
+    // --- the process-wide table ---------------------------------------------
+    // The databases live in plat::UserDirs(product).dataDir() as
+    // "store-machine.sqlite" (root 0) and "store-user.sqlite" (root 1). The
+    // product defaults to the engine's product name.
+    static void setProduct(const std::string& product);
+    // Another folder for both databases (empty: the default).
+    static void setDataFolder(const std::string& folder);
+    // One root's database path, ":memory:" included (empty: the default).
+    // Forgets that root's open store.
+    static void setDatabasePath(int root, const std::string& path);
+    // The path a root's database has; empty with the reason when it cannot be
+    // found (unknown root, no product name, no data folder).
+    static std::string databasePath(int root, std::string& error);
+    // The open store of a root, opened on first use; null with the reason.
+    static std::shared_ptr<RegistryStore> forRoot(int root, std::string& error);
+    // Forgets every open store; keys that still hold one keep it open.
+    static void closeAll();
+
+    // Test hook: called at the named points inside the store's multi-step
+    // writes ("map-write", "map-entry", "clear", "seal").
+    using FaultHook = void (*)(const char* point);
+    static void setFaultHook(FaultHook hook);
+    static void faultPoint(const char* point);
+
+    // --- one database ---------------------------------------------------------
+    // Opens (or creates) a database; null with the reason when the file is not
+    // a database of this layout or fails its quick integrity check.
+    static std::shared_ptr<RegistryStore> open(const std::string& path, std::string& error);
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    const std::string& path() const { return path_; }
+
+    // Held for the whole of every key operation: keys of one store may be
+    // used on different threads.
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock<std::recursive_mutex>(mutex_); }
+
+    enum class Found { YES, NO, FAILED };
+
+    Found findChild(int64_t parent, const std::string& name, int64_t& id);
+    // Finds or inserts; false on a database error (a deleted parent included).
+    bool createChild(int64_t parent, const std::string& name, int64_t& id);
+    // Appends the names of a key's children, in ascending case-folded order.
+    bool listChildren(int64_t key, std::vector<std::string>& names);
+    Found hasChildren(int64_t key);
+    // Deletes the key, every key below it and all their values.
+    bool deleteTree(int64_t key);
+
+    struct Value {
+        int type = 0;
+        std::size_t size = 0;
+        // The bytes; left empty when size is above the limit given to readValue.
+        std::vector<unsigned char> data;
+    };
+    Found readValue(int64_t key, const std::string& name, Value& out, std::size_t limit = SIZE_MAX);
+    // Inserts or replaces (an existing value keeps the case of its name).
+    bool writeValue(int64_t key, const std::string& name, int type, const void* data, std::size_t size);
+    Found deleteValue(int64_t key, const std::string& name);
+    // Appends the names of a key's values, in ascending case-folded order.
+    bool listValues(int64_t key, std::vector<std::string>& names);
+
+    // The database's text for the last failed operation.
+    const std::string& errorText() const { return error_; }
+
+    // One transaction (or a savepoint inside an open one); rolls back unless
+    // committed. Holds the store's lock for its life.
+    class Transaction {
+    public:
+        explicit Transaction(RegistryStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // False when the transaction could not be started.
+        bool started() const { return started_; }
+        bool commit();
+        void rollback();
+
+    private:
+        RegistryStore& store_;
+        std::unique_lock<std::recursive_mutex> lock_;
+        int depth_ = 0;
+        bool started_ = false;
+        bool done_ = false;
+    };
+
+private:
+    explicit RegistryStore(sqlite3* db, std::string path);
+    bool exec(const char* sql);
+    bool setUp(std::string& error);
+    bool fail();
+
+    sqlite3* db_;
+    std::string path_;
+    std::string error_;
+    std::recursive_mutex mutex_;
+    int transactionDepth_ = 0;
+};
+
+} // namespace dxdriver
