@@ -11,6 +11,7 @@
 #include "engine/CmdLineParser.h"
 #include "engine/Engine.h"
 #include "engine/UpdateContext.h"
+#include "tests/platform/GraphicsLibraries.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -79,6 +80,8 @@ public:
     {
         mark("frames " + std::to_string(frames_) + " ticks " + std::to_string(lastTicks_ - startTicks_));
         mark("shutdown");
+        // The leak checker must still see the graphics libraries SDL opened.
+        testing_support::pinLoadedGraphicsLibraries();
     }
 
 private:
