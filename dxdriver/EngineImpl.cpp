@@ -1,5 +1,7 @@
 #include "dxdriver/EngineImpl.h"
 
+#include "dxdriver/RegistryStore.h"
+
 #include "dxdriver/CrashLog.h"
 #include "dxdriver/ThreadImpl.h"
 #include "engine/Exception.h"
@@ -61,6 +63,7 @@ EngineImpl::~EngineImpl()
     delete application_;
     application_ = nullptr;
     releaseCoreResources();
+    RegistryStore::closeAll();
 
     if (displayExists())
         closeDisplay();

@@ -1,19 +1,18 @@
-// The persistent store. Until the store is wired in, no key can be opened:
-// each call logs and answers null.
+// The persistent store: keys of the saved-data databases.
 #include "dxdriver/EngineImpl.h"
+
+#include "dxdriver/RegistryKey.h"
 
 namespace dxdriver {
 
 engine::PersistKey* EngineImpl::openRootKey(int root, const std::string& path)
 {
-    log("openRootKey: the persistent store is not available (%d, %s)\n", root, path.c_str());
-    return nullptr;
+    return openRegistryRootKey(root, path);
 }
 
-engine::PersistKey* EngineImpl::openChildKey(engine::PersistKey*, const std::string& name)
+engine::PersistKey* EngineImpl::openChildKey(engine::PersistKey* parent, const std::string& name)
 {
-    log("openChildKey: the persistent store is not available (%s)\n", name.c_str());
-    return nullptr;
+    return openRegistryChildKey(parent, name);
 }
 
 } // namespace dxdriver

@@ -1,25 +1,24 @@
-// Surfaces from images and blank surfaces. Until the surface class and the
-// image decoders are wired in, none can be made: each call logs and answers null.
+// Surfaces from images and blank surfaces, over the surface class and the
+// image decoders.
 #include "dxdriver/EngineImpl.h"
+
+#include "dxdriver/ImageFiles.h"
 
 namespace dxdriver {
 
 engine::Surface* EngineImpl::loadSurface(const std::string& name)
 {
-    log("loadSurface: images cannot be read yet (%s)\n", name.c_str());
-    return nullptr;
+    return loadSurfaceFromResource(name);
 }
 
 engine::Surface* EngineImpl::loadFileSurface(const std::string& name)
 {
-    log("loadFileSurface: images cannot be read yet (%s)\n", name.c_str());
-    return nullptr;
+    return loadSurfaceFromFile(name);
 }
 
 engine::Surface* EngineImpl::createSurface(int width, int height)
 {
-    log("createSurface: surfaces cannot be made yet (%d x %d)\n", width, height);
-    return nullptr;
+    return createBlankSurface(width, height);
 }
 
 } // namespace dxdriver

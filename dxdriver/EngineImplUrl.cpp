@@ -1,12 +1,13 @@
-// URL connections. Until the URL streams are wired in, none can be opened.
+// URL connections over the network library (http and https only).
 #include "dxdriver/EngineImpl.h"
+
+#include "dxdriver/WinInetUrlConnection.h"
 
 namespace dxdriver {
 
 engine::UrlConnection* EngineImpl::openUrl(const std::string& url)
 {
-    log("openUrl: URL connections are not available (%s)\n", url.c_str());
-    return nullptr;
+    return openUrlConnection(url);
 }
 
 } // namespace dxdriver

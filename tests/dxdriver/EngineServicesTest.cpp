@@ -2,7 +2,10 @@
 // message formatting, error texts, the main-thread test, the hook and files.
 #include "EngineTestFixture.h"
 
+#include "dxdriver/RegistryStore.h"
+#include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
+#include "engine/Surface.h"
 
 #include <cerrno>
 #include <thread>
@@ -111,16 +114,29 @@ TEST_F(EngineServices, CallHookAnswersZeroUntilAHookIsSet)
     EXPECT_EQ(engine_->callHook(2, 3), 50);
 }
 
-TEST_F(EngineServices, UnavailableOperationsAnswerNullAndSaySo)
+TEST_F(EngineServices, SurfacesAndSavedDataGoThroughThePlatformClasses)
 {
-    EXPECT_EQ(engine_->loadSurface("images/a.png"), nullptr);
-    EXPECT_EQ(engine_->createSurface(4, 4), nullptr);
-    EXPECT_EQ(engine_->createDrawContext(nullptr), nullptr);
-    EXPECT_EQ(engine_->openRootKey(1, "Vendor\\Game"), nullptr);
-    EXPECT_EQ(engine_->openUrl("https://example.org/"), nullptr);
+    // An image that cannot be read still gives a (0 x 0) surface.
+    RefPtr<engine::Surface> missing(engine_->loadSurface("images/a.png"));
+    ASSERT_NE(missing.get(), nullptr);
+    EXPECT_EQ(missing->getWidth(), 0);
+    RefPtr<engine::Surface> blank(engine_->createSurface(4, 3));
+    ASSERT_NE(blank.get(), nullptr);
+    EXPECT_EQ(blank->getWidth(), 4);
+    EXPECT_EQ(blank->getHeight(), 3);
+
+    dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
+                                             temp_.file("store.sqlite"));
+    {
+        RefPtr<engine::PersistKey> root(engine_->openRootKey(1, "Vendor\\Game"));
+        ASSERT_NE(root.get(), nullptr);
+        RefPtr<engine::PersistKey> child(engine_->openChildKey(root.get(), "options"));
+        ASSERT_NE(child.get(), nullptr);
+    }
+    dxdriver::RegistryStore::closeAll();
+    dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+
     EXPECT_EQ(engine_->getMouse(), nullptr);
-    EXPECT_NE(debug_.find("images/a.png"), std::string::npos);
-    EXPECT_NE(debug_.find("Vendor\\Game"), std::string::npos);
 }
 
 // --- files ------------------------------------------------------------------
