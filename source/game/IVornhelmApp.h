@@ -1,0 +1,53 @@
+// The application's service interface: every part of the game reaches the
+// current theme, the game scene, the menu stacks, effects, sounds and the
+// frame-rate throttle through it. getVornhelmApp() gives the one application's
+// interface, or null before the application exists.
+#pragma once
+
+#include "engine/Vector2.h"
+
+#include <string>
+
+namespace engine {
+class Container;
+}
+namespace simplesound {
+class SoundHandle;
+}
+class GenericScreen;
+class ParticleSystem;
+class Theme;
+class VornhelmScene;
+
+class IVornhelmApp {
+public:
+    // The theme of the current dataset; null when there is none.
+    virtual Theme* getTheme() = 0;
+    // The game scene (null before the application's init).
+    virtual VornhelmScene* getScene() = 0;
+    // While set, the frame rate is not lowered to the background rate.
+    virtual void suppressThrottle(bool suppress) = 0;
+    virtual const std::string& getCompanyName() = 0;
+    virtual const std::string& getProductName() = 0;
+    // Pushes a screen on the sky or land menu stack; false when refused.
+    virtual bool pushScreen(GenericScreen* screen, bool sky, bool popup, bool newInputLayer) = 0;
+    // The screen leaves its menu stack at the next update.
+    virtual void requestPopScreen(GenericScreen* screen) = 0;
+    // The theme's particle effect of that name, started in the container (the
+    // scene's layer "fx" for null) at (0, 0), opacity and scale 1, deleting
+    // itself once finished; null when the theme has no such effect.
+    virtual ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) = 0;
+    // An effect at a position of the default layer; an empty name does nothing.
+    virtual void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) = 0;
+    // Plays a theme sound while sounds are on; the play handle or null.
+    virtual simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) = 0;
+
+protected:
+    ~IVornhelmApp() = default;
+};
+
+// The application's interface, or null before the application exists.
+IVornhelmApp* getVornhelmApp();
+// The application registers itself when it is made and removes itself (null)
+// when it goes; tests install stand-ins the same way.
+void setVornhelmApp(IVornhelmApp* app);

@@ -1,0 +1,60 @@
+// A stand-in for the application's service interface in tests: it hands out
+// a settable theme and scene, records throttle switches and played sounds,
+// and spawns effects through a settable function. While it lives it is the
+// process-wide application (getVornhelmApp()).
+#pragma once
+
+#include "source/game/IVornhelmApp.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class FakeVornhelmApp : public IVornhelmApp {
+public:
+    using EffectSpawner = std::function<ParticleSystem*(const std::string& name, engine::Container* layer)>;
+
+    FakeVornhelmApp() : previous_(getVornhelmApp()) { setVornhelmApp(this); }
+    ~FakeVornhelmApp() { setVornhelmApp(previous_); }
+    FakeVornhelmApp(const FakeVornhelmApp&) = delete;
+    FakeVornhelmApp& operator=(const FakeVornhelmApp&) = delete;
+
+    Theme* getTheme() override { return theme; }
+    VornhelmScene* getScene() override { return scene; }
+    void suppressThrottle(bool suppress) override { throttleCalls.push_back(suppress); }
+    const std::string& getCompanyName() override { return company; }
+    const std::string& getProductName() override { return product; }
+    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
+    void requestPopScreen(GenericScreen*) override {}
+    ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
+    {
+        spawnedEffects.push_back(name);
+        return spawner ? spawner(name, layer) : nullptr;
+    }
+    void spawnEffectAt(const std::string& name, const engine::Vector2<float>&) override
+    {
+        if (!name.empty())
+            spawnedEffects.push_back(name);
+    }
+    simplesound::SoundHandle* playSound(const std::string& name, float, float) override
+    {
+        playedSounds.push_back(name);
+        return nullptr;
+    }
+
+    Theme* theme = nullptr;          // not counted
+    VornhelmScene* scene = nullptr;  // not counted
+    std::string company = "Test Company";
+    std::string product = "Test Product";
+    EffectSpawner spawner;
+    std::vector<bool> throttleCalls;
+    std::vector<std::string> spawnedEffects;
+    std::vector<std::string> playedSounds;
+
+private:
+    IVornhelmApp* previous_;
+};
+
+} // namespace testsupport
