@@ -6,6 +6,7 @@
 #include "dxdriver/DXDrawContext.h"
 #include "engine/DrawContext.h"
 #include "engine/Exception.h"
+#include "engine/Font.h"
 #include "engine/RefPtr.h"
 #include "tests/dxdriver/DrawTestUtil.h"
 #include "tools/toolbase/PngImage.h"
@@ -110,6 +111,15 @@ TEST_F(DrawFrame, TheFactoryDrawsIntoAnySurface)
     EXPECT_EQ(drawtest::pixelAt(*pixels, 4, 2), 0xFF00FF00u);
     EXPECT_EQ(drawtest::pixelAt(*pixels, 5, 2), 0u);
     EXPECT_EQ(engine_->createDrawContext(nullptr), nullptr);
+}
+
+TEST_F(DrawFrame, EngineWithoutAFontFactoryMadeNoFonts)
+{
+    const std::string path = temp_.write("plain.xml", "<font height='12' spaceWidth='5'/>");
+    RefPtr<engine::Font> font = engine_->getFileFont(path);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->getHeight(), 12);
+    EXPECT_EQ(font->getSpaceWidth(), 5);
 }
 
 TEST_F(DrawFrame, TheDisplaySurfaceLocksOnlyInsideItsPicture)

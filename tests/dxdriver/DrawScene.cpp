@@ -67,7 +67,7 @@ uint32_t mul255(uint32_t x, uint32_t y)
 
 } // namespace
 
-bool makeSceneFont(const std::string& folder, std::string& error)
+bool makeSceneFont(const std::string& fontgen, const std::string& folder, std::string& error)
 {
     if (!std::filesystem::exists(kTrueType)) {
         error = std::string("missing ") + kTrueType;
@@ -75,7 +75,7 @@ bool makeSceneFont(const std::string& folder, std::string& error)
     }
     std::filesystem::create_directories(folder + "/fonts");
     const std::string log = folder + "/fontgen.log";
-    const std::string command = std::string("'") + FONTGEN_PATH + "' --ttf '" + kTrueType +
+    const std::string command = "'" + fontgen + "' --ttf '" + kTrueType +
                                 "' --size 14 --res-dir fonts --out '" + folder + "/fonts/ui' > '" + log + "' 2>&1";
     if (std::system(command.c_str()) != 0) {
         error = "fontgen failed; see " + log;
@@ -139,6 +139,16 @@ SceneTree buildSceneTree(engine::Engine& engine)
     engine::UpdateContext update;
     scene->update(&update);
     return tree;
+}
+
+void drawSceneFrame(const SceneTree& tree, engine::DrawContext* context)
+{
+    context->pushState();
+    context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    context->clear();
+    context->popState();
+    if (tree.scene)
+        tree.scene->drawContent(context);
 }
 
 uint32_t over(uint32_t d, uint32_t s)

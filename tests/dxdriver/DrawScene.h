@@ -4,6 +4,7 @@
 // rotated square; plus the hand-made expectations the tests compare with.
 #pragma once
 
+#include "engine/DrawContext.h"
 #include "engine/Engine.h"
 #include "engine/Font.h"
 #include "engine/Rect.h"
@@ -23,8 +24,9 @@ constexpr uint32_t kSceneBackground = 0xFF00007Fu;  // the background box, (0, 0
 // The font, below the folder the engine reads loose files from.
 constexpr const char* kSceneFont = "fonts/ui.xml";
 
-// Makes the font with fontgen into folder/fonts; false with a reason on failure.
-bool makeSceneFont(const std::string& folder, std::string& error);
+// Makes the font with the fontgen program into folder/fonts; false with a
+// reason on failure.
+bool makeSceneFont(const std::string& fontgen, const std::string& folder, std::string& error);
 
 struct SceneTree {
     RefPtr<engine::Scene> scene;
@@ -38,6 +40,10 @@ struct SceneTree {
 // The tree, with the font the engine loads by kSceneFont (null when it
 // cannot); the scene is settled by one update.
 SceneTree buildSceneTree(engine::Engine& engine);
+
+// What a frame of the tree shows: the context's target cleared to black,
+// then the tree.
+void drawSceneFrame(const SceneTree& tree, engine::DrawContext* context);
 
 // Renderer arithmetic, written out for the expectations: premultiplied
 // source over destination, and a colour faded by an opacity factor.

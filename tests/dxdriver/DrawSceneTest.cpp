@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(drawtest::makeSceneFont(dir_.path(), error)) << error;
+        ASSERT_TRUE(drawtest::makeSceneFont(FONTGEN_PATH, dir_.path(), error)) << error;
         engine().setBaseDirectory(dir_.path());
         engine().setFilesOnly(true);
         engine().setSurfaceLoader([](const std::string& name, bool direct) -> engine::Surface* {
@@ -66,7 +66,7 @@ TEST_F(DrawScene, TreeRendersTheExpectedPixels)
     target->setSize(drawtest::kSceneWidth, drawtest::kSceneHeight);
     {
         DXDrawContext dc(target.get());
-        tree.scene->drawContent(&dc);
+        drawtest::drawSceneFrame(tree, &dc);
         EXPECT_EQ(dc.getStateCount(), 1);
         EXPECT_TRUE(dc.getClipRegion().isUnclipped());
     }
