@@ -116,8 +116,8 @@ void DXDrawContext::blit(engine::Surface* surface, const engine::Rect<int>* sour
     if (!mode)
         return;
 
-    // Held for the draw: the source, and the overlay while its pixels are read.
-    RefPtr<engine::Surface> heldSource(surface);
+    // The overlay is held while its pixels are read. The source is not: the
+    // caller holds it, and one with a count of 0 must not end here.
     RefPtr<engine::Surface> heldOverlay(*mode == BlitMode::ColorOverlay ? overlay : nullptr);
 
     const PixelArea target = lockTarget();

@@ -370,6 +370,17 @@ TEST_F(DrawDispatch, ProcessWideDebugSwitchIsWrittenByDrawSurfaceAndReadByEveryB
     EXPECT_FALSE(calls_[3].params.showBlitModes);
 }
 
+TEST_F(DrawDispatch, ASourceNobodyHoldsYetIsNotFreedByTheDraw)
+{
+    auto* fresh = new EngineSurface;  // count 0, as the surface factories return them
+    fresh->setSize(2, 2);
+    dc_.drawSurface(fresh);
+    ASSERT_EQ(calls_.size(), 1u);
+    EXPECT_EQ(fresh->getRefCount(), 0);
+    RefPtr<EngineSurface> held(fresh);  // still alive: the first holder frees it
+    EXPECT_EQ(held->getWidth(), 2);
+}
+
 TEST(DrawContextTarget, WorksOverAnySurfaceAndNeedsOne)
 {
     EXPECT_THROW(DXDrawContext(nullptr), engine::Exception);
