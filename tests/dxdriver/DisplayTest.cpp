@@ -308,6 +308,20 @@ TEST_F(DisplayTest, FillAndFillRectWriteWholeRowsOfTheBackSurface)
     display->unlock();
 }
 
+TEST_F(DisplayTest, AFillRectangleOutsideTheSurfaceIsCaughtInDebugAndRefusedOtherwise)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    display->setup(false);
+    display->fill(engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    const engine::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_DEBUG_DEATH(display->fillRect(white, engine::Rect<int>(0, kHeight - 1, kWidth + 1, kHeight)),
+                       "fillRect outside the display");
+    EXPECT_DEBUG_DEATH(display->fillRect(white, engine::Rect<int>(-1, 0, 1, 1)), "fillRect outside the display");
+    // Where the check is compiled out nothing was written.
+    for (int i = 0; i < kWidth * kHeight; ++i)
+        ASSERT_EQ(presenter.backBuffer()[i], 0xFF000000u) << i;
+}
+
 TEST_F(DisplayTest, TheDisplaysSurfaceOperationsMakeNothingNew)
 {
     display->setup(false);
