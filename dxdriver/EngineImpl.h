@@ -154,7 +154,8 @@ public:
     plat::Cursors* cursors() { return backends_.cursors.get(); }
 
     // The display made by createDisplay (null before it and after
-    // closeDisplay). It is the surface the frame's draw context draws into.
+    // closeDisplay). Its back surface is what each frame's draw context draws
+    // into and what screenshots save.
     DDrawDisplay* getDisplay() const { return display_.get(); }
     // The engine's cursor stack (top = the cursor shown in the window).
     const CursorStack& getCursorStack() const { return cursorStack_; }
