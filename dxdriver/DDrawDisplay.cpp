@@ -15,6 +15,7 @@ namespace dxdriver {
 DDrawDisplay::DDrawDisplay(plat::Window& window, plat::Presenter& presenter, engine::Engine* engine)
     : window_(window), presenter_(presenter), engine_(engine)
 {
+    setName("display");
     if (engine_) {
         engine_->minimiseSignal.connect(this, &DDrawDisplay::onMinimise);
         engine_->maximiseSignal.connect(this, &DDrawDisplay::onMaximise);
