@@ -207,6 +207,10 @@ std::string RegistryStore::databasePath(int root, std::string& error)
 
 std::shared_ptr<RegistryStore> RegistryStore::forRoot(int root, std::string& error)
 {
+    // One opening at a time: two connections setting up one new file at once
+    // would race for the lock that switching its journal mode needs.
+    static std::mutex opening;
+    std::lock_guard<std::mutex> openGuard(opening);
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> guard(r.lock);
@@ -222,7 +226,6 @@ std::shared_ptr<RegistryStore> RegistryStore::forRoot(int root, std::string& err
         return nullptr;
     Registry& r = registry();
     std::lock_guard<std::mutex> guard(r.lock);
-    // Another thread may have opened it meanwhile: keep the first.
     const auto inserted = r.open.emplace(root, store);
     return inserted.first->second;
 }

@@ -21,6 +21,8 @@ public:
     // A new handle that is not playing yet; null for a name that is not registered.
     virtual simplesound::SoundHandle* createHandle(const std::string& name, bool software,
                                                    int category) = 0;
+    // Frees the sound data that no handle uses (the engine's shutdown calls it).
+    virtual void purgeUnused() {}
 
 protected:
     ~SoundSystem() = default;

@@ -126,7 +126,8 @@ void SingleInstance::notifyFirstCopy()
         }
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             const char request = 'R';
-            [[maybe_unused]] ssize_t written = write(fd, &request, 1);
+            // The first copy may have hung up already: that must not end this one.
+            [[maybe_unused]] ssize_t written = send(fd, &request, 1, MSG_NOSIGNAL);
             close(fd);
             return;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <thread>
 
 namespace dxdrivertest {
@@ -493,6 +494,27 @@ TEST_F(RegistryTest, KeysOfOneStoreWorkOnSeveralThreads)
         EXPECT_EQ(valueNames(sub).size(), static_cast<std::size_t>(kValues));
         EXPECT_EQ(sub->getInt("v99", 0), static_cast<uint32_t>(t * 1000 + 99));
         EXPECT_TRUE(sub->verify());
+    }
+}
+
+// Several threads opening a store whose file does not exist yet used to race
+// in setting it up, and one of them got no key ("database is locked").
+TEST_F(RegistryTest, FirstOpensOfANewStoreOnSeveralThreadsAllSucceed)
+{
+    for (int round = 0; round < 20; ++round) {
+        const std::string file = dir_.file("fresh" + std::to_string(round) + ".sqlite");
+        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, file);
+        std::atomic<int> opened{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back([&opened] {
+                if (KeyRef key = root())
+                    ++opened;
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(opened.load(), 4) << "round " << round;
+        dxdriver::RegistryStore::closeAll();
     }
 }
 

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -136,6 +138,31 @@ TEST_F(SingleInstanceTest, ProcessClaimsInTheHomeFolderAndReportsNotifies)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(process.takeNotify());
     unsetenv("VH_HOME");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SingleInstanceTest, ASecondCopyIsNotKilledWhenTheFirstHangsUpBeforeItsRequest)
+{
+    plat::SingleInstance first(folder, "Glimmerock");
+    ASSERT_EQ(first.claim(), Result::First) << first.errorText();
+    // The first copy answers each connection at once by hanging up, which can
+    // come before the second copy has written its request.
+    std::atomic<bool> stop{false};
+    std::thread acceptor([&] {
+        while (!stop) {
+            first.takeNotify();
+        }
+    });
+    int failures = 0;
+    for (int round = 0; round < 100; ++round) {
+        failures += secondCopy("Glimmerock") != 0 ? 1 : 0;
+    }
+    stop = true;
+    acceptor.join();
+    EXPECT_EQ(failures, 0);
 }
 
 } // namespace

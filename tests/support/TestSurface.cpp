@@ -4,8 +4,14 @@
 #include "engine/Exception.h"
 #include "engine/Params.h"
 
+#include "engine/RefPtr.h"
+
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace testsupport {
 
@@ -24,6 +30,31 @@ uint8_t channel(float v)
     if (v >= 1.0f)
         return 255;
     return static_cast<uint8_t>(v * 255.0f);
+}
+
+// The last channel of each pixel of a PNG: its alpha when it has one, else
+// its grey level.
+bool decodeMask(const std::string& bytes, std::vector<uint8_t>& out, int& width, int& height)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return false;
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_GA : PNG_FORMAT_GRAY;
+    const std::size_t channels = alpha ? 2 : 1;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return false;
+    }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    out.resize(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = pixels[i * channels + channels - 1];
+    return true;
 }
 
 } // namespace
@@ -120,9 +151,43 @@ void TestSurface::setAlphaMode(int mode, uint8_t threshold)
     threshold_ = threshold;
 }
 
-void TestSurface::loadAlphaMask(const std::string&, bool, bool)
+void TestSurface::loadAlphaMask(const std::string& name, bool direct, bool premultiply)
 {
-    unavailable("loadAlphaMask");
+    engine::Engine* engine = engine::getEngine();
+    RefPtr<engine::RandomAccessInputStream> stream;
+    if (engine)
+        stream = direct ? engine->openFile(name) : engine->openResource(name);
+    std::string bytes;
+    if (stream) {
+        char buffer[4096];
+        int32_t n;
+        while ((n = stream->read(buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    std::vector<uint8_t> mask;
+    int maskWidth = 0, maskHeight = 0;
+    if (!stream || !decodeMask(bytes, mask, maskWidth, maskHeight)) {
+        if (engine)
+            engine->debugPrint("TRIED TO LOAD ALPHA, BUT NO ALPHA CHANNEL FOUND in %s\n", name.c_str());
+        return;
+    }
+    // Pixels the mask does not cover keep their alpha.
+    for (int y = 0; y < std::min(height_, maskHeight); ++y)
+        for (int x = 0; x < std::min(width_, maskWidth); ++x) {
+            uint32_t& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+            p = (p & 0x00FFFFFFu) | static_cast<uint32_t>(mask[static_cast<std::size_t>(y) * maskWidth + x]) << 24;
+        }
+    if (premultiply)
+        for (uint32_t& p : pixels_) {
+            const uint32_t a = p >> 24;
+            uint32_t out = p & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t t = ((p >> shift) & 0xFF) * a + 128;
+                out |= ((t + (t >> 8)) >> 8) << shift;
+            }
+            p = out;
+        }
+    setAlphaMode(engine::ALPHA_BLEND, 0);
 }
 
 void TestSurface::fillRect(const engine::Color& color, const engine::Rect<int>& a)

@@ -1,6 +1,7 @@
 // A surface kept in plain memory for tests: pixels, pivot, alpha mode, locks,
-// fills, copies, nearest-neighbour resampling and trimming. It decodes no
-// image files and runs no pixel effects: those operations throw engine::Exception.
+// fills, copies, nearest-neighbour resampling, trimming and alpha masks read
+// from PNG files. It decodes no other image files and runs no pixel effects:
+// those operations throw engine::Exception.
 #pragma once
 
 #include "engine/Object.h"

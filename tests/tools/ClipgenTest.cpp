@@ -154,7 +154,8 @@ tools::PngImage patternFrame(int k, int width, int height)
     return image;
 }
 
-// What the decoder should give back: colours multiplied by alpha.
+// What the decoder should give back for a clip without alpha images: colours
+// multiplied by alpha (the picture over black).
 tools::PngImage premultiplied(tools::PngImage image)
 {
     for (size_t i = 0; i < image.bytes().size(); i += 4)
@@ -189,7 +190,8 @@ TEST(Clipgen, FolderFramesPlayBackInNumberOrder)
     EXPECT_EQ(clip.codedWidth, 48);
     EXPECT_EQ(clip.codedHeight, 32);
     for (size_t k = 0; k < sources.size(); ++k) {
-        EXPECT_LT(meanError(clip.frames[k], premultiplied(sources[k])), 6.0) << "frame " << k;
+        // With alpha images beside it, the colours are stored as they are.
+        EXPECT_LT(meanError(clip.frames[k], sources[k]), 6.0) << "frame " << k;
         if (k > 0) {
             EXPECT_GT(meanError(clip.frames[k], clip.frames[k - 1]), 1.0) << "frame " << k << " repeats";
         }
@@ -213,9 +215,17 @@ TEST(Clipgen, FolderFramesPlayBackInNumberOrder)
         EXPECT_EQ(alpha.pixel(39, 23)[0], 128);
     }
     EXPECT_FALSE(std::filesystem::exists(h.dir() + "/out/_alpha.9.png"));
+
+    // Without alpha images the frames are the pictures over black.
+    run = ToolHarness::run(CLIPGEN_PATH, {"--input", in, "--out", h.dir() + "/opaque/walk", "--no-alpha"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    DecodedClip opaque = decodeClip(h.dir() + "/opaque/walk.theora");
+    ASSERT_EQ(opaque.frames.size(), sources.size());
+    for (size_t k = 0; k < sources.size(); ++k)
+        EXPECT_LT(meanError(opaque.frames[k], premultiplied(sources[k])), 6.0) << "frame " << k;
 }
 
-TEST(Clipgen, DemoClipStoresAlphaImagesAndColoursPremultiplied)
+TEST(Clipgen, DemoClipStoresAlphaImagesAndStraightColours)
 {
     ToolHarness h;
     const std::string out = h.dir() + "/ring/ring";
@@ -246,8 +256,8 @@ TEST(Clipgen, DemoClipStoresAlphaImagesAndColoursPremultiplied)
         tools::PngImage alpha = tools::PngImage::load(h.dir() + "/ring/_alpha." + std::to_string(k) + ".png");
         ASSERT_EQ(alpha.width(), 48);
         ASSERT_EQ(alpha.height(), 40);
-        double clearLight = 0, solidLight = 0;
-        int clear = 0, solid = 0;
+        double clearLight = 0, solidLight = 0, partLight = 0;
+        int clear = 0, solid = 0, part = 0;
         for (int y = 0; y < 40; ++y)
             for (int x = 0; x < 48; ++x) {
                 const uint8_t* c = clip.frames[static_cast<size_t>(k)].pixel(x, y);
@@ -258,12 +268,18 @@ TEST(Clipgen, DemoClipStoresAlphaImagesAndColoursPremultiplied)
                 } else if (alpha.pixel(x, y)[0] == 255) {
                     solidLight += light;
                     ++solid;
+                } else if (alpha.pixel(x, y)[0] < 128) {
+                    partLight += light;
+                    ++part;
                 }
             }
         ASSERT_GT(clear, 0);
         ASSERT_GT(solid, 0);
         EXPECT_LT(clearLight / clear, 40.0) << "transparent pixels are black in frame " << k;
         EXPECT_GT(solidLight / solid, 400.0) << "the ring is bright in frame " << k;
+        // The glow's colour is not dimmed by its alpha (gold: at least 500).
+        ASSERT_GT(part, 0);
+        EXPECT_GT(partLight / part, 400.0) << "the glow keeps its colour in frame " << k;
     }
     EXPECT_GT(meanError(clip.frames[0], clip.frames[3]), 2.0) << "the spark moves";
 }

@@ -41,9 +41,9 @@ std::vector<PngImage> gatherFrames(const ClipGenerator::Options& o)
     return frames;
 }
 
-// The engine takes the decoded colours as already multiplied by the alpha
-// image, so they are stored that way; without alpha images this is the
-// picture over black.
+// Without alpha images a clip is shown opaque, so its frames are stored as
+// the picture over black. With alpha images the colours are stored as they
+// are: the engine multiplies them by the alpha image when it loads a frame.
 PngImage premultiplied(const PngImage& frame)
 {
     PngImage out = frame;
@@ -148,7 +148,7 @@ ClipGenerator::Result ClipGenerator::run()
 
     TheoraPacketWriter writer(result.videoPath, result.width, result.height, o.frameRate, o.quality);
     for (const PngImage& frame : frames)
-        writer.addFrame(premultiplied(frame));
+        writer.addFrame(o.alpha ? frame : premultiplied(frame));
     writer.finish();
 
     // Alpha images are named by folder and frame number only, so a folder

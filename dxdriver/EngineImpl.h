@@ -1,0 +1,227 @@
+// The engine on this platform: implements engine::Engine over the plat back
+// ends (clock, window, presenter, event queue, process services). It runs the
+// program: command line, logging, single instance, the application's configure
+// and init, the window, the main loop with its paced frames, and the shutdown.
+// It also keeps the process log and offers the small platform services.
+//
+// The operations are spread over several sources by subject: EngineImpl.cpp
+// (construction, run, loop, frame, shutdown, ticks), EngineImplLog.cpp,
+// EngineImplServices.cpp, EngineImplDisplay.cpp, EngineImplInput.cpp,
+// EngineImplDraw.cpp, EngineImplSurfaces.cpp, EngineImplScreenshot.cpp,
+// EngineImplStore.cpp, EngineImplFiles.cpp and EngineImplUrl.cpp.
+#pragma once
+
+#include "dxdriver/HighResTimer.h"
+#include "dxdriver/PlatformBackends.h"
+#include "dxdriver/ProductInfo.h"
+#include "engine/Application.h"
+#include "engine/CmdLineParser.h"
+#include "engine/Engine.h"
+#include "engine/WindowConfig.h"
+#include "engine/sigslot.h"
+#include "platform/Event.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace dxdriver {
+
+class EngineImpl : public engine::Engine, public sigslot::HasSlots {
+public:
+    // Makes the application (the application-creation hook); it reaches the
+    // engine through engine::getEngine().
+    using ApplicationFactory = std::function<engine::Application*()>;
+    // Where the log's lines go besides the file (the debug output).
+    using DebugOutput = std::function<void(const char* text, std::size_t length)>;
+    // An optional hook for callHook: (a, b, data) -> result.
+    using HookFunction = int (*)(intptr_t a, intptr_t b, void* data);
+
+    struct Options {
+        ApplicationFactory createApplication;
+        // What the version getters answer.
+        ProductInfo product = ProductInfo::fromBuild();
+        // The folder of the log and of its crash copies; empty: the user's
+        // state folder for the product (plat::UserDirs).
+        std::string logFolder;
+        // Empty: standard error, but only when VH_DEBUG_OUTPUT is set.
+        DebugOutput debugOutput;
+        // How long the destructor waits for threads still running.
+        std::chrono::milliseconds threadWait{30000};
+    };
+
+    // Needs every back end but cursors and clipboard. The constructing thread
+    // is the main thread. Starts a new log (CrashLog::reset).
+    EngineImpl(PlatformBackends backends, Options options);
+    ~EngineImpl() override;
+
+    // The program's run: command line, logging, single instance, timer,
+    // application, window, init, main loop, shutdown. Returns the exit code.
+    // Throws engine::Exception "Invalid configuration." for an empty title.
+    int run(const char* commandLine, engine::InstanceHandle instance);
+
+    // --- engine::Engine: versions, display and window ------------------------
+    std::string getProductName() override;
+    std::string getProductVersion() override;
+    std::string getSpecialBuild() override;
+    std::string getVersionString() override;
+    bool createDisplay(bool fullScreen) override;
+    void closeDisplay() override;
+    void setFullScreen(bool fullScreen) override;
+    bool isFullScreen() override;
+    bool isFullScreenForced() override;
+    void setRoot(engine::Object* root) override { root_ = root; }
+    engine::Object* getRoot() override { return root_; }
+    int getWidth() override { return config_.width; }
+    int getHeight() override { return config_.height; }
+    engine::WindowHandle getWindow() override;
+    engine::InstanceHandle getInstance() override { return instance_; }
+    engine::CmdLineParser* getCmdLineParser() override { return &cmdLine_; }
+
+    // --- surfaces and drawing ----------------------------------------------
+    engine::Surface* loadSurface(const std::string& name) override;
+    engine::Surface* loadFileSurface(const std::string& name) override;
+    engine::Surface* createSurface(int width, int height) override;
+    engine::DrawContext* createDrawContext(engine::Surface* target) override;
+
+    // --- files, URLs, strings, store, threads --------------------------------
+    bool platformFileExists(const std::string& path) override;
+    engine::RandomAccessInputStream* platformOpenFile(const std::string& path) override;
+    engine::UrlConnection* openUrl(const std::string& url) override;
+    std::string loadString(unsigned int id) override;
+    std::string vformatMessage(const char* text, va_list args) override;
+    engine::PersistKey* openChildKey(engine::PersistKey* parent, const std::string& name) override;
+    engine::PersistKey* openRootKey(int root, const std::string& path) override;
+    engine::Thread* createThread(engine::Runnable* target) override;
+
+    // --- log and services ----------------------------------------------------
+    void vlog(const char* format, va_list args) override VH_PRINTF(2, 0);
+    void showMessageBox(const std::string& caption, const std::string& text) override;
+    std::string getSystemErrorText(int code) override;
+    void saveScreenshot(const std::string& prefix) override;
+    void setLogging(bool logging) override;
+    void installCrashTranslator(bool showMessageBox) override;
+    bool isMainThread() override;
+    int callHook(intptr_t a, intptr_t b) override;
+
+    // --- cursors and input ------------------------------------------------------
+    void setCursorEnabled(bool enabled) override;
+    void pushCursor(int resourceId) override;
+    void pushImageCursor(engine::Surface* image, const engine::Color& transparent) override;
+    void popCursor() override;
+    engine::Mouse* getMouse() override;
+    const engine::Vector2<int>* getMousePosition() override { return &mousePosition_; }
+
+    // --- frame pacing ---------------------------------------------------------
+    void setTargetFps(int fps) override;
+    int64_t getTicks() override { return timer_.ticks(); }
+    int64_t getTicksPerSecond() override { return HighResTimer::kTicksPerSecond; }
+    void quit(int exitCode) override;
+
+    // --- beyond the facade ------------------------------------------------------
+    bool isLogging() const { return logging_; }
+    // The log file's path (empty until the first write opened it).
+    std::string getLogPath() const;
+    // Closes the log file and copies it to the dated crash copy.
+    bool saveLogCopy();
+    void setHook(HookFunction hook, void* data);
+    // Installs the crash handlers for the process on the first call, and
+    // gives the calling thread its own stack for them on every call.
+    static void installCrashHandling();
+    bool waitForThreads(std::chrono::milliseconds timeout);
+
+    const engine::WindowConfig& getWindowConfig() const { return config_; }
+    engine::Application* getApplication() const { return application_; }
+    bool isMinimised() const { return minimised_; }
+    uint64_t getFrameCounter() const { return frameCounter_; }
+    int64_t getFrameInterval() const { return frameInterval_; }
+    int64_t getLastFrameStart() const { return lastFrameStart_; }
+
+    plat::Clock& clock() { return *backends_.clock; }
+    plat::Window& window() { return *backends_.window; }
+    plat::Presenter& presenter() { return *backends_.presenter; }
+    plat::Events& events() { return *backends_.events; }
+    plat::Process& process() { return *backends_.process; }
+
+private:
+    // Run and loop (EngineImpl.cpp).
+    void createWindow();
+    void prepareLoop();
+    int mainLoop();
+    int64_t runFrame();
+    void shutdown();
+
+    // Log (EngineImplLog.cpp).
+    void openLogFile();
+    void writeLog(const char* text, std::size_t length);
+    std::string logHeader();
+    std::string resolveLogFolder();
+    std::string logFileName();
+    void writeDebugOutput(const char* text, std::size_t length);
+
+    // Display (EngineImplDisplay.cpp).
+    bool displayExists() const { return displayCreated_; }
+    bool displayReady();
+    void presentDisplay();
+    void flipDisplay();
+    int displayMonitorFrequency();
+    int displayScanline();
+    void ensureDisplay();
+    void onQuitRequest();
+    void onDisplayMinimise();
+    void onDisplayMaximise();
+    void onDisplayRestore();
+    void onDisplayActivation(bool active);
+
+    // Input: the window's event handling (EngineImplInput.cpp).
+    void dispatchEvent(const plat::Event& event);
+    void prepareMouse();
+    void processCapturedMouse();
+    engine::Vector2<int> clampMouse(int x, int y);
+
+    // The draw context of a frame over the display's back buffer, and its
+    // end (EngineImplDraw.cpp); may be null.
+    engine::DrawContext* createFrameDrawContext();
+    void destroyFrameDrawContext(engine::DrawContext* context);
+
+    PlatformBackends backends_;
+    Options options_;
+
+    std::thread::id mainThread_;
+    engine::InstanceHandle instance_ = nullptr;
+    engine::CmdLineParser cmdLine_;
+    engine::WindowConfig config_;
+    bool notStarted_ = true;
+    bool minimised_ = false;
+    ProductInfo product_; // empty until read
+    engine::Application* application_ = nullptr;
+
+    uint64_t frameCounter_ = 0;
+    engine::Object* root_ = nullptr;
+    bool displayCreated_ = false;
+    bool displayActive_ = false;
+    bool displayFullScreenRequest_ = false;
+    HighResTimer timer_;
+    int64_t lastFrameStart_ = 0;
+    int64_t frameInterval_ = 0;
+
+    // Input state.
+    int mouseButtons_ = 0;
+    engine::Vector2<int> mousePosition_;
+    bool mouseInside_ = false;
+    bool cursorEnabled_ = true;
+    std::vector<int> cursorStack_;
+
+    // Log.
+    std::recursive_mutex logLock_;
+    std::atomic<bool> logging_{true};
+
+    HookFunction hook_ = nullptr;
+    void* hookData_ = nullptr;
+};
+
+} // namespace dxdriver

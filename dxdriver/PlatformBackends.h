@@ -1,0 +1,38 @@
+// The platform back ends one engine runs on: clock, window, presenter, event
+// queue, process services, cursors and clipboard. createSdl() wires the real
+// ones together; tests fill the fields with fakes (cursors and clipboard may
+// stay empty).
+#pragma once
+
+#include "platform/Clipboard.h"
+#include "platform/Clock.h"
+#include "platform/Cursors.h"
+#include "platform/Events.h"
+#include "platform/Presenter.h"
+#include "platform/Process.h"
+#include "platform/Window.h"
+
+#include <memory>
+
+namespace dxdriver {
+
+struct PlatformBackends {
+    // Declared so that the parts that refer to the window go before it.
+    std::unique_ptr<plat::Clock> clock;
+    std::unique_ptr<plat::Process> process;
+    std::unique_ptr<plat::Window> window;
+    std::unique_ptr<plat::Presenter> presenter;
+    std::unique_ptr<plat::Events> events;
+    std::unique_ptr<plat::Cursors> cursors;
+    std::unique_ptr<plat::Clipboard> clipboard;
+
+    // SDL window, presenter, events, cursors and clipboard over one window,
+    // the system clock and the system process (whose notify reaches the
+    // event queue, and whose message boxes sit on the game window).
+    static PlatformBackends createSdl();
+
+    // True when every back end the engine cannot do without is present.
+    bool complete() const { return clock && process && window && presenter && events; }
+};
+
+} // namespace dxdriver

@@ -1,0 +1,437 @@
+// The engine through the real process entry: a small test program (built
+// with the entry) started as a child process with its own VH_HOME. Tests
+// without a window use SDL's dummy video driver; the window tests use the
+// X server of the test run (DISPLAY) and take its display lock.
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+using testsupport::TempDir;
+
+constexpr const char* kApp = VH_ENGINE_TEST_APP;
+
+std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.rfind(prefix, 0) == 0)
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+bool exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}
+
+// One run of the test program.
+class Child {
+public:
+    // Starts the program with the arguments and the environment changes
+    // (NAME=value; a bare NAME removes the variable).
+    Child(const std::vector<std::string>& args, const std::vector<std::string>& env)
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const std::string& change : env)
+                replaced = replaced || change.substr(0, change.find('=')) == name;
+            if (!replaced)
+                environment.push_back(entry);
+        }
+        for (const std::string& change : env)
+            if (change.find('=') != std::string::npos)
+                environment.push_back(change);
+
+        std::vector<std::string> argv{kApp};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> argp;
+        for (std::string& a : argv)
+            argp.push_back(a.data());
+        argp.push_back(nullptr);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        pid_ = fork();
+        if (pid_ == 0) {
+            execve(kApp, argp.data(), envp.data());
+            _exit(127);
+        }
+    }
+    ~Child()
+    {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // The exit code (-signal when killed), or -1000 when it did not end in time.
+    int wait(milliseconds timeout = milliseconds(60000))
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done_) {
+            int status = 0;
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) {
+                done_ = true;
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+                break;
+            }
+            if (std::chrono::steady_clock::now() > end)
+                return -1000;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return status_;
+    }
+    bool running() { return wait(milliseconds(0)) == -1000; }
+
+private:
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int status_ = 0;
+};
+
+// The lines "<pid> <what>" the test program wrote, for one pid.
+std::vector<std::string> markersOf(const std::string& file, pid_t pid)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(TempDir::read(file));
+    std::string line;
+    const std::string prefix = std::to_string(pid) + " ";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line.substr(prefix.size()));
+    return lines;
+}
+
+bool hasMarker(const std::vector<std::string>& markers, const std::string& what)
+{
+    for (const std::string& m : markers)
+        if (m == what)
+            return true;
+    return false;
+}
+
+// Reads "frames N ticks T" from the markers.
+bool frameReport(const std::vector<std::string>& markers, long long& frames, long long& ticks)
+{
+    for (const std::string& m : markers)
+        if (std::sscanf(m.c_str(), "frames %lld ticks %lld", &frames, &ticks) == 2)
+            return true;
+    return false;
+}
+
+class EngineProcess : public ::testing::Test {
+protected:
+    std::string markers() const { return home_.file("markers.txt"); }
+    std::string logPath() const { return home_.file("engine_test_app.log"); }
+
+    // Headless: SDL's dummy video driver, no X server needed.
+    std::vector<std::string> headlessEnv() const
+    {
+        return {"VH_HOME=" + home_.path(), "VH_TEST_MARKERS=" + markers(), "VH_UNATTENDED=1",
+                "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"};
+    }
+
+    TempDir home_;
+};
+
+TEST_F(EngineProcess, AGameRunWithLogRunsFramesAndEndsWithZero)
+{
+    Child child({"-log", "-frames:5"}, headlessEnv());
+    ASSERT_EQ(child.wait(), 0);
+    const auto m = markersOf(markers(), child.pid());
+    EXPECT_TRUE(hasMarker(m, "init"));
+    EXPECT_TRUE(hasMarker(m, "size 800 600"));
+    EXPECT_TRUE(hasMarker(m, "shutdown"));
+    EXPECT_TRUE(hasMarker(m, "deleted"));
+    long long frames = 0, ticks = 0;
+    ASSERT_TRUE(frameReport(m, frames, ticks));
+    EXPECT_GE(frames, 5);
+    const std::string log = TempDir::read(logPath());
+    EXPECT_EQ(log.rfind("Log file created at\r\n", 0), 0u);
+    EXPECT_NE(log.find("HIGH WATER MARK FOR STRING TEMP BUFFERS: "), std::string::npos);
+}
+
+TEST_F(EngineProcess, WithoutLogNoLogFileIsWritten)
+{
+    Child child({"-frames:2"}, headlessEnv());
+    ASSERT_EQ(child.wait(), 0);
+    EXPECT_FALSE(exists(logPath()));
+}
+
+struct EntrySwitchCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> markers; // what the program was asked, in order
+    bool claimsInstance;
+};
+
+class EngineProcessSwitch : public EngineProcess, public ::testing::WithParamInterface<EntrySwitchCase> {};
+
+TEST_P(EngineProcessSwitch, EndsWithZeroAfterTheRightEntry)
+{
+    const EntrySwitchCase& c = GetParam();
+    Child child(c.args, headlessEnv());
+    ASSERT_EQ(child.wait(), 0);
+    EXPECT_EQ(markersOf(markers(), child.pid()), c.markers);
+    EXPECT_EQ(exists(home_.file("GlimmerockMutex.lock")), c.claimsInstance);
+    EXPECT_TRUE(exists(logPath())); // "-LOG" is given in every case
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineProcessSwitch,
+    ::testing::Values(
+        EntrySwitchCase{"preview", {"-LOG", "/p", "1234"}, {"createApplication", "configure", "deleted"}, true},
+        EntrySwitchCase{"list", {"-LOG", "-l"}, {"createApplication", "configure", "deleted"}, true},
+        EntrySwitchCase{"settings",
+                        {"-LOG", "/c:123"},
+                        {"createApplication", "configure", "showSettings 123", "deleted"},
+                        false},
+        EntrySwitchCase{"screenSaver",
+                        {"-LOG", "-s"},
+                        {"createApplication", "configure", "runScreenSaver", "deleted"},
+                        false}),
+    [](const ::testing::TestParamInfo<EntrySwitchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EngineProcess, InvalidConfigurationIsReportedAsAnUnhandledException)
+{
+    Child child({"-log", "-badconfig"}, headlessEnv());
+    EXPECT_EQ(child.wait(), 255);
+    const std::string log = TempDir::read(logPath());
+    const std::string report =
+        "------------------------\r\nUNHANDLED  EXCEPTION\r\n------------------------\r\n"
+        "Invalid configuration.\r\n------------------------\r\n"
+        "\r\n------------\r\nSaving off log file to " + home_.path() + "/Glimmerock_";
+    EXPECT_NE(log.find(report), std::string::npos) << log;
+    const auto copies = filesStartingWith(home_.path(), "Glimmerock_");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(TempDir::read(home_.file(copies[0])), log);
+}
+
+TEST_F(EngineProcess, ANullReadInAFrameLeavesTheCrashReportAndExits255)
+{
+    Child child({"-log", "-crash"}, headlessEnv());
+    EXPECT_EQ(child.wait(), 255);
+    const std::string log = TempDir::read(logPath());
+    EXPECT_NE(log.find("-----------FATAL ERROR-----------\r\n"
+                       "Access Violation trying to read from 0x0000000000000000\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("PROGRAM EXITED WITH UNHANDLED EXCEPTION\n\r\n------------\r\nSaving off log file to "),
+              std::string::npos);
+    const auto copies = filesStartingWith(home_.path(), "Glimmerock_");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(TempDir::read(home_.file(copies[0])), log);
+    EXPECT_FALSE(hasMarker(markersOf(markers(), child.pid()), "shutdown"));
+}
+
+TEST_F(EngineProcess, ASecondStartEndsWithZeroWhileTheFirstGoesOn)
+{
+    std::vector<std::string> env = headlessEnv();
+    env.push_back("VH_TEST_QUIT_FILE=" + home_.file("quit"));
+    Child first({"-log"}, env);
+    // Wait until the first copy runs its frames.
+    const auto end = std::chrono::steady_clock::now() + milliseconds(30000);
+    while (!hasMarker(markersOf(markers(), first.pid()), "init") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(milliseconds(20));
+    ASSERT_TRUE(hasMarker(markersOf(markers(), first.pid()), "init"));
+
+    Child second({"-log"}, env);
+    EXPECT_EQ(second.wait(), 0);
+    // It never got as far as the application, let alone a window.
+    EXPECT_TRUE(markersOf(markers(), second.pid()).empty());
+    EXPECT_TRUE(first.running());
+
+    home_.write("quit", "");
+    EXPECT_EQ(first.wait(), 0);
+    // The first copy's log is its own.
+    EXPECT_EQ(TempDir::read(logPath()).rfind("Log file created at\r\n", 0), 0u);
+}
+
+// --- in a real window ----------------------------------------------------------
+
+// CTest runs tests in parallel; windows on one X server overlap: each test
+// holds this lock on the display while it runs (shared with the other suites).
+class DisplayLock {
+public:
+    explicit DisplayLock(const std::string& display)
+    {
+        std::string name = "/tmp/vh-display-";
+        for (char c : display)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            flock(fd_, LOCK_EX);
+    }
+    ~DisplayLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// The X side: the child's top-level window (found by _NET_WM_PID), its size,
+// and the window manager's close request.
+class XWindows {
+public:
+    XWindows() : display_(XOpenDisplay(nullptr)) {}
+    ~XWindows()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    XWindows(const XWindows&) = delete;
+    XWindows& operator=(const XWindows&) = delete;
+
+    bool ok() const { return display_ != nullptr; }
+
+    Window findByPid(pid_t pid, milliseconds timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        do {
+            const Window w = search(DefaultRootWindow(display_), pid);
+            if (w != 0) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable)
+                    return w;
+            }
+            std::this_thread::sleep_for(milliseconds(50));
+        } while (std::chrono::steady_clock::now() < end);
+        return 0;
+    }
+
+    bool size(Window w, int& width, int& height)
+    {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(display_, w, &a))
+            return false;
+        width = a.width;
+        height = a.height;
+        return true;
+    }
+
+    void requestClose(Window w)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display_, w, False, NoEventMask, &event);
+        XFlush(display_);
+    }
+
+private:
+    Window search(Window w, pid_t pid)
+    {
+        const Atom pidAtom = XInternAtom(display_, "_NET_WM_PID", True);
+        if (pidAtom != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display_, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                                   &data) == Success &&
+                data != nullptr) {
+                const bool match = count == 1 && format == 32 && *reinterpret_cast<unsigned long*>(data) ==
+                                                                     static_cast<unsigned long>(pid);
+                XFree(data);
+                if (match)
+                    return w;
+            }
+        }
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        Window found = 0;
+        if (XQueryTree(display_, w, &root, &parent, &children, &n)) {
+            for (unsigned int i = 0; i < n && found == 0; ++i)
+                found = search(children[i], pid);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+
+    Display* display_;
+};
+
+TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    DisplayLock lock(display);
+    XWindows x;
+    ASSERT_TRUE(x.ok());
+
+    Child child({"-log"}, {"VH_HOME=" + home_.path(), "VH_TEST_MARKERS=" + markers(), "VH_UNATTENDED=1",
+                           "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"});
+    const Window window = x.findByPid(child.pid(), milliseconds(30000));
+    ASSERT_NE(window, 0u) << "no window of the test program appeared";
+    int width = 0, height = 0;
+    ASSERT_TRUE(x.size(window, width, height));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
+
+    std::this_thread::sleep_for(milliseconds(1500));
+    EXPECT_TRUE(child.running());
+    x.requestClose(window);
+    ASSERT_EQ(child.wait(), 0);
+
+    const auto m = markersOf(markers(), child.pid());
+    long long frames = 0, ticks = 0;
+    ASSERT_TRUE(frameReport(m, frames, ticks));
+    ASSERT_GT(ticks, 0);
+    // Frames ran, and never faster than the pacing allows (60 per second).
+    EXPECT_GE(frames, 5);
+    const double rate = static_cast<double>(frames - 1) * 65535.0 / static_cast<double>(ticks);
+    EXPECT_LE(rate, 62.0);
+    EXPECT_TRUE(exists(logPath()));
+}
+
+} // namespace
