@@ -5,6 +5,7 @@
 #include "dxdriver/CrashLog.h"
 #include "dxdriver/ThreadImpl.h"
 #include "engine/Exception.h"
+#include "engine/Font.h"
 #include "engine/SoundSystem.h"
 #include "engine/TempBuffer.h"
 #include "engine/UpdateContext.h"
@@ -50,6 +51,8 @@ EngineImpl::EngineImpl(PlatformBackends backends, Options options)
         };
     }
     CrashLog::instance().reset();
+    // Fonts are the engine's bitmap fonts.
+    setFontFactory(&engine::Font::create);
 }
 
 EngineImpl::~EngineImpl()

@@ -11,12 +11,14 @@
 // EngineImplStore.cpp, EngineImplFiles.cpp and EngineImplUrl.cpp.
 #pragma once
 
+#include "dxdriver/DisplaySurface.h"
 #include "dxdriver/HighResTimer.h"
 #include "dxdriver/PlatformBackends.h"
 #include "dxdriver/ProductInfo.h"
 #include "engine/Application.h"
 #include "engine/CmdLineParser.h"
 #include "engine/Engine.h"
+#include "engine/RefPtr.h"
 #include "engine/WindowConfig.h"
 #include "engine/sigslot.h"
 #include "platform/Event.h"
@@ -138,6 +140,9 @@ public:
     engine::Application* getApplication() const { return application_; }
     bool isMinimised() const { return minimised_; }
     uint64_t getFrameCounter() const { return frameCounter_; }
+    // The display's back surface: what each frame's draw context draws into
+    // and screenshots save (EngineImplDraw.cpp).
+    DisplaySurface* getDisplaySurface();
     int64_t getFrameInterval() const { return frameInterval_; }
     int64_t getLastFrameStart() const { return lastFrameStart_; }
 
@@ -222,6 +227,9 @@ private:
 
     HookFunction hook_ = nullptr;
     void* hookData_ = nullptr;
+
+    // Made on first use; released before the presenter it reads.
+    RefPtr<DisplaySurface> displaySurface_;
 };
 
 } // namespace dxdriver

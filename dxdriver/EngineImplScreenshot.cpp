@@ -1,11 +1,13 @@
-// Screenshots of the back buffer. Until the image writer is wired in, none is saved.
+// Screenshots of the display's back surface.
 #include "dxdriver/EngineImpl.h"
+
+#include "dxdriver/ImageFiles.h"
 
 namespace dxdriver {
 
 void EngineImpl::saveScreenshot(const std::string& prefix)
 {
-    log("saveScreenshot: screenshots cannot be written yet (%s)\n", prefix.c_str());
+    dxdriver::saveScreenshot(getDisplaySurface(), prefix);
 }
 
 } // namespace dxdriver
