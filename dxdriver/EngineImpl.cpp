@@ -41,7 +41,7 @@ private:
 
 EngineImpl::EngineImpl(PlatformBackends backends, Options options)
     : backends_(std::move(backends)), options_(std::move(options)),
-      mainThread_(std::this_thread::get_id())
+      mainThread_(std::this_thread::get_id()), cursorStack_(backends_.cursors.get())
 {
     if (!backends_.complete())
         throw engine::Exception("EngineImpl needs a clock, process, window, presenter and event queue.");

@@ -6,17 +6,12 @@
 
 namespace dxdriver {
 
-DisplaySurface* EngineImpl::getDisplaySurface()
-{
-    if (!displaySurface_)
-        displaySurface_ = new DisplaySurface(presenter());
-    return displaySurface_.get();
-}
-
 engine::DrawContext* EngineImpl::createFrameDrawContext()
 {
+    if (!display_)
+        return nullptr;
     // Held for the frame; a slot that keeps a reference keeps it alive.
-    auto* context = new DXDrawContext(getDisplaySurface());
+    auto* context = new DXDrawContext(display_.get());
     context->addRef();
     return context;
 }

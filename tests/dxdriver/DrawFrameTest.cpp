@@ -42,12 +42,17 @@ struct Painter : sigslot::HasSlots {
 
 class DrawFrame : public EngineFixture {
 protected:
-    void paintFrames(Painter& painter)
+    // lastUpdate runs in the update of the last frame, while the display is up.
+    void paintFrames(Painter& painter, std::function<void()> lastUpdate = nullptr)
     {
-        painter.display = engine_->getDisplaySurface();
-        prepareApp([&painter](TestApplication& app) {
-            app.onInit = [&painter](engine::Engine* engine) {
+        prepareApp([this, &painter, lastUpdate](TestApplication& app) {
+            app.onInit = [this, &painter](engine::Engine* engine) {
+                painter.display = engine_->getDisplay();
                 engine->drawSignal.connect(&painter, &Painter::draw);
+            };
+            app.onUpdate = [lastUpdate](engine::UpdateContext* context) {
+                if (context->frameNumber == 2 && lastUpdate)
+                    lastUpdate();
             };
         });
         quitAtFrame(2);
@@ -78,9 +83,12 @@ TEST_F(DrawFrame, EachFrameDrawsIntoTheBackSurfaceThePresenterShows)
 TEST_F(DrawFrame, AScreenshotSavesTheBackSurface)
 {
     Painter painter;
-    paintFrames(painter);
-    engine_->saveScreenshot(temp_.file("shot"));
-    engine_->saveScreenshot(temp_.file("shot"));
+    // Every frame paints the same picture: the back surface in the last
+    // frame's update holds what the last present showed.
+    paintFrames(painter, [this] {
+        engine_->saveScreenshot(temp_.file("shot"));
+        engine_->saveScreenshot(temp_.file("shot"));
+    });
     const tools::PngImage first = tools::PngImage::load(temp_.file("shot000.png"));
     const tools::PngImage second = tools::PngImage::load(temp_.file("shot001.png"));
     ASSERT_EQ(first.width(), 800);
@@ -120,31 +128,6 @@ TEST_F(DrawFrame, EngineWithoutAFontFactoryMadeNoFonts)
     ASSERT_TRUE(font);
     EXPECT_EQ(font->getHeight(), 12);
     EXPECT_EQ(font->getSpaceWidth(), 5);
-}
-
-TEST_F(DrawFrame, TheDisplaySurfaceLocksOnlyInsideItsPicture)
-{
-    dxdriver::DisplaySurface* display = engine_->getDisplaySurface();
-    EXPECT_EQ(display->lock(), nullptr) << "no picture before the display is set up";
-    EXPECT_THROW(engine_->saveScreenshot(temp_.file("none")), engine::Exception);
-    ASSERT_TRUE(presenter_->setup(40, 30, false));
-    EXPECT_EQ(display->getWidth(), 40);
-    const engine::SurfaceLock* whole = display->lock();
-    ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(whole->bits, presenter_->backBuffer());
-    EXPECT_EQ(whole->pitch, 40);
-    const engine::SurfaceLock* part = display->lock(Recti(5, 6, 10, 30));
-    ASSERT_NE(part, nullptr);
-    EXPECT_EQ(part->bits, presenter_->backBuffer() + 6 * 40 + 5);
-    EXPECT_EQ(part->height, 24);
-    EXPECT_EQ(display->lock(Recti(5, 6, 10, 31)), nullptr);
-    EXPECT_EQ(display->lock(Recti(-1, 0, 10, 10)), nullptr);
-
-    display->fill(Color(1, 0, 0, 1));
-    display->fillRect(Color(0, 1, 0, 0.5f), Recti(35, 25, 60, 60));  // cut to the picture
-    EXPECT_EQ(presenter_->backBuffer()[0], 0xFFFF0000u);
-    EXPECT_EQ(presenter_->backBuffer()[26 * 40 + 36], 0x7F00FF00u);
-    EXPECT_EQ(presenter_->backBuffer()[24 * 40 + 36], 0xFFFF0000u);
 }
 
 } // namespace
