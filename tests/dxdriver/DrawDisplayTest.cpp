@@ -4,6 +4,7 @@
 // rendered off screen by the program gives, and so must the program's own
 // screenshot of its back surface. Needs the X server of the test run
 // (DISPLAY) and holds the display lock of the window tests while it runs.
+#include "tests/support/DisplayLock.h"
 #include "tests/dxdriver/DrawScene.h"
 #include "tests/support/TempDir.h"
 #include "tools/toolbase/PngImage.h"
@@ -29,30 +30,6 @@ extern char** environ;
 namespace {
 
 using std::chrono::milliseconds;
-
-// Tests that open windows on the shared X server take turns by this lock.
-class DisplayLock {
-public:
-    explicit DisplayLock(const std::string& display)
-    {
-        std::string name = "/tmp/vh-display-";
-        for (char c : display)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~DisplayLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 // The scene program, started in a folder with an environment of its own.
 class SceneProgram {
@@ -178,7 +155,7 @@ TEST(DrawDisplay, TheWindowShowsWhatTheOffScreenRenderingDraws)
     std::string error;
     ASSERT_TRUE(drawtest::makeSceneFont(FONTGEN_PATH, dir.path(), error)) << error;
 
-    DisplayLock lock(display);
+    testsupport::DisplayLock lock(display);
     SceneProgram program(dir.path(), {"VH_HOME=" + dir.file("home"), "VH_UNATTENDED=1", "SDL_AUDIODRIVER=dummy",
                                       "SDL_VIDEODRIVER"});
     ASSERT_GT(program.pid(), 0);

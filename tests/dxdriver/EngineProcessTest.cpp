@@ -2,6 +2,7 @@
 // with the entry) started as a child process with its own VH_HOME. Tests
 // without a window use SDL's dummy video driver; the window tests use the
 // X server of the test run (DISPLAY) and take its display lock.
+#include "tests/support/DisplayLock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -287,31 +288,6 @@ TEST_F(EngineProcess, ASecondStartEndsWithZeroWhileTheFirstGoesOn)
 
 // --- in a real window ----------------------------------------------------------
 
-// CTest runs tests in parallel; windows on one X server overlap: each test
-// holds this lock on the display while it runs (shared with the other suites).
-class DisplayLock {
-public:
-    explicit DisplayLock(const std::string& display)
-    {
-        std::string name = "/tmp/vh-display-";
-        for (char c : display)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~DisplayLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 // The X side: the child's top-level window (found by _NET_WM_PID), its size,
 // and the window manager's close request.
 class XWindows {
@@ -405,7 +381,7 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
         GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    DisplayLock lock(display);
+    testsupport::DisplayLock lock(display);
     XWindows x;
     ASSERT_TRUE(x.ok());
 
