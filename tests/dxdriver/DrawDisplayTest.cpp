@@ -4,6 +4,7 @@
 // rendered off screen by the program gives, and so must the program's own
 // screenshot of its back surface. Needs the X server of the test run
 // (DISPLAY) and holds the display lock of the window tests while it runs.
+#include "tests/support/ChildProcess.h"
 #include "tests/support/DisplayLock.h"
 #include "tests/dxdriver/DrawScene.h"
 #include "tests/support/TempDir.h"
@@ -32,80 +33,13 @@ namespace {
 using std::chrono::milliseconds;
 
 // The scene program, started in a folder with an environment of its own.
-class SceneProgram {
+class SceneProgram : public testsupport::ChildProcess {
 public:
     SceneProgram(const std::string& folder, const std::vector<std::string>& env)
+        : ChildProcess(DRAW_SCENE_APP, {}, env, folder)
     {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            bool replaced = false;
-            for (const std::string& change : env)
-                replaced = replaced || change.substr(0, change.find('=')) == name;
-            if (!replaced)
-                environment.push_back(entry);
-        }
-        for (const std::string& change : env)
-            if (change.find('=') != std::string::npos)
-                environment.push_back(change);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = DRAW_SCENE_APP;
-        char* argv[] = {program.data(), nullptr};
-
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            execve(program.c_str(), argv, envp.data());
-            _exit(127);
-        }
     }
-    ~SceneProgram()
-    {
-        if (pid_ > 0 && !done_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    SceneProgram(const SceneProgram&) = delete;
-    SceneProgram& operator=(const SceneProgram&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // The exit code (-signal when killed), or -1000 when it did not end in time.
-    int wait(milliseconds timeout)
-    {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                done_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                return -1000;
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        return status_;
-    }
-    bool running() { return wait(milliseconds(0)) == -1000; }
-
-private:
-    pid_t pid_ = -1;
-    bool done_ = false;
-    int status_ = 0;
 };
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 
 // The first line a command prints, without its end.
 std::string firstLine(const std::string& command)
@@ -160,9 +94,9 @@ TEST(DrawDisplay, TheWindowShowsWhatTheOffScreenRenderingDraws)
                                       "SDL_VIDEODRIVER"});
     ASSERT_GT(program.pid(), 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!exists(dir.file("ready")) && program.running() && std::chrono::steady_clock::now() < end)
+    while (!testsupport::TempDir::exists(dir.file("ready")) && program.running() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(milliseconds(50));
-    ASSERT_TRUE(exists(dir.file("ready"))) << "the scene program did not get ready; exit code "
+    ASSERT_TRUE(testsupport::TempDir::exists(dir.file("ready"))) << "the scene program did not get ready; exit code "
                                             << program.wait(milliseconds(0));
 
     std::string window;
