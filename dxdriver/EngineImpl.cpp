@@ -5,6 +5,7 @@
 #include "dxdriver/CrashLog.h"
 #include "dxdriver/ThreadImpl.h"
 #include "engine/Exception.h"
+#include "engine/Font.h"
 #include "engine/SoundSystem.h"
 #include "engine/TempBuffer.h"
 #include "engine/UpdateContext.h"
@@ -40,7 +41,7 @@ private:
 
 EngineImpl::EngineImpl(PlatformBackends backends, Options options)
     : backends_(std::move(backends)), options_(std::move(options)),
-      mainThread_(std::this_thread::get_id())
+      mainThread_(std::this_thread::get_id()), cursorStack_(backends_.cursors.get())
 {
     if (!backends_.complete())
         throw engine::Exception("EngineImpl needs a clock, process, window, presenter and event queue.");
@@ -50,6 +51,8 @@ EngineImpl::EngineImpl(PlatformBackends backends, Options options)
         };
     }
     CrashLog::instance().reset();
+    // Fonts are the engine's bitmap fonts.
+    setFontFactory(&engine::Font::create);
 }
 
 EngineImpl::~EngineImpl()

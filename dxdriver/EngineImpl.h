@@ -11,12 +11,16 @@
 // EngineImplStore.cpp, EngineImplFiles.cpp and EngineImplUrl.cpp.
 #pragma once
 
+#include "dxdriver/CursorStack.h"
+#include "dxdriver/DDrawDisplay.h"
 #include "dxdriver/HighResTimer.h"
+#include "dxdriver/MessageMouse.h"
 #include "dxdriver/PlatformBackends.h"
 #include "dxdriver/ProductInfo.h"
 #include "engine/Application.h"
 #include "engine/CmdLineParser.h"
 #include "engine/Engine.h"
+#include "engine/RefPtr.h"
 #include "engine/WindowConfig.h"
 #include "engine/sigslot.h"
 #include "platform/Event.h"
@@ -146,6 +150,17 @@ public:
     plat::Presenter& presenter() { return *backends_.presenter; }
     plat::Events& events() { return *backends_.events; }
     plat::Process& process() { return *backends_.process; }
+    // Null when the back ends have none.
+    plat::Cursors* cursors() { return backends_.cursors.get(); }
+
+    // The display made by createDisplay (null before it and after
+    // closeDisplay). Its back surface is what each frame's draw context draws
+    // into and what screenshots save.
+    DDrawDisplay* getDisplay() const { return display_.get(); }
+    // The engine's cursor stack (top = the cursor shown in the window).
+    const CursorStack& getCursorStack() const { return cursorStack_; }
+    bool isMouseInside() const { return mouseInside_; }
+    int getMouseButtons() const { return mouseButtons_; }
 
 private:
     // Run and loop (EngineImpl.cpp).
@@ -164,24 +179,28 @@ private:
     void writeDebugOutput(const char* text, std::size_t length);
 
     // Display (EngineImplDisplay.cpp).
-    bool displayExists() const { return displayCreated_; }
+    bool displayExists() const { return display_.get() != nullptr; }
     bool displayReady();
     void presentDisplay();
     void flipDisplay();
     int displayMonitorFrequency();
     int displayScanline();
-    void ensureDisplay();
+    // Asks the display for the mode: set up at once when it has a device,
+    // else only recorded for its next setup.
+    void requestFullScreen(bool fullScreen);
     void onQuitRequest();
-    void onDisplayMinimise();
-    void onDisplayMaximise();
-    void onDisplayRestore();
-    void onDisplayActivation(bool active);
 
     // Input: the window's event handling (EngineImplInput.cpp).
     void dispatchEvent(const plat::Event& event);
+    void dispatchKey(const plat::Event& event);
+    void dispatchButton(const plat::Event& event);
     void prepareMouse();
     void processCapturedMouse();
     engine::Vector2<int> clampMouse(int x, int y);
+    // Shows the top of the cursor stack (or the arrow) while the pointer is in
+    // the window and cursors are enabled; true when it did.
+    bool updateCursor();
+    void onDisplayChanged();
 
     // The draw context of a frame over the display's back buffer, and its
     // end (EngineImplDraw.cpp); may be null.
@@ -202,9 +221,8 @@ private:
 
     uint64_t frameCounter_ = 0;
     engine::Object* root_ = nullptr;
-    bool displayCreated_ = false;
-    bool displayActive_ = false;
-    bool displayFullScreenRequest_ = false;
+    RefPtr<DDrawDisplay> display_;
+    RefPtr<MessageMouse> mouse_;
     HighResTimer timer_;
     int64_t lastFrameStart_ = 0;
     int64_t frameInterval_ = 0;
@@ -214,7 +232,8 @@ private:
     engine::Vector2<int> mousePosition_;
     bool mouseInside_ = false;
     bool cursorEnabled_ = true;
-    std::vector<int> cursorStack_;
+    CursorStack cursorStack_;
+    plat::CursorHandle shownCursor_ = nullptr; // last cursor set in the window
 
     // Log.
     std::recursive_mutex logLock_;

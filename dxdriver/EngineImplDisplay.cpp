@@ -1,10 +1,7 @@
-// The display of the game window until the full display class exists: the
-// plat presenter shows the back buffer in the window, set up windowed or in
-// desktop full screen; minimise, maximise, restore and activation are carried
-// out here as the display does them.
+// The engine's display operations over DDrawDisplay: making and closing the
+// display, the full-screen switch (which drops the input made for the old
+// mode), and what the frame asks of the display.
 #include "dxdriver/EngineImpl.h"
-
-#include "engine/Exception.h"
 
 namespace dxdriver {
 
@@ -16,19 +13,14 @@ bool EngineImpl::createDisplay(bool fullScreen)
     if (window().exists())
         window().setClientSize(plat::Size{config_.width, config_.height});
 
-    if (!displayCreated_) {
-        minimiseSignal.connect(this, &EngineImpl::onDisplayMinimise);
-        maximiseSignal.connect(this, &EngineImpl::onDisplayMaximise);
-        restoreSignal.connect(this, &EngineImpl::onDisplayRestore);
-        activationSignal.connect(this, &EngineImpl::onDisplayActivation);
-        displayCreated_ = true;
-    }
-    displayFullScreenRequest_ = fullScreen && !notStarted_;
-    if (!presenter().setup(config_.width, config_.height, displayFullScreenRequest_))
-        throw engine::Exception("setupWindow : " + presenter().errorText());
-    // The window appears once its display is up.
-    if (window().exists() && !window().isVisible())
-        window().show();
+    // The old display goes (taking its device down) before the new one is set up.
+    display_ = new DDrawDisplay(window(), presenter(), this);
+    requestFullScreen(fullScreen);
+
+    display_->setVerticalSync(config_.verticalSync);
+    display_->setHeight(config_.height);
+    display_->setWidth(config_.width);
+    display_->setup(display_->isFullScreen());
 
     config_.fullScreen = isFullScreen();
     return config_.fullScreen;
@@ -36,26 +28,29 @@ bool EngineImpl::createDisplay(bool fullScreen)
 
 void EngineImpl::closeDisplay()
 {
-    if (!displayCreated_)
+    if (!display_)
         return;
-    if (presenter().isSetUp())
-        presenter().takeDown();
+    if (display_->hasDevice())
+        display_->takeDown();
     if (window().exists() && window().isVisible())
         window().hide();
-    minimiseSignal.disconnect(this);
-    maximiseSignal.disconnect(this);
-    restoreSignal.disconnect(this);
-    activationSignal.disconnect(this);
-    displayCreated_ = false;
+    display_ = nullptr;
+}
+
+void EngineImpl::requestFullScreen(bool fullScreen)
+{
+    const bool wanted = fullScreen && !notStarted_;
+    if (display_->hasDevice())
+        display_->setup(wanted);
+    else
+        display_->setFullScreenFlag(wanted);
 }
 
 void EngineImpl::setFullScreen(bool fullScreen)
 {
-    if (!displayCreated_)
+    if (!display_)
         return;
-    displayFullScreenRequest_ = fullScreen && !notStarted_;
-    if (!presenter().setup(config_.width, config_.height, displayFullScreenRequest_))
-        throw engine::Exception("setupWindow : " + presenter().errorText());
+    requestFullScreen(fullScreen);
     if (isFullScreen() != config_.fullScreen) {
         config_.fullScreen = isFullScreen();
         // Keys and clicks made for the old mode must not reach the new one.
@@ -65,17 +60,12 @@ void EngineImpl::setFullScreen(bool fullScreen)
 
 bool EngineImpl::isFullScreen()
 {
-    return displayCreated_ && presenter().isFullScreen();
+    return display_ && display_->isFullScreen();
 }
 
 bool EngineImpl::isFullScreenForced()
 {
-    if (!isFullScreen())
-        return false;
-    // A desktop that cannot hold the game in a window.
-    const plat::DisplayMode desktop = window().desktopMode();
-    const bool roomy = desktop.width > config_.width && desktop.height > config_.height;
-    return !roomy || desktop.bitsPerPixel < 16;
+    return display_ && display_->isFullScreenForced();
 }
 
 engine::WindowHandle EngineImpl::getWindow()
@@ -85,77 +75,32 @@ engine::WindowHandle EngineImpl::getWindow()
 
 bool EngineImpl::displayReady()
 {
-    return displayCreated_ && presenter().isSetUp() && !presenter().isLost();
+    return display_ && display_->isReady();
 }
 
 void EngineImpl::presentDisplay()
 {
-    presenter().present();
+    display_->present();
 }
 
 void EngineImpl::flipDisplay()
 {
-    // The presenter shows the whole picture in present; there is no chain to flip.
+    display_->flip();
 }
 
 int EngineImpl::displayMonitorFrequency()
 {
-    return displayCreated_ ? presenter().monitorFrequency() : 0;
+    return display_ ? display_->getMonitorFrequency() : 0;
 }
 
 int EngineImpl::displayScanline()
 {
-    return displayCreated_ ? presenter().scanline() : -1;
-}
-
-void EngineImpl::ensureDisplay()
-{
-    if (!displayCreated_)
-        return;
-    if (presenter().isLost() && (displayActive_ || !presenter().isFullScreen())) {
-        log("Primary surface lost; must take down display.\n");
-        presenter().takeDown();
-    }
-    if (!presenter().isSetUp()) {
-        log("No primary surface; must setup display.\n");
-        if (!presenter().setup(config_.width, config_.height, displayFullScreenRequest_))
-            throw engine::Exception("setupWindow : " + presenter().errorText());
-    }
+    return display_ ? display_->getScanline() : -1;
 }
 
 void EngineImpl::onQuitRequest()
 {
     quit(0);
-}
-
-void EngineImpl::onDisplayMinimise()
-{
-    if (presenter().isSetUp())
-        presenter().takeDown();
-    window().minimise();
-}
-
-void EngineImpl::onDisplayMaximise()
-{
-    if (window().isMinimised())
-        window().restore();
-    displayFullScreenRequest_ = !notStarted_;
-    presenter().setup(config_.width, config_.height, displayFullScreenRequest_);
-    config_.fullScreen = isFullScreen();
-}
-
-void EngineImpl::onDisplayRestore()
-{
-    if (window().isMinimised()) {
-        window().restore();
-        minimised_ = window().isMinimised();
-    }
-    presenter().setup(config_.width, config_.height, displayFullScreenRequest_);
-}
-
-void EngineImpl::onDisplayActivation(bool active)
-{
-    displayActive_ = active;
 }
 
 } // namespace dxdriver

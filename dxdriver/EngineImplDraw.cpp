@@ -1,22 +1,34 @@
-// Draw contexts. Until the renderer's draw context is wired in, there is none:
-// the frame's draw signal carries null and createDrawContext answers null.
+// Draw contexts: the frame's over the display's back surface, and the
+// facade's over any surface (for example to freeze a container into a cache).
 #include "dxdriver/EngineImpl.h"
+
+#include "dxdriver/DXDrawContext.h"
 
 namespace dxdriver {
 
 engine::DrawContext* EngineImpl::createFrameDrawContext()
 {
-    return nullptr;
+    if (!display_)
+        return nullptr;
+    // Held for the frame; a slot that keeps a reference keeps it alive.
+    auto* context = new DXDrawContext(display_.get());
+    context->addRef();
+    return context;
 }
 
-void EngineImpl::destroyFrameDrawContext(engine::DrawContext*)
+void EngineImpl::destroyFrameDrawContext(engine::DrawContext* context)
 {
+    if (context)
+        context->release();
 }
 
-engine::DrawContext* EngineImpl::createDrawContext(engine::Surface*)
+engine::DrawContext* EngineImpl::createDrawContext(engine::Surface* target)
 {
-    log("createDrawContext: no draw context is available\n");
-    return nullptr;
+    if (!target) {
+        log("createDrawContext: no target surface\n");
+        return nullptr;
+    }
+    return new DXDrawContext(target);
 }
 
 } // namespace dxdriver

@@ -1,9 +1,12 @@
 // The window's events as the engine's signals: activation, keys and
 // characters, mouse buttons, movement and wheel (positions clamped to the game
-// area), the window commands, closing, and the notify of a second copy. The
-// cursor stack is kept but not shown, and there is no mouse object yet.
+// area), the window commands, closing, display changes and the notify of a
+// second copy. While a button is held the mouse is captured, so that a release
+// outside the window still arrives. The engine's cursor is the top of its
+// cursor stack, shown while the pointer is in the window.
 #include "dxdriver/EngineImpl.h"
 
+#include "engine/FatalError.h"
 #include "platform/KeyCodes.h"
 
 namespace dxdriver {
@@ -35,73 +38,134 @@ void EngineImpl::dispatchEvent(const plat::Event& event)
         restoreSignal.emit();
         break;
     case EventType::Expose:
-        if (displayExists() && !window().isMinimised()) {
-            ensureDisplay();
-            if (displayReady())
-                presentDisplay();
+        if (display_ && !window().isMinimised()) {
+            display_->ensureDisplay();
+            display_->present();
         }
         break;
     case EventType::DisplayChange:
-        displayChangeSignal.emit();
+        onDisplayChanged();
         break;
     case EventType::Notify:
         if (window().exists()) {
-            if (window().isMinimised())
+            if (window().isMinimised()) {
                 restoreSignal.emit();
+                // The display restored the window: frames run again.
+                minimised_ = window().isMinimised();
+            }
             window().raise();
         }
         break;
     case EventType::MouseEnter:
-        mouseInside_ = true;
-        break;
-    case EventType::MouseLeave:
-        mouseInside_ = false;
-        break;
-    case EventType::KeyDown:
-        if (event.system) {
-            // Alt+F4 closes; other keys with Alt open nothing.
-            if (event.key == plat::vk::F4)
-                quit(0);
-        } else {
-            keyDownSignal.emit(event.key);
+        if (mouse_) {
+            mouseInside_ = true;
+            updateCursor();
         }
         break;
-    case EventType::KeyRepeat:
-        if (!event.system)
-            keyRepeatSignal.emit(event.key, event.repeatCount);
+    case EventType::MouseLeave:
+        if (mouse_)
+            mouseInside_ = false;
         break;
+    case EventType::KeyDown:
+    case EventType::KeyRepeat:
     case EventType::KeyUp:
-        if (!event.system)
-            keyUpSignal.emit(event.key);
+        dispatchKey(event);
         break;
     case EventType::Char:
         charSignal.emit(event.character);
         break;
-    case EventType::MouseMove:
-        mouseMoveSignal.emit(clampMouse(event.x, event.y));
-        break;
-    case EventType::ButtonDown:
-    case EventType::ButtonUp: {
+    case EventType::MouseMove: {
         const engine::Vector2<int> position = clampMouse(event.x, event.y);
-        const bool down = event.type == EventType::ButtonDown;
-        int bit = 0;
-        if (event.button == plat::ButtonLeft)
-            bit = 0x1;
-        else if (event.button == plat::ButtonRight)
-            bit = 0x2;
+        // The pointer moves over the window (no button holds it captured
+        // outside): it is in, even if its entry was not reported.
+        if (mouse_ && mouseButtons_ == 0)
+            mouseInside_ = true;
+        if (mouse_ && mouse_->isCaptured())
+            mouse_->setPosition(position);
         else
-            break;
-        mouseButtons_ = down ? (mouseButtons_ | bit) : (mouseButtons_ & ~bit);
-        if (bit == 0x1)
-            (down ? leftDownSignal : leftUpSignal).emit(position);
-        else
-            (down ? rightDownSignal : rightUpSignal).emit(position);
+            mouseMoveSignal.emit(position);
+        updateCursor();
         break;
     }
-    case EventType::Wheel:
-        wheelSignal.emit(clampMouse(event.x, event.y), event.wheelDelta);
+    case EventType::ButtonDown:
+    case EventType::ButtonUp:
+        dispatchButton(event);
+        break;
+    case EventType::Wheel: {
+        const engine::Vector2<int> position = clampMouse(event.x, event.y);
+        wheelSignal.emit(position, event.wheelDelta);
+        updateCursor();
         break;
     }
+    }
+}
+
+void EngineImpl::dispatchKey(const plat::Event& event)
+{
+    using plat::EventType;
+    // Keys pressed with Alt held, and F10, belong to the window's system menu,
+    // which the game does not open: they are swallowed, except that Alt+F4
+    // closes the game.
+    const bool system = event.system || event.key == plat::vk::F10;
+    if (system) {
+        if (event.type == EventType::KeyDown && event.system && event.key == plat::vk::F4)
+            quit(0);
+        return;
+    }
+    switch (event.type) {
+    case EventType::KeyDown: {
+        // Emitted from a copy, so that receivers may connect and disconnect
+        // while the key is handed round.
+        sigslot::signal1<int> receivers(keyDownSignal);
+        receivers.emit(event.key);
+        break;
+    }
+    case EventType::KeyRepeat:
+        keyRepeatSignal.emit(event.key, event.repeatCount);
+        break;
+    case EventType::KeyUp:
+        keyUpSignal.emit(event.key);
+        break;
+    default:
+        break;
+    }
+}
+
+void EngineImpl::dispatchButton(const plat::Event& event)
+{
+    int bit = 0;
+    int index = 0;
+    if (event.button == plat::ButtonLeft) {
+        bit = 0x1;
+        index = 0;
+    } else if (event.button == plat::ButtonRight) {
+        bit = 0x2;
+        index = 1;
+    } else {
+        return; // the middle button means nothing to the game
+    }
+    const bool down = event.type == plat::EventType::ButtonDown;
+    const engine::Vector2<int> position = clampMouse(event.x, event.y);
+    if (down && mouse_)
+        mouseInside_ = true; // pressed over the window
+
+    if (mouse_ && mouse_->isCaptured()) {
+        if (down)
+            mouse_->buttonDown(index, position);
+        else
+            mouse_->buttonUp(index, position);
+    } else if (down) {
+        if (mouseButtons_ == 0 && cursors())
+            cursors()->capture(true);
+        mouseButtons_ |= bit;
+        (bit == 0x1 ? leftDownSignal : rightDownSignal).emit(position);
+    } else {
+        mouseButtons_ &= ~bit;
+        if (mouseButtons_ == 0 && cursors())
+            cursors()->capture(false);
+        (bit == 0x1 ? leftUpSignal : rightUpSignal).emit(position);
+    }
+    updateCursor();
 }
 
 engine::Vector2<int> EngineImpl::clampMouse(int x, int y)
@@ -118,19 +182,59 @@ engine::Vector2<int> EngineImpl::clampMouse(int x, int y)
     return mousePosition_;
 }
 
+void EngineImpl::onDisplayChanged()
+{
+    cursorStack_.reloadResourceCursors();
+    shownCursor_ = nullptr; // the old handles are gone: set the current one again
+    displayChangeSignal.emit();
+    updateCursor();
+    // The device may have gone with the change (a render device reset): the
+    // display is made again as it would be for the next expose.
+    if (display_ && !window().isMinimised())
+        display_->ensureDisplay();
+}
+
+bool EngineImpl::updateCursor()
+{
+    if (!mouseInside_)
+        return false;
+    plat::Cursors* pointer = cursors();
+    if (!cursorEnabled_) {
+        // Left to the window: its cursor is the arrow.
+        if (pointer && shownCursor_ != pointer->arrow()) {
+            shownCursor_ = pointer->arrow();
+            pointer->set(shownCursor_);
+        }
+        return false;
+    }
+    plat::CursorHandle cursor = cursorStack_.empty() ? (pointer ? pointer->arrow() : nullptr) : cursorStack_.top();
+    if (pointer && cursor && cursor != shownCursor_) {
+        pointer->set(cursor);
+        shownCursor_ = cursor;
+    }
+    return true;
+}
+
+// --- the mouse object ------------------------------------------------------------
+
 void EngineImpl::prepareMouse()
 {
-    // The mouse object with its relative mode comes with the input layer.
+    mouse_ = new MessageMouse(cursors());
+    mouse_->setCentre(engine::Vector2<int>(config_.width / 2, config_.height / 2));
 }
 
 void EngineImpl::processCapturedMouse()
 {
+    if (mouse_ && mouse_->isCaptured())
+        mouse_->processMotion();
 }
 
 engine::Mouse* EngineImpl::getMouse()
 {
-    return nullptr;
+    return mouse_.get();
 }
+
+// --- cursors -------------------------------------------------------------------------
 
 void EngineImpl::setCursorEnabled(bool enabled)
 {
@@ -139,19 +243,18 @@ void EngineImpl::setCursorEnabled(bool enabled)
 
 void EngineImpl::pushCursor(int resourceId)
 {
-    cursorStack_.push_back(resourceId);
+    if (!cursorStack_.pushResource(resourceId))
+        engine::fatalError("COULD NOT LOAD CURSOR %u", static_cast<unsigned int>(resourceId));
 }
 
-void EngineImpl::pushImageCursor(engine::Surface* image, const engine::Color&)
+void EngineImpl::pushImageCursor(engine::Surface* image, const engine::Color& transparent)
 {
-    if (image != nullptr)
-        cursorStack_.push_back(-1);
+    cursorStack_.pushImage(image, transparent);
 }
 
 void EngineImpl::popCursor()
 {
-    if (!cursorStack_.empty())
-        cursorStack_.pop_back();
+    cursorStack_.pop();
 }
 
 } // namespace dxdriver

@@ -1,11 +1,17 @@
-// Screenshots of the back buffer. Until the image writer is wired in, none is saved.
+// Screenshots: the display's back surface as a numbered PNG file.
 #include "dxdriver/EngineImpl.h"
+
+#include "dxdriver/ImageFiles.h"
 
 namespace dxdriver {
 
 void EngineImpl::saveScreenshot(const std::string& prefix)
 {
-    log("saveScreenshot: screenshots cannot be written yet (%s)\n", prefix.c_str());
+    if (!display_) {
+        log("saveScreenshot: there is no display (%s)\n", prefix.c_str());
+        return;
+    }
+    dxdriver::saveScreenshot(display_.get(), prefix);
 }
 
 } // namespace dxdriver

@@ -12,16 +12,24 @@ namespace dxdriver {
 
 PlatformBackends PlatformBackends::createSdl()
 {
+    return createSdlWith(SdlOptions{});
+}
+
+PlatformBackends PlatformBackends::createSdlWith(const SdlOptions& options)
+{
     PlatformBackends backends;
     backends.clock = std::make_unique<plat::SystemClock>();
     auto process = std::make_unique<plat::SystemProcess>();
     auto window = std::make_unique<plat::SdlWindow>();
-    auto presenter = std::make_unique<plat::SdlPresenter>(*window);
+    auto presenter =
+        std::make_unique<plat::SdlPresenter>(*window, plat::SdlPresenter::Options{options.forceFallback, options.vsync});
     auto events = std::make_unique<plat::SdlEvents>(*window);
     events->setPresenter(presenter.get());
     events->setNotifySource(process.get());
     process->setMessageBoxParent(window.get());
-    backends.cursors = std::make_unique<plat::SdlCursors>(*window);
+    auto cursors = std::make_unique<plat::SdlCursors>(*window);
+    cursors->setPresenter(presenter.get());
+    backends.cursors = std::move(cursors);
     backends.clipboard = std::make_unique<plat::SdlClipboard>();
     backends.process = std::move(process);
     backends.window = std::move(window);

@@ -26,10 +26,19 @@ struct PlatformBackends {
     std::unique_ptr<plat::Cursors> cursors;
     std::unique_ptr<plat::Clipboard> clipboard;
 
+    struct SdlOptions {
+        // Present through the window surface only (the presenter's fallback
+        // path) instead of a renderer.
+        bool forceFallback = false;
+        bool vsync = false;
+    };
+
     // SDL window, presenter, events, cursors and clipboard over one window,
     // the system clock and the system process (whose notify reaches the
-    // event queue, and whose message boxes sit on the game window).
+    // event queue, and whose message boxes sit on the game window). Mouse
+    // positions and pointer warps go through the presenter's viewport.
     static PlatformBackends createSdl();
+    static PlatformBackends createSdlWith(const SdlOptions& options);
 
     // True when every back end the engine cannot do without is present.
     bool complete() const { return clock && process && window && presenter && events; }

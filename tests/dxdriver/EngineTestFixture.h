@@ -6,6 +6,7 @@
 #include "dxdriver/EngineImpl.h"
 #include "engine/UpdateContext.h"
 #include "platform/FakeClock.h"
+#include "platform/FakeCursors.h"
 #include "platform/FakeEvents.h"
 #include "platform/FakePresenter.h"
 #include "platform/FakeProcess.h"
@@ -161,11 +162,14 @@ protected:
         presenter_ = presenter.get();
         auto events = std::make_unique<ScriptedEvents>();
         events_ = events.get();
+        auto cursors = std::make_unique<plat::FakeCursors>();
+        cursors_ = cursors.get();
         backends.clock = std::move(clock);
         backends.process = std::move(process);
         backends.window = std::move(window);
         backends.presenter = std::move(presenter);
         backends.events = std::move(events);
+        backends.cursors = std::move(cursors);
 
         dxdriver::EngineImpl::Options options;
         options.createApplication = [this]() -> engine::Application* {
@@ -222,6 +226,7 @@ protected:
     plat::FakeWindow* window_ = nullptr;
     plat::FakePresenter* presenter_ = nullptr;
     ScriptedEvents* events_ = nullptr;
+    plat::FakeCursors* cursors_ = nullptr;
     TestApplication* app_ = nullptr;
     AppRecord record_;
     std::string debug_;

@@ -1,0 +1,225 @@
+// End to end in a real window: a program on the engine's real entry draws the
+// scene tree every frame through the display's draw context; a screenshot of
+// its window (ImageMagick's import) must show exactly what the same tree
+// rendered off screen by the program gives, and so must the program's own
+// screenshot of its back surface. Needs the X server of the test run
+// (DISPLAY) and holds the display lock of the window tests while it runs.
+#include "tests/dxdriver/DrawScene.h"
+#include "tests/support/TempDir.h"
+#include "tools/toolbase/PngImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// Tests that open windows on the shared X server take turns by this lock.
+class DisplayLock {
+public:
+    explicit DisplayLock(const std::string& display)
+    {
+        std::string name = "/tmp/vh-display-";
+        for (char c : display)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            flock(fd_, LOCK_EX);
+    }
+    ~DisplayLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// The scene program, started in a folder with an environment of its own.
+class SceneProgram {
+public:
+    SceneProgram(const std::string& folder, const std::vector<std::string>& env)
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e) {
+            const std::string entry = *e;
+            const std::string name = entry.substr(0, entry.find('='));
+            bool replaced = false;
+            for (const std::string& change : env)
+                replaced = replaced || change.substr(0, change.find('=')) == name;
+            if (!replaced)
+                environment.push_back(entry);
+        }
+        for (const std::string& change : env)
+            if (change.find('=') != std::string::npos)
+                environment.push_back(change);
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = DRAW_SCENE_APP;
+        char* argv[] = {program.data(), nullptr};
+
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~SceneProgram()
+    {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    SceneProgram(const SceneProgram&) = delete;
+    SceneProgram& operator=(const SceneProgram&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // The exit code (-signal when killed), or -1000 when it did not end in time.
+    int wait(milliseconds timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done_) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                done_ = true;
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+                break;
+            }
+            if (std::chrono::steady_clock::now() > end)
+                return -1000;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return status_;
+    }
+    bool running() { return wait(milliseconds(0)) == -1000; }
+
+private:
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int status_ = 0;
+};
+
+bool exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+// The first line a command prints, without its end.
+std::string firstLine(const std::string& command)
+{
+    std::string line;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        if (std::fgets(buffer, sizeof buffer, p))
+            line = buffer;
+        pclose(p);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+// Compares the red, green and blue of two pictures; empty when they agree.
+std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual)
+{
+    if (expected.width() != actual.width() || expected.height() != actual.height())
+        return "sizes differ: " + std::to_string(expected.width()) + "x" + std::to_string(expected.height()) +
+               " and " + std::to_string(actual.width()) + "x" + std::to_string(actual.height());
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const uint8_t* e = expected.pixel(x, y);
+            const uint8_t* a = actual.pixel(x, y);
+            if (e[0] != a[0] || e[1] != a[1] || e[2] != a[2]) {
+                if (count++ == 0) {
+                    char text[96];
+                    std::snprintf(text, sizeof text, "(%d, %d): %02X%02X%02X expected, %02X%02X%02X shown", x, y,
+                                  e[0], e[1], e[2], a[0], a[1], a[2]);
+                    first = text;
+                }
+            }
+        }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first at " + first;
+}
+
+TEST(DrawDisplay, TheWindowShowsWhatTheOffScreenRenderingDraws)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(drawtest::makeSceneFont(FONTGEN_PATH, dir.path(), error)) << error;
+
+    DisplayLock lock(display);
+    SceneProgram program(dir.path(), {"VH_HOME=" + dir.file("home"), "VH_UNATTENDED=1", "SDL_AUDIODRIVER=dummy",
+                                      "SDL_VIDEODRIVER"});
+    ASSERT_GT(program.pid(), 0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!exists(dir.file("ready")) && program.running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(milliseconds(50));
+    ASSERT_TRUE(exists(dir.file("ready"))) << "the scene program did not get ready; exit code "
+                                            << program.wait(milliseconds(0));
+
+    std::string window;
+    for (int tries = 0; window.empty() && tries < 100; ++tries) {
+        window = firstLine("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) + " 2>/dev/null");
+        if (window.empty())
+            std::this_thread::sleep_for(milliseconds(100));
+    }
+    ASSERT_FALSE(window.empty()) << "no visible window of the scene program";
+    const std::string shot = dir.file("shot.png");
+    const std::string import = "import -window " + window + " '" + shot + "' > '" + dir.file("import.log") + "' 2>&1";
+    ASSERT_EQ(std::system(import.c_str()), 0) << testsupport::TempDir::read(dir.file("import.log"));
+
+    std::FILE* quit = std::fopen(dir.file("quit").c_str(), "w");
+    ASSERT_NE(quit, nullptr);
+    std::fclose(quit);
+    ASSERT_EQ(program.wait(milliseconds(30000)), 0);
+
+    const tools::PngImage offscreen = tools::PngImage::load(dir.file("offscreen.png"));
+    const tools::PngImage back = tools::PngImage::load(dir.file("back000.png"));
+    const tools::PngImage shown = tools::PngImage::load(shot);
+    ASSERT_EQ(offscreen.width(), 800);
+    ASSERT_EQ(offscreen.height(), 600);
+    // The tree is there: the red image at (10, 10), the green pane's field.
+    EXPECT_EQ(offscreen.pixel(10, 10)[0], 255);
+    EXPECT_EQ(offscreen.pixel(10, 10)[1], 0);
+    EXPECT_EQ(offscreen.pixel(120, 20)[1], 255);
+    int textPixels = 0;  // light pixels of the white text on the blue box
+    for (int y = 50; y < 80; ++y)
+        for (int x = 0; x < 100; ++x)
+            textPixels += offscreen.pixel(x, y)[0] > 128;
+    EXPECT_GT(textPixels, 40);
+    EXPECT_EQ(rgbDifference(offscreen, back), "");
+    EXPECT_EQ(rgbDifference(offscreen, shown), "");
+}
+
+} // namespace
