@@ -7,9 +7,12 @@
 #include "engine/StringUtil.h"
 #include "engine/XmlParse.h"
 #include "music/GameMusicClip.h"
+#include "resources/AnimatedImage.h"
 #include "resources/AnimationData.h"
+#include "resources/ParticleSystem.h"
 #include "resources/ParticleSystemDef.h"
 #include "resources/ParticleSystemDocHandler.h"
+#include "resources/ParticleSystemPool.h"
 #include "resources/ThemeDocHandler.h"
 #include "resources/ThemeSurfaceComposite.h"
 #include "simplesound/SoundMgr.h"
@@ -253,7 +256,6 @@ void Theme::addImage(const std::string& name, const std::string& file, int pivot
 
 void Theme::addParticleEffect(const std::string& name, const std::string& file, int count)
 {
-    (void)count;
     const std::string key = toLowerCopy(name);
     RefPtr<ParticleSystemDocHandler> handler = new ParticleSystemDocHandler;
     const bool parsed = engine::parseXmlWithReport(file, handler.get());
@@ -262,8 +264,16 @@ void Theme::addParticleEffect(const std::string& name, const std::string& file, 
         theEngine().log("WARNING: Theme unable to load effect %s\n", file.c_str());
         return;
     }
+    {
+        // The first entry of a name stays: no systems are built for a second.
+        Lock lock(lock_);
+        if (particleDefinitions_.count(key))
+            return;
+    }
+    RefPtr<ParticleSystemPool> pool = new ParticleSystemPool(count, definition.get());
     Lock lock(lock_);
-    particleDefinitions_.emplace(key, definition);
+    if (particleDefinitions_.emplace(key, definition).second)
+        particlePools_.emplace(key, pool);
 }
 
 bool Theme::addSound(const std::string& name, const std::string& file, int count, float volume, float pitch,
@@ -492,6 +502,49 @@ ParticleSystemDef* Theme::getParticleDefinition(const std::string& name)
     return it == particleDefinitions_.end() ? nullptr : it->second.get();
 }
 
+AnimatedImage* Theme::getAnimation(const std::string& name)
+{
+    const std::string key = toLowerCopy(name);
+    std::string dataName;
+    std::string sequenceName;
+    if (!findAnimation(key, dataName, sequenceName)) {
+        dataName = key;
+        sequenceName.clear();
+    }
+    AnimationData* data = getAnimationData(dataName);
+    if (!data)
+        engine::fatalError("COULD NOT LOAD ANIMATION DATA \"%s\" FOR ANIM \"%s\"", dataName.c_str(), key.c_str());
+    int index = -1;
+    if (!sequenceName.empty()) {
+        index = data->findSequence(sequenceName);
+        if (index < 0)
+            engine::fatalError("COULD NOT FIND SEQUENCE \"%s\" IN ANIMDATA \"%s\"", sequenceName.c_str(),
+                               dataName.c_str());
+    }
+    // Handed over unheld (count 0): the caller owns it.
+    AnimatedImage* image = new AnimatedImage;
+    image->setAnimationData(data);
+    if (index >= 0)
+        image->setSequence(static_cast<uint32_t>(index), 0);
+    return image;
+}
+
+ParticleSystem* Theme::getParticleSystem(const std::string& name)
+{
+    const std::string key = toLowerCopy(name);
+    Lock lock(lock_);
+    auto pool = particlePools_.find(key);
+    if (pool == particlePools_.end())
+        return parent_ ? parent_->getParticleSystem(name) : nullptr;
+    ParticleSystem* system = pool->second->acquire();
+    if (system) {
+        usedParticlePools_.insert(key);
+        usedParticleDefinitions_.insert(key);
+        system->setName(key);
+    }
+    return system;
+}
+
 GameMusicClip* Theme::getMusic(const std::string& name, std::string& key)
 {
     const std::string lower = toLowerCopy(name);
@@ -567,6 +620,7 @@ void Theme::reportUnused()
         logUnused(engine, "Surface", images_, usedSurfaces_);
         logUnused(engine, "Surface Composite", composites_, usedComposites_);
         logUnused(engine, "FX Definition", particleDefinitions_, usedParticleDefinitions_);
+        logUnused(engine, "FX Pool", particlePools_, usedParticlePools_);
         logUnused(engine, "Music", music_, usedMusic_);
         logUnused(engine, "AnimData", animData_, usedAnimData_);
         logUnused(engine, "Font", fonts_, usedFonts_);

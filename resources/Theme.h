@@ -30,9 +30,12 @@
 #include <utility>
 #include <vector>
 
+class AnimatedImage;
 class AnimationData;
 class GameMusicClip;
+class ParticleSystem;
 class ParticleSystemDef;
+class ParticleSystemPool;
 class SoundMgr;
 class ThemeSurfaceComposite;
 
@@ -91,7 +94,14 @@ public:
     // The animation entry of that name (or the parent's): its animation data
     // and sequence names.
     bool findAnimation(const std::string& name, std::string& animDataName, std::string& sequenceName);
+    // A new animated image of the named animation, or of the animation data
+    // of that name when there is no animation entry; the caller owns it.
+    // Missing data or sequence is a fatal error.
+    AnimatedImage* getAnimation(const std::string& name);
     AnimationData* getAnimationData(const std::string& name);
+    // A ready system from the named effect's pool (named after the effect),
+    // or the parent's; null when no theme has the effect.
+    ParticleSystem* getParticleSystem(const std::string& name);
     // The particle definition this theme keeps under that name (no parent
     // fallback, not marked used), or null.
     ParticleSystemDef* getParticleDefinition(const std::string& name);
@@ -161,6 +171,7 @@ private:
     std::map<std::string, RefPtr<SurfaceEntry>> images_;
     std::map<std::string, RefPtr<ThemeSurfaceComposite>> composites_;
     std::map<std::string, RefPtr<ParticleSystemDef>> particleDefinitions_;
+    std::map<std::string, RefPtr<ParticleSystemPool>> particlePools_;
     std::map<std::string, RefPtr<engine::Font>> fonts_;
     std::string basePath_;
     RefPtr<SoundMgr> soundMgr_;

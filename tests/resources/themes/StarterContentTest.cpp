@@ -10,7 +10,9 @@
 #include "music/GameMusicClip.h"
 #include "platform/Audio.h"
 #include "platform/MusicBackend.h"
+#include "resources/AnimatedImage.h"
 #include "resources/AnimationData.h"
+#include "resources/ParticleSystem.h"
 #include "resources/ParticleSystemDef.h"
 #include "resources/ParticleSystemDocHandler.h"
 #include "resources/PathDocHandler.h"
@@ -166,11 +168,17 @@ TEST_P(StarterTheme, LoadsWithoutAWarningAndResolvesEveryEntry)
             const AnimationData::Sequence* s = data->getSequence(uint32_t(index));
             EXPECT_LT(s->startFrame, s->endFrame);
             EXPECT_LE(s->endFrame, data->getFrameCount());
+            RefPtr<AnimatedImage> image = theme->getAnimation(name);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->getSequenceIndex(), uint32_t(index));
         } else if (e.name == "particleEffect") {
             ParticleSystemDef* definition = theme->getParticleDefinition(name);
             ASSERT_NE(definition, nullptr);
             for (const auto& stream : definition->streams)
                 EXPECT_FALSE(stream->images.empty());
+            RefPtr<ParticleSystem> system = theme->getParticleSystem(name);
+            ASSERT_TRUE(system);
+            EXPECT_EQ(system->getName(), name);
         } else if (e.name == "font") {
             engine::Font* font = theme->getFont(name);
             ASSERT_NE(font, nullptr);
@@ -206,16 +214,10 @@ TEST_P(StarterTheme, LoadsWithoutAWarningAndResolvesEveryEntry)
                              "color", "vector", "sound", "mod", "music", "randmusic", "track"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 
-    // Everything was looked up, so nothing is reported (definitions are
-    // counted once their pool serves a system).
+    // Everything was looked up, so nothing is reported.
     engine().clearLog();
     theme->reportUnused();
-    std::string report = engine().getLog();
-    EXPECT_THAT(report, Not(HasSubstr("Surface")));
-    EXPECT_THAT(report, Not(HasSubstr("Music")));
-    EXPECT_THAT(report, Not(HasSubstr("AnimData")));
-    EXPECT_THAT(report, Not(HasSubstr("Font")));
-    EXPECT_THAT(report, Not(HasSubstr("Sound")));
+    EXPECT_EQ(engine().getLog(), "");
 }
 
 TEST_P(StarterTheme, CompositesComeOutAsDrawn)

@@ -4,7 +4,9 @@
 // report of unused entries.
 #include "engine/Random.h"
 #include "music/GameMusicClip.h"
+#include "resources/AnimatedImage.h"
 #include "resources/AnimationData.h"
+#include "resources/ParticleSystem.h"
 #include "resources/ParticleSystemDef.h"
 #include "resources/Theme.h"
 #include "tests/resources/themes/ThemeTestSupport.h"
@@ -284,6 +286,55 @@ TEST_F(ParentChain, ClearKeepsSurfacesThatUsersHold)
     EXPECT_EQ(held->getWidth(), 3);
 }
 
+TEST_F(ParentChain, ParticleSystemsComeFromTheNearestPoolNamedAfterTheEffect)
+{
+    particles("fx.xml", 4.0f, "p");
+    write("effects.xml", R"(<theme basePath=""><particleEffect name="Sparks" file="fx.xml" count="1"/></theme>)");
+    parent->loadMerge("effects.xml");
+    RefPtr<ParticleSystem> first = child->getParticleSystem("SPARKS");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getName(), "sparks");
+    RefPtr<ParticleSystem> second = parent->getParticleSystem("sparks");
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.get(), second.get()); // the one built ahead is in use
+    EXPECT_EQ(child->getParticleSystem("nothing"), nullptr);
+    engine().clearLog();
+    parent->reportUnused();
+    EXPECT_FALSE(engine().logContains("FX Pool: sparks"));
+    EXPECT_FALSE(engine().logContains("FX Definition: sparks"));
+}
+
+TEST_F(ParentChain, AnAnimationIsANewImageOfItsDataAndSequence)
+{
+    animations("two.xml", {"first", "second"});
+    write("anims.xml", R"(<theme basePath="">
+        <animdata name="pair" file="two.xml"/>
+        <animation name="Late" animdata="pair" sequence="Second"/>
+        <animation name="lost" animdata="pair" sequence="third"/>
+        <animation name="nodata" animdata="missing" sequence="x"/>
+    </theme>)");
+    child->loadMerge("anims.xml");
+    // The files have no video; both one-frame sequences show this frame.
+    child->getAnimationData("pair")->addFrame(RefPtr<engine::Surface>(themetest::solidSurface(2, 2, ~0u)).get());
+    RefPtr<AnimatedImage> late = child->getAnimation("LATE");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->getAnimationData(), child->getAnimationData("pair"));
+    EXPECT_EQ(late->getSequenceIndex(), 1u);
+    // Without an animation entry: the data of that name, no sequence chosen.
+    RefPtr<AnimatedImage> plain = child->getAnimation("pair");
+    EXPECT_EQ(plain->getSequenceIndex(), 0u);
+    // Through the parent's entry and data.
+    RefPtr<AnimatedImage> idle = child->getAnimation("idle");
+    EXPECT_EQ(idle->getAnimationData(), parent->getAnimationData("data"));
+    EXPECT_NE(RefPtr<AnimatedImage>(child->getAnimation("late")).get(), late.get()); // a new image each time
+    EXPECT_THAT(errorOf([&] { child->getAnimation("lost"); }),
+                HasSubstr("COULD NOT FIND SEQUENCE \"third\" IN ANIMDATA \"pair\""));
+    EXPECT_THAT(errorOf([&] { child->getAnimation("nodata"); }),
+                HasSubstr("COULD NOT LOAD ANIMATION DATA \"missing\" FOR ANIM \"nodata\""));
+    EXPECT_THAT(errorOf([&] { child->getAnimation("nothing"); }),
+                HasSubstr("COULD NOT LOAD ANIMATION DATA \"nothing\" FOR ANIM \"nothing\""));
+}
+
 // --- random music ---------------------------------------------------------------
 
 class RandomMusic : public ThemeCatalogues {
@@ -419,6 +470,7 @@ TEST_F(ThemeCatalogues, ReportUnusedListsEachCategoryInOrderAndKeysInByteOrder)
                                  "Surface: b\n"
                                  "Surface Composite: comp\n"
                                  "FX Definition: fx\n"
+                                 "FX Pool: fx\n"
                                  "Music: tune\n"
                                  "AnimData: data\n"
                                  "Font: font\n");

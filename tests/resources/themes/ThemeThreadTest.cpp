@@ -5,7 +5,9 @@
 #include "music/BassMusicPlayer.h"
 #include "music/GameMusicClip.h"
 #include "platform/Audio.h"
+#include "resources/AnimatedImage.h"
 #include "resources/AnimationData.h"
+#include "resources/ParticleSystem.h"
 #include "resources/VornhelmTheme.h"
 #include "simplesound/SimpleSoundDX.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
@@ -91,6 +93,16 @@ TEST_F(ThemeLoaderThread, MainThreadLooksUpWhileALoaderThreadFillsTheTheme)
         theme->getVector("score_pos");
         if (AnimationData* data = theme->getAnimationData("rune")) {
             EXPECT_GT(data->getFrameCount(), 0u);
+        }
+        if (RefPtr<ParticleSystem> burst = theme->getParticleSystem("aether_burst")) {
+            burst->start();
+            burst->advance(0.02f);
+        }
+        std::string data, sequence;
+        if (theme->findAnimation("rune_spin", data, sequence)) {
+            RefPtr<AnimatedImage> spin = theme->getAnimation("rune_spin");
+            spin->start();
+            spin->advance(0.1f);
         }
         std::string key;
         theme->getMusic("menu", key);
