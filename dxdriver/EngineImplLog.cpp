@@ -40,7 +40,8 @@ void EngineImpl::vlog(const char* format, va_list args)
     std::lock_guard<std::recursive_mutex> guard(logLock_);
 
     TempBufferGuard formatted;
-    std::vsnprintf(formatted, kTempBufferSize, format ? format : "", args);
+    if (format)
+        std::vsnprintf(formatted, kTempBufferSize, format, args);
     formatted.get()[kTempBufferSize - 1] = '\0';
 
     // Line ends become "\r\n"; the result is cut where it would not fit.

@@ -28,6 +28,24 @@ enum class EventType {
     Notify,        // another copy of the program asked this one to restore and raise
 };
 
+// Keyboard and mouse input: what a display-mode change drops from the queue.
+inline bool isInputEvent(EventType type)
+{
+    switch (type) {
+    case EventType::KeyDown:
+    case EventType::KeyRepeat:
+    case EventType::KeyUp:
+    case EventType::Char:
+    case EventType::MouseMove:
+    case EventType::ButtonDown:
+    case EventType::ButtonUp:
+    case EventType::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 enum MouseButton { ButtonLeft = 0, ButtonRight = 1, ButtonMiddle = 2 };
 
 struct Event {

@@ -4,27 +4,6 @@
 
 namespace plat {
 
-namespace {
-
-bool isInput(EventType type)
-{
-    switch (type) {
-    case EventType::KeyDown:
-    case EventType::KeyRepeat:
-    case EventType::KeyUp:
-    case EventType::Char:
-    case EventType::MouseMove:
-    case EventType::ButtonDown:
-    case EventType::ButtonUp:
-    case EventType::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void FakeEvents::pushKey(EventType type, int key, int repeatCount)
 {
     Event e;
@@ -84,7 +63,7 @@ void FakeEvents::discardInput()
 {
     ++discards_;
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
-                                [](const Event& e) { return isInput(e.type); }),
+                                [](const Event& e) { return isInputEvent(e.type); }),
                  queue_.end());
 }
 

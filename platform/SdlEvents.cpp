@@ -22,23 +22,6 @@ std::uint32_t quitEventType()
     return type;
 }
 
-bool isInput(EventType type)
-{
-    switch (type) {
-    case EventType::KeyDown:
-    case EventType::KeyRepeat:
-    case EventType::KeyUp:
-    case EventType::Char:
-    case EventType::MouseMove:
-    case EventType::ButtonDown:
-    case EventType::ButtonUp:
-    case EventType::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // While no frame runs, the notify socket is looked at this often.
 constexpr int kNotifyPollMs = 100;
 
@@ -136,7 +119,7 @@ void SdlEvents::discardInput()
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     queued_.erase(std::remove_if(queued_.begin(), queued_.end(),
-                                 [](const Event& ev) { return isInput(ev.type); }),
+                                 [](const Event& ev) { return isInputEvent(ev.type); }),
                   queued_.end());
 }
 

@@ -85,6 +85,9 @@ std::vector<ImageCase> imageCases() {
         {"backgrounds/play", 800, 600, Kind::Opaque}, {"cursors/arrow", 32, 32, Kind::Alpha},
         {"cursors/hand", 32, 32, Kind::Alpha},        {"cursors/busy", 32, 32, Kind::Alpha},
         {"particles/glow", 32, 32, Kind::Alpha},      {"particles/spark", 16, 16, Kind::Alpha},
+        {"particles/mote0", 16, 16, Kind::Alpha},     {"particles/mote1", 16, 16, Kind::Alpha},
+        {"particles/mote2", 16, 16, Kind::Alpha},     {"particles/flare0", 24, 24, Kind::Alpha},
+        {"particles/flare1", 24, 24, Kind::Alpha},    {"items/sheen", 32, 32, Kind::Alpha},
         {"icon203", 64, 64, Kind::Alpha},
     };
     for (const char* piece : {"spoke0", "spoke1", "spoke2", "spoke3", "spoke4", "spoke5", "straight", "bend",
@@ -287,6 +290,50 @@ TEST(ContentMusic, WavIsPcm16WithAudibleData) {
     int peak = 0;
     for (size_t o = 44; o + 1 < b.size(); o += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(u16(o))));
     EXPECT_GT(peak, 8000);
+}
+
+// Bitmap fonts from fontgen: the description names its image, which is there
+// and wide enough for its glyphs.
+class FontFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FontFile, DescriptionNamesItsImageAndItsGlyphs) {
+    const std::string name = GetParam();
+    std::vector<uint8_t> bytes = readFile(kData / "fonts" / (name + ".xml"));
+    const std::string xml(bytes.begin(), bytes.end());
+    ASSERT_FALSE(xml.empty());
+    EXPECT_NE(xml.find("image=\"fonts/" + name + ".png\""), std::string::npos);
+    size_t glyphs = 0;
+    for (size_t at = xml.find("<glyph"); at != std::string::npos; at = xml.find("<glyph", at + 1)) ++glyphs;
+    EXPECT_GE(glyphs, 94u) << "printable ASCII at least";
+    Png png = decodePng(kData / "fonts" / (name + ".png"));
+    ASSERT_TRUE(png.ok) << png.error;
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+    EXPECT_GE(png.width, 64u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, FontFile, ::testing::Values("title", "ui", "small", "number"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST(ContentAnimations, RuneClipHasItsVideoSequencesAndAlphaImages) {
+    const fs::path dir = kData / "anims" / "rune";
+    std::vector<uint8_t> bytes = readFile(dir / "rune.xml");
+    const std::string xml(bytes.begin(), bytes.end());
+    EXPECT_NE(xml.find("fileName=\"anims/rune/rune.theora\""), std::string::npos);
+    EXPECT_NE(xml.find("name=\"spin\""), std::string::npos);
+    EXPECT_NE(xml.find("name=\"flare\""), std::string::npos);
+    EXPECT_GT(fs::file_size(dir / "rune.theora"), 1000u);
+    for (int i = 0; i < 12; ++i) {
+        Png alpha = decodePng(dir / ("_alpha." + std::to_string(i) + ".png"));
+        ASSERT_TRUE(alpha.ok) << i << ": " << alpha.error;
+        EXPECT_EQ(alpha.colorType, PNG_COLOR_TYPE_GRAY);
+        EXPECT_EQ(alpha.width, 64u);
+    }
+    EXPECT_FALSE(fs::exists(dir / "_alpha.12.png"));
+}
+
+TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
+    for (const char* name : {"themes/starter.xml", "effects/aether.xml", "paths/coinarc.xml", "splats/starter.xml"})
+        EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 // ImageMagick's import and pointer input from xdotool, both acting on the X
 // server. Without a window (SDL's dummy video driver): key codes, repeats,
 // text, the wheel and Alt+F4 from SDL's own events.
+#include "tests/support/DisplayLock.h"
+#include "tests/support/WindowShot.h"
 #include "DisplayPattern.h"
 #include "EngineTestFixture.h"
 #include "SignalRecorder.h"
@@ -26,64 +28,6 @@
 namespace enginetest {
 namespace {
 
-// CTest runs tests in parallel, but windows on one X server overlap and the
-// pointer is shared: each test holds this lock on the display while it runs
-// (the same lock as the other suites' window tests).
-class DisplayLock {
-public:
-    explicit DisplayLock(const std::string& display)
-    {
-        std::string name = "/tmp/vh-display-";
-        for (char c : display)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~DisplayLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-// The window's pixels as the X server has them.
-bool screenshot(std::uint64_t windowId, plat::Frame& out)
-{
-    char pattern[] = "/tmp/vh-display-shot-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0)
-        return false;
-    close(fd);
-    const std::string path = pattern;
-    const std::string command =
-        "import -window " + std::to_string(windowId) + " -depth 8 ppm:" + path + " 2>/dev/null";
-    const bool ran = std::system(command.c_str()) == 0;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width > 0 ? width : 0) * (height > 0 ? height : 0) * 3);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    const bool ok = ran && magic == "P6" && maxValue == 255 && !rgb.empty() &&
-                    in.gcount() == static_cast<std::streamsize>(rgb.size());
-    std::remove(path.c_str());
-    if (!ok)
-        return false;
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i)
-        out.pixels[i] = 0xFF000000u | (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
-    return true;
-}
-
 // An engine over PlatformBackends::createSdlWith, run in this process. The
 // test's script runs in every frame's update; a run gives up after 20 s.
 class SdlEngine : public ::testing::Test {
@@ -104,7 +48,7 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0')
             return false;
-        lock_ = std::make_unique<DisplayLock>(display);
+        lock_ = std::make_unique<testsupport::DisplayLock>(display);
         setenv("SDL_VIDEODRIVER", "x11", 1);
         return true;
     }
@@ -149,7 +93,7 @@ protected:
     dxdriver::DDrawDisplay* display() { return engine_->getDisplay(); }
     std::string logText() const { return testsupport::TempDir::read(engine_->getLogPath()); }
 
-    bool shoot(plat::Frame& shot) { return screenshot(window_->nativeId(), shot); }
+    bool shoot(plat::Frame& shot) { return testsupport::screenshotWindow(window_->nativeId(), shot); }
     bool showsPattern(plat::Frame& shot)
     {
         return shoot(shot) && shot.width == kWidth && shot.height == kHeight &&
@@ -175,7 +119,7 @@ protected:
     }
 
     testsupport::TempDir temp_;
-    std::unique_ptr<DisplayLock> lock_;
+    std::unique_ptr<testsupport::DisplayLock> lock_;
     std::unique_ptr<dxdriver::EngineImpl> engine_;
     plat::SdlWindow* window_ = nullptr;
     plat::Presenter* presenter_ = nullptr;

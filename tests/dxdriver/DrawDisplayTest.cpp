@@ -4,6 +4,8 @@
 // rendered off screen by the program gives, and so must the program's own
 // screenshot of its back surface. Needs the X server of the test run
 // (DISPLAY) and holds the display lock of the window tests while it runs.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DisplayLock.h"
 #include "tests/dxdriver/DrawScene.h"
 #include "tests/support/TempDir.h"
 #include "tools/toolbase/PngImage.h"
@@ -30,105 +32,14 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// Tests that open windows on the shared X server take turns by this lock.
-class DisplayLock {
-public:
-    explicit DisplayLock(const std::string& display)
-    {
-        std::string name = "/tmp/vh-display-";
-        for (char c : display)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~DisplayLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 // The scene program, started in a folder with an environment of its own.
-class SceneProgram {
+class SceneProgram : public testsupport::ChildProcess {
 public:
     SceneProgram(const std::string& folder, const std::vector<std::string>& env)
+        : ChildProcess(DRAW_SCENE_APP, {}, env, folder)
     {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            bool replaced = false;
-            for (const std::string& change : env)
-                replaced = replaced || change.substr(0, change.find('=')) == name;
-            if (!replaced)
-                environment.push_back(entry);
-        }
-        for (const std::string& change : env)
-            if (change.find('=') != std::string::npos)
-                environment.push_back(change);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = DRAW_SCENE_APP;
-        char* argv[] = {program.data(), nullptr};
-
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            execve(program.c_str(), argv, envp.data());
-            _exit(127);
-        }
     }
-    ~SceneProgram()
-    {
-        if (pid_ > 0 && !done_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    SceneProgram(const SceneProgram&) = delete;
-    SceneProgram& operator=(const SceneProgram&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // The exit code (-signal when killed), or -1000 when it did not end in time.
-    int wait(milliseconds timeout)
-    {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                done_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                return -1000;
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        return status_;
-    }
-    bool running() { return wait(milliseconds(0)) == -1000; }
-
-private:
-    pid_t pid_ = -1;
-    bool done_ = false;
-    int status_ = 0;
 };
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
 
 // The first line a command prints, without its end.
 std::string firstLine(const std::string& command)
@@ -178,14 +89,14 @@ TEST(DrawDisplay, TheWindowShowsWhatTheOffScreenRenderingDraws)
     std::string error;
     ASSERT_TRUE(drawtest::makeSceneFont(FONTGEN_PATH, dir.path(), error)) << error;
 
-    DisplayLock lock(display);
+    testsupport::DisplayLock lock(display);
     SceneProgram program(dir.path(), {"VH_HOME=" + dir.file("home"), "VH_UNATTENDED=1", "SDL_AUDIODRIVER=dummy",
                                       "SDL_VIDEODRIVER"});
     ASSERT_GT(program.pid(), 0);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!exists(dir.file("ready")) && program.running() && std::chrono::steady_clock::now() < end)
+    while (!testsupport::TempDir::exists(dir.file("ready")) && program.running() && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(milliseconds(50));
-    ASSERT_TRUE(exists(dir.file("ready"))) << "the scene program did not get ready; exit code "
+    ASSERT_TRUE(testsupport::TempDir::exists(dir.file("ready"))) << "the scene program did not get ready; exit code "
                                             << program.wait(milliseconds(0));
 
     std::string window;

@@ -14,31 +14,12 @@ namespace {
 
 using EngineLog = EngineFixture;
 
-std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.rfind(prefix, 0) == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
-bool exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
-
 const char kHeader[] = "Log file created at\r\nTuesday, March 5, 2024\r\n12:08:30 PM\r\n\r\n";
 
 TEST_F(EngineLog, TheFirstLineCreatesTheFileWithItsHeaderAndCrLfLineEnds)
 {
     clock_->setSystemTime(plat::DateTime{2024, 3, 2, 5, 12, 8, 30, 0});
-    EXPECT_FALSE(exists(temp_.file("game.log")));
+    EXPECT_FALSE(testsupport::TempDir::exists(temp_.file("game.log")));
     engine_->log("a\nb\n");
     EXPECT_EQ(logText(), std::string(kHeader) + "a\r\nb\r\n");
     EXPECT_EQ(debug_, "a\r\nb\r\n");
@@ -56,7 +37,7 @@ TEST_F(EngineLog, NothingIsWrittenWhileLoggingIsOff)
 {
     engine_->setLogging(false);
     engine_->log("hidden\n");
-    EXPECT_FALSE(exists(temp_.file("game.log")));
+    EXPECT_FALSE(testsupport::TempDir::exists(temp_.file("game.log")));
     EXPECT_EQ(debug_, "");
     engine_->setLogging(true);
     engine_->log("seen\n");
@@ -84,7 +65,7 @@ TEST_P(EngineLogName, FollowsTheExecutable)
 {
     process_->setExecutablePath(GetParam().executable);
     engine_->log("x");
-    EXPECT_TRUE(exists(temp_.file(GetParam().logName))) << GetParam().logName;
+    EXPECT_TRUE(testsupport::TempDir::exists(temp_.file(GetParam().logName))) << GetParam().logName;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineLogName,
@@ -98,7 +79,7 @@ TEST_F(EngineLog, TheCrashCopyClosesTheLogForGood)
 {
     engine_->log("hello\n");
     ASSERT_TRUE(engine_->saveLogCopy());
-    const auto copies = filesStartingWith(temp_.path(), "Glimmerock_");
+    const auto copies = testsupport::TempDir::filesStartingWith(temp_.path(), "Glimmerock_");
     ASSERT_EQ(copies.size(), 1u);
     const std::string copy = copies[0];
     // Glimmerock_yyMMdd_HHmmss.log
@@ -121,7 +102,7 @@ TEST_F(EngineLog, TheCrashCopyClosesTheLogForGood)
 TEST_F(EngineLog, NoCrashCopyWithoutALogFile)
 {
     EXPECT_FALSE(engine_->saveLogCopy());
-    EXPECT_TRUE(filesStartingWith(temp_.path(), "Glimmerock_").empty());
+    EXPECT_TRUE(testsupport::TempDir::filesStartingWith(temp_.path(), "Glimmerock_").empty());
 }
 
 TEST_F(EngineLog, ALogHeldByAnotherCopyIsLeftAlone)

@@ -2,6 +2,8 @@
 // with the entry) started as a child process with its own VH_HOME. Tests
 // without a window use SDL's dummy video driver; the window tests use the
 // X server of the test run (DISPLAY) and take its display lock.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DisplayLock.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,99 +34,13 @@ using testsupport::TempDir;
 
 constexpr const char* kApp = VH_ENGINE_TEST_APP;
 
-std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix)
-{
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.rfind(prefix, 0) == 0)
-                names.push_back(name);
-        }
-        closedir(dir);
-    }
-    return names;
-}
-
-bool exists(const std::string& path)
-{
-    return access(path.c_str(), F_OK) == 0;
-}
-
 // One run of the test program.
-class Child {
+class Child : public testsupport::ChildProcess {
 public:
-    // Starts the program with the arguments and the environment changes
-    // (NAME=value; a bare NAME removes the variable).
     Child(const std::vector<std::string>& args, const std::vector<std::string>& env)
+        : ChildProcess(kApp, args, env)
     {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            const std::string name = entry.substr(0, entry.find('='));
-            bool replaced = false;
-            for (const std::string& change : env)
-                replaced = replaced || change.substr(0, change.find('=')) == name;
-            if (!replaced)
-                environment.push_back(entry);
-        }
-        for (const std::string& change : env)
-            if (change.find('=') != std::string::npos)
-                environment.push_back(change);
-
-        std::vector<std::string> argv{kApp};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> argp;
-        for (std::string& a : argv)
-            argp.push_back(a.data());
-        argp.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-
-        pid_ = fork();
-        if (pid_ == 0) {
-            execve(kApp, argp.data(), envp.data());
-            _exit(127);
-        }
     }
-    ~Child()
-    {
-        if (pid_ > 0 && !done_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // The exit code (-signal when killed), or -1000 when it did not end in time.
-    int wait(milliseconds timeout = milliseconds(60000))
-    {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done_) {
-            int status = 0;
-            const pid_t r = waitpid(pid_, &status, WNOHANG);
-            if (r == pid_) {
-                done_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                return -1000;
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        return status_;
-    }
-    bool running() { return wait(milliseconds(0)) == -1000; }
-
-private:
-    pid_t pid_ = -1;
-    bool done_ = false;
-    int status_ = 0;
 };
 
 // The lines "<pid> <what>" the test program wrote, for one pid.
@@ -193,7 +109,7 @@ TEST_F(EngineProcess, WithoutLogNoLogFileIsWritten)
 {
     Child child({"-frames:2"}, headlessEnv());
     ASSERT_EQ(child.wait(), 0);
-    EXPECT_FALSE(exists(logPath()));
+    EXPECT_FALSE(TempDir::exists(logPath()));
 }
 
 struct EntrySwitchCase {
@@ -211,8 +127,8 @@ TEST_P(EngineProcessSwitch, EndsWithZeroAfterTheRightEntry)
     Child child(c.args, headlessEnv());
     ASSERT_EQ(child.wait(), 0);
     EXPECT_EQ(markersOf(markers(), child.pid()), c.markers);
-    EXPECT_EQ(exists(home_.file("GlimmerockMutex.lock")), c.claimsInstance);
-    EXPECT_TRUE(exists(logPath())); // "-LOG" is given in every case
+    EXPECT_EQ(TempDir::exists(home_.file("GlimmerockMutex.lock")), c.claimsInstance);
+    EXPECT_TRUE(TempDir::exists(logPath())); // "-LOG" is given in every case
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,7 +156,7 @@ TEST_F(EngineProcess, InvalidConfigurationIsReportedAsAnUnhandledException)
         "Invalid configuration.\r\n------------------------\r\n"
         "\r\n------------\r\nSaving off log file to " + home_.path() + "/Glimmerock_";
     EXPECT_NE(log.find(report), std::string::npos) << log;
-    const auto copies = filesStartingWith(home_.path(), "Glimmerock_");
+    const auto copies = TempDir::filesStartingWith(home_.path(), "Glimmerock_");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(TempDir::read(home_.file(copies[0])), log);
 }
@@ -256,7 +172,7 @@ TEST_F(EngineProcess, ANullReadInAFrameLeavesTheCrashReportAndExits255)
         << log;
     EXPECT_NE(log.find("PROGRAM EXITED WITH UNHANDLED EXCEPTION\n\r\n------------\r\nSaving off log file to "),
               std::string::npos);
-    const auto copies = filesStartingWith(home_.path(), "Glimmerock_");
+    const auto copies = TempDir::filesStartingWith(home_.path(), "Glimmerock_");
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_EQ(TempDir::read(home_.file(copies[0])), log);
     EXPECT_FALSE(hasMarker(markersOf(markers(), child.pid()), "shutdown"));
@@ -286,31 +202,6 @@ TEST_F(EngineProcess, ASecondStartEndsWithZeroWhileTheFirstGoesOn)
 }
 
 // --- in a real window ----------------------------------------------------------
-
-// CTest runs tests in parallel; windows on one X server overlap: each test
-// holds this lock on the display while it runs (shared with the other suites).
-class DisplayLock {
-public:
-    explicit DisplayLock(const std::string& display)
-    {
-        std::string name = "/tmp/vh-display-";
-        for (char c : display)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~DisplayLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 // The X side: the child's top-level window (found by _NET_WM_PID), its size,
 // and the window manager's close request.
@@ -405,7 +296,7 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
         GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    DisplayLock lock(display);
+    testsupport::DisplayLock lock(display);
     XWindows x;
     ASSERT_TRUE(x.ok());
 
@@ -431,7 +322,7 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
     EXPECT_GE(frames, 5);
     const double rate = static_cast<double>(frames - 1) * 65535.0 / static_cast<double>(ticks);
     EXPECT_LE(rate, 62.0);
-    EXPECT_TRUE(exists(logPath()));
+    EXPECT_TRUE(TempDir::exists(logPath()));
 }
 
 } // namespace

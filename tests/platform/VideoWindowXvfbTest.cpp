@@ -1,6 +1,8 @@
 // Tests of the real back end in a real X window (Xvfb started by the test
 // script). Screenshots come from ImageMagick's import, pointer input from
 // xdotool; both act on the X server, not through SDL.
+#include "tests/support/DisplayLock.h"
+#include "tests/support/WindowShot.h"
 #include "platform/SdlCursors.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlPresenter.h"
@@ -56,67 +58,6 @@ void drawPattern(std::uint32_t* pixels, int width, int height)
     }
 }
 
-bool screenshot(std::uint64_t windowId, Frame& out)
-{
-    char pattern[] = "/tmp/vh-shot-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) {
-        return false;
-    }
-    close(fd);
-    const std::string path = pattern;
-    const std::string command =
-        "import -window " + std::to_string(windowId) + " -depth 8 ppm:" + path + " 2>/dev/null";
-    const bool ran = std::system(command.c_str()) == 0;
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int width = 0, height = 0, maxValue = 0;
-    in >> magic >> width >> height >> maxValue;
-    in.get();
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
-    const bool ok = ran && magic == "P6" && maxValue == 255 && in.gcount() == static_cast<std::streamsize>(rgb.size());
-    std::remove(path.c_str());
-    if (!ok) {
-        return false;
-    }
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(static_cast<std::size_t>(width) * height);
-    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
-        out.pixels[i] = 0xFF000000u | (rgb[i * 3] << 16) | (rgb[i * 3 + 1] << 8) | rgb[i * 3 + 2];
-    }
-    return true;
-}
-
-// CTest runs tests in parallel, but windows on one X server overlap and the
-// pointer is shared: each test holds this lock on the display while it runs.
-class DisplayLock {
-public:
-    explicit DisplayLock(const std::string& display)
-    {
-        std::string name = "/tmp/vh-display-";
-        for (char c : display) {
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        }
-        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0) {
-            flock(fd_, LOCK_EX);
-        }
-    }
-    ~DisplayLock()
-    {
-        if (fd_ >= 0) {
-            close(fd_); // releases the lock
-        }
-    }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
 class XvfbTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 400;
@@ -127,7 +68,7 @@ protected:
         if (std::getenv("DISPLAY") == nullptr) {
             GTEST_SKIP() << "no X display (run through scripts/test.sh)";
         }
-        lock = std::make_unique<DisplayLock>(std::getenv("DISPLAY"));
+        lock = std::make_unique<testsupport::DisplayLock>(std::getenv("DISPLAY"));
         setenv("SDL_VIDEODRIVER", "x11", 1);
         // The X server resets when its last client leaves (the previous test);
         // a connection attempt during the reset fails, so try a few times.
@@ -187,7 +128,7 @@ protected:
     {
         Frame shot;
         for (int attempt = 0; attempt < 10; ++attempt) {
-            if (screenshot(window->nativeId(), shot) && wanted(shot)) {
+            if (testsupport::screenshotWindow(window->nativeId(), shot) && wanted(shot)) {
                 break;
             }
             settle(presenter, 3);
@@ -213,7 +154,7 @@ protected:
 
     void fullScreenRoundTrip(plat::SdlPresenter::Options options);
 
-    std::unique_ptr<DisplayLock> lock;
+    std::unique_ptr<testsupport::DisplayLock> lock;
     std::unique_ptr<plat::SdlWindow> window;
     std::unique_ptr<plat::SdlEvents> events;
 };

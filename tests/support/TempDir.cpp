@@ -50,4 +50,22 @@ std::string TempDir::read(const std::string& path)
     return out.str();
 }
 
+bool TempDir::exists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+std::vector<std::string> TempDir::filesStartingWith(const std::string& folder, const std::string& prefix)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
 } // namespace testsupport

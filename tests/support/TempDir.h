@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -18,6 +19,9 @@ public:
     // Writes bytes to a file below the folder, creating its folders; returns its path.
     std::string write(const std::string& relative, const std::string& bytes) const;
     static std::string read(const std::string& path);
+    static bool exists(const std::string& path);
+    // The names (not paths) in a folder that start with the prefix.
+    static std::vector<std::string> filesStartingWith(const std::string& folder, const std::string& prefix);
 
 private:
     std::string path_;

@@ -1,0 +1,11 @@
+#include "resources/VornhelmTheme.h"
+
+VornhelmTheme::~VornhelmTheme()
+{
+    purgeEngineCaches(false);
+}
+
+void VornhelmTheme::run(const std::string& path)
+{
+    loadMerge(path);
+}

@@ -1,0 +1,40 @@
+// The headless test engine with the game's real surfaces: images decoded by
+// the platform layer's loaders (through the engine's resources, so loose
+// files or archives alike) and blank surfaces of the platform layer, so
+// composites, resampling and trimming run the real pixel code.
+#pragma once
+
+#include "tests/support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace themetest {
+
+class RealSurfaceEngine : public testsupport::HeadlessEngine {
+public:
+    RealSurfaceEngine();
+    engine::Surface* createSurface(int width, int height) override;
+};
+
+// Installs a fresh RealSurfaceEngine as the process-wide engine for each test.
+class RealSurfaceTest : public ::testing::Test {
+protected:
+    RealSurfaceTest();
+    ~RealSurfaceTest() override;
+
+    RealSurfaceEngine& engine() { return *engine_; }
+
+private:
+    std::unique_ptr<RealSurfaceEngine> engine_;
+    engine::Engine* previous_;
+};
+
+// A surface of the platform layer filled with one 0xAARRGGBB value
+// (reference count 0).
+engine::Surface* solidSurface(int width, int height, uint32_t argb);
+uint32_t pixelAt(engine::Surface* surface, int x, int y);
+void setPixel(engine::Surface* surface, int x, int y, uint32_t argb);
+
+} // namespace themetest

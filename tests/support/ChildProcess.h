@@ -1,0 +1,38 @@
+// A test program run in a child process with environment changes of its own,
+// killed when the test lets go of it before it ended.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace testsupport {
+
+class ChildProcess {
+public:
+    static constexpr int kStillRunning = -1000;
+
+    // Starts program with the arguments; env holds changes to this process's
+    // environment ("NAME=value" sets, a bare "NAME" removes). A non-empty
+    // folder becomes the child's working folder.
+    ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env, const std::string& folder = std::string());
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // The exit code (-signal when killed), or kStillRunning when it did not end in time.
+    int wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(60000));
+    bool running() { return wait(std::chrono::milliseconds(0)) == kStillRunning; }
+
+private:
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int status_ = 0;
+};
+
+} // namespace testsupport
