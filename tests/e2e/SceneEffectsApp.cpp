@@ -1,0 +1,251 @@
+// A program on the engine's real entry that builds the game scene from a
+// scene class and shows, with the starter theme, an image, a text in the
+// title font, a particle effect, two splats, a coin flight and a slide of the
+// camera to another region (the choreography of SceneEffectsScript.h). It
+// runs in the data folder; pictures and hand-shakes go to the folder named
+// by VH_E2E_OUT. At each hold frame it stops time, saves its back surface as
+// hold<k>_000.png once the held frame is drawn, and writes ready<k>; it goes
+// on when go<k> exists, quits (0) when quit exists, and gives up with exit
+// code 3 after two minutes (4 when the theme's font is missing).
+#include "dxdriver/CreateApplication.h"
+#include "engine/DrawContext.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/UpdateContext.h"
+#include "resources/CoinFlip.h"
+#include "resources/ParticleSystem.h"
+#include "resources/SplatFactory.h"
+#include "resources/Theme.h"
+#include "resources/ThemedImage.h"
+#include "source/data/VornhelmSceneClass.h"
+#include "source/game/IVornhelmApp.h"
+#include "source/tools/VornhelmScene.h"
+#include "tests/e2e/SceneEffectsScript.h"
+#include "tests/platform/GraphicsLibraries.h"
+#include "ui/TextItem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace sceneeffects;
+
+bool fileExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+void touch(const std::string& path)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "w"))
+        std::fclose(f);
+}
+
+class SceneEffectsApp : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
+public:
+    void configure(engine::WindowConfig& config) override
+    {
+        config.title = "Scene Effects";
+        config.iconId = 203;
+        config.width = 800;
+        config.height = 600;
+        config.targetFps = 30;
+    }
+
+    void init(engine::Engine* engine) override
+    {
+        engine_ = engine;
+        const char* out = std::getenv("VH_E2E_OUT");
+        out_ = out ? out : ".";
+        engine->createDisplay(false);
+        engine->setFilesOnly(true);
+        setVornhelmApp(this);
+        engine::srand(kSeed);
+        build();
+        engine->updateSignal.connect(this, &SceneEffectsApp::onUpdate);
+        engine->drawSignal.connect(this, &SceneEffectsApp::onDraw);
+        startTicks_ = engine->getTicks();
+    }
+
+    void runScreenSaver(engine::Engine*) override {}
+    void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
+
+    void shutdown() override
+    {
+        flight_ = nullptr;
+        splats_ = nullptr;
+        scene_ = nullptr;
+        sceneClass_ = nullptr;
+        theme_ = nullptr;
+        setVornhelmApp(nullptr);
+        testing_support::pinLoadedGraphicsLibraries();
+    }
+
+    // --- IVornhelmApp ---------------------------------------------------------------
+    Theme* getTheme() override { return theme_.get(); }
+    VornhelmScene* getScene() override { return scene_.get(); }
+    void suppressThrottle(bool) override {}
+    const std::string& getCompanyName() override { return company_; }
+    const std::string& getProductName() override { return product_; }
+    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
+    void requestPopScreen(GenericScreen*) override {}
+    ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
+    {
+        if (!layer)
+            layer = static_cast<engine::Container*>(scene_->getLayer("fx"));
+        RefPtr<ParticleSystem> effect = theme_->getParticleSystem(name);
+        if (!effect)
+            return nullptr;
+        layer->addChild(effect.get());
+        effect->setPosition(0.0f, 0.0f);
+        effect->setScale(1.0f);
+        effect->setAlpha(1.0f);
+        effect->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
+        effect->start();
+        return effect.get();
+    }
+    void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override
+    {
+        if (ParticleSystem* effect = name.empty() ? nullptr : spawnEffect(name, nullptr))
+            effect->setPosition(position);
+    }
+    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
+    {
+        theme_->playSound(name, volume, pitch);
+        return nullptr;
+    }
+
+private:
+    engine::Container* layer(const char* name) { return static_cast<engine::Container*>(scene_->getLayer(name)); }
+
+    void build()
+    {
+        theme_ = new Theme;
+        theme_->load("themes/starter.xml");
+
+        sceneClass_ = new VornhelmSceneClass;
+        sceneClass_->appendLayerOrder("background,main,fx,coins,splats,hud");
+        for (const char* name : {"background", "main", "fx", "coins", "splats"})
+            sceneClass_->addLayer(name, RefPtr<VornhelmSceneLayerClass>(new VornhelmSceneLayerClass).get(), false);
+        RefPtr<VornhelmSceneLayerClass> hud = new VornhelmSceneLayerClass;
+        hud->followCamera = true;
+        sceneClass_->addLayer("hud", hud.get(), false);
+        sceneClass_->addRegion("land", {0.0f, 0.0f});
+        sceneClass_->addRegion("sky", {0.0f, -600.0f});
+        scene_ = sceneClass_->createInstance();
+        scene_->jumpToRegion("land");
+
+        RefPtr<ThemedImage> land = new ThemedImage("bg_play");
+        RefPtr<ThemedImage> sky = new ThemedImage("bg_title");
+        sky->setPosition(0.0f, -600.0f);
+        layer("background")->addChild(land.get());
+        layer("background")->addChild(sky.get());
+
+        RefPtr<ThemedImage> logo = new ThemedImage("logo", ThemedImage::Pivot::Centred);
+        logo->setPosition(kLogoX, kLogoY);
+        layer("main")->addChild(logo.get());
+
+        engine::Font* font = theme_->getFont("title");
+        if (!font) {
+            engine_->quit(4);
+            return;
+        }
+        RefPtr<TextItem> title = new TextItem;
+        title->setFont(font);
+        title->setXAlign(1);
+        title->setYAlign(1);
+        title->setString("Glimmerock");
+        title->setPosition(kTitleX, kTitleY);
+        layer("hud")->addChild(title.get());
+
+        if (ParticleSystem* effect = spawnEffect("aether_burst", layer("fx")))
+            effect->setPosition(kEffectX, kEffectY);
+
+        splats_ = new SplatFactory;
+        splats_->setTheme(theme_.get());
+        splats_->loadSplatFile("splats/starter.xml");
+        layer("splats")->addChild(splats_.get());
+        splats_->spawn("bonus", kBonusX, kBonusY);
+        if (Splat* points = splats_->spawn("points", kPointsX, kPointsY))
+            points->setFormattedText("", kPoints);
+
+        RefPtr<ThemedImage> coin = new ThemedImage("coin", ThemedImage::Pivot::Centred);
+        flight_ = new CoinFlip(coin.get(), 0, layer("coins"), kCoinSpeed, {kCoinStartX, kCoinStartY},
+                               {kCoinEndX, kCoinEndY}, 1.0f);
+    }
+
+    void onUpdate(engine::UpdateContext*)
+    {
+        if (fileExists(out_ + "/quit"))
+            engine_->quit(0);
+        if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond())
+            engine_->quit(3);
+        if (!scene_)
+            return;
+        if (holding_) {
+            if (saved_ && fileExists(out_ + "/go" + std::to_string(hold_))) {
+                holding_ = false;
+                ++hold_;
+            }
+            return;
+        }
+        if (hold_ >= kHoldCount)
+            return;  // the show is over: the last picture stays
+        ++frame_;
+        if (frame_ == kSlideFrame)
+            scene_->slideToRegion(kSlideTime, "sky");
+        engine::UpdateContext step;
+        step.timeStep = kStep;
+        step.frameNumber = static_cast<uint64_t>(frame_);
+        scene_->update(&step);
+        if (flight_)
+            flight_->update(kStep);
+        if (frame_ == kHolds[hold_]) {
+            holding_ = true;
+            saved_ = false;
+        }
+    }
+
+    void onDraw(engine::DrawContext* context)
+    {
+        context->pushState();
+        context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+        context->clear();
+        context->popState();
+        if (scene_)
+            scene_->drawContent(context);
+        if (holding_ && !saved_) {
+            // The held picture is in the back surface now, and stays the
+            // same in every frame until go<k>.
+            engine_->saveScreenshot(out_ + "/hold" + std::to_string(hold_) + "_");
+            touch(out_ + "/ready" + std::to_string(hold_));
+            saved_ = true;
+        }
+    }
+
+    engine::Engine* engine_ = nullptr;
+    std::string out_;
+    std::string company_ = "Glimmerock Tests";
+    std::string product_ = "Scene Effects";
+    RefPtr<Theme> theme_;
+    RefPtr<VornhelmSceneClass> sceneClass_;
+    RefPtr<VornhelmScene> scene_;
+    RefPtr<SplatFactory> splats_;
+    RefPtr<CoinFlip> flight_;
+    int frame_ = 0;
+    int hold_ = 0;
+    bool holding_ = false;
+    bool saved_ = false;
+    int64_t startTicks_ = 0;
+};
+
+} // namespace
+
+engine::Application* createApplication()
+{
+    return new SceneEffectsApp();
+}

@@ -1,0 +1,299 @@
+// End to end in a real window: the scene-effects program (SceneEffectsApp)
+// runs on the engine's real entry with the starter content and holds its
+// picture at four moments; each time, a screenshot of its window (ImageMagick's
+// import) must equal the back surface the program saved, and the pictures
+// must show each element where the choreography puts it: the backgrounds of
+// the two regions, the logo, the title text that follows the camera, the
+// particle effect, the splats and the coin on its parabola. Needs the X
+// server of the test run (DISPLAY) and holds the display lock of the window
+// tests while it runs.
+#include "tests/e2e/SceneEffectsScript.h"
+#include "tests/support/TempDir.h"
+#include "tools/toolbase/PngImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace sceneeffects;
+using std::chrono::milliseconds;
+using tools::PngImage;
+
+// Tests that open windows on the shared X server take turns by this lock.
+class DisplayLock {
+public:
+    explicit DisplayLock(const std::string& display)
+    {
+        std::string name = "/tmp/vh-display-";
+        for (char c : display)
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            flock(fd_, LOCK_EX);
+    }
+    ~DisplayLock()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// The program, started in a folder with extra environment entries.
+class Program {
+public:
+    Program(const std::string& path, const std::string& folder, const std::vector<std::string>& env)
+    {
+        std::vector<std::string> environment;
+        for (char** e = environ; *e != nullptr; ++e)
+            environment.emplace_back(*e);
+        environment.insert(environment.end(), env.begin(), env.end());
+        std::vector<char*> envp;
+        for (std::string& e : environment)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = path;
+        char* argv[] = {program.data(), nullptr};
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
+            execve(program.c_str(), argv, envp.data());
+            _exit(127);
+        }
+    }
+    ~Program()
+    {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    pid_t pid() const { return pid_; }
+
+    // The exit code (-signal when killed), or -1000 when it did not end in time.
+    int wait(milliseconds timeout)
+    {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done_) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                done_ = true;
+                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+                break;
+            }
+            if (std::chrono::steady_clock::now() > end)
+                return -1000;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return status_;
+    }
+    bool running() { return wait(milliseconds(0)) == -1000; }
+
+private:
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int status_ = 0;
+};
+
+bool exists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+void touch(const std::string& path)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "w"))
+        std::fclose(f);
+}
+
+std::string firstLine(const std::string& command)
+{
+    std::string line;
+    if (std::FILE* p = popen(command.c_str(), "r")) {
+        char buffer[256];
+        if (std::fgets(buffer, sizeof buffer, p))
+            line = buffer;
+        pclose(p);
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
+bool sameRgb(const uint8_t* a, const uint8_t* b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+// Compares the red, green and blue of two pictures; empty when they agree.
+std::string rgbDifference(const PngImage& expected, const PngImage& actual)
+{
+    if (expected.width() != actual.width() || expected.height() != actual.height())
+        return "sizes differ";
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (!sameRgb(expected.pixel(x, y), actual.pixel(x, y)) && count++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first at " + first;
+}
+
+// How many pixels of the box around (cx, cy) differ from what the region's
+// background shows there when the camera is at offset (the background row
+// drawn at screen row y is y - offset).
+int changed(const PngImage& picture, const PngImage& background, int offset, int cx, int cy, int rx, int ry)
+{
+    int count = 0;
+    for (int y = cy - ry; y <= cy + ry; ++y)
+        for (int x = cx - rx; x <= cx + rx; ++x) {
+            const int by = y - offset;
+            if (x < 0 || y < 0 || x >= 800 || y >= 600 || by < 0 || by >= background.height())
+                continue;
+            count += !sameRgb(picture.pixel(x, y), background.pixel(x, by));
+        }
+    return count;
+}
+
+// The coin's place t seconds into its flight (gravity 1500 px/s²).
+void coinAt(float t, int& x, int& y)
+{
+    const float d = (kCoinEndX - kCoinStartX) / kCoinSpeed;
+    const float vy = (kCoinEndY - kCoinStartY - 750.0f * d * d) / d;
+    x = static_cast<int>(kCoinStartX + kCoinSpeed * t + 0.5f);
+    y = static_cast<int>(kCoinStartY + vy * t + 750.0f * t * t + 0.5f);
+}
+
+TEST(SceneEffects, TheWindowShowsEachHeldPictureWithEveryElementInPlace)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::TempDir dir;
+    const std::string data = VH_GAMEDATA_DIR;
+    const PngImage land = PngImage::load(data + "/images/backgrounds/play.png");
+    const PngImage sky = PngImage::load(data + "/images/backgrounds/title.png");
+
+    std::vector<PngImage> shots;
+    {
+        DisplayLock lock(display);
+        Program program(SCENE_EFFECTS_APP, data,
+                        {"VH_E2E_OUT=" + dir.path(), "VH_HOME=" + dir.file("home"), "VH_UNATTENDED=1",
+                         "SDL_AUDIODRIVER=dummy"});
+        ASSERT_GT(program.pid(), 0);
+        std::string window;
+        for (int k = 0; k < kHoldCount; ++k) {
+            const std::string ready = dir.file("ready" + std::to_string(k));
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!exists(ready) && program.running() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(milliseconds(20));
+            ASSERT_TRUE(exists(ready)) << "no hold " << k << "; exit code " << program.wait(milliseconds(0));
+            for (int tries = 0; window.empty() && tries < 100; ++tries) {
+                window = firstLine("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) +
+                                   " 2>/dev/null");
+                if (window.empty())
+                    std::this_thread::sleep_for(milliseconds(100));
+            }
+            ASSERT_FALSE(window.empty()) << "no visible window of the program";
+            const std::string shot = dir.file("shot" + std::to_string(k) + ".png");
+            const std::string import =
+                "import -window " + window + " '" + shot + "' > '" + dir.file("import.log") + "' 2>&1";
+            ASSERT_EQ(std::system(import.c_str()), 0) << testsupport::TempDir::read(dir.file("import.log"));
+            const PngImage back = PngImage::load(dir.file("hold" + std::to_string(k) + "_000.png"));
+            shots.push_back(PngImage::load(shot));
+            EXPECT_EQ(rgbDifference(back, shots.back()), "") << "hold " << k;
+            touch(dir.file("go" + std::to_string(k)));
+        }
+        touch(dir.file("quit"));
+        ASSERT_EQ(program.wait(milliseconds(30000)), 0);
+    }
+    if (const char* keep = std::getenv("VH_RENDER_DIR")) {
+        for (int k = 0; k < kHoldCount; ++k)
+            std::system(("cp '" + dir.file("shot" + std::to_string(k) + ".png") + "' '" + keep + "/scene_effects" +
+                         std::to_string(k) + ".png'").c_str());
+    }
+
+    const PngImage& running = shots[0];
+    const PngImage& landed = shots[1];
+    const PngImage& sliding = shots[2];
+    const PngImage& inSky = shots[3];
+    ASSERT_EQ(running.width(), 800);
+    ASSERT_EQ(running.height(), 600);
+
+    // The land region: its background at the corner, the logo, the title,
+    // the effect, both splats and the coin half way (0.5 s) on its arc.
+    EXPECT_TRUE(sameRgb(running.pixel(5, 590), land.pixel(5, 590)));
+    EXPECT_GT(changed(running, land, 0, static_cast<int>(kLogoX), static_cast<int>(kLogoY), 100, 30), 2000);
+    const int titleInk = changed(running, land, 0, static_cast<int>(kTitleX), static_cast<int>(kTitleY), 110, 18);
+    EXPECT_GT(titleInk, 500);
+    EXPECT_GT(changed(running, land, 0, static_cast<int>(kEffectX), static_cast<int>(kEffectY) - 20, 50, 50), 50);
+    EXPECT_GT(changed(running, land, 0, static_cast<int>(kBonusX), static_cast<int>(kBonusY) - 10, 90, 30), 300);
+    EXPECT_GT(changed(running, land, 0, static_cast<int>(kPointsX), static_cast<int>(kPointsY) - 20, 60, 30), 100);
+    int cx = 0, cy = 0;
+    coinAt(0.5f, cx, cy);
+    EXPECT_GT(changed(running, land, 0, cx, cy, 8, 8), 250);
+    // Nothing but the background far from every element.
+    EXPECT_EQ(changed(running, land, 0, 700, 150, 40, 40), 0);
+
+    // The coin has landed; where it was is background again.
+    int ex = 0, ey = 0;
+    coinAt(1.0f, ex, ey);
+    EXPECT_EQ(ex, static_cast<int>(kCoinEndX));
+    EXPECT_GT(changed(landed, land, 0, ex, ey, 8, 8), 250);
+    EXPECT_EQ(changed(landed, land, 0, cx, cy, 8, 8), 0);
+
+    // Mid-slide: the sky's background above, the land's below, meeting at
+    // the camera's height, which lies strictly between the two regions.
+    int camera = -1;
+    for (int c = 1; c < 600 && camera < 0; ++c) {
+        bool fits = true;
+        for (int y = 0; y < 600 && fits; y += 3) {
+            const PngImage& bg = y < c ? sky : land;
+            const int by = y < c ? y - c + 600 : y - c;
+            fits = sameRgb(sliding.pixel(3, y), bg.pixel(3, by)) && sameRgb(sliding.pixel(796, y), bg.pixel(796, by));
+        }
+        if (fits)
+            camera = c;
+    }
+    EXPECT_GT(camera, 0) << "no camera height explains the picture in the middle of the slide";
+
+    // In the sky: its background, and the title still at the top of the
+    // screen, ink for ink.
+    EXPECT_TRUE(sameRgb(inSky.pixel(5, 5), sky.pixel(5, 5)));
+    EXPECT_TRUE(sameRgb(inSky.pixel(5, 590), sky.pixel(5, 590)));
+    EXPECT_GT(changed(inSky, sky, 0, static_cast<int>(kTitleX), static_cast<int>(kTitleY), 110, 18), 500);
+    int sameInk = 0;
+    for (int y = static_cast<int>(kTitleY) - 18; y <= static_cast<int>(kTitleY) + 18; ++y)
+        for (int x = static_cast<int>(kTitleX) - 110; x <= static_cast<int>(kTitleX) + 110; ++x)
+            sameInk += !sameRgb(running.pixel(x, y), land.pixel(x, y)) && sameRgb(running.pixel(x, y), inSky.pixel(x, y));
+    EXPECT_GT(sameInk, titleInk / 2);
+    // The logo of the land region is out of sight.
+    EXPECT_EQ(changed(inSky, sky, 0, static_cast<int>(kLogoX), static_cast<int>(kLogoY) + 20, 100, 10), 0);
+}
+
+} // namespace
