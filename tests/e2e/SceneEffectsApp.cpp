@@ -1,7 +1,8 @@
 // A program on the engine's real entry that builds the game scene from a
 // scene class and shows, with the starter theme, an image, a text in the
-// title font, a particle effect, two splats, a coin flight and a slide of the
-// camera to another region (the choreography of SceneEffectsScript.h). It
+// title font, a particle effect, two splats, a coin flight (a spinning rune
+// trailing a second effect) and a slide of the camera to another region
+// (the choreography of SceneEffectsScript.h). It
 // runs in the data folder; pictures and hand-shakes go to the folder named
 // by VH_E2E_OUT. At each hold frame it stops time, saves its back surface as
 // hold<k>_000.png once the held frame is drawn, and writes ready<k>; it goes
@@ -173,9 +174,9 @@ private:
         if (Splat* points = splats_->spawn("points", kPointsX, kPointsY))
             points->setFormattedText("", kPoints);
 
-        RefPtr<ThemedImage> coin = new ThemedImage("coin", ThemedImage::Pivot::Centred);
-        flight_ = new CoinFlip(coin.get(), 0, layer("coins"), kCoinSpeed, {kCoinStartX, kCoinStartY},
-                               {kCoinEndX, kCoinEndY}, 1.0f);
+        // A spinning rune trailing the burst, from half size to full.
+        flight_ = new CoinFlip("rune_spin", "aether_burst", 0, layer("coins"), kCoinSpeed,
+                               {kCoinStartX, kCoinStartY}, {kCoinEndX, kCoinEndY}, 0.5f);
     }
 
     void onUpdate(engine::UpdateContext*)
