@@ -1,6 +1,7 @@
 #include "resources/CoinFlip.h"
 
 #include "engine/Engine.h"
+#include "engine/FatalError.h"
 #include "engine/Random.h"
 #include "resources/AnimatedImage.h"
 #include "resources/ParticleSystem.h"
@@ -39,8 +40,11 @@ CoinFlip::CoinFlip(const std::string& animationName, const std::string& effectNa
     IVornhelmApp* app = getVornhelmApp();
     if (app && !effectName.empty())
         effect_ = app->spawnEffect(effectName, visual.get());
-    if (!animationName.empty() && app && app->getTheme()) {
-        RefPtr<AnimatedImage> animation = app->getTheme()->getAnimation(animationName);
+    if (!animationName.empty()) {
+        Theme* theme = app ? app->getTheme() : nullptr;
+        if (!theme)
+            engine::fatalError("NO THEME FOR THE COIN ANIMATION \"%s\"", animationName.c_str());
+        RefPtr<AnimatedImage> animation = theme->getAnimation(animationName);
         animation->mode = AnimatedImage::MODE_LOOP;
         visual->addChild(animation.get());
         const uint32_t offset = static_cast<uint32_t>(engine::rand() % 3 + 2);
