@@ -3,6 +3,7 @@
 // "fx" layer, the fallback flights, and coins bouncing along the floor.
 
 #include "engine/Container.h"
+#include "engine/Exception.h"
 #include "resources/CoinBounce.h"
 #include "resources/CoinFlip.h"
 #include "resources/ParticleSystem.h"
@@ -246,4 +247,10 @@ TEST_F(CoinFlights, RedirectingABounceMovesItsEndPointOrTheLastFlight)
     }
     EXPECT_NEAR(coin->getPosition().x, 500.0f, 1e-3f);
     EXPECT_NEAR(coin->getPosition().y, 100.0f, 1e-3f);
+}
+
+TEST_F(CoinFlights, AnAnimatedCoinWithoutAThemeIsAClearError)
+{
+    EXPECT_THROW(CoinFlip("spin", "", 0, parent.get(), 300.0f, {0.0f, 0.0f}, {30.0f, 0.0f}, 1.0f), engine::Exception);
+    EXPECT_TRUE(engine().logContains("NO THEME FOR THE COIN ANIMATION \"spin\""));
 }
