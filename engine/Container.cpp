@@ -208,6 +208,11 @@ void Container::updateBounds()
             child->updateBounds();
         unionRect(box, child->bounds_);
     }
+    setBoundsFromLocalBox(box);
+}
+
+void Container::setBoundsFromLocalBox(Rect<float> box)
+{
     box.left *= scale_.x;
     box.right *= scale_.x;
     box.top *= scale_.y;

@@ -56,6 +56,9 @@ public:
     std::size_t eraseChildAt(std::size_t position);
 
 protected:
+    // The bounds from a box in local coordinates: scaled (a negative scale
+    // mirrors it), moved by the position; clears the bounds-dirty mark.
+    void setBoundsFromLocalBox(Rect<float> box);
     std::vector<Component*> children_;
     Rect<float> localBounds_;
 };

@@ -85,20 +85,7 @@ void FreezableContainer::updateBounds()
             engine::unionRect(cachedRect_, child->getBounds());
     }
     engine::unionRect(box, cachedRect_);
-    box.left *= scale_.x;
-    box.right *= scale_.x;
-    box.top *= scale_.y;
-    box.bottom *= scale_.y;
-    if (box.left > box.right)
-        std::swap(box.left, box.right);
-    if (box.top > box.bottom)
-        std::swap(box.top, box.bottom);
-    box.left += position_.x;
-    box.right += position_.x;
-    box.top += position_.y;
-    box.bottom += position_.y;
-    bounds_ = box;
-    clearDirty(FLAG_BOUNDS_DIRTY);
+    setBoundsFromLocalBox(box);
 }
 
 void FreezableContainer::drawContent(engine::DrawContext* context)

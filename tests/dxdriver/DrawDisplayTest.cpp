@@ -41,21 +41,6 @@ public:
     }
 };
 
-// The first line a command prints, without its end.
-std::string firstLine(const std::string& command)
-{
-    std::string line;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (std::fgets(buffer, sizeof buffer, p))
-            line = buffer;
-        pclose(p);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return line;
-}
-
 // Compares the red, green and blue of two pictures; empty when they agree.
 std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual)
 {
@@ -101,7 +86,7 @@ TEST(DrawDisplay, TheWindowShowsWhatTheOffScreenRenderingDraws)
 
     std::string window;
     for (int tries = 0; window.empty() && tries < 100; ++tries) {
-        window = firstLine("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) + " 2>/dev/null");
+        window = testsupport::firstLineOf("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) + " 2>/dev/null");
         if (window.empty())
             std::this_thread::sleep_for(milliseconds(100));
     }

@@ -8,6 +8,8 @@
 // server of the test run (DISPLAY) and holds the display lock of the window
 // tests while it runs.
 #include "tests/e2e/SceneEffectsScript.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/DisplayLock.h"
 #include "tests/support/TempDir.h"
 #include "tools/toolbase/PngImage.h"
 
@@ -35,114 +37,10 @@ using namespace sceneeffects;
 using std::chrono::milliseconds;
 using tools::PngImage;
 
-// Tests that open windows on the shared X server take turns by this lock.
-class DisplayLock {
-public:
-    explicit DisplayLock(const std::string& display)
-    {
-        std::string name = "/tmp/vh-display-";
-        for (char c : display)
-            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        fd_ = open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd_ >= 0)
-            flock(fd_, LOCK_EX);
-    }
-    ~DisplayLock()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    DisplayLock(const DisplayLock&) = delete;
-    DisplayLock& operator=(const DisplayLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-// The program, started in a folder with extra environment entries.
-class Program {
-public:
-    Program(const std::string& path, const std::string& folder, const std::vector<std::string>& env)
-    {
-        std::vector<std::string> environment;
-        for (char** e = environ; *e != nullptr; ++e)
-            environment.emplace_back(*e);
-        environment.insert(environment.end(), env.begin(), env.end());
-        std::vector<char*> envp;
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string program = path;
-        char* argv[] = {program.data(), nullptr};
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            execve(program.c_str(), argv, envp.data());
-            _exit(127);
-        }
-    }
-    ~Program()
-    {
-        if (pid_ > 0 && !done_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    pid_t pid() const { return pid_; }
-
-    // The exit code (-signal when killed), or -1000 when it did not end in time.
-    int wait(milliseconds timeout)
-    {
-        const auto end = std::chrono::steady_clock::now() + timeout;
-        while (!done_) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                done_ = true;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-                break;
-            }
-            if (std::chrono::steady_clock::now() > end)
-                return -1000;
-            std::this_thread::sleep_for(milliseconds(20));
-        }
-        return status_;
-    }
-    bool running() { return wait(milliseconds(0)) == -1000; }
-
-private:
-    pid_t pid_ = -1;
-    bool done_ = false;
-    int status_ = 0;
-};
-
-bool exists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
 void touch(const std::string& path)
 {
     if (std::FILE* f = std::fopen(path.c_str(), "w"))
         std::fclose(f);
-}
-
-std::string firstLine(const std::string& command)
-{
-    std::string line;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (std::fgets(buffer, sizeof buffer, p))
-            line = buffer;
-        pclose(p);
-    }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return line;
 }
 
 bool sameRgb(const uint8_t* a, const uint8_t* b)
@@ -201,20 +99,21 @@ TEST(SceneEffects, TheWindowShowsEachHeldPictureWithEveryElementInPlace)
 
     std::vector<PngImage> shots;
     {
-        DisplayLock lock(display);
-        Program program(SCENE_EFFECTS_APP, data,
-                        {"VH_E2E_OUT=" + dir.path(), "VH_HOME=" + dir.file("home"), "VH_UNATTENDED=1",
-                         "SDL_AUDIODRIVER=dummy"});
+        testsupport::DisplayLock lock(display);
+        testsupport::ChildProcess program(SCENE_EFFECTS_APP, {},
+                                          {"VH_E2E_OUT=" + dir.path(), "VH_HOME=" + dir.file("home"),
+                                           "VH_UNATTENDED=1", "SDL_AUDIODRIVER=dummy"},
+                                          data);
         ASSERT_GT(program.pid(), 0);
         std::string window;
         for (int k = 0; k < kHoldCount; ++k) {
             const std::string ready = dir.file("ready" + std::to_string(k));
             const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!exists(ready) && program.running() && std::chrono::steady_clock::now() < end)
+            while (!testsupport::TempDir::exists(ready) && program.running() && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(milliseconds(20));
-            ASSERT_TRUE(exists(ready)) << "no hold " << k << "; exit code " << program.wait(milliseconds(0));
+            ASSERT_TRUE(testsupport::TempDir::exists(ready)) << "no hold " << k << "; exit code " << program.wait(milliseconds(0));
             for (int tries = 0; window.empty() && tries < 100; ++tries) {
-                window = firstLine("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) +
+                window = testsupport::firstLineOf("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) +
                                    " 2>/dev/null");
                 if (window.empty())
                     std::this_thread::sleep_for(milliseconds(100));

@@ -35,4 +35,7 @@ private:
     int status_ = 0;
 };
 
+// The first line a shell command prints, without its line end.
+std::string firstLineOf(const std::string& command);
+
 } // namespace testsupport
