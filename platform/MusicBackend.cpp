@@ -212,12 +212,17 @@ MusicBackend::Handle MusicBackend::streamCreate(std::unique_ptr<AudioReader> rea
 
 bool MusicBackend::streamFree(Handle stream)
 {
-    std::unique_ptr<MusicChannel> gone;
+    return freeChannel(stream, kStreamKind);
+}
+
+bool MusicBackend::freeChannel(Handle handle, int kind)
+{
+    std::unique_ptr<MusicChannel> gone; // destroyed after the lock is left
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!find(stream, kStreamKind))
+    if (!find(handle, kind))
         return false;
-    gone = std::move(channels_[stream]);
-    channels_.erase(stream);
+    gone = std::move(channels_[handle]);
+    channels_.erase(handle);
     succeed();
     return true;
 }
@@ -254,14 +259,7 @@ MusicBackend::Handle MusicBackend::musicLoad(AudioReader& reader, uint32_t flags
 
 bool MusicBackend::musicFree(Handle module)
 {
-    std::unique_ptr<MusicChannel> gone;
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!find(module, kModuleKind))
-        return false;
-    gone = std::move(channels_[module]);
-    channels_.erase(module);
-    succeed();
-    return true;
+    return freeChannel(module, kModuleKind);
 }
 
 MusicBackend::Handle MusicBackend::add(std::unique_ptr<PcmDecoder> decoder, uint32_t flags)

@@ -149,6 +149,8 @@ private:
     // The channel of a handle (of the given kind when kind is not 0); sets the
     // error and returns null when there is none. m_ held.
     MusicChannel* find(Handle channel, int kind) const;
+    // Frees a stream or module of that kind; false when the handle names none.
+    bool freeChannel(Handle handle, int kind);
     void feed();
 
     mutable std::mutex mutex_;

@@ -1,6 +1,9 @@
 #include "tests/resources/themes/RealSurfaceEngine.h"
 
 #include "dxdriver/ImageFiles.h"
+#include "music/BassMusicPlayer.h"
+#include "platform/Audio.h"
+#include "simplesound/SimpleSoundDX.h"
 
 namespace themetest {
 
@@ -52,6 +55,29 @@ void setPixel(engine::Surface* surface, int x, int y, uint32_t argb)
     engine::SurfaceLock* lock = surface->lock();
     lock->bits[y * lock->pitch + x] = argb;
     surface->unlock();
+}
+
+void GameDataTest::SetUp()
+{
+    previousDir = std::filesystem::current_path();
+    std::filesystem::current_path(VH_GAMEDATA_DIR);
+    engine().setBaseDirectory(VH_GAMEDATA_DIR);
+    engine().setFilesOnly(true);
+    audio = plat::Audio::createManual();
+    plat::Audio::setShared(audio);
+    sounds = simplesounddx::SimpleSoundDX::create(nullptr);
+    ASSERT_NE(sounds, nullptr);
+    engine().setSoundSystem(sounds);
+}
+
+void GameDataTest::TearDown()
+{
+    BassMusicPlayer::destroyInstance();
+    engine().setSoundSystem(nullptr);
+    delete sounds;
+    sounds = nullptr;
+    plat::Audio::setShared(nullptr);
+    std::filesystem::current_path(previousDir);
 }
 
 } // namespace themetest

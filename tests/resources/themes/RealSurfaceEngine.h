@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+
+namespace plat {
+class Audio;
+}
+namespace simplesounddx {
+class SimpleSoundDX;
+}
 
 namespace themetest {
 
@@ -29,6 +37,19 @@ protected:
 private:
     std::unique_ptr<RealSurfaceEngine> engine_;
     engine::Engine* previous_;
+};
+
+// The game's surroundings: its data folder as the working directory (the
+// music player streams music from disk), the sound system and the music
+// player over a manual audio output. Restored after each test.
+class GameDataTest : public RealSurfaceTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path previousDir;
+    std::shared_ptr<plat::Audio> audio;
+    simplesounddx::SimpleSoundDX* sounds = nullptr;
 };
 
 // A surface of the platform layer filled with one 0xAARRGGBB value

@@ -79,37 +79,14 @@ std::string logProblems(const std::string& log)
 
 enum class Source { LooseFiles, Archive };
 
-// The game's surroundings: its data folder as the working directory (the
-// music player streams music from disk), the sound system and the music
-// player over a manual audio output.
-class StarterContent : public themetest::RealSurfaceTest {
+class StarterContent : public themetest::GameDataTest {
 protected:
-    void SetUp() override
-    {
-        previousDir = fs::current_path();
-        fs::current_path(VH_GAMEDATA_DIR);
-        engine().setBaseDirectory(VH_GAMEDATA_DIR);
-        engine().setFilesOnly(true);
-        audio = plat::Audio::createManual();
-        plat::Audio::setShared(audio);
-        sounds = simplesounddx::SimpleSoundDX::create(nullptr);
-        ASSERT_NE(sounds, nullptr);
-        engine().setSoundSystem(sounds);
-    }
-
     void TearDown() override
     {
         theme.reset();
-        BassMusicPlayer::destroyInstance();
-        engine().setSoundSystem(nullptr);
-        delete sounds;
-        plat::Audio::setShared(nullptr);
-        fs::current_path(previousDir);
+        GameDataTest::TearDown();
     }
 
-    fs::path previousDir;
-    std::shared_ptr<plat::Audio> audio;
-    simplesounddx::SimpleSoundDX* sounds = nullptr;
     RefPtr<Theme> theme;
 };
 

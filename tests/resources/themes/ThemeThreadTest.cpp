@@ -23,34 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ThemeLoaderThread : public themetest::RealSurfaceTest {
-protected:
-    void SetUp() override
-    {
-        previousDir = fs::current_path();
-        fs::current_path(VH_GAMEDATA_DIR);
-        engine().setBaseDirectory(VH_GAMEDATA_DIR);
-        engine().setFilesOnly(true);
-        audio = plat::Audio::createManual();
-        plat::Audio::setShared(audio);
-        sounds = simplesounddx::SimpleSoundDX::create(nullptr);
-        ASSERT_NE(sounds, nullptr);
-        engine().setSoundSystem(sounds);
-    }
-
-    void TearDown() override
-    {
-        BassMusicPlayer::destroyInstance();
-        engine().setSoundSystem(nullptr);
-        delete sounds;
-        plat::Audio::setShared(nullptr);
-        fs::current_path(previousDir);
-    }
-
-    fs::path previousDir;
-    std::shared_ptr<plat::Audio> audio;
-    simplesounddx::SimpleSoundDX* sounds = nullptr;
-};
+using ThemeLoaderThread = themetest::GameDataTest;
 
 TEST_F(ThemeLoaderThread, MainThreadLooksUpWhileALoaderThreadFillsTheTheme)
 {
