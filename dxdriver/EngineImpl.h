@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -229,6 +230,9 @@ private:
 
     // Input state.
     int mouseButtons_ = 0;
+    // Whether each held key's press went the system-key way, by virtual-key
+    // code: its repeats and its release go the same way.
+    std::map<int, bool> keyPaths_;
     engine::Vector2<int> mousePosition_;
     bool mouseInside_ = false;
     bool cursorEnabled_ = true;
