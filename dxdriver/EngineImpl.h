@@ -217,6 +217,10 @@ private:
     engine::WindowConfig config_;
     bool notStarted_ = true;
     bool minimised_ = false;
+    // The game has been told of the window's restore since it was last
+    // minimised or maximised: the window system's own report of the restore
+    // that follows is not told again.
+    bool restoreSignalled_ = true;
     ProductInfo product_; // empty until read
     engine::Application* application_ = nullptr;
 

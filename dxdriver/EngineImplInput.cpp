@@ -26,16 +26,23 @@ void EngineImpl::dispatchEvent(const plat::Event& event)
         break;
     case EventType::Minimise:
         minimised_ = true;
+        restoreSignalled_ = false;
         minimiseSignal.emit();
         activationSignal.emit(false);
         break;
     case EventType::Maximise:
         minimised_ = false;
+        restoreSignalled_ = false;
         maximiseSignal.emit();
         break;
     case EventType::Restore:
         minimised_ = false;
-        restoreSignal.emit();
+        // After a notify the display restored the window itself; the window
+        // system reports that restore as well, and the game hears of it once.
+        if (!restoreSignalled_) {
+            restoreSignalled_ = true;
+            restoreSignal.emit();
+        }
         break;
     case EventType::Expose:
         if (display_ && !window().isMinimised()) {
@@ -48,7 +55,10 @@ void EngineImpl::dispatchEvent(const plat::Event& event)
         break;
     case EventType::Notify:
         if (window().exists()) {
-            if (window().isMinimised()) {
+            // A notify that comes before the window is back (the restore can
+            // take the window system a moment) only raises it.
+            if (window().isMinimised() && !restoreSignalled_) {
+                restoreSignalled_ = true;
                 restoreSignal.emit();
                 // The display restored the window: frames run again.
                 minimised_ = window().isMinimised();
