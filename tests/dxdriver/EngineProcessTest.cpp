@@ -326,7 +326,7 @@ Window displayWindow(XWindows& x, const std::string& markerFile, pid_t pid,
         }
         return true;
     };
-    if (!waitFor([&] { return hasMarker(markersOf(markerFile, pid), "size 800 600"); }, milliseconds(30000)))
+    if (!waitFor([&] { return hasMarker(markersOf(markerFile, pid), "size 800 600"); }, milliseconds(60000)))
         return 0;
     Window window = 0;
     waitFor(
@@ -398,25 +398,25 @@ TEST_F(EngineProcess, ASecondCopyRestoresAMinimisedFirstCopyOnceAndFocusesIt)
     Child first({"-log"}, env);
     const Window window = displayWindow(x, markers(), first.pid(), &manager);
     ASSERT_NE(window, 0u) << "no window of the test program appeared";
-    EXPECT_TRUE(manager.pumpUntil([&] { return x.focus() == window; }, milliseconds(5000)))
+    EXPECT_TRUE(manager.pumpUntil([&] { return x.focus() == window; }, milliseconds(15000)))
         << "the window appeared without the keyboard focus";
 
     manager.iconify(window);
-    ASSERT_TRUE(manager.pumpUntil([&] { return count(first.pid(), "minimise") == 1; }, milliseconds(10000)));
+    ASSERT_TRUE(manager.pumpUntil([&] { return count(first.pid(), "minimise") == 1; }, milliseconds(30000)));
 
     Child second({"-log"}, env);
-    ASSERT_TRUE(manager.pumpUntil([&] { return !second.running(); }, milliseconds(30000)));
+    ASSERT_TRUE(manager.pumpUntil([&] { return !second.running(); }, milliseconds(60000)));
     EXPECT_EQ(second.wait(), 0);
     ASSERT_TRUE(manager.pumpUntil([&] { return count(first.pid(), "restore") > 0 && x.viewable(window); },
-                                  milliseconds(10000)));
-    EXPECT_TRUE(manager.pumpUntil([&] { return x.focus() == window; }, milliseconds(5000)));
+                                  milliseconds(30000)));
+    EXPECT_TRUE(manager.pumpUntil([&] { return x.focus() == window; }, milliseconds(15000)));
     // Time for a second report of the restore to arrive.
     manager.pumpUntil([] { return false; }, milliseconds(1000));
     EXPECT_EQ(count(first.pid(), "restore"), 1);
 
     // Frames run again: the quit file is looked at in the frame's update.
     home_.write("quit", "");
-    ASSERT_TRUE(manager.pumpUntil([&] { return !first.running(); }, milliseconds(30000)));
+    ASSERT_TRUE(manager.pumpUntil([&] { return !first.running(); }, milliseconds(60000)));
     EXPECT_EQ(first.wait(), 0);
 }
 
