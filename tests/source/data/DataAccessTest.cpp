@@ -3,7 +3,6 @@
 // thread, the current theme, game strings and class type names.
 
 #include "dxdriver/RegistryKey.h"
-#include "engine/Exception.h"
 #include "engine/Image.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
@@ -12,6 +11,7 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "tests/source/data/FakeDataClasses.h"
 #include "tests/support/DataSetStackTest.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ScopedFactorySlots.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +27,7 @@ namespace {
 using datatest::FakeObject;
 using datatest::FakePersistedObject;
 using datatest::OtherFakeObject;
+using testsupport::errorOf;
 
 // The whole text of a report about the key at the line.
 std::string reportText(const std::string& message, int line)
@@ -37,17 +38,6 @@ std::string reportText(const std::string& message, int line)
 std::string missing(const std::string& key)
 {
     return reportText("COULD NOT LOAD REQUESTED ITEM \"" + key + "\"", 21);
-}
-
-// What a call reports: the fatal error's text, or "" when it returned.
-std::string reportOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const engine::Exception& e) {
-        return e.getMessage();
-    }
-    return "";
 }
 
 // The bottom set holds the strings and a fake class; the top set is empty,
@@ -155,7 +145,7 @@ class DataAccessReports : public DataAccess, public ::testing::WithParamInterfac
 
 TEST_P(DataAccessReports, Run)
 {
-    EXPECT_EQ(reportOf([this] { GetParam().call(*this, slots); }), GetParam().report);
+    EXPECT_EQ(errorOf([this] { GetParam().call(*this, slots); }), GetParam().report);
     EXPECT_FALSE(dataErrorsSuppressed());
 }
 
@@ -173,7 +163,7 @@ TEST_F(DataAccess, MainThreadFlagDoesNotSilenceAnotherThread)
 {
     DataErrorSuppression quiet;
     std::string loaderReport;
-    std::thread loader([&] { loaderReport = reportOf([] { findDataItem(nullptr, "gamestringclass / nobody"); }); });
+    std::thread loader([&] { loaderReport = errorOf([] { findDataItem(nullptr, "gamestringclass / nobody"); }); });
     loader.join();
     EXPECT_EQ(loaderReport, missing("gamestringclass / nobody"));
     EXPECT_EQ(findDataItem(nullptr, "gamestringclass / nobody"), nullptr);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <ostream>
@@ -34,6 +36,19 @@ std::string from(IBaseDataItem* item)
 {
     auto* text = dynamic_cast<GameStringClass*>(item);
     return text ? text->text : "none";
+}
+
+// Sets pushed bottom first, each holding the key of its name and pushed
+// under that name.
+template <std::size_t N>
+std::array<SetRef, N> pushSets(DataSetStack& stack, const char* const (&names)[N])
+{
+    std::array<SetRef, N> sets;
+    for (std::size_t i = 0; i < N; ++i) {
+        sets[i] = makeSet(names[i], {names[i]});
+        stack.push(sets[i].get(), names[i]);
+    }
+    return sets;
 }
 
 Theme* parentTheme(DataSet* set)
@@ -121,14 +136,11 @@ const StackCase kStackCases[] = {
      }},
     {"ParentlessSetThatIsNotTheBottomFallsBackToTheTop",
      [](DataSetStack& stack) {
-         SetRef bottom = makeSet("bottom", {"b"});
-         SetRef top = makeSet("top", {"t"});
-         stack.push(bottom.get(), "");
-         stack.push(top.get(), "");
+         auto [bottom, top] = pushSets(stack, {"bottom", "top"});
          SetRef loose = makeSet("loose", {"l"});
          EXPECT_EQ(loose->getParent(), top);
-         EXPECT_EQ(from(loose->findItem("b")), "bottom");
-         EXPECT_TRUE(bottom->isUsed("b"));
+         EXPECT_EQ(from(loose->findItem("bottom")), "bottom");
+         EXPECT_TRUE(bottom->isUsed("bottom"));
          EXPECT_EQ(from(loose->findItem("missing")), "none");
          EXPECT_EQ(bottom->getParent(), nullptr);
      }},
@@ -143,30 +155,22 @@ const StackCase kStackCases[] = {
      }},
     {"RemovingAMiddleSetJoinsTheSetAboveToItsParent",
      [](DataSetStack& stack) {
-         SetRef bottom = makeSet("bottom", {"b"});
-         SetRef middle = makeSet("middle", {"m", "b"});
-         SetRef top = makeSet("top", {"t"});
-         stack.push(bottom.get(), "");
-         stack.push(middle.get(), "mid");
-         stack.push(top.get(), "");
+         auto [bottom, middle, top] = pushSets(stack, {"bottom", "middle", "top"});
          stack.remove(middle.get());
          EXPECT_EQ(stack.getTop(), top);
          EXPECT_EQ(top->getParent(), bottom);
          EXPECT_EQ(parentTheme(top.get()), bottom->getTheme());
-         EXPECT_EQ(from(top->findItem("b")), "bottom");
-         EXPECT_EQ(from(top->findItem("m")), "none");
+         EXPECT_EQ(from(top->findItem("bottom")), "bottom");
+         EXPECT_EQ(from(top->findItem("middle")), "none");
          EXPECT_EQ(middle->getParent(), bottom);  // its own link stays
          // The name is gone: pushed again without one, the set stays put.
          stack.push(middle.get(), "");
-         stack.removeByName("mid");
+         stack.removeByName("middle");
          EXPECT_EQ(stack.getTop(), middle);
      }},
     {"RemovingTheTopHandsOverToItsParent",
      [](DataSetStack& stack) {
-         SetRef bottom = makeSet("bottom", {"b"});
-         SetRef top = makeSet("top", {"t"});
-         stack.push(bottom.get(), "");
-         stack.push(top.get(), "");
+         auto [bottom, top] = pushSets(stack, {"bottom", "top"});
          stack.remove(top.get());
          EXPECT_EQ(stack.getTop(), bottom);
          EXPECT_EQ(stack.getBottom(), bottom);
@@ -176,12 +180,7 @@ const StackCase kStackCases[] = {
      }},
     {"RemovingTheBottomUnderTwoOthersMakesANewBottom",
      [](DataSetStack& stack) {
-         SetRef bottom = makeSet("bottom", {"b"});
-         SetRef middle = makeSet("middle", {"m"});
-         SetRef top = makeSet("top", {"t"});
-         stack.push(bottom.get(), "");
-         stack.push(middle.get(), "");
-         stack.push(top.get(), "");
+         auto [bottom, middle, top] = pushSets(stack, {"bottom", "middle", "top"});
          stack.remove(bottom.get());
          EXPECT_EQ(stack.getBottom(), middle);
          EXPECT_EQ(stack.getTop(), top);
@@ -189,16 +188,11 @@ const StackCase kStackCases[] = {
          EXPECT_EQ(parentTheme(middle.get()), nullptr);
          for (const SetRef& set : {top, middle, bottom})
              EXPECT_EQ(from(set->findItem("missing")), "none") << set->getName();
-         EXPECT_EQ(from(bottom->findItem("m")), "middle");  // off the stack: falls back to the top
+         EXPECT_EQ(from(bottom->findItem("middle")), "middle");  // off the stack: falls back to the top
      }},
     {"BrokenChainEndsALookupInsteadOfGoingRound",
      [](DataSetStack& stack) {
-         SetRef bottom = makeSet("bottom", {"b"});
-         SetRef middle = makeSet("middle", {"m"});
-         SetRef top = makeSet("top", {"t"});
-         stack.push(bottom.get(), "");
-         stack.push(middle.get(), "");
-         stack.push(top.get(), "");
+         auto [bottom, middle, top] = pushSets(stack, {"bottom", "middle", "top"});
          middle->setParent(nullptr);  // neither parent nor bottom: its misses go to the top
          EXPECT_EQ(from(top->findItem("missing")), "none");
          std::set<IBaseDataItem*> out;
@@ -206,10 +200,7 @@ const StackCase kStackCases[] = {
      }},
     {"PushingASetAlreadyOnTheStackChangesNothing",
      [](DataSetStack& stack) {
-         SetRef bottom = makeSet("bottom", {"b"});
-         SetRef top = makeSet("top", {"t"});
-         stack.push(bottom.get(), "");
-         stack.push(top.get(), "");
+         auto [bottom, top] = pushSets(stack, {"bottom", "top"});
          stack.push(top.get(), "again");
          stack.push(bottom.get(), "again");
          EXPECT_EQ(stack.getTop(), top);

@@ -3,11 +3,11 @@
 // persisted keys released once, and empty slots (also after a test's guard).
 
 #include "dxdriver/RegistryKey.h"
-#include "engine/Exception.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "tests/source/data/FakeDataClasses.h"
 #include "tests/support/DataSetStackTest.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ScopedFactorySlots.h"
 
 #include <gtest/gtest.h>
@@ -109,12 +109,7 @@ TEST_F(FactorySlots, EmptySlotEndsInTheInstantiationReportAlsoAfterAGuardThatFil
         EXPECT_NE(made, nullptr);
     }
     EXPECT_FALSE(FactorySlot<FakeSlotClass>::isFilled());
-    try {
-        instantiateClass(nullptr, "fakeslotclass / made", nullptr);
-        ADD_FAILURE() << "no report";
-    } catch (const engine::Exception& e) {
-        EXPECT_EQ(e.getMessage(), report);
-    }
+    EXPECT_EQ(testsupport::errorOf([] { instantiateClass(nullptr, "fakeslotclass / made", nullptr); }), report);
 }
 
 } // namespace
