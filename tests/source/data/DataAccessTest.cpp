@@ -159,6 +159,14 @@ TEST_F(DataAccess, ObjectOfTheWrongTypeIsDestroyed)
     EXPECT_EQ(datatest::g_fakesDestroyed, 1);
 }
 
+TEST_F(DataAccess, InvalidObjectOfACarelessClassIsDestroyedAndReported)
+{
+    stack().getTop()->addItem("carelessclass / broken", new CarelessClass);
+    EXPECT_EQ(errorOf([] { instantiateClass(nullptr, "carelessclass / broken", nullptr); }),
+              reportText("COULD NOT INSTANTIATE CLASS \"carelessclass / broken\"", 42));
+    EXPECT_EQ(datatest::g_fakesDestroyed, 1);
+}
+
 TEST_F(DataAccess, MainThreadFlagDoesNotSilenceAnotherThread)
 {
     DataErrorSuppression quiet;

@@ -1,7 +1,8 @@
 // Data classes and runtime objects for the data-core tests: a class that makes
 // its object through its factory slot without passing the argument on (as
 // most classes do), one that passes it on as a persisted key, and counted
-// fake objects that remember what they were given and count how many went.
+// fake objects that remember what they were given and count how many went,
+// and a class that breaks the contract.
 #pragma once
 
 #include "engine/Object.h"
@@ -68,3 +69,13 @@ inline AbstractClassInstance* makePersistedFake(FakePersistedClass* dataClass, v
 }
 
 } // namespace datatest
+
+// A class that breaks the contract: it hands out the object it made although
+// the object came out invalid.
+class CarelessClass : public engine::Object, public IBaseDataClass {
+public:
+    AbstractClassInstance* createInstance(void* argument) override
+    {
+        return new datatest::FakeObject(nullptr, argument, false);
+    }
+};
