@@ -1,5 +1,6 @@
 #include "engine/MasterDocHandler.h"
 
+#include "engine/DataPath.h"
 #include "engine/Exception.h"
 #include "engine/XmlParse.h"
 
@@ -118,6 +119,9 @@ bool MasterDocHandler::handleInclude(const std::string& name, const Params& attr
     ++includeDepth_;
     const std::string path = attributes.getString("xmlpath", "");
     if (!path.empty()) {
+        if (!isSafeDataPath(path))
+            throw Exception("Refused XML include path \"" + path +
+                            "\": data may only name relative paths inside the data folder");
         const std::string normal = normalizeXmlFileName(path);
         if (includeDepth_ > kMaxIncludeDepth)
             throw Exception("XML includes nested deeper than " + std::to_string(kMaxIncludeDepth) +
