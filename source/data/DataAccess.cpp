@@ -2,6 +2,7 @@
 
 #include "engine/FatalError.h"
 #include "source/data/DataSet.h"
+#include "source/data/DataSetLoaderClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/GameStringClass.h"
 
@@ -99,4 +100,9 @@ Theme* getCurrentTheme()
 GameStringClass* findGameString(const std::string& name)
 {
     return findDataItemAs<GameStringClass>(name);
+}
+
+RefPtr<ILoadingThread> createDataSetLoader(const std::string& name)
+{
+    return instantiateClassRefAs<ILoadingThread, DataSetLoaderClass>(name);
 }
