@@ -29,10 +29,8 @@ bool DataSetLoader::shouldUpdate()
 
 void DataSetLoader::start(int priority)
 {
-    if (jobLoader) {
-        jobLoader->startThread();  // a second start only ends a pause
-        return;
-    }
+    if (jobLoader)
+        return;  // started once already
     jobLoader = std::make_unique<VornhelmLoader>();
     makeDataSet(*dataClass);
     for (const DataSetFileEntry& entry : dataClass->files)

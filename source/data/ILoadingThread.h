@@ -16,7 +16,7 @@ public:
     // jobs wait behind it.
     virtual bool shouldUpdate() = 0;
     // Priority 0 above normal, 1 normal, 2 below normal. Only the first call
-    // starts the load.
+    // starts the load; later calls do nothing.
     virtual void start(int priority) = 0;
     // Ends a pause before a "wait" job; nothing otherwise.
     virtual void resume() = 0;

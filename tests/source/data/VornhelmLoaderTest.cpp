@@ -93,6 +93,8 @@ TEST_F(LoaderThread, AWaitJobPausesBeforeItRunsAndAResumeRunsOnToTheNextWaitJob)
     ASSERT_TRUE(eventually([&] { return loader->isPaused(); }));
     EXPECT_TRUE(gate.started().empty()) << "nothing is read before the first resume";
     EXPECT_EQ(loader->jobName(), "Job 1");
+    loader->start(VornhelmLoader::kPriorityNormal);
+    EXPECT_TRUE(loader->isPaused()) << "a second start is ignored";
 
     loader->resume();
     ASSERT_TRUE(eventually([&] { return loader->isPaused() && gate.started().size() == 2; }));
