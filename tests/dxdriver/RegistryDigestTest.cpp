@@ -141,15 +141,23 @@ TEST_F(RegistryTest, MapKeysWithoutADigestFailTheirParent)
     EXPECT_TRUE(key->verify());
 }
 
+// A key carrying the marker (and a tail) in place of a digest, a value and a
+// map; returns the stored marker.
+std::string markKey(engine::PersistKey* key)
+{
+    std::string marker(reinterpret_cast<const char*>(kVerifyMarker), sizeof kVerifyMarker);
+    marker += "any tail";
+    EXPECT_TRUE(key->setBinary("__verify", marker.data(), static_cast<uint32_t>(marker.size())));
+    key->setInt("a", 1);
+    key->setIntMap("m", {{"x", 1}});
+    return marker;
+}
+
 #ifndef NDEBUG
 TEST_F(RegistryTest, MarkerExemptsTheKeyAndItsMapsFromTheCheckInADebugBuild)
 {
     KeyRef key = root();
-    std::string marker(reinterpret_cast<const char*>(kVerifyMarker), sizeof kVerifyMarker);
-    marker += "any tail";
-    ASSERT_TRUE(key->setBinary("__verify", marker.data(), static_cast<uint32_t>(marker.size())));
-    key->setInt("a", 1);
-    key->setIntMap("m", {{"x", 1}});
+    const std::string marker = markKey(key.get());
     key->seal();
     EXPECT_TRUE(key->verify());
     char stored[32] = {};
@@ -163,11 +171,7 @@ TEST_F(RegistryTest, MarkerExemptsTheKeyAndItsMapsFromTheCheckInADebugBuild)
 TEST_F(RegistryTest, MarkerIsRefusedInANormalBuildAndTheSealReplacesIt)
 {
     KeyRef key = root();
-    std::string marker(reinterpret_cast<const char*>(kVerifyMarker), sizeof kVerifyMarker);
-    marker += "any tail";
-    ASSERT_TRUE(key->setBinary("__verify", marker.data(), static_cast<uint32_t>(marker.size())));
-    key->setInt("a", 1);
-    key->setIntMap("m", {{"x", 1}});
+    markKey(key.get());
     EXPECT_FALSE(key->verify());
     key->seal();
     EXPECT_TRUE(key->verify());

@@ -6,30 +6,17 @@
 #include "engine/Exception.h"
 #include "engine/Object.h"
 #include "resources/IVornhelmXMLResource.h"
+#include "tests/support/Eventually.h"
 
-#include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace datatest {
 
-// Polls the condition until it holds or ten seconds pass (a hung worker
-// fails the test instead of hanging it).
-inline bool eventually(const std::function<bool()>& condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using testsupport::eventually;
 
 class LoaderJobGate {
 public:

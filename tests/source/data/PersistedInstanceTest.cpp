@@ -3,15 +3,13 @@
 // integrity check with its kept copies, and a round trip across a reopen.
 
 #include "dxdriver/RegistryFormat.h"
-#include "dxdriver/RegistryKey.h"
-#include "dxdriver/RegistryStore.h"
 #include "engine/PersistTransaction.h"
 #include "source/data/PersistKeyName.h"
 #include "source/data/RestorePersisted.h"
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "tests/support/DataSetStackTest.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +47,6 @@ class PersistedInstances : public testsupport::DataSetStackTest {
 protected:
     PersistedInstances()
     {
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, dir.file("user.sqlite"));
         engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
         RefPtr<DataSet> classes(new DataSet("classes", false));
         classes->addItem(dataItemKey<SavedThingClass>("plain"), new SavedThingClass("plain"));
@@ -61,13 +58,11 @@ protected:
     {
         PersistRootMap::instance().clear();
         root.reset();
-        dxdriver::RegistryStore::closeAll();
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
     }
 
     void openRoot()
     {
-        root = KeyRef(dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, "Vendor\\Game"));
+        root = KeyRef(testsupport::TempStore::openUserKey("Vendor\\Game"));
         ASSERT_TRUE(root);
         setPersistRoot(kPersistRootGameMgr, root.get());
     }
@@ -76,7 +71,7 @@ protected:
     {
         PersistRootMap::instance().clear();
         root.reset();
-        dxdriver::RegistryStore::closeAll();
+        testsupport::TempStore::reopen();
         openRoot();
     }
     KeyRef child(const std::string& name, engine::PersistKey* parent = nullptr)
@@ -94,7 +89,7 @@ protected:
         return names;
     }
 
-    testsupport::TempDir dir;
+    testsupport::TempStore store;
     KeyRef root;
 };
 

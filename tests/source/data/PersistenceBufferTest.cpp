@@ -1,13 +1,11 @@
 // The memory writer's growth, the key writer's one store per life, the
 // readers, and the write after a close (which once went into a freed block).
 
-#include "dxdriver/RegistryKey.h"
-#include "dxdriver/RegistryStore.h"
 #include "source/data/BufferWriter.h"
 #include "source/data/PersistKeyReader.h"
 #include "source/data/PersistKeyWriter.h"
 #include "tests/support/HeadlessEngineTest.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +18,7 @@ using KeyRef = RefPtr<engine::PersistKey>;
 
 class PersistenceBuffers : public testsupport::HeadlessEngineTest {
 protected:
-    PersistenceBuffers()
-    {
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, dir.file("user.sqlite"));
-        key = KeyRef(dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, "Vendor\\Game"));
-    }
-    ~PersistenceBuffers() override
-    {
-        key.reset();
-        dxdriver::RegistryStore::closeAll();
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
-    }
+    PersistenceBuffers() : key(testsupport::TempStore::openUserKey("Vendor\\Game")) {}
 
     std::string stored(const std::string& name)
     {
@@ -40,7 +28,7 @@ protected:
         return bytes;
     }
 
-    testsupport::TempDir dir;
+    testsupport::TempStore store;
     KeyRef key;
 };
 

@@ -10,8 +10,8 @@
 #include "source/data/DataSetLoaderClass.h"
 #include "source/data/GameStringClass.h"
 #include "source/data/RootDataSetBootstrap.h"
-#include "tests/source/data/LoaderJobGate.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/TempDir.h"
@@ -109,7 +109,7 @@ protected:
         if (!loader)
             return RefPtr<DataSet>();
         loader->start(VornhelmLoader::kPriorityNormal);
-        EXPECT_TRUE(datatest::eventually([&] { return loader->isDone() || !loader->errorText().empty(); }));
+        EXPECT_TRUE(testsupport::eventually([&] { return loader->isDone() || !loader->errorText().empty(); }));
         EXPECT_EQ(loader->errorText(), "");
         IVornhelmDataSet* set = loader->takeDataSet();
         if (!set)

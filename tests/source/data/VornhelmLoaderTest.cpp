@@ -13,13 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 namespace {
 
-using datatest::eventually;
+using testsupport::eventually;
 using datatest::GatedReader;
 using datatest::LoaderJobGate;
 
