@@ -121,7 +121,9 @@ TEST(PotGrid, LookupsOffTheGridAndOnAnEmptyGridAreNull)
     empty.resize(10000, 10000, -20000, -20000);
     EXPECT_EQ(empty.getColumnCount(), 0);
     EXPECT_EQ(empty.getPot(0, 0), nullptr);
-    EXPECT_FALSE(empty.setPot(0, 0, new StubPot));
+    RefPtr<StubPot> stray = new StubPot;
+    EXPECT_FALSE(empty.setPot(0, 0, stray));
+    EXPECT_EQ(stray->getRefCount(), 1);
     EXPECT_TRUE(empty.begin().atEnd());
 
     Grid g(-1, 2, 3, 2);
