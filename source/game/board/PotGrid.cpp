@@ -78,51 +78,48 @@ void PotGrid::positionAt(float columns, float rows, int& column, int& row)
     row = engine::clampToInt(isOddColumn(column) ? std::floor(rows + 0.5f + 0.5f) : std::floor(rows + 0.5f));
 }
 
-void PotGrid::linkNeighbours()
+template <class F>
+void PotGrid::forEachPotByColumn(F visit) const
 {
     const int highColumn = lowestColumn_ + getColumnCount();
     const int highRow = lowestRow_ + rowCount_;
-    for (int i = lowestColumn_; i < highColumn; ++i) {
-        for (int j = lowestRow_; j < highRow; ++j) {
-            IPot* pot = getPot(i, j);
-            if (!pot)
-                continue;
-            pot->setBoardPosition(i, j);
-            const int t = isOddColumn(i) ? j - 1 : j;
-            const struct {
-                int column, row;
-                Direction side;
-            } links[] = {
-                {i, j + 1, Direction::up},         {i, j - 1, Direction::down},
-                {i - 1, t + 1, Direction::upLeft}, {i - 1, t, Direction::downLeft},
-                {i + 1, t + 1, Direction::upRight}, {i + 1, t, Direction::downRight},
-            };
-            for (const auto& link : links)
-                if (IPot* neighbour = getPot(link.column, link.row))
-                    pot->setNeighbour(link.side, neighbour);
-        }
-    }
+    for (int i = lowestColumn_; i < highColumn; ++i)
+        for (int j = lowestRow_; j < highRow; ++j)
+            if (IPot* pot = getPot(i, j))
+                visit(pot, i, j);
+}
+
+void PotGrid::linkNeighbours()
+{
+    forEachPotByColumn([this](IPot* pot, int i, int j) {
+        pot->setBoardPosition(i, j);
+        const int t = isOddColumn(i) ? j - 1 : j;
+        const struct {
+            int column, row;
+            Direction side;
+        } links[] = {
+            {i, j + 1, Direction::up},         {i, j - 1, Direction::down},
+            {i - 1, t + 1, Direction::upLeft}, {i - 1, t, Direction::downLeft},
+            {i + 1, t + 1, Direction::upRight}, {i + 1, t, Direction::downRight},
+        };
+        for (const auto& link : links)
+            if (IPot* neighbour = getPot(link.column, link.row))
+                pot->setNeighbour(link.side, neighbour);
+    });
 }
 
 void PotGrid::linkHostPots()
 {
     static const Direction order[] = {Direction::up,       Direction::down,     Direction::upLeft,
                                       Direction::upRight,  Direction::downLeft, Direction::downRight};
-    const int highColumn = lowestColumn_ + getColumnCount();
-    const int highRow = lowestRow_ + rowCount_;
-    for (int i = lowestColumn_; i < highColumn; ++i) {
-        for (int j = lowestRow_; j < highRow; ++j) {
-            IPot* pot = getPot(i, j);
-            if (!pot)
-                continue;
-            for (const Direction& side : order)
-                if (IPot* host = findHostPot(i, j, side, false))
-                    pot->setNearestHostPot(side, host);
-            for (const Direction& side : order)
-                if (IPot* host = findHostPot(i, j, side, true))
-                    pot->setNearestHostPotBeyond(side, host);
-        }
-    }
+    forEachPotByColumn([this](IPot* pot, int i, int j) {
+        for (const Direction& side : order)
+            if (IPot* host = findHostPot(i, j, side, false))
+                pot->setNearestHostPot(side, host);
+        for (const Direction& side : order)
+            if (IPot* host = findHostPot(i, j, side, true))
+                pot->setNearestHostPotBeyond(side, host);
+    });
 }
 
 IPot* PotGrid::findHostPot(int column, int row, const Direction& direction, bool passBlockers) const

@@ -86,6 +86,11 @@ public:
     Iterator begin(bool hostPotsOnly = false) const { return Iterator(this, hostPotsOnly); }
 
 private:
+    // Calls visit (pot, column, row) for every pot, column by column from the
+    // lowest, each column from the lowest row.
+    template <class F>
+    void forEachPotByColumn(F visit) const;
+
     int lowestColumn_ = 0;
     int lowestRow_ = 0;
     int rowCount_ = 0;
