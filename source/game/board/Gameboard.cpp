@@ -155,7 +155,7 @@ void Gameboard::linkNeighbours()
 void Gameboard::fillHostPots()
 {
     for (PotIterator it = grid_.begin(true); !it.atEnd(); ++it) {
-        IPot* pot = *it;
+        RefPtr<IPot> pot = *it;
         RefPtr<IPotContents> contents = pot->createInitialContents();
         IGameCell* cell = contents ? contents->asGameCell() : nullptr;
         if (!cell)
@@ -168,8 +168,10 @@ void Gameboard::fillHostPots()
 
 void Gameboard::finishPotSetup()
 {
-    for (PotIterator it = grid_.begin(); !it.atEnd(); ++it)
-        (*it)->finishSetup();
+    for (PotIterator it = grid_.begin(); !it.atEnd(); ++it) {
+        RefPtr<IPot> pot = *it;
+        pot->finishSetup();
+    }
 }
 
 IPot* Gameboard::getPotAt(const engine::Vector2<float>& point)
@@ -188,15 +190,19 @@ IPot* Gameboard::getPotAt(const engine::Vector2<float>& point)
 
 void Gameboard::update(float seconds)
 {
-    for (PotIterator it = grid_.begin(); !it.atEnd(); ++it)
-        (*it)->update(seconds);
+    for (PotIterator it = grid_.begin(); !it.atEnd(); ++it) {
+        RefPtr<IPot> pot = *it;  // a pot may be replaced while it updates
+        pot->update(seconds);
+    }
     refreshCells();
 }
 
 void Gameboard::refreshCells()
 {
-    for (PotIterator it = grid_.begin(); !it.atEnd(); ++it)
-        (*it)->refreshContents();
+    for (PotIterator it = grid_.begin(); !it.atEnd(); ++it) {
+        RefPtr<IPot> pot = *it;
+        pot->refreshContents();
+    }
 }
 
 void Gameboard::updateHover(const engine::Vector2<float>& point)

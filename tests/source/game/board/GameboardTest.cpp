@@ -167,6 +167,30 @@ TEST_F(GameboardTest, UpdatesRunOverEveryPotInRowOrderThenRefresh)
     }
 }
 
+// A pot that puts another pot in its own place while it updates.
+class SelfReplacingPot : public StubPot {
+public:
+    void update(float seconds) override
+    {
+        RefPtr<StubPot> replacement = new StubPot;
+        board->placePot(replacement, column, row);
+        StubPot::update(seconds);  // still alive: the board holds it for the call
+    }
+};
+
+TEST_F(GameboardTest, APotReplacedWhileItUpdatesOutlivesItsUpdate)
+{
+    board->sizeGrid(0, 0, 0, 0);
+    {
+        RefPtr<SelfReplacingPot> pot = new SelfReplacingPot;
+        board->placePot(pot, 0, 0);
+        board->linkNeighbours();
+    }
+    board->update(0.1f);
+    ASSERT_NE(board->getPot(0, 0), nullptr);
+    EXPECT_EQ(static_cast<StubPot*>(board->getPot(0, 0))->refreshes, 1);
+}
+
 TEST_F(GameboardTest, OneMouseOverPerPotAndOneMouseOutWhenLeaving)
 {
     threeByThree();
