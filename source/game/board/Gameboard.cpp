@@ -83,6 +83,19 @@ void Gameboard::addToLayer(int layer, engine::Container* container, const char* 
     item->addChild(container);
 }
 
+void Gameboard::init(INormalGameLevel* level)
+{
+    level_ = level;
+    if (level_)
+        for (PotIterator it = grid_.begin(); !it.atEnd(); ++it) {
+            RefPtr<IPot> pot = *it;
+            level_->registerSpawnPot(pot);
+        }
+    linkNeighbours();
+    fillHostPots();
+    finishPotSetup();
+}
+
 void Gameboard::sizeGrid(int lowestColumn, int lowestRow, int highestColumn, int highestRow)
 {
     const long long columns = static_cast<long long>(highestColumn) - lowestColumn + 1;

@@ -53,6 +53,13 @@ public:
     const PotGrid& getGrid() const { return grid_; }
     PotIterator potsBegin(bool hostPotsOnly = false) const { return grid_.begin(hostPotsOnly); }
 
+    // Sets the board up for the level that plays on it, once: keeps the
+    // level, registers the pots placed so far with it (a board put together
+    // pot by pot, as the scenario tests do, places them before), links the
+    // neighbours and host pots, gives every host pot its first cell and
+    // finishes every pot's set-up.
+    void init(INormalGameLevel* level);
+
     // --- building the grid ---------------------------------------------------------------
     // Empties the grid and sizes it to the columns and rows between the
     // lowest and highest ones given (none when highest < lowest).

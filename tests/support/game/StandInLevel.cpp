@@ -287,7 +287,9 @@ IGameCell* StandInLevel::spawnCell(const std::string& cellClass, const std::stri
     addCell(cell);
     IPathHost* host = cell->asPathHost();
     IDynamicPathHost* dynamic = host ? host->asDynamicPathHost() : nullptr;
-    if (dynamic && !pathSpec.empty())
+    // Only side digits reach the cell here; a pool name waits for the board's
+    // path-ID pools.
+    if (dynamic && isValidPathID(pathSpec))
         dynamic->setPath(PathID(pathSpec), pathClass);
     return cell;
 }

@@ -185,4 +185,51 @@ TEST_F(StandInLevelTest, BoardFadeIsAnnounced)
     EXPECT_FLOAT_EQ(listener.heard[0].second, 0.25f);
 }
 
+TEST_F(StandInLevelTest, SpawningAppliesTheClassLimitsAndGivesSideDigitsToTheCell)
+{
+    std::vector<RefPtr<StubCell>> made;
+    level->cellMaker = [&](const std::string& cellClass) {
+        StubCell::Kind kind;
+        kind.name = cellClass;
+        made.push_back(new StubCell(nullptr, kind));
+        return made.back().get();
+    };
+    level->classLimits = {{"bomb", "normal"}, {"kraken", ""}};
+
+    const struct {
+        bool limiting;
+        const char* wanted;
+        const char* pathSpec;
+        const char* made;    // null: no cell
+        const char* path;    // the path ID given to the cell, null: none
+    } cases[] = {
+        {true, "Bomb", "03", "normal", "03"},   // limited to another class, any case
+        {true, "kraken", "03", nullptr, nullptr}, // refused
+        {true, "metal", "", "metal", ""},      // the empty path ID is valid
+        {true, "metal", "default", "metal", nullptr}, // a pool name is no side digits
+        {false, "bomb", "1", "bomb", "1"},      // limits off
+    };
+    for (const auto& c : cases) {
+        level->setPathLimiting(c.limiting);
+        const std::size_t before = made.size();
+        IGameCell* cell = level->spawnLimitedCell(c.wanted, "normal", c.pathSpec, false);
+        SCOPED_TRACE(std::string(c.wanted) + " " + c.pathSpec);
+        if (!c.made) {
+            EXPECT_EQ(cell, nullptr);
+            EXPECT_EQ(made.size(), before);
+            continue;
+        }
+        ASSERT_EQ(made.size(), before + 1);
+        EXPECT_EQ(cell, static_cast<IGameCell*>(made.back().get()));
+        EXPECT_EQ(made.back()->kind.name, c.made);
+        EXPECT_TRUE(level->cells.count(cell));
+        if (c.path) {
+            EXPECT_EQ(made.back()->paths, (std::vector<std::pair<std::string, std::string>>{{c.path, "normal"}}));
+        } else {
+            EXPECT_TRUE(made.back()->paths.empty());
+        }
+    }
+    EXPECT_EQ(level->spawnRequests.size(), 4u);
+}
+
 } // namespace
