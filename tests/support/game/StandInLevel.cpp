@@ -192,6 +192,7 @@ void StandInLevel::registerSpawnPot(IPot* pot)
 {
     if (!pot)
         return;
+    potEvents.push_back({"register", pot});
     auto file = [&](const std::string& tag) {
         std::vector<IPot*>& pots = potsByTag[tag];
         if (std::find(pots.begin(), pots.end(), pot) == pots.end())
@@ -204,6 +205,7 @@ void StandInLevel::registerSpawnPot(IPot* pot)
 
 void StandInLevel::onPotRemoved(IPot* pot)
 {
+    potEvents.push_back({"remove", pot});
     for (auto& [tag, pots] : potsByTag)
         std::erase(pots, pot);
 }

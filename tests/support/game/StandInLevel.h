@@ -207,6 +207,8 @@ public:
     std::map<std::string, std::vector<IPot*>> potsByTag;  // in registration order
     std::map<IGameCell*, RefPtr<IUnlockProcessor>, IdentityLess> unlockProcessors;
     std::vector<std::pair<bool, IPot*>> potTooltipsDone;
+    // What the level heard of pots, in order: ("register" or "remove", pot).
+    std::vector<std::pair<std::string, IPot*>> potEvents;
     std::map<std::string, int> classCounts;
     std::vector<SpawnRequest> spawnRequests;     // every spawnCell, after limiting
     std::vector<ThrownCoin> coinsToScale;        // coins no kraken took

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,20 @@ TEST_F(BoardScenarios, FramesUpdateEveryPotAndSettleTheLevel)
     EXPECT_FLOAT_EQ(pot(0, 0)->lastStep, 0.02f);
     EXPECT_EQ(level->recomputes, 2);
     EXPECT_EQ(level->imageRefreshes, 1);
+}
+
+TEST_F(BoardScenarios, AReplacedPotLeavesTheLevelBeforeItsSuccessorJoins)
+{
+    threeColumns();
+    RefPtr<StubPot> old = pot(1, 1);
+    level->potEvents.clear();
+    RefPtr<StubPot> replacement = new StubPot;
+    board->placePot(replacement, 1, 1);
+    using Event = std::pair<std::string, IPot*>;
+    EXPECT_EQ(level->potEvents, (std::vector<Event>{{"remove", old.get()}, {"register", replacement.get()}}));
+    const std::vector<IPot*>& any = level->potsByTag["__any"];
+    EXPECT_EQ(std::count(any.begin(), any.end(), old.get()), 0);
+    EXPECT_EQ(std::count(any.begin(), any.end(), replacement.get()), 1);
 }
 
 } // namespace
