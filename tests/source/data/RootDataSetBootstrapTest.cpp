@@ -23,6 +23,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -78,6 +79,17 @@ TEST_F(RootBootstrap, ABrokenListFileIsFatalWithTheLoadersText)
         << text;
     EXPECT_NE(text.find("XML File: config/datasets.xml"), std::string::npos) << text;
     EXPECT_EQ(findDataSetStack(), nullptr) << "no stack without its root set";
+}
+
+TEST_F(RootBootstrap, ALookupOnAnotherThreadNeverMakesTheStack)
+{
+    std::thread worker([] {
+        DataErrorSuppression quiet;
+        EXPECT_EQ(findDataItem(nullptr, "gamestringclass / title"), nullptr);
+        EXPECT_EQ(getCurrentTheme(), nullptr);
+    });
+    worker.join();
+    EXPECT_EQ(findDataSetStack(), nullptr) << "a loader thread must not wait for the bootstrap";
 }
 
 // --- the game's data -------------------------------------------------------------
