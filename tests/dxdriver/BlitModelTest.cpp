@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 using namespace dxdriver;
@@ -52,11 +53,11 @@ struct Draw {
     float pivotX = 0, pivotY = 0;
     BlitParams params;
 
-    Draw(std::mt19937& rng, BlitMode mode, int minSize = 1, int maxSize = 9)
+    Draw(std::mt19937& rng, BlitMode mode, int minSize = 1, int maxSize = 9, int maxTarget = 24)
     {
         image = Buffer(between(rng, minSize, maxSize), between(rng, minSize, maxSize), between(rng, 0, 2));
         pixeltest::fillRandom(image, rng, true);
-        target = Buffer(between(rng, 6, 24), between(rng, 6, 24), between(rng, 0, 3));
+        target = Buffer(between(rng, 6, maxTarget), between(rng, 6, maxTarget), between(rng, 0, 3));
         pixeltest::fillRandom(target, rng, false);
         overlay = Buffer(between(rng, 1, 30), between(rng, 1, 30));
         for (auto& p : overlay.data)
@@ -119,6 +120,24 @@ struct Draw {
         }
         p.wave = span == Span::Wave ? &wave : nullptr;
     }
+
+    // Draws with the model and with the real blit (the scaled blit, or the blit
+    // entry for rotated draws) on copies of the target: the first difference,
+    // empty when they agree. Counts the draws that change the target.
+    std::string compare(BlitMode mode, bool rotated, int& changed)
+    {
+        Buffer expected = target;
+        Buffer actual = target;
+        if (rotated) {
+            blitmodel::transformedBlit(mode, expected, image, pivotX, pivotY, params);
+            blitEntry(mode, actual.area(), image.image(pivotX, pivotY), params);
+        } else {
+            blitmodel::scaledBlit(mode, expected, image, pivotX, pivotY, params);
+            scaledBlit(mode, actual.area(), image.image(pivotX, pivotY), params);
+        }
+        changed += pixeltest::firstDifference(target, actual).empty() ? 0 : 1;
+        return pixeltest::firstDifference(expected, actual);
+    }
 };
 
 void expectScaledMatchesModel(SimdLevel level)
@@ -132,16 +151,11 @@ void expectScaledMatchesModel(SimdLevel level)
             for (int i = 0; i < 60; ++i) {
                 Draw draw(rng, mode);
                 draw.shape(rng, span);
-                Buffer expected = draw.target;
-                blitmodel::scaledBlit(mode, expected, draw.image, draw.pivotX, draw.pivotY, draw.params);
-                Buffer actual = draw.target;
-                scaledBlit(mode, actual.area(), draw.image.image(draw.pivotX, draw.pivotY), draw.params);
-                const std::string diff = pixeltest::firstDifference(expected, actual);
-                changed += pixeltest::firstDifference(draw.target, actual).empty() ? 0 : 1;
-                ASSERT_EQ(diff, "") << blitModeName(mode) << " " << spanName(span) << " draw " << i << " at ("
-                                    << draw.params.x << ", " << draw.params.y << ") scale (" << draw.params.scaleX
-                                    << ", " << draw.params.scaleY << ") pivot (" << draw.pivotX << ", " << draw.pivotY
-                                    << ") image " << draw.image.width << "x" << draw.image.height;
+                ASSERT_EQ(draw.compare(mode, false, changed), "")
+                    << blitModeName(mode) << " " << spanName(span) << " draw " << i << " at (" << draw.params.x << ", "
+                    << draw.params.y << ") scale (" << draw.params.scaleX << ", " << draw.params.scaleY << ") pivot ("
+                    << draw.pivotX << ", " << draw.pivotY << ") image " << draw.image.width << "x"
+                    << draw.image.height;
             }
         }
     }
@@ -155,7 +169,60 @@ TEST(BlitModel, ScaledBlitsMatchTheModelOnEveryModeAndSpan)
 
 TEST(BlitModel, ScaledBlitsMatchTheModelWithTheFastLoops)
 {
-    expectScaledMatchesModel(supportedSimdLevel());
+    for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2})
+        if (static_cast<int>(level) <= static_cast<int>(supportedSimdLevel()))
+            expectScaledMatchesModel(level);
+}
+
+// The filtered draws of the game's effects (splats, coin flights, pulsing
+// buttons, particles) on images and targets wide enough for the vector loops:
+// scales just below and above 1 and around the game's, both mirror flags,
+// clip edges, opacities 0.5 and 1, sources 2 pixels wide or high.
+TEST(BlitModel, FilteredEffectBlitsMatchTheModelAtEveryLevel)
+{
+    const BlitMode modes[] = {BlitMode::AlphaBlend, BlitMode::AlphaBlendFaded, BlitMode::AlphaAdd};
+    const float scales[] = {0.5f, 0.75f, 0.97f, 1.03f, 1.25f, 1.5f, 2.0f, 0.0f /* random */};
+    for (SimdLevel level : {SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2}) {
+        if (static_cast<int>(level) > static_cast<int>(supportedSimdLevel()))
+            continue;
+        setSimdLevel(level);
+        std::mt19937 rng(4711);
+        for (BlitMode mode : modes) {
+            int changed = 0;
+            for (int i = 0; i < 160; ++i) {
+                Draw draw(rng, mode, 2, 48, 80);
+                if (i % 16 == 0)
+                    draw.image = Buffer(i % 32 == 0 ? 2 : 30, i % 32 == 0 ? 30 : 2);
+                if (i % 16 == 0)
+                    pixeltest::fillRandom(draw.image, rng, true);
+                BlitParams& p = draw.params;
+                p.showBlitModes = false;
+                p.smoothing = kSmoothAll;
+                if (rng() % 3)
+                    p.source = {0, 0, draw.image.width, draw.image.height};
+                const float base = scales[rng() % std::size(scales)];
+                const float sign[2] = {1.0f, -1.0f};
+                p.scaleX = sign[rng() % 2] * (base > 0.0f ? base : uniform(rng, 0.3f, 3.5f));
+                p.scaleY = sign[rng() % 2] * (base > 0.0f ? base : uniform(rng, 0.3f, 3.5f));
+                // Mostly on the target; a clip rectangle that cuts the draw a third of the time.
+                const int tw = draw.target.width, th = draw.target.height;
+                p.x = uniform(rng, -12, static_cast<float>(tw - 4));
+                p.y = uniform(rng, -12, static_cast<float>(th - 4));
+                p.clip = rng() % 3 ? engine::Recti(0, 0, tw, th)
+                                   : engine::Recti(between(rng, -3, tw / 2), between(rng, -3, th / 2),
+                                                   between(rng, tw / 2 + 1, tw + 3),
+                                                   between(rng, th / 2 + 1, th + 3));
+                const float opacities[] = {0.5f, 1.0f, uniform(rng, 0, 1)};
+                p.arg = makeModeArg(mode, engine::Color(1, 1, 1, 1), opacities[rng() % 3]);
+                ASSERT_EQ(draw.compare(mode, false, changed), "")
+                    << blitModeName(mode) << " " << simdLevelName(level) << " draw " << i << " at (" << p.x << ", "
+                    << p.y << ") scale (" << p.scaleX << ", " << p.scaleY << ") image " << draw.image.width << "x"
+                    << draw.image.height << " k " << p.arg.opacity;
+            }
+            EXPECT_GE(changed, 80) << blitModeName(mode) << " " << simdLevelName(level);
+        }
+    }
+    setSimdLevel(supportedSimdLevel());
 }
 
 TEST(BlitModel, RotatedBlitsMatchTheModel)
@@ -177,12 +244,7 @@ TEST(BlitModel, RotatedBlitsMatchTheModel)
                                      : uniform(rng, -7, 7);
             p.x = uniform(rng, -4, static_cast<float>(draw.target.width) + 4);
             p.y = uniform(rng, -4, static_cast<float>(draw.target.height) + 4);
-            Buffer expected = draw.target;
-            blitmodel::transformedBlit(mode, expected, draw.image, draw.pivotX, draw.pivotY, p);
-            Buffer actual = draw.target;
-            blitEntry(mode, actual.area(), draw.image.image(draw.pivotX, draw.pivotY), p);
-            changed += pixeltest::firstDifference(draw.target, actual).empty() ? 0 : 1;
-            ASSERT_EQ(pixeltest::firstDifference(expected, actual), "")
+            ASSERT_EQ(draw.compare(mode, true, changed), "")
                 << blitModeName(mode) << " draw " << i << " angle " << p.angle << " scale (" << p.scaleX << ", "
                 << p.scaleY << ") at (" << p.x << ", " << p.y << ")";
         }
