@@ -56,6 +56,31 @@ inline void filterPixel(const CombineRule<M>& rule, uint32_t& d, const uint32_t*
         rule(d, filterSample(p00, p01, p10, p11, fx, fy), 0, 0);
 }
 
+// One pixel of a transformed row by the portable rule, stepping U and V on.
+template <BlitMode M>
+inline void rotatedPixel(const CombineRule<M>& rule, uint32_t& d, const PixelArea& src, const RotatedRow& row,
+                         int64_t& U, int64_t& V)
+{
+    U = U < 0 ? 0 : (U > row.Umax ? row.Umax : U);
+    V = V < 0 ? 0 : (V > row.Vmax ? row.Vmax : V);
+    const uint32_t* p = src.row(static_cast<int>(V >> 16)) + (U >> 16);
+    const uint32_t p00 = p[0], p01 = p[1], p10 = p[src.pitch], p11 = p[src.pitch + 1];
+    if (!allTransparent(p00, p01, p10, p11))
+        rule(d, rotatedSample(p00, p01, p10, p11, static_cast<uint32_t>((U >> 8) & 255),
+                              static_cast<uint32_t>((V >> 8) & 255)),
+             0, 0);
+    U += row.dU;
+    V += row.dV;
+}
+
+// Whether n pixels from U on, dU apart, all lie within 0..max: then no clamp
+// changes them, and a vector of them is U + lane·dU.
+inline bool unclamped(int64_t U, int64_t dU, int n, int64_t max)
+{
+    const int64_t last = U + (n - 1) * dU;
+    return U >= 0 && U <= max && last >= 0 && last <= max;
+}
+
 #if DXDRIVER_X86
 
 // ---- four pixels at a time (SSE2) ----------------------------------------
@@ -84,29 +109,10 @@ inline __m128i filterFourSse2(__m128i p00, __m128i p01, __m128i p10, __m128i p11
     return _mm_or_si128(_mm_srli_epi16(sl, 8), _mm_andnot_si128(lo, sh));
 }
 
-// The combine rule of a mode on four samples.
-template <BlitMode M>
-struct FourRule {
-    __m128i k8;
-    bool full;
-    explicit FourRule(uint32_t k) : k8(_mm_set1_epi16(static_cast<short>(k < 256u ? k << 8 : 0u))), full(k >= 256u) {}
-
-    __m128i operator()(__m128i s, __m128i d) const
-    {
-        s = dropTransparentSse2(s);
-        if (!full)
-            s = scaleFourSse2(s, k8);
-        if constexpr (M == BlitMode::AlphaAdd)
-            return _mm_adds_epu8(d, s);
-        else
-            return overFourSse2(s, d);
-    }
-};
-
 // Four destination pixels from column c on: samples fetched one by one, combined
 // as a vector. Nothing is written when all sixteen texels are transparent.
 template <BlitMode M>
-inline void filterStepSse2(const FourRule<M>& rule, uint32_t* d, const uint32_t* s0, const uint32_t* s1,
+inline void filterStepSse2(const EffectRuleFour<M>& rule, uint32_t* d, const uint32_t* s0, const uint32_t* s1,
                            const FilterWalk& walk, int c, __m128i fy, __m128i ify)
 {
     int col[4];
@@ -138,7 +144,7 @@ template <BlitMode M>
 void filteredSse2(const PixelArea& dst, const PixelArea& src, FilterWalk& walk, const ModeArg& arg, uint32_t k)
 {
     const CombineRule<M> rule(arg);
-    const FourRule<M> four(k);
+    const EffectRuleFour<M> four(k);
     for (int r = 0; r < dst.height; ++r) {
         walk.enterRow();
         const uint32_t* s0 = src.row(walk.srcRow);
@@ -152,6 +158,86 @@ void filteredSse2(const PixelArea& dst, const PixelArea& src, FilterWalk& walk, 
         for (; c < dst.width; ++c)
             filterPixel(rule, d[c], s0, s1, walk.column(c), walk.stepX, walk.fx(c), walk.fy());
         walk.leaveRow();
+    }
+}
+
+// The samples of the transformed blit for four pixels: each weighted texel
+// shifted before the sum. fx and fy hold each pixel's fractions in both of its
+// 16-bit lanes; every product stays within 255·257.
+inline __m128i rotatedFourSse2(__m128i p00, __m128i p01, __m128i p10, __m128i p11, __m128i fx, __m128i fy)
+{
+    const __m128i lo = _mm_set1_epi16(0x00FF);
+    const __m128i w11 = _mm_srli_epi16(_mm_mullo_epi16(fx, fy), 8);
+    const __m128i w10 = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(256), fx), fy), 8);
+    const __m128i w01 = _mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(256), fy), fx), 8);
+    const __m128i w00 = _mm_sub_epi16(_mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(257), w01), w10), w11);
+    __m128i sl = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p00, lo), w00), 8);
+    __m128i sh = _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p00, 8), w00), 8);
+    sl = _mm_add_epi16(sl, _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p01, lo), w01), 8));
+    sh = _mm_add_epi16(sh, _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p01, 8), w01), 8));
+    sl = _mm_add_epi16(sl, _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p10, lo), w10), 8));
+    sh = _mm_add_epi16(sh, _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p10, 8), w10), 8));
+    sl = _mm_add_epi16(sl, _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(p11, lo), w11), 8));
+    sh = _mm_add_epi16(sh, _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(p11, 8), w11), 8));
+    return _mm_or_si128(sl, _mm_slli_epi16(sh, 8));
+}
+
+// Each pixel's fraction (bits 8 to 15 of its 16.16 position) in both 16-bit
+// lanes of its pixel.
+inline __m128i fractionsSse2(__m128i positions)
+{
+    const __m128i f = _mm_and_si128(_mm_srli_epi32(positions, 8), _mm_set1_epi32(255));
+    return _mm_or_si128(f, _mm_slli_epi32(f, 16));
+}
+
+// A transformed row four pixels a step wherever four positions need no clamp,
+// texels fetched one by one; single pixels elsewhere.
+template <BlitMode M>
+void rotatedRowSse2(const PixelArea& src, const RotatedRow& row, const ModeArg& arg, uint32_t k)
+{
+    const CombineRule<M> rule(arg);
+    const EffectRuleFour<M> four(k);
+    const int pitch = src.pitch;
+    int64_t U = row.U, V = row.V;
+    uint32_t* d = row.d;
+    int left = row.count;
+    while (left > 0) {
+        if (left < 4 || !unclamped(U, row.dU, 4, row.Umax) || !unclamped(V, row.dV, 4, row.Vmax)) {
+            rotatedPixel(rule, *d, src, row, U, V);
+            d += row.step;
+            --left;
+            continue;
+        }
+        int at[4], u[4], v[4];
+        for (int i = 0; i < 4; ++i) {
+            u[i] = static_cast<int>(U + i * row.dU);
+            v[i] = static_cast<int>(V + i * row.dV);
+            at[i] = (v[i] >> 16) * pitch + (u[i] >> 16);
+        }
+        const uint32_t* b = src.bits;
+        const __m128i p00 = _mm_setr_epi32(static_cast<int>(b[at[0]]), static_cast<int>(b[at[1]]),
+                                           static_cast<int>(b[at[2]]), static_cast<int>(b[at[3]]));
+        const __m128i p01 = _mm_setr_epi32(static_cast<int>(b[at[0] + 1]), static_cast<int>(b[at[1] + 1]),
+                                           static_cast<int>(b[at[2] + 1]), static_cast<int>(b[at[3] + 1]));
+        b += pitch;
+        const __m128i p10 = _mm_setr_epi32(static_cast<int>(b[at[0]]), static_cast<int>(b[at[1]]),
+                                           static_cast<int>(b[at[2]]), static_cast<int>(b[at[3]]));
+        const __m128i p11 = _mm_setr_epi32(static_cast<int>(b[at[0] + 1]), static_cast<int>(b[at[1] + 1]),
+                                           static_cast<int>(b[at[2] + 1]), static_cast<int>(b[at[3] + 1]));
+        const __m128i any = _mm_or_si128(_mm_or_si128(p00, p01), _mm_or_si128(p10, p11));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(any, 24), _mm_setzero_si128())) != 0xFFFF) {
+            const __m128i s = rotatedFourSse2(p00, p01, p10, p11,
+                                              fractionsSse2(_mm_setr_epi32(u[0], u[1], u[2], u[3])),
+                                              fractionsSse2(_mm_setr_epi32(v[0], v[1], v[2], v[3])));
+            uint32_t* first = row.step > 0 ? d : d - 3;
+            const __m128i inOrder = row.step > 0 ? s : _mm_shuffle_epi32(s, _MM_SHUFFLE(0, 1, 2, 3));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(first), four(inOrder, dv));
+        }
+        U += 4 * row.dU;
+        V += 4 * row.dV;
+        d += 4 * row.step;
+        left -= 4;
     }
 }
 
@@ -176,38 +262,6 @@ __attribute__((target("avx2"))) inline __m256i filterEightAvx2(__m256i p00, __m2
     sh = _mm256_add_epi16(sh, _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_srli_epi16(p11, 8), h00), w11));
     return _mm256_or_si256(_mm256_srli_epi16(sl, 8), _mm256_andnot_si256(lo, sh));
 }
-
-// The combine rule of a mode on eight samples, with their store.
-template <BlitMode M>
-struct EightRule {
-    __m256i k8;
-    bool full;
-    __attribute__((target("avx2"))) explicit EightRule(uint32_t k)
-        : k8(_mm256_set1_epi16(static_cast<short>(k < 256u ? k << 8 : 0u))), full(k >= 256u)
-    {
-    }
-
-    // Stores the combined pixels at d; all-opaque samples of a full-opacity
-    // blend are stored as they are.
-    __attribute__((target("avx2"))) void operator()(uint32_t* d, __m256i s) const
-    {
-        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-        if constexpr (M != BlitMode::AlphaAdd) {
-            if (full && _mm256_testc_si256(s, alpha)) {
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
-                return;
-            }
-        }
-        s = dropTransparentAvx2(s);
-        if (!full)
-            s = scaleEightAvx2(s, k8);
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
-        if constexpr (M == BlitMode::AlphaAdd)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(dv, s));
-        else
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), overEightAvx2(s, dv));
-    }
-};
 
 // The four texel vectors of eight destination pixels whose source columns are
 // col (and col + stepX for the partners). Window 8 or 16: one or two loads of
@@ -267,8 +321,8 @@ __attribute__((target("avx2"))) void filteredRowsAvx2(const PixelArea& dst, cons
                                                       const ModeArg& arg, uint32_t k)
 {
     const CombineRule<M> rule(arg);
-    const FourRule<M> four(k);
-    const EightRule<M> eight(k);
+    const EffectRuleFour<M> four(k);
+    const EffectRuleEight<M> eight(k);
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i start = _mm256_mullo_epi32(_mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), _mm256_set1_epi32(walk.dx));
     const __m256i step = _mm256_set1_epi32(8 * walk.dx);
@@ -310,6 +364,83 @@ __attribute__((target("avx2"))) void filteredRowsAvx2(const PixelArea& dst, cons
         for (; c < dst.width; ++c)
             filterPixel(rule, d[c], s0, s1, walk.column(c), walk.stepX, walk.fx(c), walk.fy());
         walk.leaveRow();
+    }
+}
+
+// The same as rotatedFourSse2 for eight pixels.
+__attribute__((target("avx2"))) inline __m256i rotatedEightAvx2(__m256i p00, __m256i p01, __m256i p10, __m256i p11,
+                                                                __m256i fx, __m256i fy)
+{
+    const __m256i lo = _mm256_set1_epi16(0x00FF);
+    const __m256i w11 = _mm256_srli_epi16(_mm256_mullo_epi16(fx, fy), 8);
+    const __m256i w10 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), fx), fy), 8);
+    const __m256i w01 = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(_mm256_set1_epi16(256), fy), fx), 8);
+    const __m256i w00 =
+        _mm256_sub_epi16(_mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(257), w01), w10), w11);
+    __m256i sl = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p00, lo), w00), 8);
+    __m256i sh = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p00, 8), w00), 8);
+    sl = _mm256_add_epi16(sl, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p01, lo), w01), 8));
+    sh = _mm256_add_epi16(sh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p01, 8), w01), 8));
+    sl = _mm256_add_epi16(sl, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p10, lo), w10), 8));
+    sh = _mm256_add_epi16(sh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p10, 8), w10), 8));
+    sl = _mm256_add_epi16(sl, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_and_si256(p11, lo), w11), 8));
+    sh = _mm256_add_epi16(sh, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(p11, 8), w11), 8));
+    return _mm256_or_si256(sl, _mm256_slli_epi16(sh, 8));
+}
+
+__attribute__((target("avx2"))) inline __m256i fractionsAvx2(__m256i positions)
+{
+    const __m256i f = _mm256_and_si256(_mm256_srli_epi32(positions, 8), _mm256_set1_epi32(255));
+    return _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+}
+
+// A transformed row eight pixels a step wherever eight positions need no clamp
+// (the texels gathered), single pixels elsewhere. Mirrored rows run leftwards:
+// their eight pixels are combined in memory order, the samples reversed.
+template <BlitMode M>
+__attribute__((target("avx2"))) void rotatedRowAvx2(const PixelArea& src, const RotatedRow& row, const ModeArg& arg,
+                                                    uint32_t k)
+{
+    const CombineRule<M> rule(arg);
+    const EffectRuleEight<M> eight(k);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i laneU = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(row.dU)));
+    const __m256i laneV = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(static_cast<int>(row.dV)));
+    const __m256i pitch = _mm256_set1_epi32(src.pitch);
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const int* above = reinterpret_cast<const int*>(src.bits);
+    const int* below = above + src.pitch;
+    int64_t U = row.U, V = row.V;
+    uint32_t* d = row.d;
+    int left = row.count;
+    while (left > 0) {
+        if (left < 8 || !unclamped(U, row.dU, 8, row.Umax) || !unclamped(V, row.dV, 8, row.Vmax)) {
+            rotatedPixel(rule, *d, src, row, U, V);
+            d += row.step;
+            --left;
+            continue;
+        }
+        const __m256i u = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(U)), laneU);
+        const __m256i v = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(V)), laneV);
+        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), pitch),
+                                            _mm256_srli_epi32(u, 16));
+        const __m256i p00 = _mm256_i32gather_epi32(above, at, 4);
+        const __m256i p01 = _mm256_i32gather_epi32(above + 1, at, 4);
+        const __m256i p10 = _mm256_i32gather_epi32(below, at, 4);
+        const __m256i p11 = _mm256_i32gather_epi32(below + 1, at, 4);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(p00, p01), _mm256_or_si256(p10, p11));
+        if (!_mm256_testz_si256(any, alpha)) {
+            const __m256i s = rotatedEightAvx2(p00, p01, p10, p11, fractionsAvx2(u), fractionsAvx2(v));
+            if (row.step > 0)
+                eight(d, s);
+            else
+                eight(d - 7, _mm256_permutevar8x32_epi32(s, reverse));
+        }
+        U += 8 * row.dU;
+        V += 8 * row.dV;
+        d += 8 * row.step;
+        left -= 8;
     }
 }
 
@@ -363,6 +494,38 @@ bool filteredFast(const PixelArea& dst, const PixelArea& src, int mirror, const 
     return false;
 #endif
 }
+
+template <BlitMode M>
+bool rotatedRowFast(const PixelArea& src, const RotatedRow& row, const ModeArg& arg, SimdLevel level)
+{
+    // The vector lanes hold positions, steps over eight pixels and texel offsets
+    // in 32 bits.
+    constexpr int64_t kLaneLimit = int64_t{1} << 30;
+    if (src.bits == nullptr || src.width < 2 || src.height < 2 || row.count < 1 || row.Umax >= kLaneLimit ||
+        row.Vmax >= kLaneLimit || row.dU <= -kLaneLimit / 16 || row.dU >= kLaneLimit / 16 ||
+        row.dV <= -kLaneLimit / 16 || row.dV >= kLaneLimit / 16 ||
+        static_cast<int64_t>(src.height) * src.pitch >= kLaneLimit)
+        return false;
+#if DXDRIVER_X86
+    const uint32_t k = factorOf<M>(arg);
+    if (k == 0u)
+        return true;  // AlphaBlendFaded and AlphaAdd leave every pixel at opacity 0
+    if (runsAvx2(level))
+        rotatedRowAvx2<M>(src, row, arg, k);
+    else
+        rotatedRowSse2<M>(src, row, arg, k);
+    return true;
+#else
+    (void)arg;
+    (void)level;
+    return false;
+#endif
+}
+
+template bool rotatedRowFast<BlitMode::AlphaBlend>(const PixelArea&, const RotatedRow&, const ModeArg&, SimdLevel);
+template bool rotatedRowFast<BlitMode::AlphaBlendFaded>(const PixelArea&, const RotatedRow&, const ModeArg&,
+                                                        SimdLevel);
+template bool rotatedRowFast<BlitMode::AlphaAdd>(const PixelArea&, const RotatedRow&, const ModeArg&, SimdLevel);
 
 template bool filteredFast<BlitMode::AlphaBlend>(const PixelArea&, const PixelArea&, int, const ModeArg&, SimdLevel);
 template bool filteredFast<BlitMode::AlphaBlendFaded>(const PixelArea&, const PixelArea&, int, const ModeArg&,

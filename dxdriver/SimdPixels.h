@@ -7,6 +7,7 @@
 // per-pixel factors, each in both 16-bit halves of its pixel, serves both pairs.
 #pragma once
 
+#include "dxdriver/BlitMode.h"
 #include "dxdriver/SimdLevel.h"
 
 #include <cstdint>
@@ -115,6 +116,61 @@ __attribute__((target("avx2"))) inline __m256i dropTransparentAvx2(__m256i s)
 {
     return _mm256_andnot_si256(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_setzero_si256()), s);
 }
+
+// The combine rules of the effect modes (AlphaBlend, AlphaBlendFaded, AlphaAdd)
+// on four samples, built once from the opacity factor k (257 for AlphaBlend).
+template <BlitMode M>
+struct EffectRuleFour {
+    __m128i k8;
+    bool full;
+    explicit EffectRuleFour(uint32_t k)
+        : k8(_mm_set1_epi16(static_cast<short>(k < 256u ? k << 8 : 0u))), full(k >= 256u)
+    {
+    }
+
+    __m128i operator()(__m128i s, __m128i d) const
+    {
+        s = dropTransparentSse2(s);
+        if (!full)
+            s = scaleFourSse2(s, k8);
+        if constexpr (M == BlitMode::AlphaAdd)
+            return _mm_adds_epu8(d, s);
+        else
+            return overFourSse2(s, d);
+    }
+};
+
+// The same on eight samples, with their store.
+template <BlitMode M>
+struct EffectRuleEight {
+    __m256i k8;
+    bool full;
+    __attribute__((target("avx2"))) explicit EffectRuleEight(uint32_t k)
+        : k8(_mm256_set1_epi16(static_cast<short>(k < 256u ? k << 8 : 0u))), full(k >= 256u)
+    {
+    }
+
+    // Stores the combined pixels at d; all-opaque samples of a full-opacity
+    // blend are stored as they are.
+    __attribute__((target("avx2"))) void operator()(uint32_t* d, __m256i s) const
+    {
+        const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+        if constexpr (M != BlitMode::AlphaAdd) {
+            if (full && _mm256_testc_si256(s, alpha)) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), s);
+                return;
+            }
+        }
+        s = dropTransparentAvx2(s);
+        if (!full)
+            s = scaleEightAvx2(s, k8);
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d));
+        if constexpr (M == BlitMode::AlphaAdd)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_adds_epu8(dv, s));
+        else
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), overEightAvx2(s, dv));
+    }
+};
 
 } // namespace dxdriver
 

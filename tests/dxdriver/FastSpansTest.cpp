@@ -4,12 +4,15 @@
 #include "PixelTestUtil.h"
 
 #include "dxdriver/CombineRules.h"
+#include "dxdriver/FilteredSpans.h"
 #include "dxdriver/SimdLevel.h"
 #include "dxdriver/SpanLoops.h"
+#include "dxdriver/TransformedBlit.h"
 #include "engine/Rect.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <random>
 #include <string>
@@ -19,6 +22,11 @@ using namespace dxdriver;
 using pixeltest::Buffer;
 
 namespace {
+
+int between(std::mt19937& rng, int lo, int hi)
+{
+    return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1));
+}
 
 class FastSpans : public ::testing::Test {
 protected:
@@ -235,6 +243,101 @@ TEST_F(FastSpans, DirectAlphaAddMatchesThePixelLoopOnLongRowsAtEveryAlignment)
                                                      }),
                               "")
                         << "width " << width << " offset " << offset << " k " << k << " mirror " << mirror;
+                }
+            }
+        }
+    }
+}
+
+// Large rotated draws of the effect modes: the vector rows against the
+// portable rows, row ends that clamp their positions among them.
+TEST_F(FastSpans, TransformedRowsMatchThePortableRowsOnLargeDraws)
+{
+    std::mt19937 rng(31);
+    for (int i = 0; i < 48; ++i) {
+        Buffer image(between(rng, 2, 90), between(rng, 2, 90), static_cast<int>(rng() % 3));
+        pixeltest::fillRandom(image, rng, i % 2 == 0);
+        Buffer target(160, 120, static_cast<int>(rng() % 3));
+        pixeltest::fillRandom(target, rng, false);
+        BlitParams p;
+        p.clip = i % 3 ? engine::Recti(0, 0, 160, 120)
+                       : engine::Recti(between(rng, 0, 60), 10, between(rng, 80, 160), 90);
+        p.source = {0, 0, image.width, image.height};
+        p.x = static_cast<float>(between(rng, 20, 140)) + 0.37f;
+        p.y = static_cast<float>(between(rng, 20, 100)) + 0.61f;
+        p.scaleX = (rng() % 2 ? 1.0f : -1.0f) * (0.3f + static_cast<float>(rng() % 100) / 40.0f);
+        p.scaleY = (rng() % 2 ? 1.0f : -1.0f) * (0.3f + static_cast<float>(rng() % 100) / 40.0f);
+        p.angle = static_cast<float>(rng() % 6283) / 1000.0f + 0.001f;
+        const BlitMode modes[] = {BlitMode::AlphaBlend, BlitMode::AlphaBlendFaded, BlitMode::AlphaAdd};
+        const BlitMode mode = modes[i % 3];
+        p.arg.opacity = i % 4 == 0 ? 257 : static_cast<int32_t>(rng() % 256);
+        const PixelImage img = image.image(static_cast<float>(image.width) / 2, static_cast<float>(image.height) / 3);
+        ASSERT_EQ(differenceFromPortable(target, [&](Buffer& b) { transformedBlit(mode, b.area(), img, p); }), "")
+            << blitModeName(mode) << " draw " << i << " image " << image.width << "x" << image.height << " angle "
+            << p.angle << " scale (" << p.scaleX << ", " << p.scaleY << ") k " << p.arg.opacity;
+    }
+}
+
+// A transformed row whose 16.16 positions leave the source at either end
+// (clamped before each use, the clamped value stepped on) against the row rule
+// written out pixel by pixel.
+TEST_F(FastSpans, TransformedRowClampsItsPositionsAsThePixelRuleDoes)
+{
+    std::mt19937 rng(37);
+    Buffer image(21, 13, 2);
+    pixeltest::fillRandom(image, rng, true);
+    const PixelArea src = image.area();
+    const int64_t unit = 65536, Umax = (21 * unit * 9) / 10 - unit, Vmax = (13 * unit * 9) / 10 - unit;
+    struct Case {
+        const char* what;
+        int64_t U, V, dU, dV;
+    };
+    const Case cases[] = {
+        {"inside throughout", 2 * unit + 123, 3 * unit + 77, unit / 3, unit / 5},
+        {"starts left of the source", -5 * unit, 2 * unit, unit / 2, 0},
+        {"runs past the right", Umax - 3 * (unit / 2), 4 * unit, unit / 2, unit / 7},
+        {"runs past the bottom, leftwards", 15 * unit, Vmax - 2 * (unit / 3), -unit / 4, unit / 3},
+        {"runs above the top", 9 * unit, 2 * unit, unit / 9, -unit / 2},
+        {"steps of more than a texel", 0, 0, 3 * unit + 5, 2 * unit - 9},
+    };
+    for (const Case& c : cases) {
+        for (BlitMode mode : {BlitMode::AlphaBlend, BlitMode::AlphaBlendFaded, BlitMode::AlphaAdd}) {
+            for (int step : {1, -1}) {
+                ModeArg arg;
+                arg.opacity = mode == BlitMode::AlphaBlend ? 257 : 200;
+                Buffer target(40, 1);
+                pixeltest::fillRandom(target, rng, false);
+                const int count = 29;
+                RotatedRow row{target.data.data() + (step > 0 ? 5 : 34), step, count, c.U, c.V, c.dU, c.dV, Umax, Vmax};
+                Buffer expected = target;
+                int64_t U = c.U, V = c.V;
+                for (int i = 0; i < count; ++i) {
+                    U = std::clamp<int64_t>(U, 0, Umax);
+                    V = std::clamp<int64_t>(V, 0, Vmax);
+                    const uint32_t* p = src.row(static_cast<int>(V >> 16)) + (U >> 16);
+                    uint32_t& d = expected.data[static_cast<size_t>(step > 0 ? 5 + i : 34 - i)];
+                    if (((p[0] | p[1] | p[src.pitch] | p[src.pitch + 1]) >> 24) != 0u)
+                        d = combinePixel(mode, d,
+                                         rotatedSample(p[0], p[1], p[src.pitch], p[src.pitch + 1],
+                                                       static_cast<uint32_t>((U >> 8) & 255),
+                                                       static_cast<uint32_t>((V >> 8) & 255)),
+                                         arg);
+                    U += c.dU;
+                    V += c.dV;
+                }
+                for (SimdLevel level : fastLevels()) {
+                    Buffer actual = target;
+                    row.d = actual.data.data() + (step > 0 ? 5 : 34);
+                    bool drawn = false;
+                    if (mode == BlitMode::AlphaBlend)
+                        drawn = rotatedRowFast<BlitMode::AlphaBlend>(src, row, arg, level);
+                    else if (mode == BlitMode::AlphaBlendFaded)
+                        drawn = rotatedRowFast<BlitMode::AlphaBlendFaded>(src, row, arg, level);
+                    else
+                        drawn = rotatedRowFast<BlitMode::AlphaAdd>(src, row, arg, level);
+                    ASSERT_TRUE(drawn);
+                    ASSERT_EQ(pixeltest::firstDifference(expected, actual), "")
+                        << c.what << " " << blitModeName(mode) << " " << simdLevelName(level) << " step " << step;
                 }
             }
         }
