@@ -451,6 +451,15 @@ void Rotated30_ours(benchmark::State& state)
     setPixels(state, static_cast<int64_t>(box) * box);
 }
 
+void Rotated30Sse2_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Sse2, [&] { Rotated30_ours(s); });
+}
+void Rotated30Portable_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Portable, [&] { Rotated30_ours(s); });
+}
+
 void Rotated30_pixman(benchmark::State& state)
 {
     Image& src = sprite256();
@@ -659,6 +668,8 @@ BENCHMARK(AlphaAdd256Sse2_ours);
 BENCHMARK(AlphaAdd256Portable_ours);
 BENCHMARK(Rotated30_ours);
 BENCHMARK(Rotated30_pixman);
+BENCHMARK(Rotated30Sse2_ours);
+BENCHMARK(Rotated30Portable_ours);
 BENCHMARK(TypicalFrame_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypicalFrame_pixman)->Unit(benchmark::kMillisecond);
 BENCHMARK(BusyFrame_ours)->Unit(benchmark::kMillisecond);
