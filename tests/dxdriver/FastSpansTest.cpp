@@ -149,10 +149,12 @@ protected:
     }
 
     // Odd and even sizes around every vector width, 2 x 2 and 2-wide or 2-high
-    // sources, shrinks and stretches, and scales just below and above 1.
+    // sources, shrinks and stretches, and scales just below and above 1; 2 x 1
+    // and 1 x 2 sources, which the filter leaves undrawn.
     static std::vector<Sizes> sizeTable()
     {
         std::vector<Sizes> sizes = {
+            {2, 1, 9, 4},   {1, 2, 4, 9},   {17, 1, 40, 2}, {1, 17, 2, 40},
             {2, 2, 1, 1},   {2, 2, 9, 7},    {2, 5, 13, 3},  {5, 2, 3, 11},  {3, 3, 8, 8},   {7, 5, 4, 3},
             {16, 16, 8, 8}, {16, 16, 24, 24}, {16, 16, 12, 12}, {64, 9, 63, 9}, {64, 9, 65, 9}, {9, 64, 9, 63},
             {33, 17, 31, 35}, {40, 6, 17, 5}, {41, 7, 100, 13}, {100, 3, 25, 2}, {200, 4, 37, 3}, {13, 13, 39, 40},
