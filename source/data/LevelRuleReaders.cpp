@@ -25,9 +25,7 @@ RefPtr<AutoCellSpawnerClass> readAutoSpawner(const engine::Params& attributes)
     spawner->shortInterval = attributes.getFloat("shortinterval", spawner->checkInterval * 0.25f);
     spawner->min = attributes.getInt("min", 0);
     spawner->fx = attributes.getString("fx", "");
-    std::vector<std::string> tags;
-    splitCommaList(attributes.getString("spawntags", "__default"), tags);
-    spawner->spawnTags = std::set<std::string>(tags.begin(), tags.end());
+    splitCommaList(attributes.getString("spawntags", "__default"), spawner->spawnTags, true);
     return spawner;
 }
 

@@ -3,8 +3,6 @@
 #include "engine/Params.h"
 #include "engine/StringUtil.h"
 
-#include <vector>
-
 PotClass::PotClass(const engine::Params& attributes)
 {
     sourcePoolId = attributes.getString("sourcepoolid", "__default");
@@ -19,9 +17,8 @@ PotClass::PotClass(const engine::Params& attributes)
     initialCellClass = attributes.getString("initialcellclass", "normal");
     initialPathClass = attributes.getString("initialpathclass", "normal");
     initialPathId = attributes.getString("initialpathid", "default");
-    std::vector<std::string> tags;
-    splitCommaList(attributes.getString("spawntags", "__default"), tags);
-    spawnTags = std::set<std::string>(tags.begin(), tags.end());
+    spawnTags.clear();
+    splitCommaList(attributes.getString("spawntags", "__default"), spawnTags, true);
     if (sidePot || stayEmpty || solid)
         spawnTags.clear();
     tooltipDelay = attributes.getFloat("tooltipdelay", 0.0f);
