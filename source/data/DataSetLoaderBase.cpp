@@ -41,7 +41,7 @@ DataSet* DataSetLoaderBase::makeDataSet(const DataSetLoaderClass& list)
 RefPtr<IVornhelmXMLResource> DataSetLoaderBase::makeFileReader(const DataSetFileEntry& entry)
 {
     if (entry.theme)
-        return RefPtr<IVornhelmXMLResource>(dataSet ? dataSet->getTheme() : nullptr);
+        return RefPtr<IVornhelmXMLResource>(dataSet->getTheme());
     return RefPtr<IVornhelmXMLResource>(new DataSetFileHandler(this));
 }
 

@@ -39,8 +39,9 @@ public:
     // verbose when the list asks for its unused entries.
     DataSet* makeDataSet(const DataSetLoaderClass& list);
 
-    // The reader of one listed file: the target set's theme for a theme file,
-    // otherwise a new DataSetFileHandler that reads into this loader.
+    // The reader of one listed file once the target set exists: the set's
+    // theme for a theme file, otherwise a new DataSetFileHandler that reads
+    // into this loader.
     RefPtr<IVornhelmXMLResource> makeFileReader(const DataSetFileEntry& entry);
     // Reads every file of the list, in order, into the target set (made first
     // when there is none) on the calling thread, then releases the class
