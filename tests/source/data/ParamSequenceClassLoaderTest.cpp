@@ -96,6 +96,22 @@ TEST_F(ParamSequenceLoader, PoolsWalkTheLoadedEntries)
         EXPECT_EQ(nameOf(pool->entries[1]->getParams(&second)), draws[i]) << "seeded draws repeat";
 }
 
+TEST_F(ParamSequenceLoader, AnInfiniteOrNotANumberWeightIsDroppedSoTheTotalStaysFinite)
+{
+    RefPtr<DataSet> loaded = loadText(R"(<vornhelmdata><pathidpoolclass name="p"><random>
+        <item n="a" weight="1"/><item n="b" weight="inf"/><item n="c" weight="nan"/><item n="d" weight="-inf"/>
+        <item n="e" weight="2"/></random></pathidpoolclass></vornhelmdata>)");
+    PathIDPoolClass* pool = findDataItemAs<PathIDPoolClass>("p", loaded.get());
+    ASSERT_NE(pool, nullptr);
+    auto* random = dynamic_cast<ParamSequenceRandom*>(pool->entries.at(0).get());
+    ASSERT_NE(random, nullptr);
+    std::vector<std::string> kept;
+    for (const auto& choice : random->choices.getItems())
+        kept.push_back(nameOf(choice.first.get()));
+    EXPECT_EQ(kept, (std::vector<std::string>{"a", "e"}));
+    EXPECT_EQ(nameOf(random->pickAt(3.0f)), "e");
+}
+
 TEST_F(ParamSequenceLoader, ReadsThePoolAttributes)
 {
     struct Case {
