@@ -20,8 +20,7 @@ public:
     }
 
     // A value-initialised T when empty; the only value when there is one;
-    // otherwise the first item whose running total is not below
-    // r = rand() / 32767 * total.
+    // otherwise pickAt(r) with r = rand() / 32767 * total.
     T pick() const
     {
         if (items_.empty())
@@ -29,6 +28,13 @@ public:
         if (items_.size() == 1)
             return items_.front().first;
         const float r = static_cast<float>(engine::rand()) / static_cast<float>(engine::kRandMax) * total_;
+        return pickAt(r);
+    }
+
+    // The first item whose running total is not below r (the last one when r
+    // is above the total), found by bisection. The list must not be empty.
+    const T& pickAt(float r) const
+    {
         std::size_t low = 0;
         std::size_t high = items_.size() - 1;
         while (low < high) {

@@ -1,8 +1,15 @@
 #include "source/data/LoaderRegistry.h"
 
 #include "engine/StringUtil.h"
+#include "source/data/CellSpawningPoolClassLoader.h"
 #include "source/data/DataSetLoaderClassLoader.h"
+#include "source/data/GameboardClassLoader.h"
 #include "source/data/GameStringClassLoader.h"
+#include "source/data/ParamSequenceClassLoader.h"
+#include "source/data/PathClassLoader.h"
+#include "source/data/PathIDPoolClass.h"
+#include "source/data/PathImageClassLoader.h"
+#include "source/data/PathLengthMeterClassLoader.h"
 #include "source/data/VornhelmSoundClassLoader.h"
 
 namespace {
@@ -47,15 +54,15 @@ void registerLoaders(LoaderRegistry& registry)
     // One row per data class, in the order of the loader table: tag, loader.
     // The rows still commented out come with their classes.
     //  1 "midasdudeclass"         MidasDudeClassLoader
-    //  2 "pathclass"              PathClassLoader
-    //  3 "pathimageclass"         PathImageClassLoader
-    //  4 "pathlengthmeterclass"   PathLengthMeterClassLoader
+    registry.registerLoader<PathClassLoader>("pathclass");
+    registry.registerLoader<PathImageClassLoader>("pathimageclass");
+    registry.registerLoader<PathLengthMeterClassLoader>("pathlengthmeterclass");
     //  5 "unlockprocessor"        UnlockProcessorClassLoader
     registry.registerLoader<DataSetLoaderClassLoader>("datasetloader");
     //  7 "hudclass"               VornhelmHUDClassLoader
     //  8 "scene"                  VornhelmSceneClassLoader
     //  9 "tooltip"                VornhelmTooltipClassLoader
-    // 10 "board"                  GameboardClassLoader
+    registry.registerLoader<GameboardClassLoader>("board");
     // 11 "buildingscript"         VornhelmBuildingClassLoader
     // 12 "gameoptions"            VornhelmGameMgrClassLoader
     // 13 "appoptions"             VornhelmAppClassLoader
@@ -67,8 +74,8 @@ void registerLoaders(LoaderRegistry& registry)
     // 19 "cellclass"              CellClassLoader
     // 20 "gamelevel"              GameLevelClassLoader
     // 21 "chapter"                VornhelmChapterClassLoader
-    // 22 "cellspawningpoolclass"  CellSpawningPoolClassLoader
-    // 23 "pathidpoolclass"        ParamSequenceClassLoader<PathIDPoolClass>
+    registry.registerLoader<CellSpawningPoolClassLoader>("cellspawningpoolclass");
+    registry.registerLoader<ParamSequenceClassLoader<PathIDPoolClass>>("pathidpoolclass");
     registry.registerLoader<GameStringClassLoader>("gamestring");
     registry.registerLoader<VornhelmSoundClassLoader>("sound");
     // 26 "cellreward"             CellRewardClassLoader

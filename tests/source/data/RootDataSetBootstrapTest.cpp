@@ -8,7 +8,13 @@
 #include "source/data/DataAccess.h"
 #include "source/data/DataSetLoader.h"
 #include "source/data/DataSetLoaderClass.h"
+#include "source/data/CellSpawningPoolClass.h"
 #include "source/data/GameStringClass.h"
+#include "source/data/GameboardClass.h"
+#include "source/data/PathClass.h"
+#include "source/data/PathIDPoolClass.h"
+#include "source/data/PathImageClass.h"
+#include "source/data/PathLengthMeterClass.h"
 #include "source/data/RootDataSetBootstrap.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/Eventually.h"
@@ -20,10 +26,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -180,6 +189,72 @@ TEST_P(GameData, BasesetAndMainLoadAboveTheRootWithoutAWarning)
     const std::string log = lowerCase(engine().getLog());
     for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
         EXPECT_EQ(log.find(bad), std::string::npos) << bad << " in the log:\n" << engine().getLog();
+}
+
+TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
+{
+    RefPtr<DataSet> baseset = loadAndPush("baseset");
+    RefPtr<DataSet> main = loadAndPush("main");
+    ASSERT_TRUE(baseset && main);
+    Theme* theme = main->getTheme();
+
+    PathImageClass* plain = findDataItemAs<PathImageClass>("plain");
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(plain->endpointImages.size(), 6u);
+    ASSERT_EQ(plain->connectionImages.size(), 6u);
+    std::vector<std::string> images;
+    for (const auto& [side, image] : plain->endpointImages)
+        images.push_back(image);
+    for (const auto& [side, image] : plain->connectionImages)
+        images.push_back(image);
+    for (const char* name : {"preview", "sparkle"}) {
+        PathImageClass* look = findDataItemAs<PathImageClass>(name);
+        ASSERT_NE(look, nullptr) << name;
+        EXPECT_EQ(look->endpointImages, plain->endpointImages) << name;
+        EXPECT_TRUE(look->isCompatibleWith(plain) && plain->isCompatibleWith(look)) << name;
+        EXPECT_NE(baseset->getTheme()->getColor(look->energizeColour), engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << name;
+    }
+    for (const auto& [name, type] : {std::pair{"normal", "normal"}, {"default", "normal"}, {"energizer", "energizer"},
+                                     {"combo", "combo"}}) {
+        PathClass* path = findDataItemAs<PathClass>(name);
+        ASSERT_NE(path, nullptr) << name;
+        EXPECT_EQ(path->type, type) << name;
+        EXPECT_EQ(path->pathImageClass, "plain") << name;
+    }
+
+    for (const char* name : {"basic", "specials"})
+        EXPECT_FALSE(findDataItemAs<CellSpawningPoolClass>(name)->entries.empty()) << name;
+    for (const char* name : {"mixed", "cycle"})
+        EXPECT_FALSE(findDataItemAs<PathIDPoolClass>(name)->entries.empty()) << name;
+
+    GameboardClass* standard = findDataItemAs<GameboardClass>("standard");
+    GameboardClass* sides = findDataItemAs<GameboardClass>("sides");
+    ASSERT_TRUE(standard && sides);
+    EXPECT_EQ(standard->cellSpawningPools,
+              (std::map<std::string, std::string>{{"__default", "basic"}, {"special", "specials"}}));
+    EXPECT_EQ(standard->pathIdPools, (std::map<std::string, std::string>{{"default", "mixed"}}));
+    ASSERT_EQ(standard->layout.size(), 5u) << "five columns";
+    ASSERT_EQ(standard->vspanClasses.count(standard->layout[0]->spanClass), 1u);
+    EXPECT_EQ(standard->vspanClasses[standard->layout[0]->spanClass]->pots.size(), 4u) << "of four pots";
+    ASSERT_EQ(sides->layout.size(), 9u);
+    for (std::size_t i = 5; i < sides->layout.size(); ++i) {
+        EXPECT_TRUE(sides->layout[i]->singlePot && sides->layout[i]->pot.sidePot);
+        EXPECT_EQ(sides->layout[i]->pos.x, -1) << "on the left edge";
+    }
+
+    PathLengthMeterClass* meter = findDataItemAs<PathLengthMeterClass>("std");
+    ASSERT_NE(meter, nullptr);
+    std::vector<std::string> spawned;
+    for (const PathLengthMeterTier& tier : meter->tiers) {
+        spawned.push_back(tier.spawnClass);
+        EXPECT_FALSE(tier.levels.empty()) << tier.spawnClass;
+        for (const PathLengthMeterLevel& level : tier.levels)
+            images.push_back(level.image);
+    }
+    EXPECT_EQ(spawned, (std::vector<std::string>{"copperendpoint", "silverendpoint", "goldendpoint"}));
+
+    for (const std::string& image : images)
+        EXPECT_NE(theme->getSurface(image, true), nullptr) << image << " has no picture in the theme";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, GameData, ::testing::Values(Source::LOOSE_FILES, Source::ARCHIVE),
