@@ -1,5 +1,7 @@
 #include "source/game/board/PathID.h"
 
+#include "source/data/PathSides.h"
+
 #include <algorithm>
 
 void PathID::updateSideMask()
@@ -28,9 +30,6 @@ bool isValidPathID(const std::string& text)
 PathID& rotatePathID(PathID& id, const Direction& rotation)
 {
     id.dirty = 1;
-    const int turn = Direction::fromSide(rotation.value).value;
-    for (char& c : id.digits)
-        c = Direction::fromSide(c - '0' + turn).digit();
-    std::sort(id.digits.begin(), id.digits.end());
+    id.digits = rotatePathIDDigits(id.digits, rotation.value);
     return id;
 }
