@@ -1,8 +1,18 @@
 #include "source/data/LoaderRegistry.h"
 
 #include "engine/StringUtil.h"
+#include "source/data/CellClassLoader.h"
+#include "source/data/CellRewardClassLoader.h"
+#include "source/data/CellRewardRandomClassLoader.h"
+#include "source/data/CellRewardSequenceClassLoader.h"
+#include "source/data/ClickFrenzyMeterClassLoader.h"
+#include "source/data/CoinScaleClassLoader.h"
 #include "source/data/DataSetLoaderClassLoader.h"
 #include "source/data/GameStringClassLoader.h"
+#include "source/data/GameTimerClassLoader.h"
+#include "source/data/MidasDudeClassLoader.h"
+#include "source/data/VornhelmHUDClassLoader.h"
+#include "source/data/VornhelmScoringEventClassLoader.h"
 #include "source/data/VornhelmSoundClassLoader.h"
 
 namespace {
@@ -46,13 +56,13 @@ void registerLoaders(LoaderRegistry& registry)
 {
     // One row per data class, in the order of the loader table: tag, loader.
     // The rows still commented out come with their classes.
-    //  1 "midasdudeclass"         MidasDudeClassLoader
+    registry.registerLoader<MidasDudeClassLoader>("midasdudeclass");
     //  2 "pathclass"              PathClassLoader
     //  3 "pathimageclass"         PathImageClassLoader
     //  4 "pathlengthmeterclass"   PathLengthMeterClassLoader
     //  5 "unlockprocessor"        UnlockProcessorClassLoader
     registry.registerLoader<DataSetLoaderClassLoader>("datasetloader");
-    //  7 "hudclass"               VornhelmHUDClassLoader
+    registry.registerLoader<VornhelmHUDClassLoader>("hudclass");
     //  8 "scene"                  VornhelmSceneClassLoader
     //  9 "tooltip"                VornhelmTooltipClassLoader
     // 10 "board"                  GameboardClassLoader
@@ -64,21 +74,21 @@ void registerLoaders(LoaderRegistry& registry)
     // 16 "tooltipbackgroundset"   VornhelmTooltipBackgroundSetClassLoader
     // 17 "bonuslevel"             BonusLevelClassLoader
     // 18 "bonuslevelsequence"     BonusLevelThingySequenceClassLoader
-    // 19 "cellclass"              CellClassLoader
+    registry.registerLoader<CellClassLoader>("cellclass");
     // 20 "gamelevel"              GameLevelClassLoader
     // 21 "chapter"                VornhelmChapterClassLoader
     // 22 "cellspawningpoolclass"  CellSpawningPoolClassLoader
     // 23 "pathidpoolclass"        ParamSequenceClassLoader<PathIDPoolClass>
     registry.registerLoader<GameStringClassLoader>("gamestring");
     registry.registerLoader<VornhelmSoundClassLoader>("sound");
-    // 26 "cellreward"             CellRewardClassLoader
-    // 27 "cellrewardsequence"     CellRewardSequenceClassLoader
-    // 28 "cellrewardrandom"       CellRewardRandomClassLoader
-    // 29 "clickfrenzymeter"       ClickFrenzyMeterClassLoader
-    // 30 "scoringevent"           VornhelmScoringEventClassLoader
-    // 31 "coinscale"              CoinScaleClassLoader
+    registry.registerLoader<CellRewardClassLoader>("cellreward");
+    registry.registerLoader<CellRewardSequenceClassLoader>("cellrewardsequence");
+    registry.registerLoader<CellRewardRandomClassLoader>("cellrewardrandom");
+    registry.registerLoader<ClickFrenzyMeterClassLoader>("clickfrenzymeter");
+    registry.registerLoader<VornhelmScoringEventClassLoader>("scoringevent");
+    registry.registerLoader<CoinScaleClassLoader>("coinscale");
     // 32 "debugmanager"           VornhelmDebugManagerClassLoader
-    // 33 "gametimer"              GameTimerClassLoader
+    registry.registerLoader<GameTimerClassLoader>("gametimer");
     // 34 "mousecursormgr"         MouseCursorMgrClassLoader
     // 35 "highscorescreen"        HighScoreScreenClassLoader
     // 36 "gamemode"               GameModeClassLoader
