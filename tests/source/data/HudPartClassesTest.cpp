@@ -98,14 +98,20 @@ TEST_F(HudParts, CoinScaleErrors)
 {
     EXPECT_EQ(error(R"xml(<coinscale name="c"><stack/><stack compartmentsize="2"/></coinscale>)xml"),
               inFile("NEED LAYOUT ATTACH FOR COIN SCALE STACK!", "data.xml"));
-    for (const char* stacks : {R"xml(<stack compartmentsize="0"/>)xml",
+    DataErrorSuppression quiet;
+    EXPECT_EQ(error(R"xml(<coinscale name="c" baseclass="z"/>)xml"),
+              inFile("COIN SCALE CLASS c CANNOT FIND BASE CLASS z", "data.xml"));
+}
+
+// The next stack's default compartment count divides by this stack's
+// compartment size: a size below 1 is refused where it is written.
+TEST_F(HudParts, StackWithoutAPositiveCompartmentSizeStopsTheLoadBeforeTheNextDividesByIt)
+{
+    for (const char* stacks : {R"xml(<stack compartmentsize="0"/><stack layoutattach="a"/>)xml",
                                R"xml(<stack/><stack compartmentsize="-3" layoutattach="a"/>)xml"})
         EXPECT_EQ(error(std::string(R"xml(<coinscale name="c">)xml") + stacks + "</coinscale>"),
                   inFile("COIN SCALE c: STACK NEEDS A POSITIVE \"compartmentsize\"", "data.xml"))
             << stacks;
-    DataErrorSuppression quiet;
-    EXPECT_EQ(error(R"xml(<coinscale name="c" baseclass="z"/>)xml"),
-              inFile("COIN SCALE CLASS c CANNOT FIND BASE CLASS z", "data.xml"));
 }
 
 TEST_F(HudParts, TimerSegmentsRunByTheirEndAndKeylessOnesInFileOrder)
@@ -114,7 +120,6 @@ TEST_F(HudParts, TimerSegmentsRunByTheirEndAndKeylessOnesInFileOrder)
         <gametimer name="t"><segment rotationmark="90" timealpha="0.75" sounds="Tick,tock" rotatecomponents="Sun"
                                      midasstate="hurry" timerface="f"/>
             <segment timealpha="0.25"/><segment timealpha="0.25" timerface="dropped"/></gametimer>
-        <gametimer name="u"><segment/><segment/></gametimer>
         <gametimer name="v" layout="timer.xml" warningtime="20" superwarningtime="5" clipperbounds="0,0,10,20"
                    countdownoffset="1,2" countdownevent="c" supercountdownevent="s"><segment/></gametimer>)xml");
     const GameTimerClass* t = item<GameTimerClass>("t");
@@ -135,14 +140,6 @@ TEST_F(HudParts, TimerSegmentsRunByTheirEndAndKeylessOnesInFileOrder)
     EXPECT_EQ(last.rotateComponents, std::set<std::string>{"sun"});
     EXPECT_EQ(last.midasState, "hurry");
 
-    // Each timer counts its own segments.
-    for (const char* name : {"u", "v"}) {
-        const GameTimerClass* timer = item<GameTimerClass>(name);
-        std::vector<float> alphas;
-        for (const GameTimerClass::Segment& s : timer->segments)
-            alphas.push_back(s.timeAlpha);
-        EXPECT_EQ(alphas, (name[0] == 'u' ? std::vector<float>{10.0f, 20.0f} : std::vector<float>{10.0f})) << name;
-    }
     const GameTimerClass* v = item<GameTimerClass>("v");
     EXPECT_EQ(v->layout, "timer.xml");
     EXPECT_EQ(v->warningTime, 20.0f);
@@ -151,6 +148,26 @@ TEST_F(HudParts, TimerSegmentsRunByTheirEndAndKeylessOnesInFileOrder)
     EXPECT_EQ(v->countdownOffset, engine::Vector2<float>(1.0f, 2.0f));
     EXPECT_EQ(v->countdownEvent, "c");
     EXPECT_EQ(v->superCountdownEvent, "s");
+}
+
+// Keyless segments once took a count shared by every timer the process ever
+// loaded (raised on loader threads unguarded): their defaults hung on what
+// was loaded before. Each timer counts its own.
+TEST_F(HudParts, KeylessSegmentsCountPerTimerNotAcrossTheProcess)
+{
+    for (int load = 0; load < 2; ++load) {
+        this->load(R"xml(<gametimer name="u"><segment/><segment/></gametimer>
+                         <gametimer name="v"><segment/></gametimer>)xml");
+        for (const char* name : {"u", "v"}) {
+            const GameTimerClass* timer = item<GameTimerClass>(name);
+            ASSERT_NE(timer, nullptr);
+            std::vector<float> alphas;
+            for (const GameTimerClass::Segment& s : timer->segments)
+                alphas.push_back(s.timeAlpha);
+            EXPECT_EQ(alphas, (name[0] == 'u' ? std::vector<float>{10.0f, 20.0f} : std::vector<float>{10.0f}))
+                << name << " in load " << load;
+        }
+    }
 }
 
 TEST_F(HudParts, AHudNeedsItsLayoutFile)

@@ -207,8 +207,13 @@ TEST_F(MidasDudes, EachClassElementStartsWithItsOwnTableAndNoPendingLists)
     const MidasDudeClass* first = findDataItemAs<MidasDudeClass>("first", set_.get());
     ASSERT_EQ(first->events.size(), 1u);
     EXPECT_EQ(first->events.count("again"), 1u);
+    // The nameless state's quote went nowhere: not into the event opened last
+    // in the element before.
+    EXPECT_TRUE(first->events.at("again")->quotes.empty());
     const MidasDudeClass* third = findDataItemAs<MidasDudeClass>("third", set_.get());
     EXPECT_EQ(third->events.count("y"), 1u);
+    EXPECT_TRUE(third->states.empty());
+    EXPECT_TRUE(third->events.at("y")->quotes.empty());
 }
 
 } // namespace
