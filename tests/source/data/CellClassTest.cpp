@@ -5,7 +5,7 @@
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataErrorSuppression.h"
-#include "tests/source/data/DataFileTest.h"
+#include "tests/source/data/DataElementsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +17,13 @@ namespace {
 using datatest::inFile;
 using NameSet = std::set<std::string>;
 
-class CellClasses : public datatest::DataFileTest {
+class CellClasses : public datatest::DataElementsTest {
 protected:
     CellClass* load(const std::string& elements, const std::string& name)
     {
-        set_ = loadText("<vornhelmdata>" + elements + "</vornhelmdata>");
-        return findDataItemAs<CellClass>(name, set_.get());
+        DataElementsTest::load(elements);
+        return item<CellClass>(name);
     }
-    std::string error(const std::string& elements)
-    {
-        return loadTextError("<vornhelmdata>" + elements + "</vornhelmdata>");
-    }
-
-    RefPtr<DataSet> set_;
 };
 
 TEST_F(CellClasses, AnElementWithANameAloneHasEveryDefault)

@@ -5,7 +5,7 @@
 #include "source/data/CellClass.h"
 #include "source/data/CellRewardClass.h"
 #include "source/data/DataAccess.h"
-#include "tests/source/data/DataFileTest.h"
+#include "tests/source/data/DataElementsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +23,22 @@ Names orderOf(const CellImageLayerOrder& order)
     return Names(order.begin(), order.end());
 }
 
-class CellImageLayers : public datatest::DataFileTest {
+class CellImageLayers : public datatest::DataElementsTest {
 protected:
     // Loads base cell "a" (layers a1, a2) and the given element after it;
     // returns the cell class named b.
     CellClass* derived(const std::string& element)
     {
-        set_ = loadText(R"xml(<vornhelmdata>
-            <cellclass name="a"><layers><layer name="a1" resource="r1"/><layer name="a2" resource="r2"/></layers></cellclass>
-            )xml" + element + "</vornhelmdata>");
-        return findDataItemAs<CellClass>("b", set_.get());
+        load(R"xml(<cellclass name="a"><layers><layer name="a1" resource="r1"/><layer name="a2" resource="r2"/></layers></cellclass>
+            )xml" + element);
+        return item<CellClass>("b");
     }
 
     CellRewardClass* reward(const std::string& layers)
     {
-        set_ = loadText("<vornhelmdata><cellreward name=\"w\"><layers>" + layers +
-                        "</layers></cellreward></vornhelmdata>");
-        return findDataItemAs<CellRewardClass>("w", set_.get());
+        load("<cellreward name=\"w\"><layers>" + layers + "</layers></cellreward>");
+        return item<CellRewardClass>("w");
     }
-
-    RefPtr<DataSet> set_;
 };
 
 TEST_F(CellImageLayers, ADerivedClassDeletesAddsAndInsertsFromItsGroupsPoint)

@@ -6,7 +6,7 @@
 #include "source/data/CellRewardSequenceClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataErrorSuppression.h"
-#include "tests/source/data/DataFileTest.h"
+#include "tests/source/data/DataElementsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +20,7 @@ using datatest::inFile;
 using NameSet = std::set<std::string>;
 using Names = std::vector<std::string>;
 
-class CellRewards : public datatest::DataFileTest {
-protected:
-    void load(const std::string& elements) { set_ = loadText("<vornhelmdata>" + elements + "</vornhelmdata>"); }
-    std::string error(const std::string& elements)
-    {
-        return loadTextError("<vornhelmdata>" + elements + "</vornhelmdata>");
-    }
-    template <class T>
-    T* item(const std::string& name)
-    {
-        return findDataItemAs<T>(name, set_.get());
-    }
-
-    RefPtr<DataSet> set_;
-};
+class CellRewards : public datatest::DataElementsTest {};
 
 TEST_F(CellRewards, ADerivedRewardSharesTheBasesLayersAndActionsButNotItsScoreEvent)
 {

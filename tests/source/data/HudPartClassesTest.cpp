@@ -7,7 +7,7 @@
 #include "source/data/DataErrorSuppression.h"
 #include "source/data/GameTimerClass.h"
 #include "source/data/VornhelmHUDClass.h"
-#include "tests/source/data/DataFileTest.h"
+#include "tests/source/data/DataElementsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,21 +19,7 @@ namespace {
 
 using datatest::inFile;
 
-class HudParts : public datatest::DataFileTest {
-protected:
-    void load(const std::string& elements) { set_ = loadText("<vornhelmdata>" + elements + "</vornhelmdata>"); }
-    std::string error(const std::string& elements)
-    {
-        return loadTextError("<vornhelmdata>" + elements + "</vornhelmdata>");
-    }
-    template <class T>
-    T* item(const std::string& name)
-    {
-        return findDataItemAs<T>(name, set_.get());
-    }
-
-    RefPtr<DataSet> set_;
-};
+class HudParts : public datatest::DataElementsTest {};
 
 TEST_F(HudParts, ACoinScaleWithoutKeysHasItsTuningAndNoStacks)
 {

@@ -4,7 +4,7 @@
 
 #include "source/data/DataAccess.h"
 #include "source/data/MidasDudeClass.h"
-#include "tests/source/data/DataFileTest.h"
+#include "tests/source/data/DataElementsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +15,13 @@ namespace {
 
 using datatest::inFile;
 
-class MidasDudes : public datatest::DataFileTest {
+class MidasDudes : public datatest::DataElementsTest {
 protected:
     MidasDudeClass* load(const std::string& elements, const std::string& name = "m")
     {
-        set_ = loadText("<vornhelmdata>" + elements + "</vornhelmdata>");
-        return findDataItemAs<MidasDudeClass>(name, set_.get());
+        DataElementsTest::load(elements);
+        return item<MidasDudeClass>(name);
     }
-
-    RefPtr<DataSet> set_;
 };
 
 // The one visual of the list (a blank one after a failure, so tests go on).

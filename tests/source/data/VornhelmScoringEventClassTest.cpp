@@ -3,7 +3,7 @@
 
 #include "source/data/DataAccess.h"
 #include "source/data/VornhelmScoringEventClass.h"
-#include "tests/source/data/DataFileTest.h"
+#include "tests/source/data/DataElementsTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,13 @@ std::vector<std::string> namesOf(const std::vector<Item>& items)
     return names;
 }
 
-class ScoringEvents : public datatest::DataFileTest {
+class ScoringEvents : public datatest::DataElementsTest {
 protected:
     VornhelmScoringEventClass* load(const std::string& element)
     {
-        set_ = loadText("<vornhelmdata>" + element + "</vornhelmdata>");
-        return findDataItemAs<VornhelmScoringEventClass>("e", set_.get());
+        DataElementsTest::load(element);
+        return item<VornhelmScoringEventClass>("e");
     }
-
-    RefPtr<DataSet> set_;
 };
 
 TEST_F(ScoringEvents, ListAttributesComeFirstThenTheChildrenInOrder)
