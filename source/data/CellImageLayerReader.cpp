@@ -1,5 +1,6 @@
 #include "source/data/CellImageLayerReader.h"
 
+#include "engine/FatalError.h"
 #include "engine/StringUtil.h"
 
 #include <algorithm>
@@ -8,6 +9,9 @@ namespace {
 
 // Degrees to radians as the layers have always turned.
 constexpr float kLayerDegreesToRadians = 0.017453279f;
+
+// The most copies one "layer" element may make.
+constexpr int kMaxLayerRepeat = 1000;
 
 int animModeOf(const std::string& text)
 {
@@ -60,6 +64,11 @@ void CellImageLayerReader::openLayer(const engine::Params& attributes, CellImage
                                      CellImageLayerMap& layers)
 {
     const int repeat = attributes.getInt("repeat", 0);
+    // Copy k carries k exclamation marks: the names alone grow with the
+    // square of the count, so a count no layer needs is refused.
+    if (repeat > kMaxLayerRepeat)
+        engine::fatalErrorNoBox("LAYER %s: \"repeat\" %d IS MORE THAN %d", attributes.getString("name", "").c_str(),
+                                repeat, kMaxLayerRepeat);
     if (repeat == 0) {
         current_ = readDescription(attributes, -1);
         commit(current_.get(), order, layers);

@@ -28,7 +28,8 @@ public:
     // A "layers" group opens: "clearbaselayers" (cells only) drops every
     // layer so far; "insertafter" and "viewmodes" hold for its layers.
     void openGroup(const engine::Params& attributes, CellImageLayerOrder& order, CellImageLayerMap& layers);
-    // A "layer" opens: reads it once, or "repeat" times, committing each copy.
+    // A "layer" opens: reads it once, or "repeat" times (at most 1000),
+    // committing each copy.
     void openLayer(const engine::Params& attributes, CellImageLayerOrder& order, CellImageLayerMap& layers);
 
     // One description; copyIndex -1 for a layer without "repeat". Without a

@@ -98,6 +98,18 @@ TEST_F(CellImageLayers, RepeatMakesNumberedCopiesWithGrowingOffsetsAndSuffixedVi
     }
 }
 
+// Copy k of a repeated layer is named with k exclamation marks, so a huge
+// count once ran the load out of memory on the names alone.
+TEST_F(CellImageLayers, AHugeRepeatCountIsRefusedInsteadOfExhaustingMemory)
+{
+    load(R"xml(<cellclass name="b"><layers><layer name="g" resource="r" repeat="1000"/></layers></cellclass>)xml");
+    EXPECT_EQ(item<CellClass>("b")->layers.size(), 1000u);
+    EXPECT_EQ(error(R"xml(<cellclass name="b"><layers><layer name="g" repeat="1001"/></layers></cellclass>)xml"),
+              datatest::inFile("LAYER g: \"repeat\" 1001 IS MORE THAN 1000", "data.xml"));
+    EXPECT_EQ(error(R"xml(<cellreward name="w"><layers><layer name="g" repeat="2000000000"/></layers></cellreward>)xml"),
+              datatest::inFile("LAYER g: \"repeat\" 2000000000 IS MORE THAN 1000", "data.xml"));
+}
+
 TEST_F(CellImageLayers, NamedContainersDifferBetweenCellsAndRewards)
 {
     CellClass* b = derived(R"xml(<cellclass name="b"><layers viewmodes="normal">
