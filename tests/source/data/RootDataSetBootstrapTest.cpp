@@ -16,6 +16,7 @@
 #include "source/data/PathImageClass.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/data/RootDataSetBootstrap.h"
+#include "tests/source/data/GameDataTest.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HeadlessEngineTest.h"
@@ -103,55 +104,8 @@ TEST_F(RootBootstrap, ALookupOnAnotherThreadNeverMakesTheStack)
 
 // --- the game's data -------------------------------------------------------------
 
-enum class Source { LOOSE_FILES, ARCHIVE };
-
-class GameData : public testsupport::HeadlessEngineTest, public ::testing::WithParamInterface<Source> {
-protected:
-    GameData()
-    {
-        // The theme's sounds are read into a mixer that nothing plays.
-        plat::Audio::setShared(audio);
-        sound.reset(simplesounddx::SimpleSoundDX::create(nullptr));
-        engine().setSoundSystem(sound.get());
-        engine().setFilesOnly(GetParam() == Source::LOOSE_FILES);
-        if (GetParam() == Source::LOOSE_FILES) {
-            engine().setBaseDirectory(VH_GAMEDATA_DIR);
-        } else {
-            engine().setBaseDirectory(empty.path());  // nothing but the archive
-            EXPECT_TRUE(engine().addArchive(VH_GAMEDATA_ARCHIVE));
-        }
-    }
-
-    // Loads the named list above the stack's top as the game does.
-    RefPtr<DataSet> loadAndPush(const std::string& name)
-    {
-        RefPtr<ILoadingThread> loader = createDataSetLoader(name);
-        EXPECT_TRUE(loader);
-        if (!loader)
-            return RefPtr<DataSet>();
-        loader->start(VornhelmLoader::kPriorityNormal);
-        EXPECT_TRUE(testsupport::eventually([&] { return loader->isDone() || !loader->errorText().empty(); }));
-        EXPECT_EQ(loader->errorText(), "");
-        IVornhelmDataSet* set = loader->takeDataSet();
-        if (!set)
-            return RefPtr<DataSet>();
-        set->push();
-        return RefPtr<DataSet>(set->getDataSet());
-    }
-
-    ~GameData() override
-    {
-        bootstrap.reset();  // the sets and their themes' sounds go first
-        engine().setSoundSystem(nullptr);
-        sound.reset();
-        plat::Audio::setShared(nullptr);
-    }
-
-    std::shared_ptr<plat::Audio> audio = plat::Audio::createManual();
-    std::unique_ptr<simplesounddx::SimpleSoundDX> sound;
-    testsupport::TempDir empty;
-    std::unique_ptr<testsupport::ScopedRootBootstrap> bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
-};
+using datatest::GameData;
+using datatest::Source;
 
 std::string lowerCase(std::string text)
 {
@@ -258,9 +212,6 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, GameData, ::testing::Values(Source::LOOSE_FILES, Source::ARCHIVE),
-                         [](const ::testing::TestParamInfo<Source>& info) {
-                             return info.param == Source::LOOSE_FILES ? std::string("LooseFiles")
-                                                                      : std::string("Archive");
-                         });
+                         datatest::sourceName);
 
 } // namespace
