@@ -15,15 +15,6 @@ constexpr const char* kCircularFormula = "CIRCULAR REFERENCE IN STAT FORMULA \"%
 
 } // namespace
 
-StatDisplayFormat parseStatDisplayFormat(const std::string& text)
-{
-    if (text == "percent")
-        return StatDisplayFormat::Percent;
-    if (text == "time")
-        return StatDisplayFormat::Time;
-    return StatDisplayFormat::Normal;
-}
-
 void GameStatsScreenClass::Stat::readAttributes(const engine::Params& attributes)
 {
     displayFormat = parseStatDisplayFormat(attributes.getString("displayformat", "normal"));

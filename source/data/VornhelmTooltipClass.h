@@ -17,6 +17,9 @@ class Params;
 class VornhelmTooltipClass : public engine::Object, public IBaseDataClass {
 public:
     VornhelmTooltipClass() = default;
+    // A derived tooltip starts as a copy of its base.
+    VornhelmTooltipClass(const VornhelmTooltipClass&) = default;
+    VornhelmTooltipClass& operator=(const VornhelmTooltipClass&) = default;
     ~VornhelmTooltipClass() override = default;
 
     // The tooltip (count 0) bound to this class, from its factory slot; null
