@@ -116,24 +116,29 @@ bool MasterDocHandler::handleInclude(const std::string& name, const Params& attr
     if (name != "xmlinclude")
         return false;
 
-    ++includeDepth_;
+    openInclude();
     const std::string path = attributes.getString("xmlpath", "");
     if (!path.empty()) {
         if (!isSafeDataPath(path))
             throw Exception("Refused XML include path \"" + path +
                             "\": data may only name relative paths inside the data folder");
-        const std::string normal = normalizeXmlFileName(path);
-        if (includeDepth_ > kMaxIncludeDepth)
-            throw Exception("XML includes nested deeper than " + std::to_string(kMaxIncludeDepth) +
-                            ": " + includeChain(this, normal));
-        for (const XmlParseFrame& frame : currentXmlParseFrames())
-            if (frame.handler == this && frame.name == normal)
-                throw Exception("XML include cycle: " + includeChain(this, normal));
+        checkIncludeNesting(path);
         if (!parseXmlWithReport(path, this))
             throw Exception("Unable to open XML include file: " + path);
     }
-    insideInclude_ = true;
+    markIncludeRead();
     return true;
+}
+
+void MasterDocHandler::checkIncludeNesting(const std::string& path) const
+{
+    const std::string normal = normalizeXmlFileName(path);
+    if (includeDepth_ > kMaxIncludeDepth)
+        throw Exception("XML includes nested deeper than " + std::to_string(kMaxIncludeDepth) + ": " +
+                        includeChain(this, normal));
+    for (const XmlParseFrame& frame : currentXmlParseFrames())
+        if (frame.handler == this && frame.name == normal)
+            throw Exception("XML include cycle: " + includeChain(this, normal));
 }
 
 } // namespace engine
