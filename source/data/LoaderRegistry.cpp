@@ -2,8 +2,20 @@
 
 #include "engine/StringUtil.h"
 #include "source/data/DataSetLoaderClassLoader.h"
+#include "source/data/GameModeClassLoader.h"
+#include "source/data/GameStatsClassLoader.h"
+#include "source/data/GameStatsScreenClassLoader.h"
 #include "source/data/GameStringClassLoader.h"
+#include "source/data/HighScoreScreenClassLoader.h"
+#include "source/data/MouseCursorMgrClassLoader.h"
+#include "source/data/VornhelmAppClassLoader.h"
+#include "source/data/VornhelmDebugManagerClassLoader.h"
+#include "source/data/VornhelmGameMgrClassLoader.h"
+#include "source/data/VornhelmJournalClassLoader.h"
+#include "source/data/VornhelmSceneClassLoader.h"
 #include "source/data/VornhelmSoundClassLoader.h"
+#include "source/data/VornhelmTooltipBackgroundSetClassLoader.h"
+#include "source/data/VornhelmTooltipClassLoader.h"
 
 namespace {
 
@@ -53,15 +65,15 @@ void registerLoaders(LoaderRegistry& registry)
     //  5 "unlockprocessor"        UnlockProcessorClassLoader
     registry.registerLoader<DataSetLoaderClassLoader>("datasetloader");
     //  7 "hudclass"               VornhelmHUDClassLoader
-    //  8 "scene"                  VornhelmSceneClassLoader
-    //  9 "tooltip"                VornhelmTooltipClassLoader
+    registry.registerLoader<VornhelmSceneClassLoader>("scene");
+    registry.registerLoader<VornhelmTooltipClassLoader>("tooltip");
     // 10 "board"                  GameboardClassLoader
     // 11 "buildingscript"         VornhelmBuildingClassLoader
-    // 12 "gameoptions"            VornhelmGameMgrClassLoader
-    // 13 "appoptions"             VornhelmAppClassLoader
-    // 14 "journalclass"           VornhelmJournalClassLoader
+    registry.registerLoader<VornhelmGameMgrClassLoader>("gameoptions");
+    registry.registerLoader<VornhelmAppClassLoader>("appoptions");
+    registry.registerLoader<VornhelmJournalClassLoader>("journalclass");
     // 15 "mapclass"               VornhelmMapClassLoader
-    // 16 "tooltipbackgroundset"   VornhelmTooltipBackgroundSetClassLoader
+    registry.registerLoader<VornhelmTooltipBackgroundSetClassLoader>("tooltipbackgroundset");
     // 17 "bonuslevel"             BonusLevelClassLoader
     // 18 "bonuslevelsequence"     BonusLevelThingySequenceClassLoader
     // 19 "cellclass"              CellClassLoader
@@ -77,11 +89,11 @@ void registerLoaders(LoaderRegistry& registry)
     // 29 "clickfrenzymeter"       ClickFrenzyMeterClassLoader
     // 30 "scoringevent"           VornhelmScoringEventClassLoader
     // 31 "coinscale"              CoinScaleClassLoader
-    // 32 "debugmanager"           VornhelmDebugManagerClassLoader
+    registry.registerLoader<VornhelmDebugManagerClassLoader>("debugmanager");
     // 33 "gametimer"              GameTimerClassLoader
-    // 34 "mousecursormgr"         MouseCursorMgrClassLoader
-    // 35 "highscorescreen"        HighScoreScreenClassLoader
-    // 36 "gamemode"               GameModeClassLoader
-    // 37 "gamestats"              GameStatsClassLoader
-    // 38 "gamestatsscreen"        GameStatsScreenClassLoader
+    registry.registerLoader<MouseCursorMgrClassLoader>("mousecursormgr");
+    registry.registerLoader<HighScoreScreenClassLoader>("highscorescreen");
+    registry.registerLoader<GameModeClassLoader>("gamemode");
+    registry.registerLoader<GameStatsClassLoader>("gamestats");
+    registry.registerLoader<GameStatsScreenClassLoader>("gamestatsscreen");
 }
