@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -105,9 +106,24 @@ bool GameStatsScreenClass::Stat::reachesOpenFormula(const std::string& term, std
     return false;
 }
 
+int GameStatsScreenClass::Stat::wholeValue(float value)
+{
+    // Statistics can grow past what an int holds (a percentage of a tiny
+    // total, a product of large counts): such values are written at the
+    // limit instead of converting out of range.
+    if (std::isnan(value))
+        return 0;
+    const double whole = std::floor(static_cast<double>(value));
+    if (whole >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (whole <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+
 void GameStatsScreenClass::Stat::showValue(TextItem* item, StatDisplayFormat format, float value)
 {
-    const int whole = static_cast<int>(std::floor(value));
+    const int whole = wholeValue(value);
     switch (format) {
     case StatDisplayFormat::Percent:
         item->setString(formatString("%d%%", whole));

@@ -49,6 +49,9 @@ public:
         // rounded down, Time the value as seconds (minutes always shown),
         // Normal the value rounded down with digit grouping.
         static void showValue(TextItem* item, StatDisplayFormat format, float value);
+        // The value rounded down, NaN as 0 and beyond the int range at its
+        // limit.
+        static int wholeValue(float value);
 
         StatDisplayFormat displayFormat = StatDisplayFormat::Normal;
         std::string layoutAttach;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,6 +124,21 @@ TEST_F(GameStatsScreenRow, ShowValueWritesEachFormat)
         RefPtr<TextItem> item(new TextItem);
         Row::showValue(item.get(), c.format, c.value);
         EXPECT_EQ(item->getString(), c.text) << static_cast<int>(c.format) << " " << c.value;
+    }
+}
+
+TEST_F(GameStatsScreenRow, ValuesBeyondTheIntRangeAreShownAtTheLimitNotConvertedOutOfRange)
+{
+    struct Case {
+        float value;
+        const char* text;
+    };
+    for (const Case& c : {Case{1e12f, "2147483647%"}, Case{-1e12f, "-2147483648%"},
+                          Case{std::numeric_limits<float>::infinity(), "2147483647%"},
+                          Case{std::numeric_limits<float>::quiet_NaN(), "0%"}, Case{-0.5f, "-1%"}}) {
+        RefPtr<TextItem> item(new TextItem);
+        Row::showValue(item.get(), StatDisplayFormat::Percent, c.value);
+        EXPECT_EQ(item->getString(), c.text) << c.value;
     }
 }
 
