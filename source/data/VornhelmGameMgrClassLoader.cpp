@@ -1,8 +1,7 @@
 #include "source/data/VornhelmGameMgrClassLoader.h"
 
+#include "engine/StringUtil.h"
 #include "source/data/AttributeLists.h"
-
-#include <cstdlib>
 
 void VornhelmGameMgrClassLoader::registerTagHandlers()
 {
@@ -42,7 +41,7 @@ void VornhelmGameMgrClassLoader::startItem(const engine::Params& attributes)
     if (readStringListOverride(thresholds, attributes, "continuesat", true, true) > 0) {
         item.continuesAt.clear();
         for (const std::string& threshold : thresholds)
-            item.continuesAt.insert(std::atoi(threshold.c_str()));
+            item.continuesAt.insert(parseIntClamped(threshold));
     }
 
     readStringListOverride(item.debugCellClasses, attributes, "debugcellclasses");

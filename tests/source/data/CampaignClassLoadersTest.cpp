@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -110,6 +111,16 @@ TEST_F(CampaignClassLoaders, DerivedGameOptionsReplaceListsAddSplatsAndKeepThres
     EXPECT_EQ(c->continuesAt, std::set<int>{300});
     EXPECT_TRUE(c->randomCoins.empty());
     EXPECT_EQ(a->randomCoins.size(), 1u);
+}
+
+TEST_F(CampaignClassLoaders, ContinueThresholdsBeyondTheIntRangeAreClampedInsteadOfOverflowing)
+{
+    RefPtr<DataSet> set =
+        loadText(R"(<vornhelmdata><gameoptions name="a" continuesat="99999999999999,-99999999999999,x,7"/>
+                    </vornhelmdata>)");
+    VornhelmGameMgrClass* a = findDataItemAs<VornhelmGameMgrClass>("a", set.get());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->continuesAt, (std::set<int>{std::numeric_limits<int>::min(), 0, 7, std::numeric_limits<int>::max()}));
 }
 
 TEST_F(CampaignClassLoaders, GameOptionsRefuseAMissingBaseAndCoinsOutsideTheirList)
