@@ -1,9 +1,12 @@
 // The renderer's blits against pixman on the same pixels: unscaled AlphaBlend
-// (OVER), Opaque (SRC), AlphaAdd (ADD), a filtered 0.75 scale and a filtered
-// 30-degree rotation, and a typical frame of the game. A summary at the end
-// gives Mpixel/s and the ratio ours / pixman for each pair (the medians when run
-// with --benchmark_repetitions).
+// (OVER), Opaque (SRC), AlphaAdd (ADD), filtered scales of AlphaBlend with and
+// without opacity, additive particles unscaled and scaled at full and half
+// opacity, a filtered 30-degree rotation, a typical frame of the game and a busy
+// one. A summary at the end gives Mpixel/s and the ratio ours / pixman for each
+// pair (the medians when run with --benchmark_repetitions).
 #include "dxdriver/BlitEntry.h"
+#include "dxdriver/BlitMode.h"
+#include "dxdriver/ModeArg.h"
 #include "dxdriver/ScaledBlit.h"
 #include "dxdriver/SimdLevel.h"
 #include "dxdriver/TransformedBlit.h"
@@ -15,7 +18,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,6 +148,15 @@ void setPixels(benchmark::State& state, int64_t pixelsPerIteration)
     state.SetItemsProcessed(state.iterations() * pixelsPerIteration);
 }
 
+// Runs a case with the vector level forced, then restores it.
+void atLevel(SimdLevel level, const std::function<void()>& run)
+{
+    const SimdLevel before = simdLevel();
+    setSimdLevel(level);
+    run();
+    setSimdLevel(before);
+}
+
 void runOurs(benchmark::State& state, BlitMode mode, Image& src, int32_t opacity = 257)
 {
     Image dst(800, 600);
@@ -169,27 +183,19 @@ void runPixman(benchmark::State& state, pixman_op_t op, Image& src)
     setPixels(state, static_cast<int64_t>(src.width) * src.height);
 }
 
-Image& sprite256()
+// An image made and filled on first use and kept for the process.
+template <int Width, int Height, void (*Fill)(Image&, uint32_t), uint32_t Seed>
+Image& keptImage()
 {
-    static Image img(256, 256);
-    static bool filled = (fillSprite(img, 7), true);
+    static Image img(Width, Height);
+    static const bool filled = (Fill(img, Seed), true);
     (void)filled;
     return img;
 }
-Image& overlay800()
-{
-    static Image img(800, 600);
-    static bool filled = (fillOverlay(img, 8), true);
-    (void)filled;
-    return img;
-}
-Image& opaque800()
-{
-    static Image img(800, 600);
-    static bool filled = (fillOpaque(img, 9), true);
-    (void)filled;
-    return img;
-}
+
+Image& sprite256() { return keptImage<256, 256, fillSprite, 7>(); }
+Image& overlay800() { return keptImage<800, 600, fillOverlay, 8>(); }
+Image& opaque800() { return keptImage<800, 600, fillOpaque, 9>(); }
 
 void AlphaBlend256_ours(benchmark::State& s) { runOurs(s, BlitMode::AlphaBlend, sprite256()); }
 void AlphaBlend256_pixman(benchmark::State& s) { runPixman(s, PIXMAN_OP_OVER, sprite256()); }
@@ -200,55 +206,226 @@ void Opaque800x600_pixman(benchmark::State& s) { runPixman(s, PIXMAN_OP_SRC, opa
 void AlphaAdd256_ours(benchmark::State& s) { runOurs(s, BlitMode::AlphaAdd, sprite256()); }
 void AlphaAdd256_pixman(benchmark::State& s) { runPixman(s, PIXMAN_OP_ADD, sprite256()); }
 
-// The same unscaled AlphaBlend with the SSE2 loop only.
+// The unscaled AlphaBlend and AlphaAdd with the vector level forced down.
 void AlphaBlend256Sse2_ours(benchmark::State& s)
 {
-    const SimdLevel before = simdLevel();
-    setSimdLevel(SimdLevel::Sse2);
-    runOurs(s, BlitMode::AlphaBlend, sprite256());
-    setSimdLevel(before);
+    atLevel(SimdLevel::Sse2, [&] { runOurs(s, BlitMode::AlphaBlend, sprite256()); });
 }
 void AlphaBlend256Portable_ours(benchmark::State& s)
 {
-    const SimdLevel before = simdLevel();
-    setSimdLevel(SimdLevel::Portable);
-    runOurs(s, BlitMode::AlphaBlend, sprite256());
-    setSimdLevel(before);
+    atLevel(SimdLevel::Portable, [&] { runOurs(s, BlitMode::AlphaBlend, sprite256()); });
+}
+void AlphaAdd256Sse2_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Sse2, [&] { runOurs(s, BlitMode::AlphaAdd, sprite256()); });
+}
+void AlphaAdd256Portable_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Portable, [&] { runOurs(s, BlitMode::AlphaAdd, sprite256()); });
 }
 
-// ---- filtered scale and rotation -----------------------------------------
+// ---- draw lists: scaled sprites, particles ----------------------------------
 
-void Scaled075_ours(benchmark::State& state)
+// One image drawn at a list of places, each with its own scale and opacity. Ours
+// goes through the blit entry with the mode and argument the draw state would
+// give (whole positions and no smoothing at unit scale, the direct loops;
+// smoothing on otherwise, the filtered loops); pixman composites with a bilinear
+// scale transform and a solid mask for the opacity, made before the timing.
+struct Placement {
+    float x, y, scale, opacity;
+};
+
+class DrawList {
+public:
+    DrawList(Image& image, int alphaMode, const std::vector<Placement>& places) : image_(image)
+    {
+        const engine::Color white(1, 1, 1, 1);
+        for (const Placement& q : places) {
+            Entry e;
+            e.place = q;
+            const bool unit = q.scale == 1.0f;
+            e.mode = *selectBlitMode(false, kColorModeNormal, alphaMode, q.opacity, false);
+            e.params.clip = {0, 0, 800, 600};
+            e.params.source = {0, 0, image.width, image.height};
+            e.params.x = unit ? std::floor(q.x) : q.x;
+            e.params.y = unit ? std::floor(q.y) : q.y;
+            e.params.scaleX = e.params.scaleY = q.scale;
+            e.params.smoothing = unit ? 0 : kSmoothAll;
+            e.params.arg = makeModeArg(e.mode, white, q.opacity);
+            if (q.opacity < 1.0f) {
+                const pixman_color_t c = {0, 0, 0, static_cast<uint16_t>(q.opacity * 65535.0f)};
+                e.mask = pixman_image_create_solid_fill(&c);
+            }
+            // pixman: the destination box of the scaled image, its top left on the
+            // image's top left corner.
+            e.left = static_cast<int>(std::floor(e.params.x));
+            e.top = static_cast<int>(std::floor(e.params.y));
+            e.width = static_cast<int>(std::ceil(image.width * q.scale));
+            e.height = static_cast<int>(std::ceil(image.height * q.scale));
+            pixels_ += static_cast<int64_t>(e.width) * e.height;
+            entries_.push_back(e);
+        }
+    }
+    ~DrawList()
+    {
+        for (Entry& e : entries_)
+            if (e.mask != nullptr)
+                pixman_image_unref(e.mask);
+    }
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+
+    int64_t pixels() const { return pixels_; }
+
+    void drawOurs(const PixelArea& target) const
+    {
+        const PixelImage img = image_.image();
+        for (const Entry& e : entries_)
+            blitEntry(e.mode, target, img, e.params);
+    }
+
+    void drawPixman(Image& back, pixman_op_t op) const
+    {
+        bool transformed = false;
+        for (const Entry& e : entries_) {
+            if (e.place.scale != 1.0f) {
+                pixman_transform_t t;
+                const pixman_fixed_t inv = pixman_double_to_fixed(1.0 / e.place.scale);
+                pixman_transform_init_scale(&t, inv, inv);
+                pixman_image_set_transform(image_.pixman, &t);
+                pixman_image_set_filter(image_.pixman, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+                transformed = true;
+            } else if (transformed) {
+                clearTransform(image_.pixman);
+                transformed = false;
+            }
+            pixman_image_composite32(op, image_.pixman, e.mask, back.pixman, 0, 0, 0, 0, e.left, e.top, e.width,
+                                     e.height);
+        }
+        if (transformed)
+            clearTransform(image_.pixman);
+    }
+
+private:
+    struct Entry {
+        Placement place;
+        BlitMode mode = BlitMode::AlphaBlend;
+        BlitParams params;
+        pixman_image_t* mask = nullptr;
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    Image& image_;
+    std::vector<Entry> entries_;
+    int64_t pixels_ = 0;
+};
+
+void runListOurs(benchmark::State& state, const DrawList& list)
 {
-    Image& src = sprite256();
     Image dst(800, 600);
     fillOpaque(dst, 1);
-    BlitParams p = placed(src, dst, 100, 100);
-    p.scaleX = p.scaleY = 0.75f;
-    p.smoothing = kSmoothAll;
-    const PixelImage img = src.image();
     for (auto _ : state) {
-        scaledBlit(BlitMode::AlphaBlend, dst.area(), img, p);
+        list.drawOurs(dst.area());
         benchmark::ClobberMemory();
     }
-    setPixels(state, 192 * 192);
+    setPixels(state, list.pixels());
 }
 
-void Scaled075_pixman(benchmark::State& state)
+void runListPixman(benchmark::State& state, const DrawList& list, pixman_op_t op)
 {
-    Image& src = sprite256();
     Image dst(800, 600);
     fillOpaque(dst, 1);
-    pixman_transform_t t;
-    pixman_transform_init_scale(&t, pixman_double_to_fixed(1.0 / 0.75), pixman_double_to_fixed(1.0 / 0.75));
-    pixman_image_set_transform(src.pixman, &t);
-    pixman_image_set_filter(src.pixman, PIXMAN_FILTER_BILINEAR, nullptr, 0);
     for (auto _ : state) {
-        pixman_image_composite32(PIXMAN_OP_OVER, src.pixman, nullptr, dst.pixman, 0, 0, 0, 0, 100, 100, 192, 192);
+        list.drawPixman(dst, op);
         benchmark::ClobberMemory();
     }
-    clearTransform(src.pixman);
-    setPixels(state, 192 * 192);
+    setPixels(state, list.pixels());
+}
+
+// The 256 x 256 sprite scaled about its centre in the middle of the target.
+std::vector<Placement> centred(float scale, float opacity)
+{
+    const float size = 256.0f * scale;
+    return {{std::floor((800.0f - size) * 0.5f), std::floor((600.0f - size) * 0.5f), scale, opacity}};
+}
+
+// Particles spread over the target at one scale and opacity.
+std::vector<Placement> scattered(int count, int size, float scale, float opacity, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    const float extent = static_cast<float>(size) * scale;
+    std::vector<Placement> out;
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>(rng() % 10001) / 10000.0f * (800.0f - extent);
+        const float y = static_cast<float>(rng() % 10001) / 10000.0f * (600.0f - extent);
+        out.push_back({x, y, scale, opacity});
+    }
+    return out;
+}
+
+Image& particle16() { return keptImage<16, 16, fillSprite, 31>(); }
+Image& particle64() { return keptImage<64, 64, fillSprite, 32>(); }
+
+// Registers the cases of a draw list: ours and pixman, and ours at the lower
+// vector levels when asked.
+void registerList(const std::string& name, std::function<Image&()> image, int alphaMode,
+                  std::function<std::vector<Placement>()> places, pixman_op_t op, bool levels = false)
+{
+    // Built on first use and kept for the process.
+    auto cache = std::make_shared<std::unique_ptr<DrawList>>();
+    auto get = [cache, image, alphaMode, places]() -> const DrawList& {
+        if (!*cache)
+            *cache = std::make_unique<DrawList>(image(), alphaMode, places());
+        return **cache;
+    };
+    benchmark::RegisterBenchmark((name + "_ours").c_str(), [get](benchmark::State& s) { runListOurs(s, get()); });
+    benchmark::RegisterBenchmark((name + "_pixman").c_str(),
+                                 [get, op](benchmark::State& s) { runListPixman(s, get(), op); });
+    if (!levels)
+        return;
+    benchmark::RegisterBenchmark((name + "Sse2_ours").c_str(), [get](benchmark::State& s) {
+        atLevel(SimdLevel::Sse2, [&] { runListOurs(s, get()); });
+    });
+    benchmark::RegisterBenchmark((name + "Portable_ours").c_str(), [get](benchmark::State& s) {
+        atLevel(SimdLevel::Portable, [&] { runListOurs(s, get()); });
+    });
+}
+
+void registerDrawLists()
+{
+    // Filtered scales of the 256 x 256 sprite, at full opacity (AlphaBlend) and
+    // at half opacity (AlphaBlendFaded).
+    const struct {
+        const char* name;
+        float scale;
+    } scales[] = {{"050", 0.5f}, {"075", 0.75f}, {"125", 1.25f}, {"200", 2.0f}};
+    for (const auto& sc : scales) {
+        const float scale = sc.scale;
+        const bool levels = scale == 0.75f;
+        registerList(std::string("Scaled") + sc.name, sprite256, 2, [scale] { return centred(scale, 1.0f); },
+                     PIXMAN_OP_OVER, levels);
+        registerList(std::string("ScaledFaded") + sc.name, sprite256, 2, [scale] { return centred(scale, 0.5f); },
+                     PIXMAN_OP_OVER, levels);
+    }
+    // Additive particles: 200 of 16 x 16 or 30 of 64 x 64, unscaled (direct) and
+    // at 0.5 and 1.5 (filtered), at full and half opacity.
+    const struct {
+        const char* name;
+        float scale;
+    } particleScales[] = {{"", 1.0f}, {"x050", 0.5f}, {"x150", 1.5f}};
+    for (int size : {16, 64}) {
+        for (const auto& sc : particleScales) {
+            for (float opacity : {1.0f, 0.5f}) {
+                const std::string name =
+                    "Add" + std::to_string(size) + sc.name + (opacity < 1.0f ? "Half" : "");
+                const float scale = sc.scale;
+                const int count = size == 16 ? 200 : 30;
+                const uint32_t seed = static_cast<uint32_t>(size * 10 + (opacity < 1.0f ? 1 : 0));
+                registerList(name, size == 16 ? particle16 : particle64, 3,
+                             [=] { return scattered(count, size, scale, opacity, seed); }, PIXMAN_OP_ADD,
+                             size == 64 && scale != 0.5f && opacity < 1.0f);
+            }
+        }
+    }
 }
 
 constexpr float kAngle30 = 30.0f * kPi / 180.0f;
@@ -272,6 +449,15 @@ void Rotated30_ours(benchmark::State& state)
     }
     const int box = rotatedBoxSize(256, kAngle30);
     setPixels(state, static_cast<int64_t>(box) * box);
+}
+
+void Rotated30Sse2_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Sse2, [&] { Rotated30_ours(s); });
+}
+void Rotated30Portable_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Portable, [&] { Rotated30_ours(s); });
 }
 
 void Rotated30_pixman(benchmark::State& state)
@@ -402,26 +588,70 @@ void drawFramePixman(FrameScene& s, Image& back)
     }
 }
 
-void TypicalFrame_ours(benchmark::State& state)
+// Draws one whole frame per iteration into an 800 x 600 back surface.
+template <class DrawFrame>
+void runFrame(benchmark::State& state, DrawFrame drawFrame)
 {
-    FrameScene& s = scene();
     Image back(800, 600);
     for (auto _ : state) {
-        drawFrameOurs(s, back);
+        drawFrame(back);
         benchmark::ClobberMemory();
     }
     setPixels(state, 800 * 600);
 }
 
-void TypicalFrame_pixman(benchmark::State& state)
+void TypicalFrame_ours(benchmark::State& s)
 {
-    FrameScene& s = scene();
-    Image back(800, 600);
-    for (auto _ : state) {
-        drawFramePixman(s, back);
-        benchmark::ClobberMemory();
+    runFrame(s, [](Image& back) { drawFrameOurs(scene(), back); });
+}
+void TypicalFrame_pixman(benchmark::State& s)
+{
+    runFrame(s, [](Image& back) { drawFramePixman(scene(), back); });
+}
+
+// The typical frame and what a busy level adds to it (a click frenzy, a tier
+// completing): 40 splats, the 64 x 64 sprite filtered at scales 0.5 to 2, half
+// of them fading, and 600 additive 16 x 16 particles at scales 0.5 to 1.5 (a
+// third of them unscaled) and opacities 0.3 to 1.
+struct BusyScene {
+    std::unique_ptr<DrawList> splats, particles;
+
+    BusyScene()
+    {
+        std::mt19937 rng(25);
+        auto uni = [&](float lo, float hi) { return lo + (hi - lo) * static_cast<float>(rng() % 10001) / 10000.0f; };
+        std::vector<Placement> splatPlaces, particlePlaces;
+        for (int i = 0; i < 40; ++i)
+            splatPlaces.push_back({uni(-32, 780), uni(-32, 580), uni(0.5f, 2.0f), i % 2 ? uni(0.3f, 0.95f) : 1.0f});
+        for (int i = 0; i < 600; ++i)
+            particlePlaces.push_back(
+                {uni(0, 790), uni(0, 590), i % 3 == 0 ? 1.0f : uni(0.5f, 1.5f), uni(0.3f, 1.0f)});
+        splats = std::make_unique<DrawList>(scene().sprite, 2, splatPlaces);
+        particles = std::make_unique<DrawList>(scene().particle, 3, particlePlaces);
     }
-    setPixels(state, 800 * 600);
+};
+
+BusyScene& busyScene()
+{
+    static BusyScene s;
+    return s;
+}
+
+void BusyFrame_ours(benchmark::State& s)
+{
+    runFrame(s, [](Image& back) {
+        drawFrameOurs(scene(), back);
+        busyScene().splats->drawOurs(back.area());
+        busyScene().particles->drawOurs(back.area());
+    });
+}
+void BusyFrame_pixman(benchmark::State& s)
+{
+    runFrame(s, [](Image& back) {
+        drawFramePixman(scene(), back);
+        busyScene().splats->drawPixman(back, PIXMAN_OP_OVER);
+        busyScene().particles->drawPixman(back, PIXMAN_OP_ADD);
+    });
 }
 
 BENCHMARK(AlphaBlend256_ours);
@@ -434,12 +664,16 @@ BENCHMARK(Opaque800x600_ours);
 BENCHMARK(Opaque800x600_pixman);
 BENCHMARK(AlphaAdd256_ours);
 BENCHMARK(AlphaAdd256_pixman);
-BENCHMARK(Scaled075_ours);
-BENCHMARK(Scaled075_pixman);
+BENCHMARK(AlphaAdd256Sse2_ours);
+BENCHMARK(AlphaAdd256Portable_ours);
 BENCHMARK(Rotated30_ours);
 BENCHMARK(Rotated30_pixman);
+BENCHMARK(Rotated30Sse2_ours);
+BENCHMARK(Rotated30Portable_ours);
 BENCHMARK(TypicalFrame_ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypicalFrame_pixman)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusyFrame_ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BusyFrame_pixman)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's rate and time for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
@@ -482,13 +716,18 @@ public:
             std::printf("%-22s %14.1f %14.1f %8.2f\n", base.c_str(), ours.mpixels, ref->second.mpixels,
                         ref->second.mpixels > 0 ? ours.mpixels / ref->second.mpixels : 0.0);
         }
-        const auto frame = results_.find("TypicalFrame_ours");
-        const auto pframe = results_.find("TypicalFrame_pixman");
-        if (frame != results_.end())
-            std::printf("\ntypical frame: ours %.3f ms", frame->second.seconds * 1e3);
-        if (pframe != results_.end())
-            std::printf(", pixman %.3f ms", pframe->second.seconds * 1e3);
-        std::printf("\nvector level: %s\n", simdLevelName(simdLevel()));
+        std::printf("\n");
+        for (const char* frame : {"TypicalFrame", "BusyFrame"}) {
+            const auto ours = results_.find(std::string(frame) + "_ours");
+            const auto ref = results_.find(std::string(frame) + "_pixman");
+            if (ours == results_.end())
+                continue;
+            std::printf("%s: ours %.3f ms", frame, ours->second.seconds * 1e3);
+            if (ref != results_.end())
+                std::printf(", pixman %.3f ms", ref->second.seconds * 1e3);
+            std::printf("\n");
+        }
+        std::printf("vector level: %s\n", simdLevelName(simdLevel()));
     }
 
 private:
@@ -528,6 +767,7 @@ int main(int argc, char** argv)
     args.push_back(nullptr);
     argv = args.data();
     argc = count;
+    registerDrawLists();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

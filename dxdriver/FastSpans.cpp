@@ -1,42 +1,37 @@
 #include "dxdriver/FastSpans.h"
 
 #include "dxdriver/CombineRules.h"
+#include "dxdriver/SimdPixels.h"
 #include "dxdriver/SpanLoops.h"
 
 #include <cstring>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define DXDRIVER_X86 1
-#endif
-
 namespace dxdriver {
 
-void opaqueCopy(const PixelArea& dst, const PixelArea& src, int mirror)
-{
-    if (dst.isEmpty() || src.isEmpty())
-        return;
-    const int cols = src.width < dst.width ? src.width : dst.width;
-    const int rows = src.height < dst.height ? src.height : dst.height;
-    if (mirror == 0 && src.pitch == cols && dst.pitch == cols) {
-        std::memmove(dst.bits, src.bits, sizeof(uint32_t) * static_cast<size_t>(cols) * static_cast<size_t>(rows));
-        return;
-    }
-    const bool mx = (mirror & kMirrorX) != 0;
-    const bool my = (mirror & kMirrorY) != 0;
-    for (int r = 0; r < rows; ++r) {
-        const uint32_t* s = src.row(my ? rows - 1 - r : r);
-        uint32_t* d = dst.row(r);
-        if (!mx) {
-            std::memmove(d, s, sizeof(uint32_t) * static_cast<size_t>(cols));
-        } else {
-            for (int c = 0; c < cols; ++c)
-                d[c] = s[cols - 1 - c];
-        }
-    }
-}
-
 namespace {
+
+// The area a direct loop walks: the smaller of the two sizes; source rows are
+// taken backwards when mirrored vertically (columns are the row loops' affair).
+struct DirectArea {
+    const PixelArea& dst;
+    const PixelArea& src;
+    int cols;
+    int rows;
+    bool mx;
+    bool my;
+
+    DirectArea(const PixelArea& d, const PixelArea& s, int mirror)
+        : dst(d),
+          src(s),
+          cols(s.width < d.width ? s.width : d.width),
+          rows(s.height < d.height ? s.height : d.height),
+          mx((mirror & kMirrorX) != 0),
+          my((mirror & kMirrorY) != 0)
+    {
+    }
+    uint32_t* dstRow(int r) const { return dst.row(r); }
+    const uint32_t* srcRow(int r) const { return src.row(my ? rows - 1 - r : r); }
+};
 
 // The rest of a row from an even column on: scalar pairs, then a last odd pixel
 // by the single-pixel rule.
@@ -99,15 +94,7 @@ inline void blendStepSse2(uint32_t* d, __m128i s)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d), blendFourSse2(s, dv));
 }
 
-inline __m128i loadFour(const uint32_t* s, int c, int cols, bool mx)
-{
-    if (!mx)
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + cols - 4 - c));
-    return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
-}
-
-void alphaBlendRowSse2(uint32_t* d, const uint32_t* s, int cols, bool mx)
+inline void alphaBlendRowSse2(uint32_t* d, const uint32_t* s, int cols, bool mx)
 {
     int c = 0;
     for (; c + 4 <= cols; c += 4)
@@ -135,19 +122,12 @@ __attribute__((target("avx2"))) inline __m256i blendEightAvx2(__m256i s, __m256i
     return _mm256_blendv_epi8(res, d, pairZero);
 }
 
-__attribute__((target("avx2"))) void alphaBlendRowAvx2(uint32_t* d, const uint32_t* s, int cols, bool mx)
+__attribute__((target("avx2"))) inline void alphaBlendRowAvx2(uint32_t* d, const uint32_t* s, int cols, bool mx)
 {
-    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
     const __m256i full = _mm256_set1_epi32(255);
     int c = 0;
     for (; c + 8 <= cols; c += 8) {
-        __m256i sv;
-        if (!mx) {
-            sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + c));
-        } else {
-            sv = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + cols - 8 - c)), reverse);
-        }
+        const __m256i sv = loadEight(s, c, cols, mx);
         const __m256i a = _mm256_srli_epi32(sv, 24);
         if (_mm256_testz_si256(a, a))
             continue;
@@ -165,124 +145,192 @@ __attribute__((target("avx2"))) void alphaBlendRowAvx2(uint32_t* d, const uint32
     alphaBlendTail(d, s, c, cols, mx);
 }
 
-// AlphaAdd: D + S·k/256 on every byte, saturated, except under source alpha 0.
-inline __m128i addFourSse2(__m128i s, __m128i d, __m128i k16, bool full)
+// Rows at least this long align their stores first.
+constexpr int kAlignedRow = 128;
+
+// AlphaAdd: D + S·k/256 on every byte, saturated; pixels of source alpha 0
+// add nothing. Full: k of 256 or 257, the source as it is.
+template <bool Full>
+inline __m128i addFourSse2(__m128i s, __m128i d, __m128i k8)
 {
-    __m128i scaled = s;
-    if (!full) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), k16), 8);
-        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), k16), 8);
-        scaled = _mm_packus_epi16(lo, hi);
-    }
-    const __m128i keep = _mm_cmpeq_epi32(_mm_srli_epi32(s, 24), _mm_setzero_si128());
-    return _mm_or_si128(_mm_and_si128(keep, d), _mm_andnot_si128(keep, _mm_adds_epu8(d, scaled)));
+    s = dropTransparentSse2(s);
+    return _mm_adds_epu8(d, Full ? s : scaleFourSse2(s, k8));
 }
 
-void alphaAddRowSse2(uint32_t* d, const uint32_t* s, int cols, bool mx, uint32_t k)
+// n (0 to 7) pixels from column c on: four, two and one at a time.
+template <bool Full>
+inline void alphaAddFew(uint32_t* d, const uint32_t* s, int c, int n, int cols, bool mx, __m128i k8)
 {
-    const bool full = k == 257u;
-    const __m128i k16 = _mm_set1_epi16(static_cast<short>(k));
-    int c = 0;
-    for (; c + 4 <= cols; c += 4) {
-        const __m128i sv = loadFour(s, c, cols, mx);
+    if (n & 4) {
         const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), addFourSse2(sv, dv, k16, full));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), addFourSse2<Full>(loadFour(s, c, cols, mx), dv, k8));
+        c += 4;
     }
-    for (; c < cols; ++c)
-        d[c] = combineAlphaAdd(d[c], s[mx ? cols - 1 - c : c], k);
+    if (n & 2) {
+        __m128i sv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + (mx ? cols - 2 - c : c)));
+        if (mx)
+            sv = _mm_shuffle_epi32(sv, _MM_SHUFFLE(3, 2, 0, 1));
+        const __m128i dv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + c));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + c), addFourSse2<Full>(sv, dv, k8));
+        c += 2;
+    }
+    if (n & 1) {
+        const __m128i sv = _mm_cvtsi32_si128(static_cast<int>(s[mx ? cols - 1 - c : c]));
+        const __m128i dv = _mm_cvtsi32_si128(static_cast<int>(d[c]));
+        d[c] = static_cast<uint32_t>(_mm_cvtsi128_si32(addFourSse2<Full>(sv, dv, k8)));
+    }
 }
 
-__attribute__((target("avx2"))) void alphaAddRowAvx2(uint32_t* d, const uint32_t* s, int cols, bool mx, uint32_t k)
+template <bool Full>
+inline void alphaAddRowSse2(uint32_t* d, const uint32_t* s, int cols, bool mx, __m128i k8)
 {
-    const bool full = k == 257u;
-    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
-    const __m256i k16 = _mm256_set1_epi16(static_cast<short>(k));
-    const __m256i zero = _mm256_setzero_si256();
     int c = 0;
     for (; c + 8 <= cols; c += 8) {
-        __m256i sv;
-        if (!mx) {
-            sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + c));
-        } else {
-            sv = _mm256_permutevar8x32_epi32(
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + cols - 8 - c)), reverse);
-        }
-        const __m256i keep = _mm256_cmpeq_epi32(_mm256_srli_epi32(sv, 24), zero);
-        if (_mm256_movemask_ps(_mm256_castsi256_ps(keep)) == 0xFF)
-            continue;
-        __m256i scaled = sv;
-        if (!full) {
-            const __m256i lo = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sv, zero), k16), 8);
-            const __m256i hi = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sv, zero), k16), 8);
-            scaled = _mm256_packus_epi16(lo, hi);
-        }
-        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + c));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + c),
-                            _mm256_blendv_epi8(_mm256_adds_epu8(dv, scaled), dv, keep));
+        __m128i s0 = loadFour(s, c, cols, mx), s1 = loadFour(s, c + 4, cols, mx);
+        keepInRegister(s0);
+        keepInRegister(s1);
+        const __m128i d0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c));
+        const __m128i d1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + c + 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c), addFourSse2<Full>(s0, d0, k8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + c + 4), addFourSse2<Full>(s1, d1, k8));
     }
-    // Leave the 256-bit state clean before the legacy-encoded SSE2 tail.
-    _mm256_zeroupper();
-    alphaAddRowSse2(d + c, mx ? s : s + c, cols - c, mx, k);
+    alphaAddFew<Full>(d, s, c, cols - c, cols, mx, k8);
+}
+
+// Each level walks the rows of the area itself, so that a row costs no call.
+template <bool Full>
+void alphaAddSse2(const DirectArea& a, uint32_t k)
+{
+    const __m128i k8 = _mm_set1_epi16(static_cast<short>(Full ? 0u : k << 8));
+    for (int r = 0; r < a.rows; ++r)
+        alphaAddRowSse2<Full>(a.dstRow(r), a.srcRow(r), a.cols, a.mx, k8);
+}
+
+// The loop is bound by memory: it has no branch (a test that passed over
+// transparent runs mispredicted at every sprite edge and cost more than the
+// loads and stores it saved), each source vector is read once, and on long rows
+// the first few pixels are added apart so that the 32-byte stores are aligned (a
+// store across two cache lines costs as much as two).
+template <bool Full, bool Mirrored>
+__attribute__((target("avx2"))) void alphaAddAvx2(const DirectArea& a, uint32_t k)
+{
+    const __m256i k8 = _mm256_set1_epi16(static_cast<short>(Full ? 0u : k << 8));
+    const __m128i k8Four = _mm256_castsi256_si128(k8);
+    const int cols = a.cols;
+    for (int r = 0; r < a.rows; ++r) {
+        uint32_t* d = a.dstRow(r);
+        const uint32_t* s = a.srcRow(r);
+        int c = 0;
+        if (cols >= kAlignedRow) {
+            c = static_cast<int>(((32u - (reinterpret_cast<uintptr_t>(d) & 31u)) & 31u) >> 2);
+            alphaAddFew<Full>(d, s, 0, c, cols, Mirrored, k8Four);
+        }
+        const int end = c + ((cols - c) & ~7);
+        for (; c < end; c += 8) {
+            __m256i sv = loadEight(s, c, cols, Mirrored);
+            keepInRegister(sv);
+            sv = dropTransparentAvx2(sv);
+            if constexpr (!Full)
+                sv = scaleEightAvx2(sv, k8);
+            const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + c));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + c), _mm256_adds_epu8(dv, sv));
+        }
+        if (end < cols)
+            alphaAddFew<Full>(d, s, end, cols - end, cols, Mirrored, k8Four);
+    }
+}
+
+void alphaBlendSse2(const DirectArea& a)
+{
+    for (int r = 0; r < a.rows; ++r)
+        alphaBlendRowSse2(a.dstRow(r), a.srcRow(r), a.cols, a.mx);
+}
+
+__attribute__((target("avx2"))) void alphaBlendAvx2(const DirectArea& a)
+{
+    for (int r = 0; r < a.rows; ++r)
+        alphaBlendRowAvx2(a.dstRow(r), a.srcRow(r), a.cols, a.mx);
 }
 
 #endif
 
-void alphaBlendRowPortable(uint32_t* d, const uint32_t* s, int cols, bool mx)
+void alphaAddPortable(const DirectArea& a, uint32_t k)
 {
-    alphaBlendTail(d, s, 0, cols, mx);
+    for (int r = 0; r < a.rows; ++r) {
+        uint32_t* d = a.dstRow(r);
+        const uint32_t* s = a.srcRow(r);
+        for (int c = 0; c < a.cols; ++c)
+            d[c] = combineAlphaAdd(d[c], s[a.mx ? a.cols - 1 - c : c], k);
+    }
+}
+
+void alphaBlendPortable(const DirectArea& a)
+{
+    for (int r = 0; r < a.rows; ++r)
+        alphaBlendTail(a.dstRow(r), a.srcRow(r), 0, a.cols, a.mx);
 }
 
 } // namespace
+
+void opaqueCopy(const PixelArea& dst, const PixelArea& src, int mirror)
+{
+    if (dst.isEmpty() || src.isEmpty())
+        return;
+    const DirectArea area(dst, src, mirror);
+    if (mirror == 0 && src.pitch == area.cols && dst.pitch == area.cols) {
+        std::memmove(dst.bits, src.bits,
+                     sizeof(uint32_t) * static_cast<size_t>(area.cols) * static_cast<size_t>(area.rows));
+        return;
+    }
+    for (int r = 0; r < area.rows; ++r) {
+        const uint32_t* s = area.srcRow(r);
+        uint32_t* d = area.dstRow(r);
+        if (!area.mx) {
+            std::memmove(d, s, sizeof(uint32_t) * static_cast<size_t>(area.cols));
+        } else {
+            for (int c = 0; c < area.cols; ++c)
+                d[c] = s[area.cols - 1 - c];
+        }
+    }
+}
 
 void alphaAddDirect(const PixelArea& dst, const PixelArea& src, int mirror, uint32_t k, SimdLevel level)
 {
     if (dst.isEmpty() || src.isEmpty())
         return;
     k = k > 257u ? 257u : k;
-    const int cols = src.width < dst.width ? src.width : dst.width;
-    const int rows = src.height < dst.height ? src.height : dst.height;
-    const bool mx = (mirror & kMirrorX) != 0;
-    const bool my = (mirror & kMirrorY) != 0;
-    for (int r = 0; r < rows; ++r) {
-        uint32_t* d = dst.row(r);
-        const uint32_t* s = src.row(my ? rows - 1 - r : r);
+    if (k == 0u)
+        return;  // nothing is added
+    const DirectArea area(dst, src, mirror);
 #if DXDRIVER_X86
-        if (level == SimdLevel::Avx2 && supportedSimdLevel() == SimdLevel::Avx2) {
-            alphaAddRowAvx2(d, s, cols, mx, k);
-            continue;
-        }
-        if (level != SimdLevel::Portable) {
-            alphaAddRowSse2(d, s, cols, mx, k);
-            continue;
-        }
-#else
-        (void)level;
-#endif
-        for (int c = 0; c < cols; ++c)
-            d[c] = combineAlphaAdd(d[c], s[mx ? cols - 1 - c : c], k);
+    const bool full = k >= 256u;
+    if (runsAvx2(level)) {
+        if (area.mx)
+            return full ? alphaAddAvx2<true, true>(area, k) : alphaAddAvx2<false, true>(area, k);
+        return full ? alphaAddAvx2<true, false>(area, k) : alphaAddAvx2<false, false>(area, k);
     }
+    if (level != SimdLevel::Portable)
+        return full ? alphaAddSse2<true>(area, k) : alphaAddSse2<false>(area, k);
+#else
+    (void)level;
+#endif
+    alphaAddPortable(area, k);
 }
 
 void alphaBlendDirect(const PixelArea& dst, const PixelArea& src, int mirror, SimdLevel level)
 {
     if (dst.isEmpty() || src.isEmpty())
         return;
-    const int cols = src.width < dst.width ? src.width : dst.width;
-    const int rows = src.height < dst.height ? src.height : dst.height;
-    const bool mx = (mirror & kMirrorX) != 0;
-    const bool my = (mirror & kMirrorY) != 0;
-    void (*row)(uint32_t*, const uint32_t*, int, bool) = &alphaBlendRowPortable;
+    const DirectArea area(dst, src, mirror);
 #if DXDRIVER_X86
-    if (level == SimdLevel::Avx2 && supportedSimdLevel() == SimdLevel::Avx2)
-        row = &alphaBlendRowAvx2;
-    else if (level != SimdLevel::Portable)
-        row = &alphaBlendRowSse2;
+    if (runsAvx2(level))
+        return alphaBlendAvx2(area);
+    if (level != SimdLevel::Portable)
+        return alphaBlendSse2(area);
 #else
     (void)level;
 #endif
-    for (int r = 0; r < rows; ++r)
-        row(dst.row(r), src.row(my ? rows - 1 - r : r), cols, mx);
+    alphaBlendPortable(area);
 }
 
 } // namespace dxdriver

@@ -18,6 +18,16 @@ namespace {
 // Deeper "^" chains than this only come from damaged data.
 constexpr int kMaxMapDepth = 32;
 
+// The marker in place of a digest lets hand-edited stores pass in debug
+// builds only. The game never writes it, so a normal build refuses a marked
+// key (which then takes the tamper path, copy kept) and its seal replaces
+// the marker with a digest.
+#ifdef NDEBUG
+constexpr bool kAcceptVerifyMarker = false;
+#else
+constexpr bool kAcceptVerifyMarker = true;
+#endif
+
 std::string systemErrorText(int code)
 {
     if (engine::Engine* e = engine::getEngine())
@@ -625,7 +635,7 @@ bool RegistryKey::sealAt(int depth)
         return false;
     unsigned char stored[kRegistryDigestSize];
     uint32_t storedSize = 0;
-    if (!readVerifyValue(stored, storedSize)) {
+    if (!readVerifyValue(stored, storedSize) || !kAcceptVerifyMarker) {
         std::vector<std::string> names;
         unsigned char digest[kRegistryDigestSize];
         if (!getValueNames(names) || (!names.empty() && !computeDigest(names, Unreadable::LEAVE_OUT, digest)) ||
@@ -668,7 +678,7 @@ bool RegistryKey::verifyAt(int depth)
     unsigned char stored[kRegistryDigestSize];
     uint32_t storedSize = 0;
     if (readVerifyValue(stored, storedSize))
-        return true;
+        return kAcceptVerifyMarker;
     std::vector<std::string> names;
     if (!getValueNames(names))
         return false;
@@ -694,6 +704,90 @@ bool RegistryKey::verifyAt(int depth)
 bool RegistryKey::verify()
 {
     return verifyAt(0);
+}
+
+// --- copies and transactions ---------------------------------------------------
+
+bool RegistryKey::copyTree(int64_t from, int64_t to, int depth)
+{
+    if (depth > kMaxMapDepth * 4)
+        return false;
+    std::vector<std::string> values;
+    if (!store_->listValues(from, values))
+        return false;
+    for (const std::string& name : values) {
+        RegistryStore::Value value;
+        if (store_->readValue(from, name, value) != RegistryStore::Found::YES ||
+            !store_->writeValue(to, name, value.type, value.data.data(), value.size))
+            return false;
+    }
+    std::vector<std::string> children;
+    if (!store_->listChildren(from, children))
+        return false;
+    for (const std::string& name : children) {
+        int64_t source = 0;
+        int64_t copy = 0;
+        if (store_->findChild(from, name, source) != RegistryStore::Found::YES)
+            return false;
+        if (source == to)
+            continue;
+        if (!store_->createChild(to, name, copy) || !copyTree(source, copy, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+bool RegistryKey::copyTo(engine::PersistKey* target)
+{
+    auto* copy = dynamic_cast<RegistryKey*>(target);
+    if (!copy || copy == this || handle_ == 0 || copy->store_ != store_)
+        return false;
+    StoreLock guard = lockStore();
+    RegistryStore::Transaction transaction(*store_);
+    bool ok = transaction.started() && copy->create() && copyTree(handle_, copy->handle_, 0);
+    RegistryStore::faultPoint("copy");
+    ok = ok && transaction.commit();
+    if (!ok) {
+        transaction.rollback();
+        report("Failed to copy registry key %s.  %s\n", pathText_, store_->errorText());
+    }
+    return ok;
+}
+
+bool RegistryKey::beginTransaction()
+{
+    StoreLock guard = lockStore();
+    if (!create())
+        return false;
+    auto transaction = std::make_unique<RegistryStore::Transaction>(*store_);
+    if (!transaction->started()) {
+        report("Failed to begin a transaction on registry key %s.  %s\n", pathText_, store_->errorText());
+        return false;
+    }
+    transactions_.push_back(std::move(transaction));
+    return true;
+}
+
+bool RegistryKey::commitTransaction()
+{
+    if (transactions_.empty())
+        return false;
+    std::unique_ptr<RegistryStore::Transaction> transaction = std::move(transactions_.back());
+    transactions_.pop_back();
+    if (transaction->commit())
+        return true;
+    report("Failed to commit registry key %s.  %s\n", pathText_, store_->errorText());
+    transaction->rollback();
+    return false;
+}
+
+void RegistryKey::rollbackTransaction()
+{
+    if (transactions_.empty())
+        return;
+    std::unique_ptr<RegistryStore::Transaction> transaction = std::move(transactions_.back());
+    transactions_.pop_back();
+    transaction->rollback();
 }
 
 // --- the engine's entry points ----------------------------------------------------

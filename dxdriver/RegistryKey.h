@@ -67,13 +67,21 @@ public:
     bool setStringSet(const std::string& name, const std::set<std::string>& items) override;
     bool setStringVector(const std::string& name, const std::vector<std::string>& items) override;
     // False for a missing key or one with deferred strings; true for a key
-    // carrying the marker; otherwise the stored digest must match, and every
+    // carrying the marker in a debug build (refused in a normal one);
+    // otherwise the stored digest must match, and every
     // "^" sub-key must verify too.
     bool verify() override;
     // Writes the deferred strings and stores the digest of this key and of
     // every "^" sub-key, in one transaction. A value that cannot be read is
     // left out of the digest, with a line in the log.
     void seal() override;
+    // The target must be a RegistryKey of the same store, not below this one.
+    bool copyTo(engine::PersistKey* target) override;
+    // A RegistryStore::Transaction (a savepoint inside an open one), held by
+    // the key until its commit or rollback; the key is made first.
+    bool beginTransaction() override;
+    bool commitTransaction() override;
+    void rollbackTransaction() override;
 
 private:
     using StoreLock = std::unique_lock<std::recursive_mutex>;
@@ -96,6 +104,7 @@ private:
     template <class Map, class Write>
     bool replaceMap(const std::string& name, const Map& map, Write write);
     bool sealAt(int depth);
+    bool copyTree(int64_t from, int64_t to, int depth);
     bool verifyAt(int depth);
 
     // Deferred strings by lower-cased name.
@@ -107,6 +116,7 @@ private:
     std::vector<std::string> path_;
     std::string pathText_;
     int64_t handle_ = 0;
+    std::vector<std::unique_ptr<RegistryStore::Transaction>> transactions_;
 };
 
 // The engine's openRootKey and openChildKey: a new key (reference count 0),

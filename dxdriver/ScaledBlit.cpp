@@ -3,10 +3,10 @@
 #include "dxdriver/PixelMath.h"
 #include "dxdriver/Primitives.h"
 #include "dxdriver/SpanLoops.h"
-#include "engine/Vector2.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dxdriver {
 
@@ -14,7 +14,31 @@ namespace {
 
 constexpr float kUnitEpsilon = 1.0f / 4194304.0f;  // 2^-22
 
-int toInt(float v) { return engine::clampToInt(static_cast<double>(v)); }
+// trunc, ceil and floor to ints without a library call (a blit makes a dozen of
+// them, and for a small sprite they cost as much as its pixels); values beyond
+// the int range are clamped and NaN gives 0, as engine::clampToInt does.
+constexpr float kIntRange = 2147483648.0f;  // 2^31
+inline int truncToInt(float v)
+{
+    if (v > -kIntRange && v < kIntRange)
+        return static_cast<int>(v);
+    return v > 0.0f ? std::numeric_limits<int>::max() : (v < 0.0f ? std::numeric_limits<int>::min() : 0);
+}
+inline int ceilToInt(float v)
+{
+    const int t = truncToInt(v);
+    return static_cast<float>(t) < v && t < std::numeric_limits<int>::max() ? t + 1 : t;
+}
+inline int floorToInt(float v)
+{
+    const int t = truncToInt(v);
+    return static_cast<float>(t) > v && t > std::numeric_limits<int>::min() ? t - 1 : t;
+}
+// std::trunc: every float of magnitude 2^23 or more is whole already.
+inline float truncFloat(float v)
+{
+    return std::fabs(v) < 8388608.0f ? std::copysign(static_cast<float>(static_cast<int>(v)), v) : v;
+}
 
 bool isUnit(float v) { return std::fabs(v - 1.0f) < kUnitEpsilon; }
 
@@ -40,8 +64,8 @@ void scaledBlit(BlitMode mode, const PixelArea& target, const PixelImage& image,
     float px = image.pivotX;
     float py = image.pivotY;
     if ((p.smoothing & kSmoothPivot) == 0) {
-        px = std::trunc(px);
-        py = std::trunc(py);
+        px = truncFloat(px);
+        py = truncFloat(py);
     }
     if (!std::isfinite(px) || !std::isfinite(py))
         return;
@@ -85,12 +109,12 @@ void scaledBlit(BlitMode mode, const PixelArea& target, const PixelImage& image,
         SB = sT + py + std::max(v0, v1);
         if (floatEquals(std::fabs(sx), 1.0f) && floatEquals(std::fabs(sy), 1.0f)) {
             // Drop a partly clipped first column (row); start where the next whole one lands.
-            float t = std::trunc(SL);
+            float t = truncFloat(SL);
             if (t != SL) {
                 dL += t + 1.0f - SL;
                 SL = t + 1.0f;
             }
-            t = std::trunc(ST);
+            t = truncFloat(ST);
             if (t != ST) {
                 dT += t + 1.0f - ST;
                 ST = t + 1.0f;
@@ -102,8 +126,8 @@ void scaledBlit(BlitMode mode, const PixelArea& target, const PixelImage& image,
     sx = std::fabs(sx);
     sy = std::fabs(sy);
 
-    engine::Recti dst(toInt(std::trunc(dL)), toInt(std::trunc(dT)), toInt(std::ceil(dR)), toInt(std::ceil(dB)));
-    engine::Recti src(toInt(std::trunc(SL)), toInt(std::trunc(ST)), toInt(std::ceil(SR)), toInt(std::ceil(SB)));
+    engine::Recti dst(truncToInt(dL), truncToInt(dT), ceilToInt(dR), ceilToInt(dB));
+    engine::Recti src(truncToInt(SL), truncToInt(ST), ceilToInt(SR), ceilToInt(SB));
     src.left = std::max(src.left, 0);
     src.top = std::max(src.top, 0);
     src.right = std::min(src.right, image.width());
@@ -125,8 +149,8 @@ void scaledBlit(BlitMode mode, const PixelArea& target, const PixelImage& image,
     if (dst.isEmpty() || src.isEmpty())
         return;
 
-    const int fx = static_cast<int>(std::trunc((dL - std::floor(dL)) * 255.0f));
-    const int fy = static_cast<int>(std::trunc((dT - std::floor(dT)) * 255.0f));
+    const int fx = truncToInt((dL - static_cast<float>(floorToInt(dL))) * 255.0f);
+    const int fy = truncToInt((dT - static_cast<float>(floorToInt(dT))) * 255.0f);
 
     if (isUnit(sx) && isUnit(sy)) {
         if (fx != 0 || fy != 0) {
@@ -150,8 +174,8 @@ void scaledBlit(BlitMode mode, const PixelArea& target, const PixelImage& image,
     }
 
     if ((p.smoothing & kSmoothFilter) == 0) {
-        dst.right = std::min(toInt(std::floor(dR + 0.5f)), clip.right);
-        dst.bottom = std::min(toInt(std::floor(dB + 0.5f)), clip.bottom);
+        dst.right = std::min(floorToInt(dR + 0.5f), clip.right);
+        dst.bottom = std::min(floorToInt(dB + 0.5f), clip.bottom);
         if (dst.right < dst.left || dst.bottom < dst.top)
             return;
     }

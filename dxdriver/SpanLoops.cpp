@@ -2,6 +2,7 @@
 
 #include "dxdriver/CombineRules.h"
 #include "dxdriver/FastSpans.h"
+#include "dxdriver/FilteredSpans.h"
 #include "dxdriver/SimdLevel.h"
 
 #include <cstring>
@@ -14,27 +15,6 @@ namespace {
 inline uint32_t mulShift8(uint32_t p, uint32_t w) { return scalePixel(p, w); }
 inline uint32_t subSat(uint32_t p, uint32_t q) { return subSatPixel(p, q); }
 inline uint32_t addSat(uint32_t p, uint32_t q) { return addSatPixel(p, q); }
-
-// Bilinear sample of the axis-aligned filter: the weighted sum shifted once. The
-// weights add up to 257, so each lane's sum stays within 255·257 and the result
-// within 255.
-inline uint32_t filterSample(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy)
-{
-    const uint32_t w11 = (fx * fy) >> 8;
-    const uint32_t w10 = ((256u - fx) * fy) >> 8;
-    const uint32_t w01 = ((256u - fy) * fx) >> 8;
-    const uint32_t w00 = 257u - w01 - w10 - w11;
-    const uint32_t rb = (p00 & kLaneMask) * w00 + (p01 & kLaneMask) * w01 + (p10 & kLaneMask) * w10 +
-                        (p11 & kLaneMask) * w11;
-    const uint32_t ag = ((p00 >> 8) & kLaneMask) * w00 + ((p01 >> 8) & kLaneMask) * w01 +
-                        ((p10 >> 8) & kLaneMask) * w10 + ((p11 >> 8) & kLaneMask) * w11;
-    return ((rb >> 8) & kLaneMask) | (ag & (kLaneMask << 8));
-}
-
-inline bool allTransparent(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-{
-    return ((a | b | c | d) >> 24) == 0u;
-}
 
 template <BlitMode M>
 void directPortable(const PixelArea& dst, const PixelArea& src, int mirror, const ModeArg& arg)
@@ -199,6 +179,11 @@ void filteredImpl(const PixelArea& dst, const PixelArea& src, int mirror, const 
     if (dst.bits == nullptr || src.bits == nullptr || dst.width < 1 || dst.height < 1 || src.width < 2 ||
         src.height < 2)
         return;
+    if constexpr (hasFastFiltered(M)) {
+        const SimdLevel level = simdLevel();
+        if (level != SimdLevel::Portable && filteredFast<M>(dst, src, mirror, arg, level))
+            return;
+    }
     const int64_t dx = (256 * static_cast<int64_t>(src.width) - 256) / dst.width;
     const int64_t dy = (256 * static_cast<int64_t>(src.height) - 256) / dst.height;
     const CombineRule<M> rule(arg);

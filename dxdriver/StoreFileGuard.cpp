@@ -191,7 +191,11 @@ bool StoreFileGuard::copyLog(std::string& error)
     }
     int out = -1;
     for (int number = 1; number <= kMaxCopies && out < 0; ++number) {
-        copyPath_ = logPath_ + ".kept" + (number > 1 ? "-" + std::to_string(number) : std::string());
+        // Appended piece by piece: g++ 12 at -O3 takes "-" + std::to_string(...)
+        // for an overlapping copy (-Wrestrict) and the optimised build stops.
+        copyPath_ = logPath_ + ".kept";
+        if (number > 1)
+            copyPath_.append("-").append(std::to_string(number));
         out = ::open(copyPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (out < 0 && errno != EEXIST)
             break;

@@ -1,6 +1,8 @@
 #include "dxdriver/TransformedBlit.h"
 
 #include "dxdriver/CombineRules.h"
+#include "dxdriver/FilteredSpans.h"
+#include "dxdriver/SimdLevel.h"
 #include "engine/Vector2.h"
 
 #include <algorithm>
@@ -14,18 +16,6 @@ namespace {
 constexpr float kBoxLimit = 8388608.0f;  // 2^23
 
 int toInt(float v) { return engine::clampToInt(static_cast<double>(v)); }
-
-// Bilinear sample of the rotated blit: each weighted texel shifted before the
-// sum; the sum of the shifted terms cannot exceed the unshifted sum over 256,
-// which stays within 255.
-inline uint32_t rotatedSample(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, uint32_t fx, uint32_t fy)
-{
-    const uint32_t w01 = ((256u - fy) * fx) >> 8;
-    const uint32_t w10 = ((256u - fx) * fy) >> 8;
-    const uint32_t w11 = (fx * fy) >> 8;
-    const uint32_t w00 = 257u - w01 - w10 - w11;
-    return scalePixel(p00, w00) + scalePixel(p01, w01) + scalePixel(p10, w10) + scalePixel(p11, w11);
-}
 
 template <BlitMode M>
 void transformedSpan(const PixelArea& target, const PixelArea& src, const TransformedSpan& sp, const ModeArg& arg)
@@ -55,6 +45,7 @@ void transformedSpan(const PixelArea& target, const PixelArea& src, const Transf
     const int64_t Umax = toInt((fSW - 1.1f) * 65536.0f);
     const int64_t Vmax = toInt((fSH - 1.1f) * 65536.0f);
     const float dX = sp.box.left - sp.x;
+    const SimdLevel level = simdLevel();
 
     for (int row = 0; row < rows; ++row) {
         const int i = firstRow + row;
@@ -96,6 +87,11 @@ void transformedSpan(const PixelArea& target, const PixelArea& src, const Transf
         int64_t U = toInt((u0 + static_cast<float>(k0) * C / sx) * 65536.0f);
         int64_t V = toInt((v0 + static_cast<float>(k0) * D / sy) * 65536.0f);
         uint32_t* d = target.row(destY) + (mx ? BR - 1 - k0 : BL + k0);
+        if constexpr (hasFastFiltered(M)) {
+            if (level != SimdLevel::Portable &&
+                rotatedRowFast<M>(src, RotatedRow{d, step, k1 - k0 + 1, U, V, dU, dV, Umax, Vmax}, arg, level))
+                continue;
+        }
         for (int k = k0; k <= k1; ++k, d += step) {
             U = U < 0 ? 0 : (U > Umax ? Umax : U);
             V = V < 0 ? 0 : (V > Vmax ? Vmax : V);

@@ -49,6 +49,19 @@ public:
     virtual bool verify() = 0;
     virtual void seal() = 0;
 
+    // Copies every value of this key (hidden ones included) and every child
+    // key with its contents into the target, a key of the same store, in one
+    // transaction. False, with nothing copied, when either key is missing
+    // and cannot be made or the store fails.
+    virtual bool copyTo(PersistKey* target) = 0;
+    // A transaction over the key's store (nested ones are savepoints): the
+    // writes between begin and commit land together or not at all. A key
+    // without one treats begin and commit as successes. Use it through
+    // engine::PersistTransaction, on one thread.
+    virtual bool beginTransaction() = 0;
+    virtual bool commitTransaction() = 0;
+    virtual void rollbackTransaction() = 0;
+
 protected:
     ~PersistKey() = default;
 };

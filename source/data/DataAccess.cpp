@@ -2,6 +2,7 @@
 
 #include "engine/FatalError.h"
 #include "source/data/DataSet.h"
+#include "source/data/DataSetLoaderClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/GameStringClass.h"
 
@@ -14,6 +15,15 @@ constexpr unsigned int kMissingItemLine = 21;
 constexpr unsigned int kNotDataClassLine = 28;
 constexpr unsigned int kInstanceCastLine = 35;
 constexpr unsigned int kInstantiationLine = 42;
+
+// The stack's top. Only the main thread makes the stack (running the root
+// bootstrap); any other thread finds none before it exists and never waits
+// for the bootstrap, which may itself be waiting for that thread.
+RefPtr<DataSet> stackTop()
+{
+    DataSetStack* stack = engine::onMainThread() ? &getDataSetStack() : findDataSetStack();
+    return stack ? stack->getTop() : RefPtr<DataSet>();
+}
 
 } // namespace
 
@@ -49,7 +59,7 @@ IBaseDataItem* findDataItem(DataSet* set, const std::string& key)
     // a top another thread removes meanwhile lives until the lookup ends.
     RefPtr<DataSet> top;
     if (!set) {
-        top = getDataSetStack().getTop();
+        top = stackTop();
         set = top.get();
     }
     IBaseDataItem* item = set ? set->findItem(key) : nullptr;
@@ -82,13 +92,13 @@ AbstractClassInstance* instantiateClass(DataSet* set, const std::string& key, vo
 
 int findDataItems(std::set<IBaseDataItem*>& out, const std::string& first, const std::string& second)
 {
-    RefPtr<DataSet> top = getDataSetStack().getTop();
+    RefPtr<DataSet> top = stackTop();
     return top ? top->findItems(out, first, second) : 0;
 }
 
 Theme* getCurrentTheme()
 {
-    RefPtr<DataSet> top = getDataSetStack().getTop();
+    RefPtr<DataSet> top = stackTop();
     if (!top) {
         reportMissingItem("THEME");
         return nullptr;
@@ -99,4 +109,9 @@ Theme* getCurrentTheme()
 GameStringClass* findGameString(const std::string& name)
 {
     return findDataItemAs<GameStringClass>(name);
+}
+
+RefPtr<ILoadingThread> createDataSetLoader(const std::string& name)
+{
+    return instantiateClassRefAs<ILoadingThread, DataSetLoaderClass>(name);
 }

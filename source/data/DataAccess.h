@@ -16,6 +16,7 @@
 #include "source/data/DataErrorSuppression.h"
 #include "source/data/IBaseDataClass.h"
 #include "source/data/IBaseDataItem.h"
+#include "source/data/ILoadingThread.h"
 
 #include <set>
 #include <string>
@@ -109,3 +110,7 @@ RefPtr<T> instantiateClassRefAs(const std::string& name)
 {
     return RefPtr<T>(instantiateClassAs<T, TClass>(name));
 }
+
+// A new loader of the dataset list ("datasetloader" item) of that name, not
+// started, held counted; a missing list is reported as a missing item.
+RefPtr<ILoadingThread> createDataSetLoader(const std::string& name);

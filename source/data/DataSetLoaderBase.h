@@ -42,7 +42,7 @@ public:
     // The reader of one listed file once the target set exists: the set's
     // theme for a theme file, otherwise a new DataSetFileHandler that reads
     // into this loader.
-    RefPtr<IVornhelmXMLResource> makeFileReader(const DataSetFileEntry& entry);
+    virtual RefPtr<IVornhelmXMLResource> makeFileReader(const DataSetFileEntry& entry);
     // Reads every file of the list, in order, into the target set (made first
     // when there is none) on the calling thread, then releases the class
     // loaders. Returns the set. An error in a file is fatal.

@@ -1,5 +1,8 @@
 #include "source/data/DataSetStack.h"
 
+#include "source/data/DataSetLoaderClass.h"
+#include "source/data/RootDataSetBootstrap.h"
+
 #include <atomic>
 #include <utility>
 
@@ -149,7 +152,13 @@ DataSetStack& getDataSetStack()
     Lock lock(g_makeLock);
     DataSetStack* stack = g_stack.load(std::memory_order_acquire);
     if (!stack) {
+        // The root set is loaded before the stack exists: a lookup on the
+        // loader thread finds no stack and cannot reach a half-loaded set.
+        RefPtr<DataSetLoaderClass> rootList;
+        RefPtr<DataSet> root = RootDataSetBootstrap::load(rootList);
         stack = new DataSetStack;
+        stack->rootList_ = rootList.get();
+        stack->push(root.get(), "");
         g_stack.store(stack, std::memory_order_release);
     }
     return *stack;

@@ -60,6 +60,10 @@ private:
     void removeLocked(DataSet* set, Released& released);
     bool containsLocked(const DataSet* set) const;
 
+    friend DataSetStack& getDataSetStack();
+
+    // The in-code list the root set was loaded from, kept for the stack's life.
+    RefPtr<engine::Object> rootList_;
     mutable std::mutex lock_;  // top_, bottom_, namesBySet_, setsByName_
     RefPtr<DataSet> top_;
     RefPtr<DataSet> bottom_;
@@ -67,7 +71,8 @@ private:
     std::map<std::string, DataSet*> setsByName_;  // not counted
 };
 
-// The process's stack, made (empty) by the first call.
+// The process's stack. The first call makes it with the root set "__root"
+// (RootDataSetBootstrap) pushed, the calling thread waiting for its load.
 DataSetStack& getDataSetStack();
 // The process's stack, or null while none has been made. Never makes one: a
 // lookup on a thread that runs while the stack is being made must not wait

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 
 using namespace dxdriver;
@@ -52,11 +53,11 @@ struct Draw {
     float pivotX = 0, pivotY = 0;
     BlitParams params;
 
-    Draw(std::mt19937& rng, BlitMode mode, int minSize = 1, int maxSize = 9)
+    Draw(std::mt19937& rng, BlitMode mode, int minSize = 1, int maxSize = 9, int maxTarget = 24)
     {
         image = Buffer(between(rng, minSize, maxSize), between(rng, minSize, maxSize), between(rng, 0, 2));
         pixeltest::fillRandom(image, rng, true);
-        target = Buffer(between(rng, 6, 24), between(rng, 6, 24), between(rng, 0, 3));
+        target = Buffer(between(rng, 6, maxTarget), between(rng, 6, maxTarget), between(rng, 0, 3));
         pixeltest::fillRandom(target, rng, false);
         overlay = Buffer(between(rng, 1, 30), between(rng, 1, 30));
         for (auto& p : overlay.data)
@@ -119,6 +120,42 @@ struct Draw {
         }
         p.wave = span == Span::Wave ? &wave : nullptr;
     }
+
+    // A rotated draw: the whole target as clip half the time, signed scales,
+    // one draw in quarterTurnOneIn a quarter turn give or take a little, the
+    // pivot within margin of the target.
+    void turn(std::mt19937& rng, float minScale, float maxScale, uint32_t quarterTurnOneIn, float margin)
+    {
+        BlitParams& p = params;
+        if (rng() % 2)
+            p.clip = {0, 0, target.width, target.height};
+        const float sign[2] = {1.0f, -1.0f};
+        p.scaleX = sign[rng() % 2] * uniform(rng, minScale, maxScale);
+        p.scaleY = sign[rng() % 2] * uniform(rng, minScale, maxScale);
+        p.angle = rng() % quarterTurnOneIn == 0
+                      ? 1.5707964f * static_cast<float>(between(rng, -4, 4)) + 0.0001f * uniform(rng, -1, 1)
+                      : uniform(rng, -7, 7);
+        p.x = uniform(rng, -margin, static_cast<float>(target.width) + margin);
+        p.y = uniform(rng, -margin, static_cast<float>(target.height) + margin);
+    }
+
+    // Draws with the model and with the real blit (the scaled blit, or the blit
+    // entry for rotated draws) on copies of the target: the first difference,
+    // empty when they agree. Counts the draws that change the target.
+    std::string compare(BlitMode mode, bool rotated, int& changed)
+    {
+        Buffer expected = target;
+        Buffer actual = target;
+        if (rotated) {
+            blitmodel::transformedBlit(mode, expected, image, pivotX, pivotY, params);
+            blitEntry(mode, actual.area(), image.image(pivotX, pivotY), params);
+        } else {
+            blitmodel::scaledBlit(mode, expected, image, pivotX, pivotY, params);
+            scaledBlit(mode, actual.area(), image.image(pivotX, pivotY), params);
+        }
+        changed += pixeltest::firstDifference(target, actual).empty() ? 0 : 1;
+        return pixeltest::firstDifference(expected, actual);
+    }
 };
 
 void expectScaledMatchesModel(SimdLevel level)
@@ -132,16 +169,11 @@ void expectScaledMatchesModel(SimdLevel level)
             for (int i = 0; i < 60; ++i) {
                 Draw draw(rng, mode);
                 draw.shape(rng, span);
-                Buffer expected = draw.target;
-                blitmodel::scaledBlit(mode, expected, draw.image, draw.pivotX, draw.pivotY, draw.params);
-                Buffer actual = draw.target;
-                scaledBlit(mode, actual.area(), draw.image.image(draw.pivotX, draw.pivotY), draw.params);
-                const std::string diff = pixeltest::firstDifference(expected, actual);
-                changed += pixeltest::firstDifference(draw.target, actual).empty() ? 0 : 1;
-                ASSERT_EQ(diff, "") << blitModeName(mode) << " " << spanName(span) << " draw " << i << " at ("
-                                    << draw.params.x << ", " << draw.params.y << ") scale (" << draw.params.scaleX
-                                    << ", " << draw.params.scaleY << ") pivot (" << draw.pivotX << ", " << draw.pivotY
-                                    << ") image " << draw.image.width << "x" << draw.image.height;
+                ASSERT_EQ(draw.compare(mode, false, changed), "")
+                    << blitModeName(mode) << " " << spanName(span) << " draw " << i << " at (" << draw.params.x << ", "
+                    << draw.params.y << ") scale (" << draw.params.scaleX << ", " << draw.params.scaleY << ") pivot ("
+                    << draw.pivotX << ", " << draw.pivotY << ") image " << draw.image.width << "x"
+                    << draw.image.height;
             }
         }
     }
@@ -155,7 +187,83 @@ TEST(BlitModel, ScaledBlitsMatchTheModelOnEveryModeAndSpan)
 
 TEST(BlitModel, ScaledBlitsMatchTheModelWithTheFastLoops)
 {
-    expectScaledMatchesModel(supportedSimdLevel());
+    for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2})
+        if (static_cast<int>(level) <= static_cast<int>(supportedSimdLevel()))
+            expectScaledMatchesModel(level);
+}
+
+// Random draws of each effect mode (AlphaBlend, AlphaBlendFaded, AlphaAdd) at
+// every level the processor has, shaped by shape(draw, rng) and each compared
+// with the model; at least minChanged of each mode's draws must change the
+// target. The same seed at every level gives every level the same draws.
+template <class Shape>
+void expectEffectDrawsMatchTheModel(uint32_t seed, bool rotated, int count, int minChanged, int maxImage,
+                                    int maxTarget, Shape shape)
+{
+    for (SimdLevel level : {SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2}) {
+        if (static_cast<int>(level) > static_cast<int>(supportedSimdLevel()))
+            continue;
+        setSimdLevel(level);
+        std::mt19937 rng(seed);
+        for (BlitMode mode : {BlitMode::AlphaBlend, BlitMode::AlphaBlendFaded, BlitMode::AlphaAdd}) {
+            int changed = 0;
+            for (int i = 0; i < count; ++i) {
+                Draw draw(rng, mode, 2, maxImage, maxTarget);
+                shape(draw, rng, i);
+                const BlitParams& p = draw.params;
+                const float opacities[] = {0.5f, 1.0f, uniform(rng, 0, 1)};
+                draw.params.arg = makeModeArg(mode, engine::Color(1, 1, 1, 1), opacities[rng() % 3]);
+                ASSERT_EQ(draw.compare(mode, rotated, changed), "")
+                    << blitModeName(mode) << " " << simdLevelName(level) << " draw " << i << " at (" << p.x << ", "
+                    << p.y << ") scale (" << p.scaleX << ", " << p.scaleY << ") angle " << p.angle << " image "
+                    << draw.image.width << "x" << draw.image.height << " k " << p.arg.opacity;
+            }
+            EXPECT_GE(changed, minChanged) << blitModeName(mode) << " " << simdLevelName(level);
+        }
+    }
+    setSimdLevel(supportedSimdLevel());
+}
+
+// The filtered draws of the game's effects (splats, coin flights, pulsing
+// buttons, particles) on images and targets wide enough for the vector loops:
+// scales just below and above 1 and around the game's, both mirror flags,
+// clip edges, opacities 0.5 and 1, sources 2 pixels wide or high.
+TEST(BlitModel, FilteredEffectBlitsMatchTheModelAtEveryLevel)
+{
+    expectEffectDrawsMatchTheModel(4711, false, 160, 80, 48, 80, [](Draw& draw, std::mt19937& rng, int i) {
+        if (i % 16 == 0) {
+            draw.image = Buffer(i % 32 == 0 ? 2 : 30, i % 32 == 0 ? 30 : 2);
+            pixeltest::fillRandom(draw.image, rng, true);
+        }
+        BlitParams& p = draw.params;
+        p.showBlitModes = false;
+        p.smoothing = kSmoothAll;
+        if (rng() % 3)
+            p.source = {0, 0, draw.image.width, draw.image.height};
+        const float scales[] = {0.5f, 0.75f, 0.97f, 1.03f, 1.25f, 1.5f, 2.0f, 0.0f /* random */};
+        const float base = scales[rng() % std::size(scales)];
+        const float sign[2] = {1.0f, -1.0f};
+        p.scaleX = sign[rng() % 2] * (base > 0.0f ? base : uniform(rng, 0.3f, 3.5f));
+        p.scaleY = sign[rng() % 2] * (base > 0.0f ? base : uniform(rng, 0.3f, 3.5f));
+        // Mostly on the target; a clip rectangle that cuts the draw a third of the time.
+        const int tw = draw.target.width, th = draw.target.height;
+        p.x = uniform(rng, -12, static_cast<float>(tw - 4));
+        p.y = uniform(rng, -12, static_cast<float>(th - 4));
+        p.clip = rng() % 3 ? engine::Recti(0, 0, tw, th)
+                           : engine::Recti(between(rng, -3, tw / 2), between(rng, -3, th / 2),
+                                           between(rng, tw / 2 + 1, tw + 3), between(rng, th / 2 + 1, th + 3));
+    });
+}
+
+// Rotated draws of the effect modes at every level, on images and boxes wide
+// enough for the vector rows: both mirror flags, quarter turns give or take a
+// little, opacities 0.5 and 1.
+TEST(BlitModel, RotatedEffectBlitsMatchTheModelAtEveryLevel)
+{
+    expectEffectDrawsMatchTheModel(5150, true, 60, 30, 24, 40, [](Draw& draw, std::mt19937& rng, int) {
+        draw.params.source = {0, 0, draw.image.width, draw.image.height};
+        draw.turn(rng, 0.5f, 2.5f, 4, 0.0f);
+    });
 }
 
 TEST(BlitModel, RotatedBlitsMatchTheModel)
@@ -165,24 +273,11 @@ TEST(BlitModel, RotatedBlitsMatchTheModel)
         int changed = 0;
         for (int i = 0; i < 200; ++i) {
             Draw draw(rng, mode, 4, 14);
-            BlitParams& p = draw.params;
+            const BlitParams& p = draw.params;
             if (rng() % 3)
-                p.source = {0, 0, draw.image.width, draw.image.height};
-            if (rng() % 2)
-                p.clip = {0, 0, draw.target.width, draw.target.height};
-            const float sign[2] = {1.0f, -1.0f};
-            p.scaleX = sign[rng() % 2] * uniform(rng, 0.4f, 3.0f);
-            p.scaleY = sign[rng() % 2] * uniform(rng, 0.4f, 3.0f);
-            p.angle = rng() % 6 == 0 ? 1.5707964f * static_cast<float>(between(rng, -4, 4)) + 0.0001f * uniform(rng, -1, 1)
-                                     : uniform(rng, -7, 7);
-            p.x = uniform(rng, -4, static_cast<float>(draw.target.width) + 4);
-            p.y = uniform(rng, -4, static_cast<float>(draw.target.height) + 4);
-            Buffer expected = draw.target;
-            blitmodel::transformedBlit(mode, expected, draw.image, draw.pivotX, draw.pivotY, p);
-            Buffer actual = draw.target;
-            blitEntry(mode, actual.area(), draw.image.image(draw.pivotX, draw.pivotY), p);
-            changed += pixeltest::firstDifference(draw.target, actual).empty() ? 0 : 1;
-            ASSERT_EQ(pixeltest::firstDifference(expected, actual), "")
+                draw.params.source = {0, 0, draw.image.width, draw.image.height};
+            draw.turn(rng, 0.4f, 3.0f, 6, 4.0f);
+            ASSERT_EQ(draw.compare(mode, true, changed), "")
                 << blitModeName(mode) << " draw " << i << " angle " << p.angle << " scale (" << p.scaleX << ", "
                 << p.scaleY << ") at (" << p.x << ", " << p.y << ")";
         }

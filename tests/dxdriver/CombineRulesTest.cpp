@@ -1,11 +1,15 @@
 #include "PixelTestUtil.h"
 
 #include "dxdriver/CombineRules.h"
+#include "dxdriver/SimdLevel.h"
+#include "dxdriver/SpanLoops.h"
 
 #include <gtest/gtest.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 
 using namespace dxdriver;
 
@@ -200,6 +204,34 @@ TEST_F(PixmanOracle, AlphaAddAtFullOpacityIsPixmanAdd)
 TEST_F(PixmanOracle, OpaqueIsPixmanSrc)
 {
     expectSame(PIXMAN_OP_SRC, [](uint32_t d, uint32_t s) { return combineOpaque(d, s); });
+}
+
+// A stretched image of one colour filters to that colour at every pixel (the
+// weights add up to 257), so the filtered loops' combine, at every vector level,
+// must give pixman's OVER and ADD of that colour.
+TEST_F(PixmanOracle, FilteredUniformImageCombinesAsPixmanOverAndAddAtEveryLevel)
+{
+    std::mt19937 rng(12);
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t colour = i == 0 ? 0xFF123456u : (i == 1 ? 0u : pixeltest::randomPremultiplied(rng));
+        pixeltest::Buffer uniform(3, 2, 0, colour);
+        std::fill(src.data.begin(), src.data.end(), colour);
+        for (SimdLevel level : {SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2}) {
+            if (static_cast<int>(level) > static_cast<int>(supportedSimdLevel()))
+                continue;
+            setSimdLevel(level);
+            for (const auto& [op, mode] : {std::pair{PIXMAN_OP_OVER, BlitMode::AlphaBlend},
+                                           std::pair{PIXMAN_OP_ADD, BlitMode::AlphaAdd}}) {
+                const pixeltest::Buffer expected = composite(op);
+                pixeltest::Buffer actual = dst;
+                spanFiltered(mode, actual.area(), uniform.area(), i % 4, ModeArg{});
+                ASSERT_EQ(pixeltest::firstDifference(expected, actual), "")
+                    << blitModeName(mode) << " " << simdLevelName(level) << " colour "
+                    << pixeltest::hexPixel(colour);
+            }
+        }
+    }
+    setSimdLevel(supportedSimdLevel());
 }
 
 } // namespace

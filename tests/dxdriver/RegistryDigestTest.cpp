@@ -13,6 +13,7 @@ namespace {
 
 using dxdriver::kRegistryDigestValueLimit;
 using dxdriver::kVerifyMarker;
+using dxdriver::kRegistryDigestSize;
 
 struct TamperCase {
     const char* name;
@@ -140,14 +141,23 @@ TEST_F(RegistryTest, MapKeysWithoutADigestFailTheirParent)
     EXPECT_TRUE(key->verify());
 }
 
-TEST_F(RegistryTest, MarkerExemptsTheKeyAndItsMapsFromTheCheck)
+// A key carrying the marker (and a tail) in place of a digest, a value and a
+// map; returns the stored marker.
+std::string markKey(engine::PersistKey* key)
 {
-    KeyRef key = root();
     std::string marker(reinterpret_cast<const char*>(kVerifyMarker), sizeof kVerifyMarker);
     marker += "any tail";
-    ASSERT_TRUE(key->setBinary("__verify", marker.data(), static_cast<uint32_t>(marker.size())));
+    EXPECT_TRUE(key->setBinary("__verify", marker.data(), static_cast<uint32_t>(marker.size())));
     key->setInt("a", 1);
     key->setIntMap("m", {{"x", 1}});
+    return marker;
+}
+
+#ifndef NDEBUG
+TEST_F(RegistryTest, MarkerExemptsTheKeyAndItsMapsFromTheCheckInADebugBuild)
+{
+    KeyRef key = root();
+    const std::string marker = markKey(key.get());
     key->seal();
     EXPECT_TRUE(key->verify());
     char stored[32] = {};
@@ -157,6 +167,21 @@ TEST_F(RegistryTest, MarkerExemptsTheKeyAndItsMapsFromTheCheck)
     key->setInt("a", 2);
     EXPECT_TRUE(key->verify());
 }
+#else
+TEST_F(RegistryTest, MarkerIsRefusedInANormalBuildAndTheSealReplacesIt)
+{
+    KeyRef key = root();
+    markKey(key.get());
+    EXPECT_FALSE(key->verify());
+    key->seal();
+    EXPECT_TRUE(key->verify());
+    char stored[32] = {};
+    EXPECT_EQ(key->getBinary("__verify", stored, sizeof stored), kRegistryDigestSize) << "a digest now";
+    EXPECT_NE(child(key, "^m")->getBinary("__verify", nullptr, 0), 0u) << "the maps are sealed too";
+    key->setInt("a", 2);
+    EXPECT_FALSE(key->verify());
+}
+#endif
 
 TEST_F(RegistryTest, DigestCoversTheStoredByteFormsInNameOrder)
 {

@@ -135,6 +135,21 @@ TEST_F(RegistryLogTest, TheReportCountsTheFramesReplayedAndWritten)
         << engine().getLog();
 }
 
+// A copy kept by an earlier run stays; the new one takes the next free name.
+TEST_F(RegistryLogTest, AnEarlierCopyIsKeptAndTheNewOneNumbered)
+{
+    killWriterAfterThreeSaves();
+    dir_.write("user.sqlite-wal.kept", "an earlier copy");
+    std::string log = TempDir::read(logFile());
+    log.resize(log.size() - 1);
+    dir_.write("user.sqlite-wal", log);
+    engine().clearLog();
+    ASSERT_TRUE(root());
+    EXPECT_EQ(TempDir::read(copyFile()), "an earlier copy");
+    EXPECT_EQ(TempDir::read(copyFile() + "-2"), log);
+    EXPECT_TRUE(engine().logContains("A copy of the log is kept as " + copyFile() + "-2\n")) << engine().getLog();
+}
+
 struct MissingStore {
     const char* name;
     bool removeFile;

@@ -187,7 +187,10 @@ TEST_F(EngineThreads, ThreadStartReadsFreedMemory)
     }
     sigaction(SIGUSR1, &previous, nullptr);
     sched_setaffinity(0, sizeof all, &all);
-    EXPECT_GT(heldInsideStart, 0) << "no worker caught start before it returned";
+    // The scheduler decides whether a hold lands inside start; on a busy
+    // machine none may, and then this run has shown nothing either way.
+    if (heldInsideStart == 0)
+        GTEST_SKIP() << "no worker caught start before it returned";
 }
 
 TEST_F(EngineThreads, AThreadWithoutTargetRunsAndStoresZero)

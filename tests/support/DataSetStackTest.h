@@ -1,15 +1,19 @@
 // The GoogleTest fixture of data tests: each test gets a fresh HeadlessEngine
 // and a fresh, empty dataset stack as the process's; the stack is emptied
-// while the engine still takes the sets' reports.
+// while the engine still takes the sets' reports. The persist roots are
+// released at the end of each test.
 #pragma once
 
 #include "tests/support/HeadlessEngineTest.h"
+#include "source/data/PersistRootMap.h"
 #include "tests/support/ScopedDataSetStack.h"
 
 namespace testsupport {
 
 class DataSetStackTest : public HeadlessEngineTest {
 protected:
+    ~DataSetStackTest() override { PersistRootMap::instance().clear(); }
+
     DataSetStack& stack() { return stack_.get(); }
 
 private:

@@ -28,3 +28,28 @@ private:
 };
 
 } // namespace testsupport
+
+namespace testsupport {
+
+// No process stack for one scope, so that the scope's first getDataSetStack
+// runs the root bootstrap; on leaving, the stack it made is emptied and
+// deleted and the previous one put back.
+class ScopedRootBootstrap {
+public:
+    ScopedRootBootstrap() : previous_(replaceDataSetStack(nullptr)) {}
+    ~ScopedRootBootstrap()
+    {
+        DataSetStack* made = replaceDataSetStack(previous_);
+        if (made) {
+            made->removeAll();
+            delete made;
+        }
+    }
+    ScopedRootBootstrap(const ScopedRootBootstrap&) = delete;
+    ScopedRootBootstrap& operator=(const ScopedRootBootstrap&) = delete;
+
+private:
+    DataSetStack* previous_;
+};
+
+} // namespace testsupport

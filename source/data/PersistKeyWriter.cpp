@@ -1,0 +1,32 @@
+#include "source/data/PersistKeyWriter.h"
+
+PersistKeyWriter::PersistKeyWriter(engine::PersistKey* key, const std::string& valueName)
+    : key(key), valueName(valueName)
+{
+}
+
+PersistKeyWriter::~PersistKeyWriter()
+{
+    if (!closed)
+        store();
+}
+
+void PersistKeyWriter::store()
+{
+    if (!buffer || !key)
+        return;
+    key->setBinary(valueName, buffer.get(), size);
+    key->seal();
+}
+
+void PersistKeyWriter::close()
+{
+    if (!closed)
+        store();
+    BufferWriter::close();
+}
+
+void PersistKeyWriter::flush()
+{
+    store();
+}

@@ -1,0 +1,200 @@
+#include "source/data/VornhelmLoader.h"
+
+#include "engine/CriticalSectionLock.h"
+#include "engine/Engine.h"
+#include "engine/Exception.h"
+#include "engine/FatalError.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto kPauseStep = std::chrono::milliseconds(5);
+// The nice value of a below-normal worker.
+constexpr int kBelowNormalNice = 5;
+
+void logLine(const char* format, const char* text)
+{
+    if (engine::Engine* engine = engine::getEngine())
+        engine->debugPrint(format, text);
+}
+
+} // namespace
+
+VornhelmLoader::~VornhelmLoader()
+{
+    cancel();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool VornhelmLoader::addJob(const std::string& name, const std::string& path, IVornhelmXMLResource* handler,
+                            uint32_t flags)
+{
+    if (isStarted())
+        return false;
+    Job job;
+    job.name = name;
+    job.flags = flags;
+    job.path = path;
+    job.handler = handler;
+    jobs_.push_back(std::move(job));
+    ++queued_;
+    ++totalJobs;
+    ++remainingJobs;
+    return true;
+}
+
+void VornhelmLoader::startThread()
+{
+    State filling = State::FILLING;
+    if (!state_.compare_exchange_strong(filling, State::RUNNING)) {
+        resume();
+        return;
+    }
+    if (engine::Engine* engine = engine::getEngine())
+        engine->debugPrint("Attempting to CreateThread\n");
+    try {
+        thread_ = std::thread(&VornhelmLoader::threadMain, this);
+    } catch (const std::system_error& e) {
+        state_.store(State::ENDED);
+        engine::fatalError("COULD NOT SPAWN LOADER THREAD FOR JOB \"%s\",error: 0x%x(\"%s\")",
+                           getCurrentJobName().c_str(), static_cast<unsigned>(e.code().value()),
+                           e.code().message().c_str());
+    }
+    if (engine::Engine* engine = engine::getEngine())
+        engine->debugPrint("got 0x%p\n", static_cast<void*>(&thread_));
+}
+
+void VornhelmLoader::resume()
+{
+    // Only the worker raises the count, and only when it pauses.
+    int32_t paused = pauseCount.load();
+    while (paused > 0 && !pauseCount.compare_exchange_weak(paused, 0)) {
+    }
+}
+
+void VornhelmLoader::cancel()
+{
+    ++cancelCount;
+}
+
+void VornhelmLoader::setCurrentJobName(const std::string& name)
+{
+    CriticalSectionLock guard(&lock_);
+    currentJobName_ = name;
+}
+
+std::string VornhelmLoader::getCurrentJobName()
+{
+    CriticalSectionLock guard(&lock_);
+    return currentJobName_;
+}
+
+std::string VornhelmLoader::getErrorText()
+{
+    CriticalSectionLock guard(&lock_);
+    return errorText_;
+}
+
+void VornhelmLoader::setErrorText(const std::string& text)
+{
+    CriticalSectionLock guard(&lock_);
+    errorText_ = text;
+}
+
+bool VornhelmLoader::isNoUpdateJobRunning()
+{
+    if (queued_.load() == 0)
+        return false;
+    CriticalSectionLock guard(&lock_);
+    return (currentJobFlags_ & kNoUpdate) != 0;
+}
+
+double VornhelmLoader::nowSeconds()
+{
+    engine::Engine* engine = engine::getEngine();
+    if (!engine)
+        return 0.0;
+    const int64_t rate = engine->getTicksPerSecond();
+    if (rate <= 0)
+        return 0.0;
+    return static_cast<double>(engine->getTicks()) / static_cast<double>(rate);
+}
+
+void VornhelmLoader::applyPriority()
+{
+    if (priority_.load() != kPriorityBelowNormal)
+        return;
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    if (setpriority(PRIO_PROCESS, tid, kBelowNormalNice) != 0)
+        logLine("Loader thread priority not lowered: %s\n", std::strerror(errno));
+}
+
+int32_t VornhelmLoader::threadMain(VornhelmLoader* loader)
+{
+    // A hardware fault inside a job is reported and ends the process, as on
+    // the main thread: a load must not go on over damaged memory.
+    if (engine::Engine* engine = engine::getEngine())
+        engine->installCrashTranslator(false);
+    loader->applyPriority();
+    const double start = nowSeconds();
+    ++loader->startedCount;
+    try {
+        loader->runJobs();
+    } catch (const engine::Exception& e) {
+        loader->remainingJobs.store(0);
+        loader->setErrorText("ERROR DURING LOADING JOB!\nJOB: " + loader->getCurrentJobName() + "\nERROR:\n" +
+                             e.getMessage());
+    } catch (...) {
+        loader->setErrorText("UNSPECIFIED ERROR DURING LOADING JOB!\nJOB: " + loader->getCurrentJobName());
+    }
+    if (engine::Engine* engine = engine::getEngine())
+        engine->debugPrint("--------------\nLoad finished\nLoad took %g seconds and allocated %2.2fKbytes of memory "
+                           "(%2.2fMB => %2.2fMB)\n--------------\n",
+                           nowSeconds() - start, 0.0, 0.0, 0.0);
+    loader->state_.store(State::ENDED);
+    return 1;
+}
+
+void VornhelmLoader::runJobs()
+{
+    while (!jobs_.empty() && cancelCount.load() == 0) {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        --queued_;
+        setCurrentJobName(job.name);
+        {
+            CriticalSectionLock guard(&lock_);
+            currentJobFlags_ = job.flags;
+        }
+        if (job.flags & kWait) {
+            ++pauseCount;
+            while (pauseCount.load() > 0 && cancelCount.load() == 0)
+                std::this_thread::sleep_for(kPauseStep);
+            if (cancelCount.load() != 0) {
+                pauseCount.store(0);
+                break;  // cancelled while paused: the job is not run
+            }
+        }
+        ++runningCount;
+        engine::Engine* engine = engine::getEngine();
+        if (engine)
+            engine->debugPrint("Starting Loading Job %s ...\n", job.name.c_str());
+        const double jobStart = nowSeconds();
+        job.handler->run(job.path);
+        const double jobEnd = nowSeconds();
+        if (engine)
+            engine->debugPrint("Job %s took %d milliseconds and allocated %2.2fKbytes of memory "
+                               "(%2.2fMB => %2.2fMB)\n\n",
+                               job.name.c_str(), static_cast<int>((jobEnd - jobStart) * 1000.0), 0.0, 0.0, 0.0);
+        --remainingJobs;
+        --runningCount;
+    }
+}
