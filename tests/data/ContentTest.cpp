@@ -342,7 +342,8 @@ TEST(ContentAnimations, RuneClipHasItsVideoSequencesAndAlphaImages) {
 
 TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
     for (const char* name : {"themes/starter.xml", "effects/aether.xml", "paths/coinarc.xml", "splats/starter.xml",
-                             "config/datasets.xml", "config/themes/base.xml", "config/data/base.xml"})
+                             "config/datasets.xml", "config/themes/base.xml", "config/data/base.xml",
+                             "config/data/shell.xml", "config/data/game.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 
