@@ -9,18 +9,30 @@
 #include "source/data/ClickFrenzyMeterClassLoader.h"
 #include "source/data/CoinScaleClassLoader.h"
 #include "source/data/DataSetLoaderClassLoader.h"
-#include "source/data/GameboardClassLoader.h"
+#include "source/data/GameModeClassLoader.h"
+#include "source/data/GameStatsClassLoader.h"
+#include "source/data/GameStatsScreenClassLoader.h"
 #include "source/data/GameStringClassLoader.h"
 #include "source/data/GameTimerClassLoader.h"
+#include "source/data/GameboardClassLoader.h"
+#include "source/data/HighScoreScreenClassLoader.h"
 #include "source/data/MidasDudeClassLoader.h"
+#include "source/data/MouseCursorMgrClassLoader.h"
 #include "source/data/ParamSequenceClassLoader.h"
 #include "source/data/PathClassLoader.h"
 #include "source/data/PathIDPoolClass.h"
 #include "source/data/PathImageClassLoader.h"
 #include "source/data/PathLengthMeterClassLoader.h"
+#include "source/data/VornhelmAppClassLoader.h"
+#include "source/data/VornhelmDebugManagerClassLoader.h"
+#include "source/data/VornhelmGameMgrClassLoader.h"
 #include "source/data/VornhelmHUDClassLoader.h"
+#include "source/data/VornhelmJournalClassLoader.h"
+#include "source/data/VornhelmSceneClassLoader.h"
 #include "source/data/VornhelmScoringEventClassLoader.h"
 #include "source/data/VornhelmSoundClassLoader.h"
+#include "source/data/VornhelmTooltipBackgroundSetClassLoader.h"
+#include "source/data/VornhelmTooltipClassLoader.h"
 
 namespace {
 
@@ -70,15 +82,15 @@ void registerLoaders(LoaderRegistry& registry)
     //  5 "unlockprocessor"        UnlockProcessorClassLoader
     registry.registerLoader<DataSetLoaderClassLoader>("datasetloader");
     registry.registerLoader<VornhelmHUDClassLoader>("hudclass");
-    //  8 "scene"                  VornhelmSceneClassLoader
-    //  9 "tooltip"                VornhelmTooltipClassLoader
+    registry.registerLoader<VornhelmSceneClassLoader>("scene");
+    registry.registerLoader<VornhelmTooltipClassLoader>("tooltip");
     registry.registerLoader<GameboardClassLoader>("board");
     // 11 "buildingscript"         VornhelmBuildingClassLoader
-    // 12 "gameoptions"            VornhelmGameMgrClassLoader
-    // 13 "appoptions"             VornhelmAppClassLoader
-    // 14 "journalclass"           VornhelmJournalClassLoader
+    registry.registerLoader<VornhelmGameMgrClassLoader>("gameoptions");
+    registry.registerLoader<VornhelmAppClassLoader>("appoptions");
+    registry.registerLoader<VornhelmJournalClassLoader>("journalclass");
     // 15 "mapclass"               VornhelmMapClassLoader
-    // 16 "tooltipbackgroundset"   VornhelmTooltipBackgroundSetClassLoader
+    registry.registerLoader<VornhelmTooltipBackgroundSetClassLoader>("tooltipbackgroundset");
     // 17 "bonuslevel"             BonusLevelClassLoader
     // 18 "bonuslevelsequence"     BonusLevelThingySequenceClassLoader
     registry.registerLoader<CellClassLoader>("cellclass");
@@ -94,11 +106,11 @@ void registerLoaders(LoaderRegistry& registry)
     registry.registerLoader<ClickFrenzyMeterClassLoader>("clickfrenzymeter");
     registry.registerLoader<VornhelmScoringEventClassLoader>("scoringevent");
     registry.registerLoader<CoinScaleClassLoader>("coinscale");
-    // 32 "debugmanager"           VornhelmDebugManagerClassLoader
+    registry.registerLoader<VornhelmDebugManagerClassLoader>("debugmanager");
     registry.registerLoader<GameTimerClassLoader>("gametimer");
-    // 34 "mousecursormgr"         MouseCursorMgrClassLoader
-    // 35 "highscorescreen"        HighScoreScreenClassLoader
-    // 36 "gamemode"               GameModeClassLoader
-    // 37 "gamestats"              GameStatsClassLoader
-    // 38 "gamestatsscreen"        GameStatsScreenClassLoader
+    registry.registerLoader<MouseCursorMgrClassLoader>("mousecursormgr");
+    registry.registerLoader<HighScoreScreenClassLoader>("highscorescreen");
+    registry.registerLoader<GameModeClassLoader>("gamemode");
+    registry.registerLoader<GameStatsClassLoader>("gamestats");
+    registry.registerLoader<GameStatsScreenClassLoader>("gamestatsscreen");
 }

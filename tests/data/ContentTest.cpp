@@ -344,7 +344,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
     for (const char* name : {"themes/starter.xml", "effects/aether.xml", "paths/coinarc.xml", "splats/starter.xml",
                              "config/datasets.xml", "config/themes/base.xml", "config/data/base.xml",
                              "config/data/paths.xml", "config/data/board.xml", "config/data/meter.xml",
-                             "config/data/cells.xml", "config/data/rewards.xml", "config/data/hud.xml"})
+                             "config/data/cells.xml", "config/data/rewards.xml", "config/data/hud.xml",
+                             "config/data/shell.xml", "config/data/game.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 
