@@ -1,0 +1,235 @@
+// A program on the engine's real entry that shows the kitchen-sink layout
+// (every element of the screen layout vocabulary) with the starter theme in
+// a scene that takes the mouse and the keyboard, and logs what a player does
+// to it: actions, hovers, the edit box's text and the check box's state
+// (KitchenSinkScript.h has the lines, the places and the hand-shake). It
+// runs in the data folder; pictures and hand-shakes go to the folder named
+// by VH_E2E_OUT.
+#include "dxdriver/CreateApplication.h"
+#include "engine/DrawContext.h"
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/UpdateContext.h"
+#include "resources/ParticleSystem.h"
+#include "resources/Theme.h"
+#include "source/game/IVornhelmApp.h"
+#include "tests/e2e/KitchenSinkScript.h"
+#include "tests/platform/GraphicsLibraries.h"
+#include "ui/CheckBox.h"
+#include "ui/EditBox.h"
+#include "ui/ScreenLayout.h"
+#include "ui/Selector.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using namespace kitchensink;
+
+bool fileExists(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
+}
+
+void touch(const std::string& path)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "w"))
+        std::fclose(f);
+}
+
+class KitchenSinkApp : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
+public:
+    void configure(engine::WindowConfig& config) override
+    {
+        config.title = "Kitchen Sink";
+        config.iconId = 203;
+        config.width = 800;
+        config.height = 600;
+        config.targetFps = 30;
+    }
+
+    void init(engine::Engine* engine) override
+    {
+        engine_ = engine;
+        const char* out = std::getenv("VH_E2E_OUT");
+        out_ = out ? out : ".";
+        engine->setLogging(true);
+        engine->createDisplay(false);
+        engine->setFilesOnly(true);
+        setVornhelmApp(this);
+        engine::srand(kSeed);
+        startTicks_ = engine->getTicks();
+        engine->updateSignal.connect(this, &KitchenSinkApp::onUpdate);
+        engine->drawSignal.connect(this, &KitchenSinkApp::onDraw);
+        if (!build())
+            return;
+        engine->leftDownSignal.connect(scene_.get(), &engine::Scene::handleLeftDown);
+        engine->leftUpSignal.connect(scene_.get(), &engine::Scene::handleLeftUp);
+        engine->mouseMoveSignal.connect(scene_.get(), &engine::Scene::handleMouseMove);
+        engine->componentEnteredSignal.connect(this, &KitchenSinkApp::onHover);
+        engine->log("READY\n");
+    }
+
+    void runScreenSaver(engine::Engine*) override {}
+    void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
+
+    void shutdown() override
+    {
+        disconnectAll();
+        if (scene_)
+            scene_->removeAllChildren();
+        layout_ = nullptr;
+        scene_ = nullptr;
+        theme_ = nullptr;
+        setVornhelmApp(nullptr);
+        testing_support::pinLoadedGraphicsLibraries();
+    }
+
+    // --- IVornhelmApp ---------------------------------------------------------------
+    Theme* getTheme() override { return theme_.get(); }
+    VornhelmScene* getScene() override { return nullptr; }
+    void suppressThrottle(bool) override {}
+    const std::string& getCompanyName() override { return company_; }
+    const std::string& getProductName() override { return product_; }
+    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
+    void requestPopScreen(GenericScreen*) override {}
+    ParticleSystem* spawnEffect(const std::string&, engine::Container*) override { return nullptr; }
+    void spawnEffectAt(const std::string&, const engine::Vector2<float>&) override {}
+    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
+    {
+        theme_->playSound(name, volume, pitch);
+        return nullptr;
+    }
+
+private:
+    bool build()
+    {
+        theme_ = new Theme;
+        theme_->load("themes/starter.xml");
+        scene_ = new engine::Scene;
+        scene_->setFreeInput(true);
+        layout_ = new ScreenLayout(kLayout, theme_.get());
+        if (layout_->getName() != kLayout) {
+            engine_->log("the layout %s did not load\n", kLayout);
+            engine_->quit(4);
+            return false;
+        }
+        scene_->addChild(layout_.get());
+        layout_->setInteractive(true);
+        layout_->actionSignal.connect(this, &KitchenSinkApp::onAction);
+        if (auto* gems = dynamic_cast<Selector*>(layout_->findComponent("gems")))
+            gems->select(1, 0.0f, false);
+        box_ = dynamic_cast<EditBox*>(layout_->findComponent("player"));
+        check_ = dynamic_cast<CheckBox*>(layout_->findComponent("sound"));
+        if (box_)
+            box_->textChanged.connect(this, &KitchenSinkApp::onText);
+        step(0.0f);
+        if (!inPlace("play", kPlayX, kPlayY, kPlayWidth, kPlayHeight) ||
+            !inPlace("sound", kSoundX, kSoundY, kSoundSize, kSoundSize) || !box_ ||
+            box_->getWorldPosition() != engine::Vector2<float>(kFieldX, kFieldY)) {
+            engine_->quit(5);
+            return false;
+        }
+        return true;
+    }
+
+    bool inPlace(const char* name, int x, int y, int width, int height)
+    {
+        engine::Component* component = layout_->findComponent(name);
+        const engine::Rect<float> expected(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + width),
+                                           static_cast<float>(y + height));
+        if (component && component->getBounds() == expected)
+            return true;
+        engine_->log("%s is not at %d, %d (%d x %d)\n", name, x, y, width, height);
+        return false;
+    }
+
+    void step(float dt)
+    {
+        engine::UpdateContext context;
+        context.timeStep = dt;
+        context.frameNumber = static_cast<uint64_t>(++frame_);
+        context.detailLevel = engine_->getDetailLevel();
+        scene_->update(&context);
+    }
+
+    void onAction(const std::string& action)
+    {
+        engine_->log("ACTION %s\n", action.c_str());
+        if (action == "toggle" && check_)
+            engine_->log("CHECK %s\n", check_->isChecked() ? "on" : "off");
+    }
+
+    void onText(const std::string& text) { engine_->log("TEXT %s\n", text.c_str()); }
+
+    void onHover(engine::Component* component) { engine_->log("HOVER %s\n", component->getName().c_str()); }
+
+    void onUpdate(engine::UpdateContext*)
+    {
+        if (fileExists(out_ + "/quit"))
+            engine_->quit(0);
+        if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond())
+            engine_->quit(3);
+        if (!scene_)
+            return;
+        const std::string k = std::to_string(hold_);
+        if (holding_) {
+            if (saved_ && fileExists(out_ + "/go" + k)) {
+                holding_ = false;
+                ++hold_;
+            }
+            return;
+        }
+        if (fileExists(out_ + "/hold" + k)) {
+            holding_ = true;
+            saved_ = false;
+            return;
+        }
+        step(kStep);
+    }
+
+    void onDraw(engine::DrawContext* context)
+    {
+        context->pushState();
+        context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+        context->clear();
+        context->popState();
+        if (scene_)
+            scene_->drawContent(context);
+        if (holding_ && !saved_) {
+            // The held picture is in the back surface now, and stays the
+            // same in every frame until go<k>.
+            const std::string k = std::to_string(hold_);
+            engine_->saveScreenshot(out_ + "/hold" + k + "_");
+            touch(out_ + "/ready" + k);
+            saved_ = true;
+        }
+    }
+
+    engine::Engine* engine_ = nullptr;
+    std::string out_;
+    std::string company_ = "Glimmerock Tests";
+    std::string product_ = "Kitchen Sink";
+    RefPtr<Theme> theme_;
+    RefPtr<engine::Scene> scene_;
+    RefPtr<ScreenLayout> layout_;
+    EditBox* box_ = nullptr;    // held by the layout
+    CheckBox* check_ = nullptr;  // held by the layout
+    int frame_ = 0;
+    int hold_ = 0;
+    bool holding_ = false;
+    bool saved_ = false;
+    int64_t startTicks_ = 0;
+};
+
+} // namespace
+
+engine::Application* createApplication()
+{
+    return new KitchenSinkApp();
+}
