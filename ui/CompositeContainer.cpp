@@ -110,14 +110,7 @@ void CompositeContainer::updateBounds()
         return;
     }
     engine::Rect<float> box = localBounds_;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        engine::Component* child = children_[i];
-        child->updateBounds();
-        if (i == 0)
-            cacheRect_ = child->getBounds();
-        else
-            engine::unionRect(cacheRect_, child->getBounds());
-    }
+    refreshChildBoxes(cacheRect_);
     engine::unionRect(box, cacheRect_);
     setBoundsFromLocalBox(box);
 }
