@@ -141,6 +141,13 @@ private:
     void buildCheckBox(const engine::Params& attributes);
     void buildTextButton(const engine::Params& attributes);
     void buildComboButton(const engine::Params& attributes);
+    // The font names and colours of a caption's looks (up, over, pressed),
+    // each defaulting to the look before it.
+    struct CaptionLooks {
+        std::string fonts[3];
+        engine::Color colors[3];
+    };
+    CaptionLooks readCaptionLooks(const engine::Params& attributes);
     // An image named by the attribute, or null for an empty name.
     engine::Surface* namedImage(const engine::Params& attributes, const std::string& key, bool noFatalError);
 

@@ -33,6 +33,18 @@ void applySounds(ButtonBase* button, const engine::Params& attributes, float ove
 
 } // namespace
 
+ScreenDocHandler::CaptionLooks ScreenDocHandler::readCaptionLooks(const engine::Params& attributes)
+{
+    CaptionLooks looks;
+    looks.fonts[0] = attributes.getString("font");
+    looks.fonts[1] = attributes.getString("overFont", looks.fonts[0]);
+    looks.fonts[2] = attributes.getString("activeFont", looks.fonts[1]);
+    looks.colors[0] = readColorAttribute(attributes, "upColor", kWhite);
+    looks.colors[1] = readColorAttribute(attributes, "overColor", looks.colors[0]);
+    looks.colors[2] = readColorAttribute(attributes, "activeColor", looks.colors[1]);
+    return looks;
+}
+
 engine::Surface* ScreenDocHandler::namedImage(const engine::Params& attributes, const std::string& key,
                                               bool noFatalError)
 {
@@ -101,25 +113,20 @@ void ScreenDocHandler::buildCheckBox(const engine::Params& attributes)
 
 void ScreenDocHandler::buildTextButton(const engine::Params& attributes)
 {
-    const std::string font = attributes.getString("font");
-    const std::string overFont = attributes.getString("overFont", font);
-    const std::string activeFont = attributes.getString("activeFont", overFont);
-    const engine::Color upColor = readColorAttribute(attributes, "upColor", kWhite);
-    const engine::Color overColor = readColorAttribute(attributes, "overColor", upColor);
-    const engine::Color activeColor = readColorAttribute(attributes, "activeColor", overColor);
-    if (font.empty() || overFont.empty())
+    const CaptionLooks looks = readCaptionLooks(attributes);
+    if (looks.fonts[0].empty() || looks.fonts[1].empty())
         return;
     const std::string name = attributes.getString("name", "_Text_");
     RefPtr<TextButton> button = new TextButton;
     button->setScale(attributes.getFloat("scaleX", 1.0f), attributes.getFloat("scaleY", 1.0f));
-    button->setFonts(getFont(font), getFont(overFont), getFont(activeFont));
+    button->setFonts(getFont(looks.fonts[0]), getFont(looks.fonts[1]), getFont(looks.fonts[2]));
     button->setString(attributes.getString("string"));
     button->setXAlign(horizontalAlign(attributes.getString("xAlign")));
     button->setYAlign(verticalAlign(attributes.getString("yAlign")));
     button->setPosition(attributes.getFloat("x", 0.0f), attributes.getFloat("y", 0.0f));
     applySounds(button.get(), attributes, 1.0f, 1.0f);
     button->setName(name);
-    button->setColors(upColor, overColor, activeColor);
+    button->setColors(looks.colors[0], looks.colors[1], looks.colors[2]);
     layout_->bindButtonAction(button.get(), attributes.getString("action", kDefaultAction));
     layout_->registerComponent(button.get(), name);
     applyRenderAttributes(button.get(), attributes);
@@ -130,20 +137,15 @@ void ScreenDocHandler::buildComboButton(const engine::Params& attributes)
 {
     const std::string action = attributes.getString("action", kDefaultAction);
     const std::string name = attributes.getString("name", "combobutton:" + action);
-    const std::string font = attributes.getString("font");
-    const std::string overFont = attributes.getString("overFont", font);
-    const std::string activeFont = attributes.getString("activeFont", overFont);
-    const engine::Color upColor = readColorAttribute(attributes, "upColor", kWhite);
-    const engine::Color overColor = readColorAttribute(attributes, "overColor", upColor);
-    const engine::Color activeColor = readColorAttribute(attributes, "activeColor", overColor);
+    const CaptionLooks looks = readCaptionLooks(attributes);
 
     RefPtr<ComboButton> button = new ComboButton;
     button->reset();
-    button->setFonts(getFont(font), getFont(overFont), getFont(activeFont));
+    button->setFonts(getFont(looks.fonts[0]), getFont(looks.fonts[1]), getFont(looks.fonts[2]));
     button->setString(attributes.getString("string"));
     button->setXAlign(horizontalAlign(attributes.getString("xAlign")));
     button->setYAlign(verticalAlign(attributes.getString("yAlign")));
-    button->setColors(upColor, overColor, activeColor);
+    button->setColors(looks.colors[0], looks.colors[1], looks.colors[2]);
     button->setTextOffset(attributes.getVector2f("textOffset", engine::Vector2<float>(0.0f, 0.0f)));
 
     const bool noFatalError = attributes.getBool("nofatalerror", false);
