@@ -14,6 +14,7 @@
 #include "resources/ParticleSystem.h"
 #include "resources/Theme.h"
 #include "source/game/IVornhelmApp.h"
+#include "tests/e2e/HoldFiles.h"
 #include "tests/e2e/KitchenSinkScript.h"
 #include "tests/platform/GraphicsLibraries.h"
 #include "ui/CheckBox.h"
@@ -21,26 +22,11 @@
 #include "ui/ScreenLayout.h"
 #include "ui/Selector.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
 using namespace kitchensink;
-
-bool fileExists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-void touch(const std::string& path)
-{
-    if (std::FILE* f = std::fopen(path.c_str(), "w"))
-        std::fclose(f);
-}
 
 class KitchenSinkApp : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
 public:
@@ -56,8 +42,6 @@ public:
     void init(engine::Engine* engine) override
     {
         engine_ = engine;
-        const char* out = std::getenv("VH_E2E_OUT");
-        out_ = out ? out : ".";
         engine->setLogging(true);
         engine->createDisplay(false);
         engine->setFilesOnly(true);
@@ -171,7 +155,7 @@ private:
 
     void onUpdate(engine::UpdateContext*)
     {
-        if (fileExists(out_ + "/quit"))
+        if (files_.has("quit"))
             engine_->quit(0);
         if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond())
             engine_->quit(3);
@@ -179,13 +163,13 @@ private:
             return;
         const std::string k = std::to_string(hold_);
         if (holding_) {
-            if (saved_ && fileExists(out_ + "/go" + k)) {
+            if (saved_ && files_.has("go" + k)) {
                 holding_ = false;
                 ++hold_;
             }
             return;
         }
-        if (fileExists(out_ + "/hold" + k)) {
+        if (files_.has("hold" + k)) {
             holding_ = true;
             saved_ = false;
             return;
@@ -204,15 +188,13 @@ private:
         if (holding_ && !saved_) {
             // The held picture is in the back surface now, and stays the
             // same in every frame until go<k>.
-            const std::string k = std::to_string(hold_);
-            engine_->saveScreenshot(out_ + "/hold" + k + "_");
-            touch(out_ + "/ready" + k);
+            files_.saveHeld(engine_, hold_);
             saved_ = true;
         }
     }
 
     engine::Engine* engine_ = nullptr;
-    std::string out_;
+    HoldFiles files_;
     std::string company_ = "Glimmerock Tests";
     std::string product_ = "Kitchen Sink";
     RefPtr<Theme> theme_;

@@ -21,30 +21,16 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/tools/VornhelmScene.h"
+#include "tests/e2e/HoldFiles.h"
 #include "tests/e2e/SceneEffectsScript.h"
 #include "tests/platform/GraphicsLibraries.h"
 #include "ui/TextItem.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
 using namespace sceneeffects;
-
-bool fileExists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-void touch(const std::string& path)
-{
-    if (std::FILE* f = std::fopen(path.c_str(), "w"))
-        std::fclose(f);
-}
 
 class SceneEffectsApp : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
 public:
@@ -60,8 +46,6 @@ public:
     void init(engine::Engine* engine) override
     {
         engine_ = engine;
-        const char* out = std::getenv("VH_E2E_OUT");
-        out_ = out ? out : ".";
         engine->createDisplay(false);
         engine->setFilesOnly(true);
         setVornhelmApp(this);
@@ -181,14 +165,14 @@ private:
 
     void onUpdate(engine::UpdateContext*)
     {
-        if (fileExists(out_ + "/quit"))
+        if (files_.has("quit"))
             engine_->quit(0);
         if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond())
             engine_->quit(3);
         if (!scene_)
             return;
         if (holding_) {
-            if (saved_ && fileExists(out_ + "/go" + std::to_string(hold_))) {
+            if (saved_ && files_.has("go" + std::to_string(hold_))) {
                 holding_ = false;
                 ++hold_;
             }
@@ -222,14 +206,13 @@ private:
         if (holding_ && !saved_) {
             // The held picture is in the back surface now, and stays the
             // same in every frame until go<k>.
-            engine_->saveScreenshot(out_ + "/hold" + std::to_string(hold_) + "_");
-            touch(out_ + "/ready" + std::to_string(hold_));
+            files_.saveHeld(engine_, hold_);
             saved_ = true;
         }
     }
 
     engine::Engine* engine_ = nullptr;
-    std::string out_;
+    HoldFiles files_;
     std::string company_ = "Glimmerock Tests";
     std::string product_ = "Scene Effects";
     RefPtr<Theme> theme_;
