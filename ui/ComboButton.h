@@ -18,8 +18,9 @@ public:
     // point (in the parent's coordinates) lies in its hit area.
     engine::Component* hitTest(uint32_t flags, engine::Vector2<float>& point) override;
 
-    // Empties the selector and the caption and forgets images and text.
-    virtual void reset();
+    // Empties the selector and the caption and forgets images and text (in
+    // place of the players' reset, which a button does not have).
+    void reset() override;
     // Without an up font the button has no text.
     virtual void setFonts(engine::Font* up, engine::Font* over, engine::Font* active);
     // Without an up surface the button has no images; false then.
