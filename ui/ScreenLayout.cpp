@@ -14,37 +14,24 @@
 
 namespace {
 
-template <class T>
-T* rawPointer(T* p)
-{
-    return p;
-}
-
-template <class T>
-T* rawPointer(const RefPtr<T>& p)
-{
-    return p.get();
-}
-
 // The lookup of the three name registries: exact, then (with retry) the
 // lower-cased name, whose hit is kept under the name as asked.
 template <class Map>
-auto findByName(Map& map, const std::string& name, bool retry) -> decltype(rawPointer(map.begin()->second))
+auto findByName(Map& map, const std::string& name, bool retry) -> decltype(map.begin()->second.get())
 {
     if (name.empty())
         return nullptr;
     auto found = map.find(name);
     if (found != map.end())
-        return rawPointer(found->second);
+        return found->second.get();
     if (!retry)
         return nullptr;
-    const std::string lower = toLowerCopy(name);
-    found = map.find(lower);
+    found = map.find(toLowerCopy(name));
     if (found == map.end())
         return nullptr;
     auto value = found->second;
     map[name] = value;
-    return rawPointer(value);
+    return value.get();
 }
 
 } // namespace

@@ -44,8 +44,7 @@ public:
     // False for an empty path or a file that cannot be read.
     virtual bool loadLayout(const std::string& path);
     virtual bool loadLayout(const std::string& path, Theme* theme);
-    // Entries under the lower-cased name, replacing earlier ones; components
-    // are not counted (they live as long as the children they name).
+    // Entries under the lower-cased name, replacing earlier ones.
     virtual void registerComponent(engine::Component* component, const std::string& name);
     virtual void registerTextItem(TextItem* item, const std::string& name);
     // The button's clicks fire the action.
@@ -86,7 +85,9 @@ private:
     std::map<ButtonBase*, std::string> buttonActions_;
     std::map<std::string, RefPtr<engine::Container>> groups_;
     std::map<std::string, RefPtr<TextItem>> textItems_;
-    std::map<std::string, engine::Component*> components_;
+    // Counted, so that an entry whose component left the layout (the
+    // children of a frozen composite, a deleted child) never dangles.
+    std::map<std::string, RefPtr<engine::Component>> components_;
     std::map<int32_t, std::set<std::string>> keyActions_;
     std::string defaultAction_;
     std::string cancelAction_;

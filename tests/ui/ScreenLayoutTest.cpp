@@ -245,3 +245,17 @@ TEST_F(ScreenLayouts, AFailedLoadLeavesTheLayoutUnnamedAndLogsThePath)
     EXPECT_EQ(missing->getName(), "");
     EXPECT_THAT(engine().getLog(), HasSubstr("could not load the screen layout \"config/screens/missing.xml\""));
 }
+
+TEST_F(ScreenLayouts, AComponentThatLeftTheLayoutIsStillSafeToFind)
+{
+    // Freezing drops the composite's children; their names stay registered.
+    RefPtr<ScreenLayout> layout = load("<compositeGroup name='plaque'><rect name='inside' bounds='0,0,4,4'/>"
+                                       "<text font='fonts/f.xml' string='x'/></compositeGroup>");
+    ASSERT_EQ(layout->findGroup("plaque")->getChildCount(), 0);
+    engine::Component* inside = layout->findComponent("inside");
+    ASSERT_NE(inside, nullptr);
+    EXPECT_EQ(inside->getName(), "inside");
+    EXPECT_EQ(inside->getParent(), nullptr);
+    ASSERT_NE(layout->findComponent("_text_"), nullptr);
+    EXPECT_EQ(layout->findComponent("_text_")->getClassName(), "TextItem");
+}
