@@ -54,7 +54,8 @@ void DDrawDisplay::setup(bool fullScreen)
         takeDown();
 
     maxScanline_ = 1;
-    if (!window_.isVisible())
+    const bool appearing = !window_.isVisible();
+    if (appearing)
         window_.show();
 
     if (!hasDevice()) {
@@ -64,6 +65,10 @@ void DDrawDisplay::setup(bool fullScreen)
         if (!done)
             throw engine::Exception(error_);
     }
+    // A window that appears takes the front and the keyboard at once; after
+    // the device is made, which may make the window anew.
+    if (appearing)
+        window_.raise();
 
     monitorFrequency_ = -1;
     getMonitorFrequency();

@@ -28,6 +28,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -219,6 +220,10 @@ private:
     engine::WindowConfig config_;
     bool notStarted_ = true;
     bool minimised_ = false;
+    // The game has been told of the window's restore since it was last
+    // minimised or maximised: the window system's own report of the restore
+    // that follows is not told again.
+    bool restoreSignalled_ = true;
     ProductInfo product_; // empty until read
     engine::Application* application_ = nullptr;
 
@@ -232,6 +237,9 @@ private:
 
     // Input state.
     int mouseButtons_ = 0;
+    // Whether each held key's press went the system-key way, by virtual-key
+    // code: its repeats and its release go the same way.
+    std::map<int, bool> keyPaths_;
     engine::Vector2<int> mousePosition_;
     bool mouseInside_ = false;
     bool cursorEnabled_ = true;

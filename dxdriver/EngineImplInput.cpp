@@ -26,16 +26,23 @@ void EngineImpl::dispatchEvent(const plat::Event& event)
         break;
     case EventType::Minimise:
         minimised_ = true;
+        restoreSignalled_ = false;
         minimiseSignal.emit();
         activationSignal.emit(false);
         break;
     case EventType::Maximise:
         minimised_ = false;
+        restoreSignalled_ = false;
         maximiseSignal.emit();
         break;
     case EventType::Restore:
         minimised_ = false;
-        restoreSignal.emit();
+        // After a notify the display restored the window itself; the window
+        // system reports that restore as well, and the game hears of it once.
+        if (!restoreSignalled_) {
+            restoreSignalled_ = true;
+            restoreSignal.emit();
+        }
         break;
     case EventType::Expose:
         if (display_ && !window().isMinimised()) {
@@ -48,7 +55,10 @@ void EngineImpl::dispatchEvent(const plat::Event& event)
         break;
     case EventType::Notify:
         if (window().exists()) {
-            if (window().isMinimised()) {
+            // A notify that comes before the window is back (the restore can
+            // take the window system a moment) only raises it.
+            if (window().isMinimised() && !restoreSignalled_) {
+                restoreSignalled_ = true;
                 restoreSignal.emit();
                 // The display restored the window: frames run again.
                 minimised_ = window().isMinimised();
@@ -103,10 +113,20 @@ void EngineImpl::dispatchEvent(const plat::Event& event)
 void EngineImpl::dispatchKey(const plat::Event& event)
 {
     using plat::EventType;
-    // Keys pressed with Alt held, and F10, belong to the window's system menu,
-    // which the game does not open: they are swallowed, except that Alt+F4
-    // closes the game.
-    const bool system = event.system || event.key == plat::vk::F10;
+    // Keys pressed with Alt held, Alt itself and F10 belong to the window's
+    // system menu, which the game does not open: they are swallowed, except
+    // that Alt+F4 closes the game. A key's repeats and its release go the way
+    // its press went, so that the game never gets half of a key stroke (Alt
+    // let go before the key, or pressed while the key was held).
+    bool system = event.system || event.key == plat::vk::Menu || event.key == plat::vk::F10;
+    const auto held = keyPaths_.find(event.key);
+    if (event.type == EventType::KeyDown) {
+        keyPaths_[event.key] = system;
+    } else if (held != keyPaths_.end()) {
+        system = held->second;
+        if (event.type == EventType::KeyUp)
+            keyPaths_.erase(held);
+    }
     if (system) {
         if (event.type == EventType::KeyDown && event.system && event.key == plat::vk::F4)
             quit(0);

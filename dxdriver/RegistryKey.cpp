@@ -581,7 +581,7 @@ bool RegistryKey::readVerifyValue(unsigned char stored[16], uint32_t& size)
     return size >= kVerifyMarkerSize && std::memcmp(stored, kVerifyMarker, kVerifyMarkerSize) == 0;
 }
 
-bool RegistryKey::computeDigest(const std::vector<std::string>& names, unsigned char out[16])
+bool RegistryKey::computeDigest(const std::vector<std::string>& names, Unreadable unreadable, unsigned char out[16])
 {
     engine::Md5Context context;
     engine::md5Init(context, kRegistryDigestSeed);
@@ -590,8 +590,18 @@ bool RegistryKey::computeDigest(const std::vector<std::string>& names, unsigned 
     engine::md5Update(context, count, sizeof count);
     for (const std::string& name : names) {
         RegistryStore::Value value;
-        if (store_->readValue(handle_, name, value, kRegistryDigestValueLimit) != RegistryStore::Found::YES)
-            return false;
+        const RegistryStore::Found found = store_->readValue(handle_, name, value, kRegistryDigestValueLimit);
+        if (found != RegistryStore::Found::YES) {
+            if (unreadable == Unreadable::FAIL)
+                return false;
+            // One damaged value must not cost the key its seal (and the
+            // deferred strings written with it): it stays counted but unread,
+            // and the next verify of the key fails on it.
+            report("Registry value %s cannot be read and is left out of the digest.  %s\n",
+                   pathText_ + "\\" + name,
+                   found == RegistryStore::Found::NO ? systemErrorText(ENOENT) : store_->errorText());
+            continue;
+        }
         if (value.size > kRegistryDigestValueLimit || value.size == 0)
             continue;
         engine::md5Update(context, value.data.data(), value.size);
@@ -618,7 +628,7 @@ bool RegistryKey::sealAt(int depth)
     if (!readVerifyValue(stored, storedSize)) {
         std::vector<std::string> names;
         unsigned char digest[kRegistryDigestSize];
-        if (!getValueNames(names) || (!names.empty() && !computeDigest(names, digest)) ||
+        if (!getValueNames(names) || (!names.empty() && !computeDigest(names, Unreadable::LEAVE_OUT, digest)) ||
             (!names.empty() && !store_->writeValue(handle_, kVerifyValueName, REGISTRY_BINARY, digest, sizeof digest))) {
             report("Failed to set registry value %s.  %s\n", kVerifyValueName, store_->errorText());
             return false;
@@ -664,7 +674,7 @@ bool RegistryKey::verifyAt(int depth)
         return false;
     if (!names.empty()) {
         unsigned char digest[kRegistryDigestSize];
-        if (storedSize != kRegistryDigestSize || !computeDigest(names, digest) ||
+        if (storedSize != kRegistryDigestSize || !computeDigest(names, Unreadable::FAIL, digest) ||
             std::memcmp(digest, stored, kRegistryDigestSize) != 0)
             return false;
     }

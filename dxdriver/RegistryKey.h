@@ -71,7 +71,8 @@ public:
     // "^" sub-key must verify too.
     bool verify() override;
     // Writes the deferred strings and stores the digest of this key and of
-    // every "^" sub-key, in one transaction.
+    // every "^" sub-key, in one transaction. A value that cannot be read is
+    // left out of the digest, with a line in the log.
     void seal() override;
 
 private:
@@ -86,7 +87,10 @@ private:
     bool writeText(const std::string& name, const std::string& text);
     bool writePending();
     bool readVerifyValue(unsigned char stored[16], uint32_t& size);
-    bool computeDigest(const std::vector<std::string>& names, unsigned char out[16]);
+    // What a value that cannot be read does to the digest: it fails it
+    // (verify), or it is left out with a line in the log (seal).
+    enum class Unreadable { FAIL, LEAVE_OUT };
+    bool computeDigest(const std::vector<std::string>& names, Unreadable unreadable, unsigned char out[16]);
     bool openMapKey(const std::string& mapName, RegistryKey& child);
     bool listMapEntries(RegistryKey& child, std::vector<std::string>& names);
     template <class Map, class Write>

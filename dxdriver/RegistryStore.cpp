@@ -1,5 +1,6 @@
 #include "dxdriver/RegistryStore.h"
 
+#include "dxdriver/StoreFileGuard.h"
 #include "engine/Engine.h"
 #include "platform/UserDirs.h"
 
@@ -92,19 +93,6 @@ std::atomic<RegistryStore::FaultHook> g_faultHook{nullptr};
 const char* fileNameOfRoot(int root)
 {
     return root == RegistryStore::ROOT_MACHINE ? "store-machine.sqlite" : "store-user.sqlite";
-}
-
-// An empty or missing file, or one that starts with the database header.
-bool looksLikeDatabase(const std::string& path)
-{
-    static const char kHeader[16] = "SQLite format 3";
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return true; // missing (or unreadable: the open reports why)
-    char start[sizeof kHeader];
-    const std::size_t got = std::fread(start, 1, sizeof start, file);
-    std::fclose(file);
-    return got == 0 || (got == sizeof start && std::memcmp(start, kHeader, sizeof kHeader) == 0);
 }
 
 // The first line of an integrity report that names a problem.
@@ -255,23 +243,27 @@ void RegistryStore::faultPoint(const char* point)
 
 std::shared_ptr<RegistryStore> RegistryStore::open(const std::string& path, std::string& error)
 {
-    if (!looksLikeDatabase(path)) {
-        // The database library would take a short file for an empty one and
-        // write over it.
-        error = sqlite3_errstr(SQLITE_NOTADB);
-        return nullptr;
+    StoreFileGuard guard(path);
+    std::string reason;
+    std::shared_ptr<RegistryStore> store;
+    if (guard.prepare(reason)) {
+        sqlite3* db = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
+        const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close(db);
+        } else {
+            store.reset(new RegistryStore(db, path));
+            if (!store->setUp(guard, reason))
+                store.reset();
+        }
     }
-    sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        return nullptr;
+    if (!store) {
+        // Every refusal names the file and says what became of it.
+        const std::string untouched = guard.untouchedText();
+        error = path + ": " + reason + (untouched.empty() ? std::string() : "; " + untouched);
     }
-    std::shared_ptr<RegistryStore> store(new RegistryStore(db, path));
-    if (!store->setUp(error))
-        return nullptr;
     return store;
 }
 
@@ -300,34 +292,8 @@ bool RegistryStore::exec(const char* sql)
     return false;
 }
 
-bool RegistryStore::setUp(std::string& error)
+bool RegistryStore::checkLayout(bool& fresh, std::string& error)
 {
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 5000);
-    // The first statement that reads the file tells a database from anything else.
-    if (!exec("PRAGMA foreign_keys = ON") || !exec("PRAGMA journal_mode = WAL") ||
-        !exec("PRAGMA synchronous = NORMAL")) {
-        error = error_;
-        return false;
-    }
-    {
-        Statement check(db_, "PRAGMA quick_check");
-        const int rc = check.step();
-        if (rc != SQLITE_ROW) {
-            error = sqlite3_errmsg(db_);
-            return false;
-        }
-        const std::string verdict = check.columnText(0);
-        if (verdict != "ok") {
-            error = "the database is damaged (" + firstProblem(verdict) + ")";
-            return false;
-        }
-    }
-    Transaction transaction(*this);
-    if (!transaction.started()) {
-        error = error_;
-        return false;
-    }
     int64_t version = 0;
     int64_t tables = 0;
     {
@@ -346,14 +312,78 @@ bool RegistryStore::setUp(std::string& error)
         }
         tables = query.columnInt(0);
     }
-    if (version == 0 && tables == 0) {
-        if (!exec(kSchema) || !exec("PRAGMA user_version = 1")) {
-            error = error_;
-            return false;
-        }
-    } else if (version != SCHEMA_VERSION) {
+    fresh = version == 0 && tables == 0;
+    if (!fresh && version != SCHEMA_VERSION) {
         error = version == 0 ? std::string("the database is not a saved-data store")
                              : "saved-data store version " + std::to_string(version) + " is not supported";
+        return false;
+    }
+    return true;
+}
+
+bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error)
+{
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    // Until the store is accepted, closing the connection must not write the
+    // log into the file (nor delete it): a refused store stays as it was.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!exec("PRAGMA foreign_keys = ON")) {
+        error = error_;
+        return false;
+    }
+    // Only reads until the store is accepted. The first statement that reads
+    // the file tells a database from anything else, and replays the log.
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        const int rc = check.step();
+        if (rc != SQLITE_ROW) {
+            error = sqlite3_errmsg(db_);
+            return false;
+        }
+        const std::string verdict = check.columnText(0);
+        if (verdict != "ok") {
+            error = "the database is damaged (" + firstProblem(verdict) + ")";
+            return false;
+        }
+    }
+    bool fresh = false;
+    if (!checkLayout(fresh, error))
+        return false;
+    if (!fresh) {
+        // A store whose row 1 is not a root (tampered with) would let names
+        // wander out of the tree.
+        Statement query(db_, "SELECT parent IS NULL FROM keys WHERE id = ?1");
+        query.bind(1, TREE_ROOT_ID);
+        const int rc = query.step();
+        if (rc != SQLITE_DONE && (rc != SQLITE_ROW || query.columnInt(0) != 1)) {
+            error = rc == SQLITE_ROW ? std::string("the database's key tree has no root") : sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+
+    // Accepted. How much of the log the open replayed is known now, before a
+    // write can start the log afresh.
+    int logFrames = -1;
+    int checkpointed = -1;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointed);
+    guard.finish(logFrames);
+
+    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL")) {
+        error = error_;
+        return false;
+    }
+    Transaction transaction(*this);
+    if (!transaction.started()) {
+        error = error_;
+        return false;
+    }
+    // Another program may have made the store meanwhile: looked at again
+    // under the write lock.
+    if (fresh && !checkLayout(fresh, error))
+        return false;
+    if (fresh && (!exec(kSchema) || !exec("PRAGMA user_version = 1"))) {
+        error = error_;
         return false;
     }
     {
@@ -364,20 +394,12 @@ bool RegistryStore::setUp(std::string& error)
             return false;
         }
     }
-    {
-        // A store whose row 1 is not a root (tampered with) would let names
-        // wander out of the tree.
-        Statement query(db_, "SELECT parent IS NULL FROM keys WHERE id = ?1");
-        query.bind(1, TREE_ROOT_ID);
-        if (query.step() != SQLITE_ROW || query.columnInt(0) != 1) {
-            error = "the database's key tree has no root";
-            return false;
-        }
-    }
     if (!transaction.commit()) {
         error = error_;
         return false;
     }
+    // From now on a clean close writes the log into the file, as usual.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 

@@ -25,6 +25,8 @@ struct sqlite3;
 
 namespace dxdriver {
 
+class StoreFileGuard;
+
 class RegistryStore {
 public:
     static constexpr int ROOT_MACHINE = 0;
@@ -57,8 +59,11 @@ public:
     static void faultPoint(const char* point);
 
     // --- one database ---------------------------------------------------------
-    // Opens (or creates) a database; null with the reason when the file is not
-    // a database of this layout or fails its quick integrity check.
+    // Opens (or creates) a database; null with the reason (naming the file)
+    // when the file is not a database of this layout, fails its quick
+    // integrity check, or is empty beside a log that holds saves; a refused
+    // file is left as it was. A log the open could not replay whole is
+    // reported in the log and kept as a copy (StoreFileGuard).
     static std::shared_ptr<RegistryStore> open(const std::string& path, std::string& error);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
@@ -122,7 +127,10 @@ public:
 private:
     explicit RegistryStore(sqlite3* db, std::string path);
     bool exec(const char* sql);
-    bool setUp(std::string& error);
+    bool setUp(StoreFileGuard& guard, std::string& error);
+    // Reads the schema version and the tables: fresh for an empty database,
+    // false for one of another layout or version.
+    bool checkLayout(bool& fresh, std::string& error);
     bool fail();
 
     sqlite3* db_;

@@ -21,6 +21,15 @@ void FakeWindow::destroy()
     visible_ = false;
 }
 
+void FakeWindow::restore()
+{
+    if (!minimised_)
+        return;
+    minimised_ = false;
+    if (onRestored_)
+        onRestored_();
+}
+
 WindowHandle FakeWindow::handle() const
 {
     return exists_ ? windowHandleFromNumber(1) : nullptr;

@@ -4,6 +4,8 @@
 
 #include "platform/Window.h"
 
+#include <functional>
+
 namespace plat {
 
 class FakeWindow : public Window {
@@ -20,7 +22,7 @@ public:
     void hide() override { visible_ = false; }
     bool isVisible() const override { return visible_; }
     void minimise() override { minimised_ = true; }
-    void restore() override { minimised_ = false; }
+    void restore() override;
     bool isMinimised() const override { return minimised_; }
     void raise() override { ++raises_; }
 
@@ -39,6 +41,9 @@ public:
     const std::string& title() const { return title_; }
     int icon() const { return icon_; }
     int raises() const { return raises_; }
+    // Runs when a minimised window is restored: a test queues the window
+    // system's report of the restore there.
+    void setOnRestored(std::function<void()> report) { onRestored_ = std::move(report); }
 
 private:
     bool exists_ = false;
@@ -49,6 +54,7 @@ private:
     std::string title_;
     int icon_ = 0;
     int raises_ = 0;
+    std::function<void()> onRestored_;
     Rect placement_;
     DisplayMode desktop_{1024, 768, 32, 60};
 };

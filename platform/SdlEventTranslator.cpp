@@ -127,7 +127,9 @@ void SdlEventTranslator::translate(const SDL_Event& sdl, std::deque<Event>& out)
         }
         Event e;
         e.key = key;
-        e.system = (sdl.key.keysym.mod & KMOD_ALT) != 0;
+        // Alt is a system key itself: SDL reports its press with the Alt
+        // modifier already set and its release with it already cleared.
+        e.system = (sdl.key.keysym.mod & KMOD_ALT) != 0 || key == vk::Menu;
         if (sdl.type == SDL_KEYUP) {
             e.type = EventType::KeyUp;
         } else if (sdl.key.repeat != 0) {

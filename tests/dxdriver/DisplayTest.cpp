@@ -71,6 +71,16 @@ TEST_F(DisplayTest, AWindowedSetupShowsTheWindowAndUsesTheFastPath)
     EXPECT_EQ(display->getHeight(), kHeight);
 }
 
+// The window used to appear behind others and without the keyboard focus.
+TEST_F(DisplayTest, AWindowIsRaisedAndFocusedWhenItAppears)
+{
+    display->setup(false);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.raises(), 1);
+    display->setup(false); // already shown: left where the user put it
+    EXPECT_EQ(window.raises(), 1);
+}
+
 struct ModeCase {
     const char* name;
     plat::DisplayMode desktop;

@@ -313,7 +313,7 @@ TEST_F(EngineLoop, TheNotifyOfASecondCopyRestoresAndRaisesAMinimisedWindow)
     };
     quitAtFrame(3);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(window_->raises(), 1);
+    EXPECT_EQ(window_->raises(), 2); // when it first appeared, and for the notify
     EXPECT_FALSE(window_->isMinimised());
     EXPECT_NE(std::find(record_.calls.begin(), record_.calls.end(), "restore"), record_.calls.end());
     EXPECT_GE(record_.frames.size(), 4u);
@@ -329,8 +329,50 @@ TEST_F(EngineLoop, TheNotifyRaisesAWindowThatIsNotMinimised)
     });
     quitAtFrame(2);
     run();
-    EXPECT_EQ(window_->raises(), 1);
+    EXPECT_EQ(window_->raises(), 2); // when it first appeared, and for the notify
     EXPECT_EQ(std::find(record_.calls.begin(), record_.calls.end(), "restore"), record_.calls.end());
+}
+
+// The display restores the window it is told to restore, and the window
+// system then reports that restore as well; the game used to hear of it twice
+// (three times with a second notify before the report).
+TEST_F(EngineLoop, RestoreFiresOnceWhenASecondCopyRestoresAMinimisedWindow)
+{
+    prepareApp([this](TestApplication& app) {
+        app.onUpdate = [this](engine::UpdateContext* context) {
+            if (context->frameNumber == 1)
+                events_->pushType(EventType::Minimise);
+        };
+    });
+    window_->setOnRestored([this] { events_->pushType(EventType::Restore); });
+    events_->onEmptyWait = [this] {
+        events_->onEmptyWait = nullptr;
+        events_->pushType(EventType::Notify);
+        events_->pushType(EventType::Notify);
+    };
+    quitAtFrame(4);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(std::count(record_.calls.begin(), record_.calls.end(), "restore"), 1);
+    EXPECT_EQ(window_->raises(), 3); // when it first appeared, and for each notify
+    EXPECT_EQ(presenter_->setups(), 2);
+    EXPECT_GE(record_.frames.size(), 5u);
+}
+
+// A restore the user makes after the first one is told again.
+TEST_F(EngineLoop, EveryMinimiseIsFollowedByOneRestore)
+{
+    prepareApp([this](TestApplication& app) {
+        app.onUpdate = [this](engine::UpdateContext* context) {
+            if (context->frameNumber == 1 || context->frameNumber == 3)
+                events_->pushType(EventType::Minimise);
+        };
+    });
+    window_->setOnRestored([this] { events_->pushType(EventType::Restore); });
+    events_->onEmptyWait = [this] { events_->pushType(EventType::Restore); };
+    quitAtFrame(5);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(std::count(record_.calls.begin(), record_.calls.end(), "minimise"), 2);
+    EXPECT_EQ(std::count(record_.calls.begin(), record_.calls.end(), "restore"), 2);
 }
 
 struct SwitchCase {

@@ -4,6 +4,7 @@
 // X server of the test run (DISPLAY) and take its display lock.
 #include "tests/support/ChildProcess.h"
 #include "tests/support/DisplayLock.h"
+#include "tests/support/MiniWindowManager.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/file.h>
@@ -243,6 +246,21 @@ public:
         return true;
     }
 
+    // The window that has the keyboard focus (0 for none or the pointer's).
+    Window focus()
+    {
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(display_, &focused, &revert);
+        return focused == PointerRoot ? 0 : focused;
+    }
+
+    bool viewable(Window w)
+    {
+        XWindowAttributes a;
+        return XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable;
+    }
+
     void requestClose(Window w)
     {
         XEvent event{};
@@ -291,6 +309,35 @@ private:
     Display* display_;
 };
 
+// The program's window once its display is made: making the display can
+// replace the window SDL showed first. A window manager, when given, works
+// meanwhile.
+Window displayWindow(XWindows& x, const std::string& markerFile, pid_t pid,
+                     testsupport::MiniWindowManager* manager = nullptr)
+{
+    const auto waitFor = [manager](const std::function<bool()>& done, milliseconds timeout) {
+        if (manager != nullptr)
+            return manager->pumpUntil(done, timeout);
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= end)
+                return false;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        return true;
+    };
+    if (!waitFor([&] { return hasMarker(markersOf(markerFile, pid), "size 800 600"); }, milliseconds(60000)))
+        return 0;
+    Window window = 0;
+    waitFor(
+        [&] {
+            window = x.findByPid(pid, milliseconds(0));
+            return window != 0;
+        },
+        milliseconds(10000));
+    return window;
+}
+
 TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
 {
     const char* display = std::getenv("DISPLAY");
@@ -302,7 +349,7 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
 
     Child child({"-log"}, {"VH_HOME=" + home_.path(), "VH_TEST_MARKERS=" + markers(), "VH_UNATTENDED=1",
                            "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"});
-    const Window window = x.findByPid(child.pid(), milliseconds(30000));
+    const Window window = displayWindow(x, markers(), child.pid());
     ASSERT_NE(window, 0u) << "no window of the test program appeared";
     int width = 0, height = 0;
     ASSERT_TRUE(x.size(window, width, height));
@@ -323,6 +370,54 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
     const double rate = static_cast<double>(frames - 1) * 65535.0 / static_cast<double>(ticks);
     EXPECT_LE(rate, 62.0);
     EXPECT_TRUE(TempDir::exists(logPath()));
+}
+
+// A second start restores a minimised first copy, which hears of the restore
+// once, runs frames again and has the keyboard. Under a window manager that
+// holds back new windows, the game's window used to appear without the
+// keyboard focus.
+TEST_F(EngineProcess, ASecondCopyRestoresAMinimisedFirstCopyOnceAndFocusesIt)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::DisplayLock lock(display);
+    testsupport::MiniWindowManager manager;
+    if (!manager.ok())
+        GTEST_SKIP() << "another window manager runs on " << display;
+    XWindows x;
+    ASSERT_TRUE(x.ok());
+    const std::vector<std::string> env = {"VH_HOME=" + home_.path(), "VH_TEST_MARKERS=" + markers(),
+                                          "VH_TEST_QUIT_FILE=" + home_.file("quit"), "VH_UNATTENDED=1",
+                                          "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"};
+    const auto count = [this](pid_t pid, const std::string& what) {
+        const auto m = markersOf(markers(), pid);
+        return std::count(m.begin(), m.end(), what);
+    };
+
+    Child first({"-log"}, env);
+    const Window window = displayWindow(x, markers(), first.pid(), &manager);
+    ASSERT_NE(window, 0u) << "no window of the test program appeared";
+    EXPECT_TRUE(manager.pumpUntil([&] { return x.focus() == window; }, milliseconds(15000)))
+        << "the window appeared without the keyboard focus";
+
+    manager.iconify(window);
+    ASSERT_TRUE(manager.pumpUntil([&] { return count(first.pid(), "minimise") == 1; }, milliseconds(30000)));
+
+    Child second({"-log"}, env);
+    ASSERT_TRUE(manager.pumpUntil([&] { return !second.running(); }, milliseconds(60000)));
+    EXPECT_EQ(second.wait(), 0);
+    ASSERT_TRUE(manager.pumpUntil([&] { return count(first.pid(), "restore") > 0 && x.viewable(window); },
+                                  milliseconds(30000)));
+    EXPECT_TRUE(manager.pumpUntil([&] { return x.focus() == window; }, milliseconds(15000)));
+    // Time for a second report of the restore to arrive.
+    manager.pumpUntil([] { return false; }, milliseconds(1000));
+    EXPECT_EQ(count(first.pid(), "restore"), 1);
+
+    // Frames run again: the quit file is looked at in the frame's update.
+    home_.write("quit", "");
+    ASSERT_TRUE(manager.pumpUntil([&] { return !first.running(); }, milliseconds(60000)));
+    EXPECT_EQ(first.wait(), 0);
 }
 
 } // namespace

@@ -66,6 +66,7 @@ public:
         mark("size " + std::to_string(engine->getWidth()) + " " + std::to_string(engine->getHeight()));
         engine->updateSignal.connect(this, &TestApp::onUpdate);
         engine->restoreSignal.connect(this, &TestApp::onRestore);
+        engine->minimiseSignal.connect(this, &TestApp::onMinimise);
         startTicks_ = engine->getTicks();
     }
 
@@ -102,6 +103,7 @@ private:
     }
 
     void onRestore() { mark("restore"); }
+    void onMinimise() { mark("minimise"); }
 
     engine::Engine* engine_ = nullptr;
     long long frameLimit_ = 0;

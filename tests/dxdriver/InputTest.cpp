@@ -90,6 +90,60 @@ TEST_F(Input, AltKeysAndF10AreSwallowedAndAltF4Closes)
     EXPECT_LT(record_.frames.size(), 5u);
 }
 
+struct KeyStroke {
+    EventType type;
+    int key;
+    bool system; // as the window reports it: Alt held at that moment
+};
+
+struct KeyStrokeCase {
+    const char* name;
+    std::vector<KeyStroke> strokes;
+    std::vector<std::string> heard;
+};
+
+class InputKeyPaths : public Input, public ::testing::WithParamInterface<KeyStrokeCase> {};
+
+// Alt is a system key, and a key's release goes the way its press went: the
+// release of Alt used to reach the game as a key-up of 18 without a key-down,
+// and keys pressed or let go around Alt arrived half.
+TEST_P(InputKeyPaths, NoKeyReachesTheGameHalf)
+{
+    for (const KeyStroke& stroke : GetParam().strokes)
+        events_->push(key(stroke.type, stroke.key, stroke.system, stroke.type == EventType::KeyRepeat ? 1 : 0));
+    quitAtFrame(0);
+    run();
+    EXPECT_EQ(recorder.lines, GetParam().heard);
+}
+
+constexpr int kAlt = plat::vk::Menu;
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, InputKeyPaths,
+    ::testing::Values(
+        KeyStrokeCase{"AltAlone", {{EventType::KeyDown, kAlt, true}, {EventType::KeyUp, kAlt, false}}, {}},
+        KeyStrokeCase{"AltLetGoBeforeTheKey",
+                      {{EventType::KeyDown, kAlt, true},
+                       {EventType::KeyDown, 'X', true},
+                       {EventType::KeyUp, kAlt, false},
+                       {EventType::KeyRepeat, 'X', false},
+                       {EventType::KeyUp, 'X', false}},
+                      {}},
+        KeyStrokeCase{"AltPressedWhileAKeyIsHeld",
+                      {{EventType::KeyDown, 'X', false},
+                       {EventType::KeyDown, kAlt, true},
+                       {EventType::KeyUp, 'X', true},
+                       {EventType::KeyUp, kAlt, true}},
+                      {"keydown 88", "keyup 88"}},
+        KeyStrokeCase{"KeysAfterAltAreTheGamesAgain",
+                      {{EventType::KeyDown, kAlt, true},
+                       {EventType::KeyUp, kAlt, true},
+                       {EventType::KeyDown, 'X', false},
+                       {EventType::KeyUp, 'X', false},
+                       {EventType::KeyUp, 'Y', false}},
+                      {"keydown 88", "keyup 88", "keyup 89"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class DisconnectingReceiver : public sigslot::HasSlots {
 public:
     explicit DisconnectingReceiver(engine::Engine* engine) : engine_(engine) {}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -179,6 +180,36 @@ TEST_F(RegistryTest, DigestCoversTheStoredByteFormsInNameOrder)
     unsigned char stored[16] = {};
     ASSERT_EQ(key->getBinary("__verify", stored, sizeof stored), 16u);
     EXPECT_EQ(engine::md5Hex(stored), engine::md5Hex(expected));
+}
+
+// A value the store lists but cannot read (here a name stored as bytes, as an
+// outside edit can leave it) used to make seal give up and roll back, deferred
+// strings and map seals included.
+TEST_F(RegistryTest, SealDoesNotGiveUpOnAnUnreadableValue)
+{
+    KeyRef key = root();
+    key->setString("a", "hi");
+    key->setIntMap("inv", {{"sword", 1}});
+    execSql(userDatabase(), "INSERT INTO \"values\" (key, name, type, data)"
+                            " SELECT id, CAST('odd' AS BLOB), 1, X'6869' FROM keys WHERE name = 'Game'");
+    key->setStringDeferred("title", "new");
+    engine().clearLog();
+    key->seal();
+
+    EXPECT_EQ(engine().getLog(), "Registry value Software\\Vendor\\Game\\odd cannot be read and is left out of the "
+                                 "digest.  " +
+                                     std::string(std::strerror(ENOENT)) + "\n");
+    // Three listed values; the unreadable one is counted but not read.
+    const unsigned char expectedInput[] = {3, 0, 0, 0, 'h', 'i', 0, 'n', 'e', 'w', 0};
+    unsigned char expected[16];
+    engine::md5Digest(dxdriver::kRegistryDigestSeed, expectedInput, sizeof expectedInput, expected);
+    unsigned char stored[16] = {};
+    ASSERT_EQ(key->getBinary("__verify", stored, sizeof stored), 16u);
+    EXPECT_EQ(engine::md5Hex(stored), engine::md5Hex(expected));
+    EXPECT_EQ(child(key, "^inv")->getBinary("__verify", nullptr, 0), 16u);
+    EXPECT_EQ(root()->getString("title", ""), "new");
+    // The damage still shows where it matters.
+    EXPECT_FALSE(key->verify());
 }
 
 } // namespace

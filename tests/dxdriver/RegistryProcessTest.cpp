@@ -19,39 +19,6 @@ namespace {
 
 using dxdriver::RegistryStore;
 
-// Runs body in a forked child and returns its wait status. The child's exit
-// code is body's result (1 when it throws).
-int runInChild(const std::function<int()>& body)
-{
-    RegistryStore::closeAll(); // no database connection crosses the fork
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 1;
-        try {
-            code = body();
-        } catch (...) {
-            code = 1;
-        }
-        RegistryStore::closeAll();
-        ::_exit(code);
-    }
-    int status = -1;
-    if (pid > 0)
-        ::waitpid(pid, &status, 0);
-    return status;
-}
-
-bool exitedWith(int status, int code)
-{
-    return WIFEXITED(status) && WEXITSTATUS(status) == code;
-}
-
-bool killedBySigkill(int status)
-{
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
-
 void writeProgress(engine::PersistKey* key, bool reversed)
 {
     auto ops = std::vector<std::function<void()>>{

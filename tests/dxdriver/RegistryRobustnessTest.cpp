@@ -5,36 +5,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fstream>
 #include <random>
 
 namespace dxdrivertest {
 namespace {
 
 using dxdriver::RegistryStore;
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Runs raw SQL on a database file (to build foreign or pinned layouts).
-void execSql(const std::string& path, const std::string& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
-    sqlite3_close(db);
-}
 
 // Every operation of a key, for a store that may be damaged.
 void exerciseKey(engine::PersistKey* key)
@@ -68,11 +44,13 @@ TEST_F(RegistryTest, GarbageFileGivesNoKeyAndAClearMessage)
         std::string bytes(size, '\0');
         for (char& c : bytes)
             c = static_cast<char>(random());
-        writeFile(userDatabase(), bytes);
+        dir_.write("user.sqlite", bytes);
         RegistryStore::closeAll();
         engine().clearLog();
         EXPECT_FALSE(root()) << size;
-        EXPECT_EQ(engine().getLog(), "Failed to open registry key Software\\Vendor\\Game.  file is not a database\n");
+        EXPECT_EQ(engine().getLog(), "Failed to open registry key Software\\Vendor\\Game.  " + userDatabase() +
+                                         ": file is not a database; the file was left untouched\n");
+        EXPECT_EQ(testsupport::TempDir::read(userDatabase()), bytes);
     }
 }
 
@@ -83,7 +61,7 @@ TEST_F(RegistryTest, DatabaseOfAnotherLayoutOrVersionIsRefused)
     EXPECT_TRUE(engine().logContains("the database is not a saved-data store"));
 
     RegistryStore::closeAll();
-    writeFile(userDatabase(), "");
+    dir_.write("user.sqlite", "");
     {
         KeyRef key = root();
         ASSERT_TRUE(key); // an empty file is a new store
@@ -93,8 +71,8 @@ TEST_F(RegistryTest, DatabaseOfAnotherLayoutOrVersionIsRefused)
     execSql(userDatabase(), "PRAGMA user_version = 2");
     engine().clearLog();
     EXPECT_FALSE(root());
-    EXPECT_EQ(engine().getLog(),
-              "Failed to open registry key Software\\Vendor\\Game.  saved-data store version 2 is not supported\n");
+    EXPECT_EQ(engine().getLog(), "Failed to open registry key Software\\Vendor\\Game.  " + userDatabase() +
+                                     ": saved-data store version 2 is not supported; the file was left untouched\n");
 }
 
 TEST_F(RegistryTest, DamagedStoreNeverCrashes)
@@ -112,7 +90,7 @@ TEST_F(RegistryTest, DamagedStoreNeverCrashes)
     }
     RegistryStore::closeAll();
     execSql(userDatabase(), "PRAGMA wal_checkpoint(TRUNCATE)");
-    const std::string pristine = readFile(userDatabase());
+    const std::string pristine = testsupport::TempDir::read(userDatabase());
     ASSERT_GT(pristine.size(), 8192u);
 
     std::mt19937 random(11);
@@ -130,7 +108,7 @@ TEST_F(RegistryTest, DamagedStoreNeverCrashes)
                     damaged[i] = static_cast<char>(random());
             }
         }
-        writeFile(userDatabase(), damaged);
+        dir_.write("user.sqlite", damaged);
         ::unlink((userDatabase() + "-wal").c_str());
         ::unlink((userDatabase() + "-shm").c_str());
         RegistryStore::closeAll();

@@ -1,5 +1,6 @@
 // A store test: the user's and the machine's databases live in a temporary
-// folder for the test, and are forgotten afterwards.
+// folder for the test, and are forgotten afterwards. Also the helpers of the
+// tests that run a writer in a child process or edit a database by hand.
 #pragma once
 
 #include "dxdriver/RegistryKey.h"
@@ -9,11 +10,63 @@
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TempDir.h"
 
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <signal.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dxdrivertest {
 
 using KeyRef = RefPtr<engine::PersistKey>;
+
+// Runs body in a forked child and returns its wait status. The child's exit
+// code is body's result (1 when it throws).
+inline int runInChild(const std::function<int()>& body)
+{
+    dxdriver::RegistryStore::closeAll(); // no database connection crosses the fork
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 1;
+        try {
+            code = body();
+        } catch (...) {
+            code = 1;
+        }
+        dxdriver::RegistryStore::closeAll();
+        ::_exit(code);
+    }
+    int status = -1;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    return status;
+}
+
+inline bool exitedWith(int status, int code)
+{
+    return WIFEXITED(status) && WEXITSTATUS(status) == code;
+}
+
+inline bool killedBySigkill(int status)
+{
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Runs raw SQL on a database file (to build foreign, pinned or damaged layouts).
+inline void execSql(const std::string& path, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
 
 class RegistryTest : public testsupport::HeadlessEngineTest {
 public:

@@ -134,6 +134,22 @@ TEST_F(Translate, AltMarksKeysAsSystemKeysWithoutCharacters)
     EXPECT_FALSE(run(key(SDL_KEYDOWN, SDLK_F4))[0].system);
 }
 
+// SDL sets the Alt modifier before it reports Alt's press and clears it
+// before it reports the release, so the release used to come as a plain key.
+TEST_F(Translate, AltIsASystemKeyWhenPressedAndWhenReleased)
+{
+    for (const SDL_Keycode alt : {SDLK_LALT, SDLK_RALT}) {
+        const auto down = run(key(SDL_KEYDOWN, alt, 0, alt == SDLK_LALT ? KMOD_LALT : KMOD_RALT));
+        const auto up = run(key(SDL_KEYUP, alt));
+        ASSERT_EQ(down.size(), 1u);
+        ASSERT_EQ(up.size(), 1u);
+        EXPECT_EQ(down[0].key, plat::vk::Menu);
+        EXPECT_EQ(up[0].key, plat::vk::Menu);
+        EXPECT_TRUE(down[0].system);
+        EXPECT_TRUE(up[0].system);
+    }
+}
+
 TEST_F(Translate, TextForwardsOnlyBytesBelow0x80)
 {
     // "a", e-acute (2 bytes), "b", the euro sign (3 bytes), "~".
