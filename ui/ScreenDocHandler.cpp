@@ -103,7 +103,7 @@ void ScreenDocHandler::startElement(const std::string& name, const engine::Param
 {
     const bool includedRoot = includedRootPending_;
     includedRootPending_ = false;
-    const bool enabled = enabledStack_.back() && qualifies(attributes);
+    const bool enabled = (enabledStack_.empty() || enabledStack_.back()) && qualifies(attributes);
     enabledStack_.push_back(enabled);
     if (!enabled)
         return;
