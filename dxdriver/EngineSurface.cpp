@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <utility>
 
 namespace dxdriver {
@@ -58,12 +59,32 @@ private:
     EngineSurface* surface_;
 };
 
+// Runs a decode; an error comes out as engine::Exception whose text names the
+// file ("<file>: <reason>").
+template <class Decode>
+void namingFile(const std::string& file, Decode decode)
+{
+    try {
+        decode();
+    } catch (const engine::Exception& e) {
+        throw engine::Exception(withSubject(file, *e.what() ? e.what() : "unreadable image"));
+    } catch (const std::bad_alloc&) {
+        throw engine::Exception(withSubject(file, "out of memory"));
+    }
+}
+
 } // namespace
 
 void EngineSurface::setSize(int width, int height)
 {
     const std::size_t count = checkedBufferSize(width, height, 1);
     checkedBufferSize(width, height, 4);
+    // The decoders refuse larger images with their own texts; this keeps every
+    // other way to a surface (resampling, blank surfaces) within the same budget.
+    if (width > kMaxImageSide || height > kMaxImageSide ||
+        static_cast<int64_t>(width) * static_cast<int64_t>(height) > kMaxImagePixels)
+        throw engine::Exception(formatString("A surface of %d x %d pixels is larger than an image may be", width,
+                                             height));
     pixels_.reset();
     width_ = 0;
     height_ = 0;
@@ -101,24 +122,26 @@ void EngineSurface::load(const std::string& name, bool direct)
     if (!stream)
         return;
 
-    if (hasEnding(name, ".jpg")) {
-        JpegReader reader(stream.get());
-        setSize(reader.getWidth(), reader.getHeight());
-        setAlphaMode(engine::ALPHA_OPAQUE, 0);
-        reader.decode(*lock());
-        unlock();
-    } else if (hasEnding(name, ".png")) {
-        PngReader reader(stream.get());
-        setSize(reader.getWidth(), reader.getHeight());
-        if (hasMask) {
+    namingFile(name, [&] {
+        if (hasEnding(name, ".jpg")) {
+            JpegReader reader(stream.get());
+            setSize(reader.getWidth(), reader.getHeight());
             setAlphaMode(engine::ALPHA_OPAQUE, 0);
-            reader.readRgb(*lock());
-        } else {
-            setAlphaMode(reader.alphaMode(), 0);
-            reader.readRgba(*lock());
+            reader.decode(*lock());
+            unlock();
+        } else if (hasEnding(name, ".png")) {
+            PngReader reader(stream.get());
+            setSize(reader.getWidth(), reader.getHeight());
+            if (hasMask) {
+                setAlphaMode(engine::ALPHA_OPAQUE, 0);
+                reader.readRgb(*lock());
+            } else {
+                setAlphaMode(reader.alphaMode(), 0);
+                reader.readRgba(*lock());
+            }
+            unlock();
         }
-        unlock();
-    }
+    });
 
     if (hasMask) {
         loadAlphaMask(mask, direct, true);
@@ -185,9 +208,11 @@ void EngineSurface::loadAlphaMask(const std::string& name, bool direct, bool pre
         engine->debugPrint("TRIED TO LOAD ALPHA, BUT NO ALPHA CHANNEL FOUND in %s\n", name.c_str());
         return;
     }
-    PngReader reader(stream.get());
-    reader.readMaskAlpha(*lock());
-    unlock();
+    namingFile(name, [&] {
+        PngReader reader(stream.get());
+        reader.readMaskAlpha(*lock());
+        unlock();
+    });
     if (premultiply) {
         premultiplyAlpha(*lock());
         unlock();

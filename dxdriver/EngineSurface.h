@@ -19,7 +19,8 @@ public:
 
     // Stores the size and allocates width x height pixels, all 0 (transparent
     // black); the old pixels are freed. A 0 side gives no buffer. Negative
-    // sizes throw engine::Exception; an allocation failure throws std::bad_alloc.
+    // sizes, and sizes over the image budget (ImageLimits.h), throw
+    // engine::Exception; an allocation failure throws std::bad_alloc.
     void setSize(int width, int height);
 
     // Fills this surface from an image: through the engine's resources, or
@@ -28,7 +29,8 @@ public:
     // surface 0 x 0. The image dir/name.ext takes its alpha from the PNG mask
     // dir/_name.png when that exists (alpha mode 2, premultiplied); otherwise
     // a PNG with an alpha channel has mode 2 (premultiplied), anything else 0.
-    // A broken image throws engine::Exception.
+    // A broken or refused image (or mask) throws engine::Exception whose text
+    // is "<file>: <reason>".
     void load(const std::string& name, bool direct);
     // The mask that goes with an image: "images/button.png" -> "images/_button.png".
     static std::string maskNameFor(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "dxdriver/ImageLimits.h"
 #include "engine/Exception.h"
+#include "engine/StringUtil.h"
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <cstddef>
@@ -36,6 +37,8 @@ struct JpegReadSession {
     std::jmp_buf jump{};
     engine::InputStream* input = nullptr;
     JOCTET* buffer = nullptr;
+    // Bytes taken from the stream so far.
+    int64_t bytesRead = 0;
     bool startOfFile = true;
     bool created = false;
     bool decoded = false;
@@ -66,15 +69,37 @@ void errorExit(j_common_ptr cinfo)
     std::longjmp(session->jump, 1);
 }
 
-// Warnings are counted by the standard manager; nothing is printed.
-void outputMessage(j_common_ptr) {}
-
 void failWith(j_decompress_ptr cinfo, const char* text)
 {
     JpegReadSession* session = sessionOf(reinterpret_cast<j_common_ptr>(cinfo));
     std::snprintf(session->message, sizeof session->message, "%s", text);
     session->haveMessage = true;
     ERREXIT(cinfo, JERR_FILE_READ);
+}
+
+int64_t pixelsOf(j_decompress_ptr cinfo)
+{
+    return static_cast<int64_t>(cinfo->image_width) * static_cast<int64_t>(cinfo->image_height);
+}
+
+// Warnings are counted, never printed. A warning that the image data stopped
+// early is an error for a large image: the library would fill the missing
+// rows with grey, a picture made of nothing but the size in its header.
+void emitMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    ++cinfo->err->num_warnings;
+    const int code = cinfo->err->msg_code;
+    if ((code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) && cinfo->is_decompressor) {
+        auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (pixelsOf(decompress) > kMaxTruncatedJpegPixels) {
+            char text[160];
+            std::snprintf(text, sizeof text, "JPEG data ends early; an image of more than %lld pixels must be whole",
+                          static_cast<long long>(kMaxTruncatedJpegPixels));
+            failWith(decompress, text);
+        }
+    }
 }
 
 void initSource(j_decompress_ptr cinfo)
@@ -102,6 +127,7 @@ boolean fillInputBuffer(j_decompress_ptr cinfo)
         ERREXIT(cinfo, JERR_FILE_READ);
     }
     got = std::clamp<int32_t>(got, 0, static_cast<int32_t>(kInputBufferSize));
+    session->bytesRead += got;
     if (got == 0) {
         if (session->startOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -131,15 +157,17 @@ void skipInputData(j_decompress_ptr cinfo, long count)
 
 void termSource(j_decompress_ptr) {}
 
-// A progressive image may have any number of scans; a crafted one with very
-// many would keep the decoder busy for a long time.
+// A progressive image may have any number of scans, and each one is decoded
+// over the whole image; a crafted one with very many would keep the decoder
+// busy for a long time.
 void watchProgress(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor)
         return;
     auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompress->input_scan_number > JpegReader::kMaxScans)
-        failWith(decompress, "JPEG image has too many scans");
+    if (decompress->input_scan_number > JpegReader::kMaxScans ||
+        decompress->input_scan_number * pixelsOf(decompress) > kMaxJpegScanPixels)
+        failWith(decompress, "JPEG image has too many scans for its size");
 }
 
 bool readHeader(JpegReadSession* s)
@@ -150,6 +178,8 @@ bool readHeader(JpegReadSession* s)
     s->created = true;
     jpeg_create_decompress(&s->cinfo);
     s->cinfo.client_data = s;
+    // Above this the library refuses to hold an image's coefficients.
+    s->cinfo.mem->max_memory_to_use = kMaxJpegMemory;
     s->buffer = static_cast<JOCTET*>((*s->cinfo.mem->alloc_small)(reinterpret_cast<j_common_ptr>(&s->cinfo),
                                                                   JPOOL_PERMANENT, kInputBufferSize));
     s->source.init_source = initSource;
@@ -210,13 +240,27 @@ JpegReader::JpegReader(engine::InputStream* input, int maxSide) : input_(input),
     s->input = input;
     s->cinfo.err = jpeg_std_error(&s->errorManager);
     s->errorManager.error_exit = errorExit;
-    s->errorManager.output_message = outputMessage;
+    s->errorManager.emit_message = emitMessage;
     // The error handler finds the session through client_data, which the
     // decompression object carries from before its creation on.
     s->cinfo.client_data = s;
+    const int64_t available = remainingBytes(input);
     if (!readHeader(s))
         throw engine::Exception(s->message);
     checkImageSize("JPEG", s->cinfo.image_width, s->cinfo.image_height, maxSide);
+    // Huffman-coded data holds at least one bit for every 8 x 8 block of the
+    // image, so a file that is shorter is refused before anything is made for
+    // it. (Arithmetic coding has no such floor.)
+    if (available >= 0 && !s->cinfo.arith_code) {
+        const int64_t blocks = ((static_cast<int64_t>(s->cinfo.image_width) + 7) / 8) *
+                               ((static_cast<int64_t>(s->cinfo.image_height) + 7) / 8);
+        const int64_t left = available - (s->bytesRead - static_cast<int64_t>(s->source.bytes_in_buffer));
+        if (left < blocks / 8)
+            throw engine::Exception(formatString("JPEG data is too short for its size (%u x %u pixels, %lld bytes "
+                                                 "after the header)",
+                                                 s->cinfo.image_width, s->cinfo.image_height,
+                                                 static_cast<long long>(left)));
+    }
     if (!startDecompress(s))
         throw engine::Exception(s->message);
     if (s->cinfo.output_components != 3)

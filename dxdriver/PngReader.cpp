@@ -2,6 +2,7 @@
 
 #include "dxdriver/ImageLimits.h"
 #include "engine/Exception.h"
+#include "engine/StringUtil.h"
 
 #include <png.h>
 
@@ -198,6 +199,19 @@ PngReader::PngReader(engine::InputStream* input, int maxSide) : input_(input), s
     png_get_IHDR(session_->png, session_->info, &session_->width, &session_->height, &session_->bitDepth,
                  &session_->colorType, &session_->interlace, nullptr, nullptr);
     checkImageSize("PNG", session_->width, session_->height, maxSide);
+
+    // Deflate turns 2 bits into at most 258 bytes, so the image data cannot be
+    // shorter than the rows divided by 1032. A file that is, claims a size its
+    // data cannot fill and is refused before anything is made for it.
+    constexpr int64_t kMostDeflateRatio = 1032;
+    const int64_t rows = static_cast<int64_t>(session_->height) *
+                         static_cast<int64_t>(png_get_rowbytes(session_->png, session_->info));
+    const int64_t available = remainingBytes(input);
+    if (available >= 0 && available < rows / kMostDeflateRatio)
+        throw engine::Exception(formatString("PNG data is too short for its size (%u x %u pixels, %lld bytes after the header)",
+                                             static_cast<unsigned>(session_->width),
+                                             static_cast<unsigned>(session_->height),
+                                             static_cast<long long>(available)));
 }
 
 PngReader::~PngReader() = default;

@@ -19,8 +19,9 @@ struct PngReadSession;
 
 class PngReader {
 public:
-    // Holds a reference to the stream until destroyed. An image with a side
-    // above maxSide (at most kMaxImageSide) is refused with engine::Exception.
+    // Holds a reference to the stream until destroyed. An image over the
+    // budget (a side above maxSide, itself at most kMaxImageSide), or one
+    // whose data is too short for its size, is refused with engine::Exception.
     explicit PngReader(engine::InputStream* input, int maxSide = kMaxImageSide);
     ~PngReader();
     PngReader(const PngReader&) = delete;

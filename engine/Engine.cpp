@@ -379,19 +379,42 @@ Font* Engine::createFileFont(const std::string& path)
 
 // --- sounds -----------------------------------------------------------------
 
+namespace {
+
+// Why the calling thread's last loadSound or loadStreamedSound failed.
+thread_local std::string t_soundRefusal;
+
+} // namespace
+
 bool Engine::registerSound(const std::string& name, const std::string& path, bool streamed)
 {
     std::lock_guard<std::recursive_mutex> guard(soundLock());
+    t_soundRefusal.clear();
     SoundSystem* system = getSoundSystem();
-    if (!system)
+    if (!system) {
+        t_soundRefusal = "no sound device";
         return false;
+    }
     if (system->isRegistered(name))
         return true;
     RefPtr<RandomAccessInputStream> stream = openResource(path);
-    if (!stream)
+    if (!stream) {
+        t_soundRefusal = "no such file";
         return false;
-    return streamed ? system->registerStream(name, stream.get())
-                    : system->registerStatic(name, stream.get());
+    }
+    const bool registered = streamed ? system->registerStream(name, stream.get())
+                                     : system->registerStatic(name, stream.get());
+    if (!registered) {
+        t_soundRefusal = system->getRefusal();
+        if (t_soundRefusal.empty())
+            t_soundRefusal = "refused by the sound system";
+    }
+    return registered;
+}
+
+std::string Engine::getSoundRefusal() const
+{
+    return t_soundRefusal;
 }
 
 bool Engine::loadSound(const std::string& name, const std::string& path)

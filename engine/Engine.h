@@ -123,6 +123,9 @@ public:
     // --- sounds (core, forwarded to the sound system) ----------------------
     virtual bool loadSound(const std::string& name, const std::string& path);
     virtual bool loadStreamedSound(const std::string& name, const std::string& path);
+    // Why the calling thread's last loadSound or loadStreamedSound returned
+    // false: no sound device, no such file, or the decoder's reason.
+    std::string getSoundRefusal() const;
     // A handle that is not playing yet; null without a sound system or for an
     // unknown name.
     virtual simplesound::SoundHandle* playSound(const std::string& name, bool software, int category);

@@ -27,7 +27,9 @@ simplesound::SoundHandle* makeHandle(const std::string& name)
     Engine* engine = getEngine();
     if (name.empty() || !engine)
         return nullptr;
-    engine->loadSound(name, name);
+    if (!engine->loadSound(name, name))
+        engine->log("Warning: sound file %s missing or invalid: %s\n", name.c_str(),
+                    engine->getSoundRefusal().c_str());
     return engine->playSound(name, true, 0);
 }
 

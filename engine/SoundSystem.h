@@ -23,6 +23,9 @@ public:
                                                    int category) = 0;
     // Frees the sound data that no handle uses (the engine's shutdown calls it).
     virtual void purgeUnused() {}
+    // Why the last registerStatic or registerStream of the calling thread
+    // returned false ("" when the system cannot say).
+    virtual std::string getRefusal() { return std::string(); }
 
 protected:
     ~SoundSystem() = default;

@@ -161,6 +161,16 @@ bool endsWith(const std::string& suffix, const std::string& text)
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
+std::string withSubject(const std::string& subject, const std::string& reason)
+{
+    if (reason.empty())
+        return subject;
+    if (reason.size() > subject.size() && reason.compare(0, subject.size(), subject) == 0 &&
+        reason[subject.size()] == ':')
+        return reason;
+    return subject + ": " + reason;
+}
+
 int splitCommaList(const std::string& text, std::vector<std::string>& out)
 {
     int added = 0;

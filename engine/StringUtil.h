@@ -33,6 +33,10 @@ std::string toLowerCopy(const std::string& text);
 void trimCopy(const std::string& text, std::string& out);
 bool startsWith(const std::string& text, const std::string& prefix);
 bool endsWith(const std::string& suffix, const std::string& text);
+// "<subject>: <reason>", the text of an error about a file or a name. A reason
+// that already begins with "<subject>:" is returned as it is; an empty one
+// gives the subject alone.
+std::string withSubject(const std::string& subject, const std::string& reason);
 
 // Appends the non-empty, lower-cased items of a comma list (blanks kept) and
 // returns how many were appended.

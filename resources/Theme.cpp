@@ -64,6 +64,25 @@ void logUnused(engine::Engine& engine, const char* category, const Map& catalogu
             engine.log("%s: %s\n", category, entry.first.c_str());
 }
 
+// The warning for an image entry that failed to load, with the decoder's
+// reason when there is one ("WARNING: Theme unable to load image <file>: <why>").
+void logImageFailure(const std::string& file, const std::string& reason)
+{
+    theEngine().log("WARNING: Theme unable to load image %s\n", withSubject(file, reason).c_str());
+}
+
+// The text of the exception being handled ("" when it is not a std::exception).
+std::string currentReason()
+{
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return std::string();
+    }
+}
+
 } // namespace
 
 // --- SurfaceEntry ------------------------------------------------------------
@@ -240,7 +259,7 @@ void Theme::addImage(const std::string& name, const std::string& file, int pivot
         if (!demandLoad)
             entry->load();
     } catch (...) {
-        theEngine().log("WARNING: Theme unable to load image %s\n", file.c_str());
+        logImageFailure(file, currentReason());
     }
     if (!entry)
         return;
@@ -426,7 +445,7 @@ engine::Surface* Theme::imageSurface(SurfaceEntry* entry)
         } catch (...) {
             // A broken image found during a frame: logged once and kept as an
             // empty surface, the same as an image that cannot be read.
-            theEngine().log("WARNING: Theme unable to load image %s\n", entry->file.c_str());
+            logImageFailure(entry->file, currentReason());
             entry->surface = theEngine().createSurface(0, 0);
         }
     }

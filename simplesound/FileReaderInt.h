@@ -6,6 +6,7 @@
 #include "simplesound/ISoundInputStream.h"
 
 #include <cstdint>
+#include <string>
 
 namespace simplesounddx {
 
@@ -27,9 +28,16 @@ public:
     virtual void rewind() = 0;
     virtual ~FileReaderInt() = default;
 
+    // Why the last open failed ("" after a successful one).
+    const std::string& error() const { return error_; }
+
     // A reader for the stream's file: RIFF WAVE or Ogg Vorbis, told apart by
-    // the first bytes. Null when the file is neither or cannot be opened.
-    static FileReaderInt* create(simplesound::ISoundInputStream* stream);
+    // the first bytes. Null when the file is neither or cannot be opened;
+    // then *reason (when given) says why.
+    static FileReaderInt* create(simplesound::ISoundInputStream* stream, std::string* reason = nullptr);
+
+protected:
+    std::string error_;
 };
 
 } // namespace simplesounddx

@@ -14,12 +14,14 @@ FileStreamSource::~FileStreamSource()
 bool FileStreamSource::load(simplesound::ISoundInputStream* stream)
 {
     unload();
-    reader_ = FileReaderInt::create(stream);
+    loadError_.clear();
+    reader_ = FileReaderInt::create(stream, &loadError_);
     if (!reader_)
         return false;
     // A file without a single sample is no sound.
     if (reader_->getPcmSize() <= 0) {
         unload();
+        loadError_ = "the sound holds no samples";
         return false;
     }
     format_ = WaveFormatEx::pcm16(reader_->getChannels(), reader_->getSampleRate());

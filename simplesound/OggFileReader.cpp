@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace simplesounddx {
 
@@ -38,6 +39,18 @@ long tellCallback(void* source)
 
 constexpr ov_callbacks kCallbacks = {&readCallback, &seekCallback, &closeCallback, &tellCallback};
 
+// vorbisfile's answer to an open, as a reason.
+std::string openFailure(int code)
+{
+    switch (code) {
+    case OV_EREAD: return "the sound file cannot be read";
+    case OV_ENOTVORBIS: return "not an Ogg Vorbis file";
+    case OV_EVERSION: return "unsupported Vorbis version";
+    case OV_EBADHEADER: return "damaged Vorbis header";
+    default: return "Ogg Vorbis file cannot be opened (error " + std::to_string(code) + ")";
+    }
+}
+
 int32_t toInt32(int64_t value)
 {
     return value > int64_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
@@ -53,10 +66,12 @@ OggFileReader::~OggFileReader()
     close();
 }
 
-OggFileReader* OggFileReader::create(ISoundInputStream* stream)
+OggFileReader* OggFileReader::create(ISoundInputStream* stream, std::string* reason)
 {
     auto* reader = new OggFileReader();
     if (!reader->open(stream)) {
+        if (reason)
+            *reason = reader->error();
         delete reader;
         return nullptr;
     }
@@ -66,8 +81,11 @@ OggFileReader* OggFileReader::create(ISoundInputStream* stream)
 bool OggFileReader::open(ISoundInputStream* stream)
 {
     close();
-    if (!stream)
+    error_.clear();
+    if (!stream) {
+        error_ = "no sound data";
         return false;
+    }
     // The size of the file (the library's raw total stops at its last page).
     int64_t fileSize = -1;
     if (stream->seek(0, 2) == 0)
@@ -75,7 +93,11 @@ bool OggFileReader::open(ISoundInputStream* stream)
     if (stream->seek(0, 0) != 0)
         fileSize = -1;
     // A failed open leaves the decoder state cleared without closing the source.
-    if (ov_test_callbacks(stream, &file_, nullptr, 0, kCallbacks) != 0 || ov_test_open(&file_) != 0) {
+    int failure = ov_test_callbacks(stream, &file_, nullptr, 0, kCallbacks);
+    if (failure == 0)
+        failure = ov_test_open(&file_);
+    if (failure != 0) {
+        error_ = openFailure(failure);
         file_ = OggVorbis_File{};
         stream->close();
         return false;
@@ -83,8 +105,16 @@ bool OggFileReader::open(ISoundInputStream* stream)
     const vorbis_info* info = ov_info(&file_, -1);
     const ogg_int64_t frames = ov_pcm_total(&file_, -1);
     const plat::PcmFormat format{uint16_t(info ? info->channels : 0), uint32_t(info ? info->rate : 0), 16};
-    if (!info || info->channels < 1 || info->channels > 2 || info->rate < long(plat::PcmFormat::kMinRate)
-        || info->rate > long(plat::PcmFormat::kMaxRate) || frames < 0 || fileSize < 0) {
+    if (!info)
+        error_ = "Ogg Vorbis file without stream information";
+    else if (info->channels < 1 || info->channels > 2)
+        error_ = "Ogg Vorbis sound has " + std::to_string(info->channels) + " channels; a sound has one or two";
+    else if (info->rate < long(plat::PcmFormat::kMinRate) || info->rate > long(plat::PcmFormat::kMaxRate))
+        error_ = "Ogg Vorbis sample rate " + std::to_string(info->rate) + " Hz is outside " +
+                 std::to_string(plat::PcmFormat::kMinRate) + ".." + std::to_string(plat::PcmFormat::kMaxRate);
+    else if (frames < 0 || fileSize < 0)
+        error_ = "Ogg Vorbis file whose length cannot be found (it must be seekable)";
+    if (!error_.empty()) {
         // ov_clear calls the close callback.
         ov_clear(&file_);
         file_ = OggVorbis_File{};

@@ -15,8 +15,9 @@ public:
     OggFileReader(const OggFileReader&) = delete;
     OggFileReader& operator=(const OggFileReader&) = delete;
 
-    // A reader opened on stream, or null when the stream does not open.
-    static OggFileReader* create(simplesound::ISoundInputStream* stream);
+    // A reader opened on stream, or null when the stream does not open (and
+    // *reason, when given, says why).
+    static OggFileReader* create(simplesound::ISoundInputStream* stream, std::string* reason = nullptr);
 
     // Fails for anything but a seekable Ogg Vorbis file of one or two
     // channels at a rate a sound buffer can play; the stream is closed then.

@@ -16,6 +16,10 @@ namespace {
 
 std::atomic<SimpleSoundDX*> g_system{nullptr};
 
+// Why the last registration of this thread failed; sounds are registered on
+// loader threads while the main thread registers others.
+thread_local std::string t_refusal;
+
 float clampUnit(float v)
 {
     return v >= 0.0f ? std::min(v, 1.0f) : 0.0f;
@@ -89,13 +93,17 @@ bool SimpleSoundDX::isRegistered(const std::string& name)
 template <class Source, class Stream>
 bool SimpleSoundDX::registerSource(const std::string& name, Stream* stream)
 {
+    t_refusal.clear();
     if (isRegistered(name))
         return true;
-    if (!stream)
+    if (!stream) {
+        t_refusal = "no sound data";
         return false;
+    }
     // Decoded outside the lock: the main thread keeps playing meanwhile.
     auto* source = new Source();
     if (!source->load(stream)) {
+        t_refusal = source->getLoadError().empty() ? std::string("unreadable sound") : source->getLoadError();
         delete source;
         return false;
     }
@@ -115,10 +123,15 @@ bool SimpleSoundDX::registerStream(const std::string& name, simplesound::ISoundI
     return registerSource<FileStreamSource>(name, stream);
 }
 
+std::string SimpleSoundDX::getRefusal()
+{
+    return t_refusal;
+}
+
 bool SimpleSoundDX::registerStatic(const std::string& name, engine::RandomAccessInputStream* stream)
 {
     if (!stream)
-        return isRegistered(name);
+        return registerSource<WaveBufferSource>(name, static_cast<simplesound::ISoundInputStream*>(nullptr));
     RefPtr<simplesound::SoundInputStreamAdapter> adapter(new simplesound::SoundInputStreamAdapter(stream));
     return registerStatic(name, static_cast<simplesound::ISoundInputStream*>(adapter.get()));
 }
@@ -126,7 +139,7 @@ bool SimpleSoundDX::registerStatic(const std::string& name, engine::RandomAccess
 bool SimpleSoundDX::registerStream(const std::string& name, engine::RandomAccessInputStream* stream)
 {
     if (!stream)
-        return isRegistered(name);
+        return registerSource<FileStreamSource>(name, static_cast<simplesound::ISoundInputStream*>(nullptr));
     RefPtr<simplesound::SoundInputStreamAdapter> adapter(new simplesound::SoundInputStreamAdapter(stream));
     return registerStream(name, static_cast<simplesound::ISoundInputStream*>(adapter.get()));
 }

@@ -48,6 +48,8 @@ public:
     bool isRegistered(const std::string& name) override;
     bool registerStatic(const std::string& name, engine::RandomAccessInputStream* stream) override;
     bool registerStream(const std::string& name, engine::RandomAccessInputStream* stream) override;
+    // The decoder's reason when the calling thread's last registration failed.
+    std::string getRefusal() override;
     // A new handle (not playing) of the registered sound, listed for the
     // update; null for an unknown name or when no voice can be made. The
     // list holds one reference, dropped by the handle's destroy.

@@ -8,6 +8,7 @@
 #include "simplesound/WaveFormatEx.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace simplesound {
@@ -46,6 +47,9 @@ public:
     // Deletes the source when nobody uses it; true when it did.
     virtual bool deleteIfUnused();
 
+    // Why the last load failed ("" after a successful one).
+    const std::string& getLoadError() const { return loadError_; }
+
 protected:
     float durationOf(int32_t bytes) const
     {
@@ -54,6 +58,7 @@ protected:
 
     std::vector<simplesound::SoundHandle*> users_;
     WaveFormatEx format_;
+    std::string loadError_;
 };
 
 } // namespace simplesounddx

@@ -25,7 +25,9 @@ bool SoundMgr::addSound(const std::string& name, const std::string& file, int32_
         return false;
     auto* system = dynamic_cast<simplesound::SimpleSound*>(engine::getSoundSystem());
     if (!system || !engine->loadSound(name, file)) {
-        engine->log("Warning: sound file %s=%s missing or invalid\n", name.c_str(), file.c_str());
+        const std::string reason = system ? engine->getSoundRefusal() : std::string("no sound device");
+        engine->log("Warning: sound file %s=%s missing or invalid: %s\n", name.c_str(), file.c_str(),
+                    reason.c_str());
         return false;
     }
     auto pool = std::make_unique<simplesound::SoundHandlePool>(system, name, count, volume, pitch, category);

@@ -15,10 +15,12 @@ WavFileReader::~WavFileReader()
     close();
 }
 
-WavFileReader* WavFileReader::create(simplesound::ISoundInputStream* stream)
+WavFileReader* WavFileReader::create(simplesound::ISoundInputStream* stream, std::string* reason)
 {
     auto* reader = new WavFileReader();
     if (!reader->open(stream)) {
+        if (reason)
+            *reason = reader->error();
         delete reader;
         return nullptr;
     }
@@ -29,8 +31,10 @@ bool WavFileReader::open(simplesound::ISoundInputStream* stream)
 {
     close();
     error_.clear();
-    if (!stream)
+    if (!stream) {
+        error_ = "no sound data";
         return false;
+    }
     auto owned = std::make_unique<SoundStreamAudioReader>(stream);
     SoundStreamAudioReader* reader = owned.get();
     const int64_t raw = reader->size();

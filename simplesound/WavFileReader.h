@@ -21,7 +21,8 @@ public:
     WavFileReader();
     ~WavFileReader() override;
 
-    static WavFileReader* create(simplesound::ISoundInputStream* stream);
+    // A reader opened on stream, or null (and *reason, when given, says why).
+    static WavFileReader* create(simplesound::ISoundInputStream* stream, std::string* reason = nullptr);
 
     bool open(simplesound::ISoundInputStream* stream) override;
     bool close() override;
@@ -32,8 +33,6 @@ public:
     int32_t getPcmSize() override { return pcmSize_; }
     int32_t getChannels() override { return channels_; }
     void rewind() override;
-    // Why the last open failed.
-    const std::string& error() const { return error_; }
 
 private:
     SoundStreamAudioReader* reader_ = nullptr; // owned by decoder_
@@ -42,7 +41,6 @@ private:
     int32_t channels_ = 0;
     int32_t rawSize_ = 0;
     int32_t pcmSize_ = 0;
-    std::string error_;
 };
 
 } // namespace simplesounddx

@@ -20,7 +20,8 @@ constexpr int32_t kDecodeStep = 1 << 20;
 bool WaveBufferSource::load(simplesound::ISoundInputStream* stream)
 {
     unload();
-    std::unique_ptr<FileReaderInt> reader(FileReaderInt::create(stream));
+    loadError_.clear();
+    std::unique_ptr<FileReaderInt> reader(FileReaderInt::create(stream, &loadError_));
     if (!reader)
         return false;
     format_ = WaveFormatEx::pcm16(reader->getChannels(), reader->getSampleRate());
@@ -40,11 +41,13 @@ bool WaveBufferSource::load(simplesound::ISoundInputStream* stream)
     } catch (const std::bad_alloc&) {
         reader->close();
         format_ = WaveFormatEx{};
+        loadError_ = "out of memory for the decoded sound";
         return false;
     }
     reader->close();
     if (decoded <= 0) {
         format_ = WaveFormatEx{};
+        loadError_ = "the sound holds no samples";
         return false;
     }
     // Whole frames only.
@@ -53,6 +56,8 @@ bool WaveBufferSource::load(simplesound::ISoundInputStream* stream)
     buffer.shrink_to_fit();
     buffer_ = std::move(buffer);
     size_ = decoded;
+    if (size_ <= 0)
+        loadError_ = "the sound holds no samples";
     return size_ > 0;
 }
 

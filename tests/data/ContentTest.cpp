@@ -61,7 +61,10 @@ Png decodePng(const fs::path& path) {
     return out;
 }
 
-enum class Kind { Alpha, Opaque, Masked };
+// Alpha: a sprite with transparent and solid parts; Overlay: light laid over
+// other pictures, translucent throughout; Opaque: no alpha; Masked: colour
+// plus a separate grey mask.
+enum class Kind { Alpha, Overlay, Opaque, Masked };
 
 struct ImageCase {
     std::string name; // under images/, without .png
@@ -87,7 +90,7 @@ std::vector<ImageCase> imageCases() {
         {"particles/glow", 32, 32, Kind::Alpha},      {"particles/spark", 16, 16, Kind::Alpha},
         {"particles/mote0", 16, 16, Kind::Alpha},     {"particles/mote1", 16, 16, Kind::Alpha},
         {"particles/mote2", 16, 16, Kind::Alpha},     {"particles/flare0", 24, 24, Kind::Alpha},
-        {"particles/flare1", 24, 24, Kind::Alpha},    {"items/sheen", 32, 32, Kind::Alpha},
+        {"particles/flare1", 24, 24, Kind::Alpha},    {"items/sheen", 32, 32, Kind::Overlay},
         {"icon203", 64, 64, Kind::Alpha},             {"ui/editfield", 240, 36, Kind::Alpha},
         {"ui/caret", 6, 24, Kind::Alpha},
     };
@@ -133,6 +136,12 @@ TEST_P(ImageFile, DecodesAtItsSizeWithTheIntendedAlpha) {
         EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
         EXPECT_EQ(minA, 0) << "a sprite has transparent parts";
         EXPECT_EQ(maxA, 255) << "a sprite has solid parts";
+        break;
+    case Kind::Overlay:
+        EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+        EXPECT_EQ(minA, 0) << "an overlay leaves parts untouched";
+        EXPECT_GT(maxA, 0);
+        EXPECT_LT(maxA, 128) << "an overlay is faint light, not a solid picture";
         break;
     case Kind::Opaque:
         EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB);

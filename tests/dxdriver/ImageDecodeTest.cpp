@@ -2,6 +2,7 @@
 // masks, names that decode nothing, and broken, truncated and oversized files.
 #include "dxdriver/EngineSurface.h"
 #include "dxdriver/ImageFiles.h"
+#include "dxdriver/ImageLimits.h"
 #include "dxdriver/JpegReader.h"
 #include "dxdriver/PngReader.h"
 
@@ -492,12 +493,93 @@ TEST_F(BrokenImageTest, EveryTruncationOfAMaskThrows)
 TEST_F(BrokenImageTest, OversizedImagesAreRefusedBeforeAnyPixelIsRead)
 {
     const std::string png = smallPng();
-    expectThrows("wide.png", withPngSize(png, 16385, 3), "too large");
-    expectThrows("tall.png", withPngSize(png, 4, 20000), "too large");
-    expectThrows("huge.png", withPngSize(png, 0x7FFFFFFF, 0x7FFFFFFF));
+    expectThrows("wide.png", withPngSize(png, 8193, 3), "wide.png: PNG image is too large (8193 x 3)");
+    expectThrows("tall.png", withPngSize(png, 4, 20000), "tall.png: PNG image is too large");
+    expectThrows("many.png", withPngSize(png, 8192, 2049), "many.png: PNG image is too large");
+    expectThrows("huge.png", withPngSize(png, 0x7FFFFFFF, 0x7FFFFFFF), "huge.png: ");
     const std::string jpeg = smallJpeg();
-    expectThrows("wide.jpg", withJpegSize(jpeg, 16385, 32), "too large");
+    expectThrows("wide.jpg", withJpegSize(jpeg, 8193, 32), "wide.jpg: JPEG image is too large");
     expectThrows("huge.jpg", withJpegSize(jpeg, 65500, 65500), "too large");
+}
+
+TEST(ImageBudget, SidesUpTo8192AndPixelsUpTo16MiAreAccepted)
+{
+    struct Case {
+        unsigned long width, height;
+        bool accepted;
+    };
+    const Case cases[] = {{8192, 2048, true},  {4096, 4096, true},  {1, 8192, true},   {8192, 2049, false},
+                          {4097, 4096, false}, {8193, 1, false},    {1, 8193, false},  {0, 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        if (c.accepted)
+            EXPECT_NO_THROW(dxdriver::checkImageSize("PNG", c.width, c.height));
+        else
+            EXPECT_THROW(dxdriver::checkImageSize("PNG", c.width, c.height), engine::Exception);
+    }
+    // Surfaces made any other way keep to the same budget.
+    EngineSurface surface;
+    EXPECT_THROW(surface.setSize(8192, 2049), engine::Exception);
+    EXPECT_THROW(surface.setSize(9000, 1), engine::Exception);
+    EXPECT_EQ(surface.getWidth(), 0);
+}
+
+// A PNG header claiming 16384 x 16384 on a 74-byte file used to allocate
+// 1 GiB before the data ran out; a JPEG with a patched frame header loaded
+// as a 1 GiB grey picture. Both are refused from the header and the file size.
+TEST_F(BrokenImageTest, ImagesCostNoMemoryBeforeTheHeaderAndTheDataAgree)
+{
+    const std::string png = encodeGreyPng(1, 1, {0});
+    const std::string bomb = withPngSize(png, 16384, 16384);
+    EXPECT_LE(bomb.size(), 80u);
+    expectThrows("bomb.png", bomb, "bomb.png: PNG image is too large (16384 x 16384)");
+    // Within the budget, but no deflate stream of that length holds 16 Mi pixels.
+    expectThrows("short.png", withPngSize(png, 4096, 4096), "short.png: PNG data is too short for its size");
+
+    const std::string jpeg = smallJpeg(8);
+    expectThrows("bomb.jpg", withJpegSize(jpeg, 16384, 16384), "bomb.jpg: JPEG image is too large");
+    expectThrows("short.jpg", withJpegSize(jpeg, 8192, 2048), "short.jpg: JPEG data is too short for its size");
+    // A mask is held to the same rules and named.
+    put("masked.png", encodeRgbPng(2, 2, std::vector<uint32_t>(4, 0xFFFFFFu)));
+    put("_masked.png", withPngSize(png, 4096, 4096));
+    expectLoadThrows("masked.png", "", "_masked.png: PNG data is too short");
+}
+
+// Grey noise: JPEG data that really is as long as its image needs.
+std::string noiseJpeg(int width, int height)
+{
+    std::vector<uint8_t> samples(static_cast<size_t>(width) * height);
+    uint32_t state = 12345;
+    for (uint8_t& s : samples) {
+        state = state * 1103515245u + 12345u;
+        s = static_cast<uint8_t>(state >> 24);
+    }
+    return encodeJpeg(width, height, 1, samples, 50);
+}
+
+TEST_F(BrokenImageTest, JpegCutShortAboveTheTruncationBudgetIsAnError)
+{
+    const std::string big = noiseJpeg(1100, 1000);
+    expectThrows("cut.jpg", big.substr(0, big.size() * 2 / 3), "cut.jpg: JPEG data ends early");
+    // Up to a megapixel the missing rows are still filled in by the library.
+    const std::string small = noiseJpeg(1000, 1000);
+    put("smallcut.jpg", small.substr(0, small.size() * 2 / 3));
+    RefPtr<engine::Surface> s = load("smallcut.jpg");
+    EXPECT_EQ(s->getWidth(), 1000);
+    EXPECT_EQ(s->getHeight(), 1000);
+}
+
+// A small progressive JPEG whose scans each run over a large image used to
+// keep the decoder busy for many seconds; the work is bounded by scans x area.
+TEST_F(BrokenImageTest, ProgressiveJpegWithManyScansOverALargeImageIsRefused)
+{
+    const std::string bomb = encodeManyScanJpeg(2048, 2048, 2);  // 192 scans over 4 Mi pixels
+    expectThrows("scans.jpg", bomb, "scans.jpg: JPEG image has too many scans for its size");
+    // The same script over a small image is an ordinary picture.
+    put("fine.jpg", encodeManyScanJpeg(64, 64, 2));
+    RefPtr<engine::Surface> s = load("fine.jpg");
+    EXPECT_EQ(s->getWidth(), 64);
+    EXPECT_EQ(pixelsOf(s.get())[100], 0xFF606060u);
 }
 
 TEST_F(ImageTest, AnImageOfTheLargestSideLoads)

@@ -175,10 +175,12 @@ void termDestination(j_compress_ptr cinfo)
     sink->out->append(reinterpret_cast<const char*>(sink->buffer), sizeof sink->buffer - sink->manager.free_in_buffer);
 }
 
-} // namespace
-
-std::string encodeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples, int quality,
-                       bool progressive)
+// Compresses height rows of width x components samples, row y starting at
+// samples + y x rowStride (a stride of 0 repeats one row), with libjpeg's
+// defaults changed by configure.
+template <class Configure>
+std::string compressJpeg(int width, int height, int components, const uint8_t* samples, size_t rowStride,
+                         Configure configure)
 {
     std::string out;
     jpeg_compress_struct cinfo{};
@@ -196,18 +198,53 @@ std::string encodeJpeg(int width, int height, int components, const std::vector<
     cinfo.input_components = components;
     cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, quality, TRUE);
-    if (progressive)
-        jpeg_simple_progression(&cinfo);
+    configure(cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() +
-                                            static_cast<size_t>(cinfo.next_scanline) * width * components);
+        JSAMPROW row = const_cast<JSAMPROW>(samples + static_cast<size_t>(cinfo.next_scanline) * rowStride);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     return out;
+}
+
+} // namespace
+
+std::string encodeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples, int quality,
+                       bool progressive)
+{
+    return compressJpeg(width, height, components, samples.data(), static_cast<size_t>(width) * components,
+                        [&](jpeg_compress_struct& cinfo) {
+                            jpeg_set_quality(&cinfo, quality, TRUE);
+                            if (progressive)
+                                jpeg_simple_progression(&cinfo);
+                        });
+}
+
+std::string encodeManyScanJpeg(int width, int height, int refinements)
+{
+    std::vector<jpeg_scan_info> script;
+    auto scan = [&script](int ss, int se, int ah, int al) {
+        jpeg_scan_info s{};
+        s.comps_in_scan = 1;
+        s.component_index[0] = 0;
+        s.Ss = ss;
+        s.Se = se;
+        s.Ah = ah;
+        s.Al = al;
+        script.push_back(s);
+    };
+    for (int coefficient = 0; coefficient < 64; ++coefficient) {
+        scan(coefficient, coefficient, 0, refinements);
+        for (int bit = refinements; bit > 0; --bit)
+            scan(coefficient, coefficient, bit, bit - 1);
+    }
+    const std::vector<uint8_t> row(static_cast<size_t>(width), 0x60);
+    return compressJpeg(width, height, 1, row.data(), 0, [&](jpeg_compress_struct& cinfo) {
+        cinfo.scan_info = script.data();
+        cinfo.num_scans = static_cast<int>(script.size());
+    });
 }
 
 std::string withPngSize(const std::string& png, uint32_t width, uint32_t height)

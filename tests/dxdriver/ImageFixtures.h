@@ -32,6 +32,11 @@ std::string encodeGreyPng(int width, int height, const std::vector<uint8_t>& gre
 std::string encodeJpeg(int width, int height, int components, const std::vector<uint8_t>& samples,
                        int quality = 95, bool progressive = false);
 
+// A progressive grey JPEG of one flat shade whose scan script sends every
+// coefficient on its own, in refinements + 1 steps of successive
+// approximation: (refinements + 1) x 64 scans, each over the whole image.
+std::string encodeManyScanJpeg(int width, int height, int refinements);
+
 // The PNG with its header's width and height replaced (the header's CRC is
 // recomputed, so only the size is wrong).
 std::string withPngSize(const std::string& png, uint32_t width, uint32_t height);

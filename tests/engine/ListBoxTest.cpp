@@ -118,6 +118,14 @@ protected:
 
 } // namespace
 
+// A list box whose sounds could not be registered used to say nothing.
+TEST_F(ListBoxes, SoundsThatCannotBeRegisteredAreLoggedWithTheReason)
+{
+    box->setSounds("sfx/hover.ogg", "");
+    EXPECT_TRUE(engine().logContains("Warning: sound file sfx/hover.ogg missing or invalid: no sound device\n"))
+        << engine().getLog();
+}
+
 TEST_F(ListBoxes, RowUnderThePointCountsFromTheFirstVisibleRow)
 {
     EXPECT_EQ(box->rowAt({60, 100 + 99}), 4);

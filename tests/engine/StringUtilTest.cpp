@@ -66,6 +66,15 @@ TEST(StringUtil, TrimAndAffixes)
     EXPECT_FALSE(endsWith(".xml", "xml"));
 }
 
+TEST(StringUtil, WithSubjectNamesTheSubjectOnce)
+{
+    EXPECT_EQ(withSubject("a.png", "too large"), "a.png: too large");
+    EXPECT_EQ(withSubject("a.png", "a.png: too large"), "a.png: too large");
+    EXPECT_EQ(withSubject("a.png", "a.pngx: odd"), "a.png: a.pngx: odd");
+    EXPECT_EQ(withSubject("a.png", "images/a.png: elsewhere"), "a.png: images/a.png: elsewhere");
+    EXPECT_EQ(withSubject("a.png", ""), "a.png");
+}
+
 TEST(StringUtil, CommaListsAndSlashPairs)
 {
     std::vector<std::string> items{"kept"};

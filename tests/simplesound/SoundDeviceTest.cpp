@@ -120,7 +120,7 @@ TEST_F(SoundDeviceTest, WithoutADriverThereIsNoSoundSystemAndTheGameRunsSilent)
     EXPECT_EQ(engine().playSound("anything", true, 0), nullptr);
     RefPtr<SoundMgr> mgr(new SoundMgr());
     EXPECT_FALSE(mgr->addSound("beep", "beep.wav", 1, 1.0f, 1.0f, 0));
-    EXPECT_TRUE(engine().logContains("Warning: sound file beep=beep.wav missing or invalid\n"));
+    EXPECT_TRUE(engine().logContains("Warning: sound file beep=beep.wav missing or invalid: no sound device\n"));
     EXPECT_EQ(mgr->play("beep", 1.0f, 1.0f), nullptr);
 }
 

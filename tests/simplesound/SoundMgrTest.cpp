@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -55,10 +57,41 @@ TEST_F(SoundMgrTest, MissingOrInvalidFilesAreLoggedAndLeftOut)
 {
     EXPECT_FALSE(mgr->addSound("gone", "nothere.wav", 1, 1.0f, 1.0f, 0));
     EXPECT_FALSE(mgr->addSound("bad", "broken.ogg", 1, 1.0f, 1.0f, 0));
-    EXPECT_TRUE(engine().logContains("Warning: sound file gone=nothere.wav missing or invalid\n"));
-    EXPECT_TRUE(engine().logContains("Warning: sound file bad=broken.ogg missing or invalid\n"));
+    EXPECT_TRUE(engine().logContains("Warning: sound file gone=nothere.wav missing or invalid: no such file\n"));
+    EXPECT_TRUE(
+        engine().logContains("Warning: sound file bad=broken.ogg missing or invalid: not an Ogg Vorbis file\n"));
     EXPECT_EQ(mgr->play("gone", 1.0f, 1.0f), nullptr);
     EXPECT_EQ(mgr->play("nothing at all", 1.0f, 1.0f), nullptr);
+}
+
+// A refused sound used to be logged without a word on why; the line now ends
+// with the decoder's reason.
+TEST_F(SoundMgrTest, ARefusedSoundLogsTheDecodersReason)
+{
+    audiotest::Bytes wav = soundtest::constantWav(4410, 1000);
+    wav.resize(30);  // the format chunk cut short
+    put("cut.wav", wav);
+    put("empty.wav", soundtest::constantWav(0, 1000));
+    EXPECT_FALSE(mgr->addSound("cut", "cut.wav", 1, 1.0f, 1.0f, 0));
+    EXPECT_FALSE(mgr->addSound("empty", "empty.wav", 1, 1.0f, 1.0f, 0));
+    const std::string log = engine().getLog();
+    for (const char* start : {"Warning: sound file cut=cut.wav missing or invalid: ",
+                              "Warning: sound file empty=empty.wav missing or invalid: "}) {
+        const size_t at = log.find(start);
+        ASSERT_NE(at, std::string::npos) << log;
+        const size_t end = log.find('\n', at);
+        EXPECT_GT(end, at + std::string(start).size() + 3) << "no reason in: " << log.substr(at, end - at);
+    }
+    // The reason is the calling thread's: another thread's refusal does not reach it.
+    std::string other;
+    std::thread([&] {
+        engine().loadSound("gone", "nothere.ogg");
+        other = engine().getSoundRefusal();
+    }).join();
+    EXPECT_EQ(other, "no such file");
+    EXPECT_NE(engine().getSoundRefusal(), "no such file");
+    EXPECT_TRUE(engine().loadSound("a", "a.wav"));
+    EXPECT_EQ(engine().getSoundRefusal(), "");
 }
 
 TEST_F(SoundMgrTest, PlayingASingleVoiceSoundAgainRestartsIt)
@@ -121,7 +154,7 @@ TEST_F(SoundMgrTest, WithoutASoundSystemEverySoundIsLoggedAndNothingPlays)
 {
     engine().setSoundSystem(nullptr);
     EXPECT_FALSE(mgr->addSound("a", "a.wav", 1, 1.0f, 1.0f, 0));
-    EXPECT_TRUE(engine().logContains("Warning: sound file a=a.wav missing or invalid\n"));
+    EXPECT_TRUE(engine().logContains("Warning: sound file a=a.wav missing or invalid: no sound device\n"));
     EXPECT_EQ(mgr->play("a", 1.0f, 1.0f), nullptr);
 }
 

@@ -2,9 +2,12 @@
 // from the data folder and from the packed archive without a warning, and
 // every entry it names resolves; the particle, path and splat files it comes
 // with read and name only what the content build makes.
+#include "dxdriver/AbstractSurface.h"
 #include "engine/MasterDocHandler.h"
 #include "engine/Params.h"
+#include "engine/Random.h"
 #include "engine/StringUtil.h"
+#include "engine/UpdateContext.h"
 #include "engine/XmlParse.h"
 #include "music/BassMusicPlayer.h"
 #include "music/GameMusicClip.h"
@@ -16,6 +19,8 @@
 #include "resources/ParticleSystemDef.h"
 #include "resources/ParticleSystemDocHandler.h"
 #include "resources/PathDocHandler.h"
+#include "resources/Splat.h"
+#include "resources/SplatFactory.h"
 #include "resources/VornhelmTheme.h"
 #include "simplesound/SimpleSoundDX.h"
 #include "simplesound/SoundMgr.h"
@@ -24,6 +29,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -191,6 +198,114 @@ TEST_P(StarterTheme, CompositesComeOutAsDrawn)
     EXPECT_EQ(theme->getSurface("cell_marked")->getWidth(), 64);
 }
 
+// --- one pixel of every composite ---------------------------------------------
+
+int channelOf(uint32_t pixel, int shift)
+{
+    return static_cast<int>((pixel >> shift) & 0xFFu);
+}
+
+// Every channel of actual within one of expected (the rules convert through
+// floats), as 0xAARRGGBB texts for the report.
+void expectPixelNear(uint32_t actual, uint32_t expected)
+{
+    for (int shift : {0, 8, 16, 24})
+        EXPECT_NEAR(channelOf(actual, shift), channelOf(expected, shift), 1)
+            << std::hex << "0x" << actual << " against 0x" << expected << " (bits " << std::dec << shift << ")";
+}
+
+template <class Rule>
+uint32_t eachChannel(uint32_t d, uint32_t s, Rule rule)
+{
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16, 24})
+        out |= static_cast<uint32_t>(std::clamp(rule(channelOf(d, shift), channelOf(s, shift), channelOf(s, 24)), 0,
+                                                255))
+               << shift;
+    return out;
+}
+
+// The composite's pixel that was at (x, y) before the composite was trimmed.
+uint32_t untrimmedPixel(engine::Surface* surface, int x, int y)
+{
+    engine::Vector2<int> offset(0, 0);
+    if (auto* platform = dynamic_cast<dxdriver::AbstractSurface*>(surface); platform && platform->isTrimmed())
+        offset = platform->getTrimOffset();
+    return themetest::pixelAt(surface, x - offset.x, y - offset.y);
+}
+
+// The marked cell used to come out darker than the cell and see-through: the
+// highlight's premultiplied colour was multiplied by its alpha again and the
+// alpha blended like a colour.
+TEST_P(StarterTheme, MarkedCellIsNeitherDarkenedNorSeeThrough)
+{
+    load();
+    for (const auto& [x, y] : {std::pair{32, 32}, std::pair{32, 8}, std::pair{12, 32}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const uint32_t cell = themetest::pixelAt(theme->getSurface("cell"), x, y);
+        const uint32_t marked = themetest::pixelAt(theme->getSurface("cell_marked"), x, y);
+        ASSERT_EQ(cell >> 24, 255u);
+        EXPECT_EQ(marked >> 24, 255u);
+        const auto brightness = [](uint32_t p) { return channelOf(p, 0) + channelOf(p, 8) + channelOf(p, 16); };
+        EXPECT_GT(brightness(marked), brightness(cell));
+    }
+}
+
+// The layers of each starter composite combined by hand at one telling pixel
+// (premultiplied colour): the highlight laid over a cell brightens it and
+// leaves it opaque, and the sheen brightens a coin without washing out its gold.
+TEST_P(StarterTheme, EveryCompositeHasItsLayersCombinedByItsRules)
+{
+    load();
+    auto at = [this](const char* name, int x, int y) { return themetest::pixelAt(theme->getSurface(name), x, y); };
+    auto add = [](int d, int s, int) { return d + s; };
+    auto over = [](int d, int s, int sa) { return s + static_cast<int>(std::lround((255 - sa) * d / 255.0)); };
+    auto multiply = [](int d, int s, int) { return d * s / 255; };
+
+    std::set<std::string> checked;
+    auto check = [&](const std::string& name, uint32_t actual, uint32_t expected) {
+        SCOPED_TRACE(name);
+        checked.insert(name);
+        expectPixelNear(actual, expected);
+    };
+
+    // cell_marked: the highlight's faint gold over the middle of the cell face.
+    const uint32_t cell = at("cell", 32, 32);
+    check("cell_marked", at("cell_marked", 32, 32), eachChannel(cell, at("highlight", 32, 32), over));
+
+    // coin_shine: the sheen's peak runs through the coin's centre; the coin
+    // is opaque there, so its own mask keeps the sum.
+    const uint32_t coin = at("coin", 16, 16);
+    ASSERT_EQ(coin >> 24, 255u);
+    const uint32_t shine = untrimmedPixel(theme->getSurface("coin_shine"), 16, 16);
+    check("coin_shine", shine, eachChannel(coin, at("sheen", 16, 16), add));
+    EXPECT_GT(channelOf(shine, 0) + channelOf(shine, 8), channelOf(coin, 0) + channelOf(coin, 8));
+    EXPECT_LE(channelOf(shine, 0) + 64, channelOf(shine, 16)) << "the coin's gold is washed out";
+
+    // gem_shine: the same over the sapphire, which stays blue.
+    const uint32_t gem = at("gem_sapphire", 16, 16);
+    const uint32_t gemShine = at("gem_shine", 16, 16);
+    check("gem_shine", gemShine, eachChannel(gem, at("sheen", 16, 16), add));
+    EXPECT_GT(channelOf(gemShine, 0), channelOf(gemShine, 16));
+
+    // pot_dark: the pot multiplied by itself, alpha included.
+    const uint32_t pot = at("pot", 32, 32);
+    check("pot_dark", at("pot_dark", 32, 32), eachChannel(pot, pot, multiply));
+
+    // glow_small: the glow at half size, its middle as bright as the glow's.
+    const uint32_t glow = at("glow", 16, 16);
+    const uint32_t small = at("glow_small", 8, 8);
+    checked.insert("glow_small");
+    for (int shift : {0, 8, 16, 24})
+        EXPECT_NEAR(channelOf(small, shift), channelOf(glow, shift), 16) << "glow_small bits " << shift;
+
+    std::set<std::string> composites;
+    for (const ElementList::Element& e : readElements(kStarterTheme))
+        if (e.name == "composite")
+            composites.insert(e.attributes.getString("name", ""));
+    EXPECT_EQ(checked, composites) << "every composite of the starter theme has its pixel check here";
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, StarterTheme, ::testing::Values(Source::LooseFiles, Source::Archive),
                          [](const ::testing::TestParamInfo<Source>& info) {
                              return info.param == Source::LooseFiles ? std::string("LooseFiles")
@@ -264,6 +379,56 @@ TEST_F(StarterFiles, TheSplatFileNamesOnlyWhatTheContentHas)
     }
     EXPECT_EQ(splats, 5);
     EXPECT_EQ(resourceTypes, (std::set<std::string>{"text", "image", "themedimage"}));
+}
+
+// Spawned on any cell of the board, every starter splat stays on the 800 x 600
+// screen for its whole life. The gem's destination used to be written as an
+// offset (-260, -300) although it is a position in the splat's parent, so
+// the gem slid off the top left of the screen.
+TEST_F(StarterFiles, EverySplatSpawnedOnTheBoardStaysOnTheScreen)
+{
+    RefPtr<SplatFactory> factory = new SplatFactory;
+    ASSERT_TRUE(factory->loadSplatFile("splats/starter.xml"));
+    std::vector<std::string> names;
+    for (const ElementList::Element& e : readElements("splats/starter.xml"))
+        if (e.name == "splat")
+            names.push_back(e.attributes.getString("name", ""));
+    ASSERT_EQ(names.size(), factory->getDefinitionCount());
+
+    // Cell centres of the board's field (x 160..780, y 20..580): its corners,
+    // its edges' middles and its middle.
+    const float xs[] = {200.0f, 470.0f, 740.0f};
+    const float ys[] = {60.0f, 300.0f, 540.0f};
+    constexpr float kStep = 1.0f / 60.0f;
+    for (const std::string& name : names) {
+        for (float x : xs) {
+            for (float y : ys) {
+                for (uint32_t seed = 1; seed <= 6; ++seed) {
+                    SCOPED_TRACE(name + " from " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " seed " +
+                                 std::to_string(seed));
+                    engine::srand(seed);
+                    RefPtr<Splat> splat = factory->spawn(name, x, y);
+                    ASSERT_TRUE(splat);
+                    float lived = 0.0f;
+                    while (!splat->isFinished() && lived < 10.0f) {
+                        engine::UpdateContext context;
+                        context.timeStep = kStep;
+                        factory->update(&context);
+                        lived += kStep;
+                        const engine::Vector2<float> p = splat->getPosition();
+                        if (p.x < 0.0f || p.x > 800.0f || p.y < 0.0f || p.y > 600.0f) {
+                            ADD_FAILURE() << "at (" << p.x << ", " << p.y << ") after " << lived << " s";
+                            break;
+                        }
+                    }
+                    EXPECT_TRUE(splat->isFinished()) << "still alive after 10 s";
+                    splat->stop();
+                    engine::UpdateContext context;
+                    factory->update(&context);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(StarterFiles, TheAnimationHasItsFramesWithAlpha)

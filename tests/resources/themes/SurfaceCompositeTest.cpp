@@ -60,8 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"add", kDest, kSource, Color(1.0f, 0.75f, 1.0f, 1.0f)},
                       RuleCase{"multiply", kDest, kSource, Color(0.375f, 0.125f, 0.0f, 0.4f)},
                       RuleCase{"mask", kDest, kSource, Color(0.25f, 0.125f, 0.5f, 0.4f)},
-                      // (1 - sa) * d + sa * s, alpha too: 0.5 * 0.8 + 0.5 * 0.5.
-                      RuleCase{"blend", kDest, kSource, Color(0.625f, 0.375f, 0.5f, 0.65f)},
                       RuleCase{"antimask", kDest, kSource, Color(0.25f, 0.125f, 0.5f, 0.4f)},
                       RuleCase{"antimask", kDest, Color(0.0f, 0.0f, 0.0f, 0.25f),
                                Color(0.375f, 0.1875f, 0.75f, 0.6f)},
@@ -248,8 +246,28 @@ INSTANTIATE_TEST_SUITE_P(
                       LayerCase{"AntiMaskByOpaqueClearsAll", 0xC8643219, 0xFF000000, "antimask", 0x00000000},
                       LayerCase{"AddClampsAt255", 0xFFC80000, 0x00C80000, "add", 0xFFFF0000},
                       LayerCase{"OverwriteTakesTheLayer", 0xFF112233, 0x80445566, "overwrite", 0x80445566},
-                      LayerCase{"MisspeltActionChangesNothing", 0xC8643219, 0xFFFFFFFF, "overwrit", 0xC8643219}),
+                      LayerCase{"MisspeltActionChangesNothing", 0xC8643219, 0xFFFFFFFF, "overwrit", 0xC8643219},
+                      // Blend lays a premultiplied layer over the result: s + (1 - s.a) * d, rounded.
+                      LayerCase{"BlendOfATransparentLayerChangesNothing", 0xC8643219, 0x00000000, "blend", 0xC8643219},
+                      LayerCase{"BlendOfAnOpaqueLayerTakesTheLayer", 0xC8643219, 0xFF204060, "blend", 0xFF204060},
+                      LayerCase{"BlendOverNothingGivesTheLayer", 0x00000000, 0x80402010, "blend", 0x80402010},
+                      LayerCase{"BlendSaturatesALayerThatIsNotPremultiplied", 0xFF808080, 0x80FF0000, "blend",
+                                0xFFFF4040}),
     [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
+
+// Blend used to multiply the layer's colour by its alpha a second time and
+// treat alpha like a colour: half-transparent white over opaque grey came out
+// grey and three-quarters opaque instead of lighter and opaque.
+TEST_F(Composites, BlendOfATranslucentLayerNeitherDarkensNorThinsAnOpaqueResult)
+{
+    theme->addSurface("base", RefPtr<engine::Surface>(solidSurface(3, 3, 0xFF808080)).get());
+    theme->addSurface("white", RefPtr<engine::Surface>(solidSurface(3, 3, 0x80808080)).get());
+    RefPtr<ThemeSurfaceComposite> c = composite({{"base", ""}, {"white", "blend"}});
+    engine::Surface* out = c->getSurface(theme.get());
+    ASSERT_NE(out, nullptr);
+    // 128 + 128 * (255 - 128) / 255 = 191.75 on every colour channel.
+    EXPECT_EQ(pixelAt(out, 1, 1), 0xFFC0C0C0u);
+}
 
 TEST_F(Composites, AnEmptyLayerNameIsSkippedAndNoLayerGivesNoSurface)
 {

@@ -138,7 +138,7 @@ TEST_F(ThemeFiles, ABrokenImageFoundDuringALookupIsAnEmptySurfaceNotAnEscapingEr
     engine::Surface* empty = theme->getSurface("broken", true);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getWidth(), 0);
-    EXPECT_TRUE(engine().logContains("WARNING: Theme unable to load image broken.png\n"));
+    EXPECT_THAT(engine().getLog(), HasSubstr("WARNING: Theme unable to load image broken.png: "));
     // Kept as it is: not read (and reported) again on every lookup.
     engine().clearLog();
     EXPECT_EQ(theme->getSurface("broken", true), empty);
@@ -146,12 +146,27 @@ TEST_F(ThemeFiles, ABrokenImageFoundDuringALookupIsAnEmptySurfaceNotAnEscapingEr
     EXPECT_THAT(errorOf([&] { theme->getSurface("broken"); }), HasSubstr("COULDN'T LOAD SURFACE \"broken\""));
 }
 
+// A refused image used to log only that it could not be loaded; the line now
+// carries the decoder's reason after the file's name.
+TEST_F(ThemeFiles, ARefusedImageLogsTheFileAndTheDecodersReason)
+{
+    write("text.png", "this is not an image at all");
+    RefPtr<Theme> theme = loadTheme(R"(<theme basePath=""><image name="now" file="text.png" demandload="false"/>
+                                              <image name="late" file="text.png"/></theme>)");
+    EXPECT_TRUE(engine().logContains("WARNING: Theme unable to load image text.png: Not a PNG image\n"))
+        << engine().getLog();
+    engine().clearLog();
+    EXPECT_EQ(theme->getSurface("late", true)->getWidth(), 0);
+    EXPECT_TRUE(engine().logContains("WARNING: Theme unable to load image text.png: Not a PNG image\n"))
+        << engine().getLog();
+}
+
 TEST_F(ThemeFiles, AnImageThatFailsWhenAddedStaysAndIsTriedAgainOnLookup)
 {
     write("broken.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'x'));
     RefPtr<Theme> theme =
         loadTheme(R"(<theme basePath=""><image name="late" file="broken.png" demandload="false"/></theme>)");
-    EXPECT_TRUE(engine().logContains("WARNING: Theme unable to load image broken.png\n"));
+    EXPECT_THAT(engine().getLog(), HasSubstr("WARNING: Theme unable to load image broken.png: "));
     png("broken.png", 6, 6);
     EXPECT_EQ(theme->getSurface("late")->getWidth(), 6);
 }
