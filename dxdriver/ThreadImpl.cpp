@@ -64,6 +64,11 @@ bool ThreadImpl::niceValue(int priority, int& nice)
 
 bool ThreadImpl::start()
 {
+    // Once the new thread runs, its release at the end of the body may be the
+    // last one (a caller that keeps no reference of its own). This hold keeps
+    // the object alive until start is done with it; it is declared before the
+    // lock so that it is let go after the lock is.
+    RefPtr<ThreadImpl> hold;
     std::unique_lock<std::mutex> guard(lock_);
     if (started_)
         return false;
@@ -90,7 +95,9 @@ bool ThreadImpl::start()
         return false;
     }
     // The new thread waits for this reference before it runs anything, as a
-    // thread created suspended would.
+    // thread created suspended would. (Taken only now: a failed start must
+    // not release, and so free, an object its caller never counted.)
+    hold = this;
     addRef();
     started_ = true;
     stateChanged_.notify_all();

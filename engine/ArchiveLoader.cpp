@@ -114,11 +114,11 @@ bool ArchiveLoader::loadToc()
     return true;
 }
 
-bool ArchiveLoader::verifyEntry(const ArchiveEntry& entry)
+ArchiveDigestState ArchiveLoader::verifyEntry(const ArchiveEntry& entry)
 {
     RefPtr<ArchiveInputStream> stream = new ArchiveInputStream(this, entry);
     if (stream->isClosed())
-        return false;
+        return ArchiveDigestState::Unchecked;
     Md5Context md5;
     md5Init(md5, kArchiveDigestSeed);
     std::vector<unsigned char> block(4096);
@@ -133,9 +133,10 @@ bool ArchiveLoader::verifyEntry(const ArchiveEntry& entry)
     }
     stream->close();
     if (left > 0)
-        return false;
+        return ArchiveDigestState::Differs;
     md5Final(md5);
-    return std::memcmp(md5.digest, entry.digest, 16) == 0;
+    return std::memcmp(md5.digest, entry.digest, 16) == 0 ? ArchiveDigestState::Matches
+                                                          : ArchiveDigestState::Differs;
 }
 
 ArchiveInputStream* ArchiveLoader::openEntry(const std::string& name, bool check)
@@ -146,10 +147,23 @@ ArchiveInputStream* ArchiveLoader::openEntry(const std::string& name, bool check
             engine_->debugPrint("%s not found in Archive.\n", name.c_str());
         return nullptr;
     }
-    if (check && !verifyEntry(*entry)) {
-        if (engine_)
-            engine_->debugPrint("Archive entry %s does not match its digest.\n", name.c_str());
-        reportFatalError(kUnspecifiedLocation, 0, ERROR_ACTION_ALL, "Invalid Archive Detected!");
+    if (check) {
+        // Digested once per run: a music file or a large image opened again
+        // is not read twice more.
+        ArchiveDigestState state = entry->digestState.load(std::memory_order_acquire);
+        if (state == ArchiveDigestState::Unchecked) {
+            state = verifyEntry(*entry);
+            if (state != ArchiveDigestState::Unchecked)
+                entry->digestState.store(state, std::memory_order_release);
+        }
+        if (state != ArchiveDigestState::Matches) {
+            if (engine_)
+                engine_->debugPrint(state == ArchiveDigestState::Differs
+                                        ? "Archive entry %s does not match its digest.\n"
+                                        : "Archive entry %s cannot be read to check its digest.\n",
+                                    name.c_str());
+            reportFatalError(kUnspecifiedLocation, 0, ERROR_ACTION_ALL, "Invalid Archive Detected!");
+        }
     }
     auto* stream = new ArchiveInputStream(this, *entry);
     if (stream->isClosed()) {

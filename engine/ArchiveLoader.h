@@ -38,13 +38,16 @@ public:
     RefPtr<RandomAccessInputStream> acquireStream();
 
     // A new entry stream (reference count 0), or null when the name is not in
-    // the archive or no file stream can be had. With check set, the entry's
-    // data is digested first (in constant memory); a mismatch is the fatal
-    // error "Invalid Archive Detected!".
+    // the archive or no file stream can be had. With check set, the first
+    // checked open of an entry digests its data (in constant memory) and the
+    // table of contents remembers the outcome for the rest of the run; an
+    // entry that does not match is the fatal error "Invalid Archive
+    // Detected!" at every checked open.
     ArchiveInputStream* openEntry(const std::string& name, bool check);
 
-    // Reads the entry's data and compares its digest with the stored one.
-    bool verifyEntry(const ArchiveEntry& entry);
+    // Reads the entry's data and compares its digest with the stored one;
+    // Unchecked when no file stream could be had to read it.
+    ArchiveDigestState verifyEntry(const ArchiveEntry& entry);
 
     // Forgets the table and empties the pool; a pooled stream still lent to an
     // entry stream is the fatal error "CLOSING ARCHIVE WHILE IT HAS OPEN STREAMS!!!!\n".

@@ -29,8 +29,9 @@ Component::Component() = default;
 
 Component::~Component()
 {
-    if (Scene* scene = getScene())
-        scene->forgetComponent(this);
+    if (sceneRoles_ != 0)
+        if (Scene* scene = getScene())
+            scene->forgetComponent(this);
     name_.clear();
     clearModifiers();
     assignCounted(effect_, static_cast<BltFx*>(nullptr));
@@ -238,8 +239,9 @@ void Component::setInteractive(bool on)
         maskFlags_ &= ~FLAG_INTERACTIVE;
     else
         maskFlags_ |= FLAG_INTERACTIVE;
-    if (Scene* scene = getScene())
-        scene->clearInputStackText();
+    // Only a component in the scene's tree shows in the routing text.
+    if (isInScene())
+        getScene()->clearInputStackText();
 }
 
 bool Component::isInteractive() const

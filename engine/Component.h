@@ -206,7 +206,15 @@ protected:
     Rect<int> excludeRect_;
     std::vector<Modifier*> modifiers_;  // counted
 
+private:
+    // The scene's routing structures that hold this component (a bit per
+    // structure, kept by the scene on the main thread). A component that
+    // holds none never touches the scene as it dies, so components made and
+    // dropped on loader threads stay away from it.
+    uint8_t sceneRoles_ = 0;
+
     friend class Container;
+    friend class Scene;
 };
 
 } // namespace engine

@@ -176,9 +176,16 @@ void Container::update(UpdateContext* context)
 {
     Component::update(context);
     context->origin += position_;
+    // Children that moved themselves further up the list during their update
+    // (a re-append brings a child to the front): when the walk reaches them
+    // again they are only checked for deletion. Empty in the usual frame.
+    std::vector<RefPtr<Component>> movedUp;
     for (std::size_t i = 0; i < children_.size();) {
         RefPtr<Component> child(children_[i]);
-        if ((child->getEffectiveSubtreeFlags() & (FLAG_NEEDS_UPDATE | FLAG_DELETE_PENDING | FLAG_CHILDREN_CHANGED)) &&
+        const bool alreadyUpdated = !movedUp.empty() &&
+            std::find(movedUp.begin(), movedUp.end(), child) != movedUp.end();
+        if (!alreadyUpdated &&
+            (child->getEffectiveSubtreeFlags() & (FLAG_NEEDS_UPDATE | FLAG_DELETE_PENDING | FLAG_CHILDREN_CHANGED)) &&
             (child->getEffectiveOwnFlags() & (FLAG_DRAWABLE | FLAG_ALWAYS_UPDATED)))
             child->update(context);
         // The update may have moved or removed the child: find it again.
@@ -186,7 +193,13 @@ void Container::update(UpdateContext* context)
             auto it = std::find(children_.begin(), children_.end(), child.get());
             if (it == children_.end())
                 continue;  // gone; whatever now sits at i has not been visited
-            i = static_cast<std::size_t>(it - children_.begin());
+            const auto at = static_cast<std::size_t>(it - children_.begin());
+            if (at > i) {
+                // The siblings that now sit from i on have not been visited.
+                movedUp.push_back(child);
+                continue;
+            }
+            i = at;  // siblings before it were removed
         }
         if (child->getEffectiveOwnFlags() & FLAG_DELETE_PENDING) {
             child->ownFlags_ &= ~FLAG_DELETE_PENDING;

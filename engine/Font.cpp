@@ -34,15 +34,18 @@ void Font::FontDocHandler::startElement(const std::string& name, const Params& a
     if (name == "font") {
         const std::string image = attributes.getString("image");
         Engine* engine = font_->getEngine();
+        // Without an image every glyph is placed as on an image 0 pixels
+        // wide: the widths measure and nothing is drawn.
         font_->setImage(!image.empty() && engine ? engine->getSurface(image) : nullptr);
+        sawFontElement_ = true;
         font_->setMetrics(attributes.getInt("height"), attributes.getInt("spaceWidth"),
                           attributes.getInt("gap"), attributes.getInt("leftOverlap"),
                           attributes.getInt("rightOverlap"), attributes.getInt("topOverlap"),
                           attributes.getInt("bottomOverlap"));
     } else if (name == "glyph") {
         const int code = attributes.getInt("char") & 0xFF;
-        if (!font_->getImage()) {
-            // Placing a glyph needs the image's width.
+        if (!sawFontElement_ && !font_->getImage()) {
+            // Placing a glyph needs the font element's metrics and image.
             if (Engine* engine = font_->getEngine())
                 engine->log("Font glyph %d comes before the font element's image; glyph ignored\n", code);
             return;

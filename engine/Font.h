@@ -28,6 +28,7 @@ public:
 
     private:
         Font* font_;  // not counted: the handler lives on the loader's stack
+        bool sawFontElement_ = false;
     };
 
     explicit Font(Engine* engine);

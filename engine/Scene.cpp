@@ -16,6 +16,13 @@ Scene* g_scene = nullptr;
 constexpr uint32_t kPickVisible = Component::FLAG_VISIBLE | Component::FLAG_INTERACTIVE | Component::FLAG_DRAWABLE;
 constexpr uint32_t kPickHidden = Component::FLAG_INTERACTIVE | Component::FLAG_PICKABLE_HIDDEN;
 
+// The bits of Component::sceneRoles_: which routing structures hold it.
+constexpr uint8_t kRoleHover = 0x1;
+constexpr uint8_t kRoleCapture = 0x2;
+constexpr uint8_t kRoleEventTarget = 0x4;
+constexpr uint8_t kRoleInputOwner = 0x8;
+constexpr uint8_t kRoleAlwaysAllowed = 0x10;
+
 Vector2<float> toFloat(const Vector2<int>& p)
 {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -53,6 +60,11 @@ Scene::~Scene()
 {
     if (g_scene == this)
         g_scene = nullptr;
+    for (Component* component : alwaysAllowed_)
+        takeRole(component, kRoleAlwaysAllowed);
+    for (const auto& [component, layer] : layerOf_)
+        takeRole(component, kRoleInputOwner);
+    setEventTarget(nullptr);
     alwaysAllowed_.clear();
     inputStack_.clear();
     layerOf_.clear();
@@ -112,24 +124,48 @@ void Scene::drawContent(DrawContext* context)
 
 // --- hover and capture -------------------------------------------------------------
 
+void Scene::giveRole(Component* component, uint8_t role)
+{
+    if (component)
+        component->sceneRoles_ |= role;
+}
+
+void Scene::takeRole(Component* component, uint8_t role)
+{
+    if (component)
+        component->sceneRoles_ &= static_cast<uint8_t>(~role);
+}
+
+void Scene::setEventTarget(Component* component)
+{
+    takeRole(event_.target, kRoleEventTarget);
+    event_.target = component;
+    giveRole(component, kRoleEventTarget);
+}
+
 void Scene::setHover(Component* component)
 {
+    // The old hover may die in the release: it no longer counts as held.
+    takeRole(hover_, kRoleHover);
     assignCounted(hover_, component);
+    giveRole(hover_, kRoleHover);
 }
 
 void Scene::releaseHover()
 {
-    assignCounted(hover_, static_cast<Component*>(nullptr));
+    setHover(nullptr);
 }
 
 void Scene::releaseCapture()
 {
-    assignCounted(capture_, static_cast<Component*>(nullptr));
+    setCapture(nullptr);
 }
 
 void Scene::setCapture(Component* component)
 {
+    takeRole(capture_, kRoleCapture);
     assignCounted(capture_, component);
+    giveRole(capture_, kRoleCapture);
 }
 
 Component* Scene::pickTarget(const Vector2<int>& windowPosition)
@@ -147,7 +183,7 @@ Component* Scene::pickTarget(const Vector2<int>& windowPosition)
     }
 
     if (!active_) {
-        event_.target = nullptr;
+        setEventTarget(nullptr);
         return nullptr;
     }
 
@@ -167,23 +203,23 @@ Component* Scene::pickTarget(const Vector2<int>& windowPosition)
     if (target != hover_) {
         if (hover_) {
             RefPtr<Component> old(hover_);
-            event_.target = old.get();
+            setEventTarget(old.get());
             old->onMouseLeave(&event_);
         }
         setHover(target);
         if (hover_) {
             RefPtr<Component> now(hover_);
-            event_.target = now.get();
+            setEventTarget(now.get());
             now->onMouseEnter(&event_);
         }
     }
 
     if (capture_) {
-        event_.target = capture_;
+        setEventTarget(capture_);
         event_.position = toFloat(windowPosition) - capture_->getWorldPosition();
         return capture_;
     }
-    event_.target = target;
+    setEventTarget(target);
     return target;
 }
 
@@ -240,7 +276,7 @@ void Scene::handleActivation(bool active)
     if (!active && active_) {
         RefPtr<Component> target(capture_ ? capture_ : hover_);
         if (target) {
-            event_.target = target.get();
+            setEventTarget(target.get());
             target->onMouseCancel(&event_);
         }
         releaseHover();
@@ -267,6 +303,7 @@ void Scene::addInputOwner(Component* component)
     Layer& top = inputStack_.back();
     top.insert(component);
     layerOf_[component] = &top;
+    giveRole(component, kRoleInputOwner);
     clearInputStackText();
 }
 
@@ -283,20 +320,24 @@ void Scene::removeInputOwner(Component* component)
                 inputStack_.erase(it);
         }
         layerOf_.erase(found);
+        takeRole(component, kRoleInputOwner);
     }
     clearInputStackText();
 }
 
 void Scene::allowInputAlways(Component* component)
 {
-    if (component)
+    if (component) {
         alwaysAllowed_.insert(component);
+        giveRole(component, kRoleAlwaysAllowed);
+    }
     clearInputStackText();
 }
 
 void Scene::revokeInputAlways(Component* component)
 {
-    alwaysAllowed_.erase(component);
+    if (alwaysAllowed_.erase(component) > 0)
+        takeRole(component, kRoleAlwaysAllowed);
     clearInputStackText();
 }
 
@@ -370,6 +411,7 @@ void Scene::forgetComponent(Component* component)
         event_.target = nullptr;
     removeInputOwner(component);
     alwaysAllowed_.erase(component);
+    component->sceneRoles_ = 0;
     clearInputStackText();
 }
 

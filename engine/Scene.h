@@ -65,8 +65,9 @@ public:
     const std::string& getInputStackText();
     void clearInputStackText() { inputStackText_.clear(); }
 
-    // Called by a component as it is destroyed: it leaves the hover, the
-    // capture, the input layers and the always-allowed set.
+    // Called by a component as it is destroyed while one of the routing
+    // structures still holds it: it leaves the hover, the capture, the event
+    // record, the input layers and the always-allowed set.
     void forgetComponent(Component* component);
 
     // --- signal handlers (public so that tests and derived scenes can call them)
@@ -79,6 +80,12 @@ public:
     void handleActivation(bool active);
 
 private:
+    // Every pointer the routing structures store is registered with the
+    // component (Component::sceneRoles_), so that only components the scene
+    // knows call forgetComponent as they die.
+    static void giveRole(Component* component, uint8_t role);
+    static void takeRole(Component* component, uint8_t role);
+    void setEventTarget(Component* component);
     void setHover(Component* component);
     void releaseHover();
     void releaseCapture();

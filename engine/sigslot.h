@@ -7,7 +7,9 @@
 // slot: removed connections are only marked dead while an emit is running and
 // are swept after the outermost emit returns. A connection appended during the
 // walk is called in the same emit unless the connection being called was the
-// last one when its call began.
+// last live one when its call began. A slot may even destroy the signal (for
+// example by deleting the signal's owner): every running emit then returns as
+// soon as that call does, without touching the signal again.
 #pragma once
 
 #include <cstddef>
@@ -131,6 +133,10 @@ public:
     _signal_base_n& operator=(const _signal_base_n&) = delete;
     ~_signal_base_n() override
     {
+        // Emits still on the stack must not come back to this object.
+        for (EmitFrame* frame = frames_; frame; frame = frame->outer)
+            frame->signalGone = true;
+        frames_ = nullptr;
         disconnectAll();
         sweep();
     }
@@ -144,16 +150,18 @@ public:
 
     void emit(A... args)
     {
-        ++emitDepth_;
-        struct Leave {
-            _signal_base_n* self;
-            ~Leave() { if (--self->emitDepth_ == 0 && self->deadLinks_) self->sweep(); }
-        } leave{this};
-        for (auto it = links_.begin(); it != links_.end();) {
-            auto next = std::next(it);
-            if (!it->dead)
-                it->connection->emit(args...);
-            it = next;
+        EmitFrame frame(this);
+        for (auto it = firstLive(links_.begin()); it != links_.end();) {
+            // Taken before the call: links removed meanwhile stay in the list
+            // (dead) until the sweep, so this iterator stays valid.
+            const auto next = firstLive(std::next(it));
+            const bool wasLast = next == links_.end();
+            it->connection->emit(args...);
+            if (frame.signalGone)
+                return;
+            if (wasLast)
+                break;
+            it = firstLive(next);
         }
     }
     void operator()(A... args) { emit(args...); }
@@ -220,11 +228,46 @@ public:
 private:
     using Iterator = typename std::list<Link>::iterator;
 
+    // One running emit. The frames of nested emits form a chain from the
+    // innermost (frames_) outwards; the destructor marks each of them, and a
+    // marked frame no longer touches the signal, not even on its way out.
+    struct EmitFrame {
+        explicit EmitFrame(_signal_base_n* signal) : signal(signal), outer(signal->frames_)
+        {
+            signal->frames_ = this;
+        }
+        ~EmitFrame()
+        {
+            if (!signalGone)
+                signal->leave(this);
+        }
+        EmitFrame(const EmitFrame&) = delete;
+        EmitFrame& operator=(const EmitFrame&) = delete;
+
+        _signal_base_n* signal;
+        EmitFrame* outer;
+        bool signalGone = false;
+    };
+
+    void leave(EmitFrame* frame)
+    {
+        frames_ = frame->outer;
+        if (!frames_ && deadLinks_)
+            sweep();
+    }
+
+    Iterator firstLive(Iterator it)
+    {
+        while (it != links_.end() && it->dead)
+            ++it;
+        return it;
+    }
+
     // While an emit runs, a removed link (and its connection, whose call may
     // still be on the stack) stays in place, marked dead, until the sweep.
     void drop(Iterator it)
     {
-        if (emitDepth_ > 0) {
+        if (frames_) {
             it->dead = true;
             ++deadLinks_;
         } else {
@@ -247,7 +290,7 @@ private:
     }
 
     std::list<Link> links_;
-    int emitDepth_ = 0;
+    EmitFrame* frames_ = nullptr;  // the innermost running emit
     int deadLinks_ = 0;
 };
 

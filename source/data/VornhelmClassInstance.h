@@ -8,6 +8,9 @@
 template <class TClass>
 class VornhelmClassInstance : public virtual AbstractClassInstance {
 public:
+    // The data class behind the typed lookups (instantiateClassAs<T>).
+    using DataClassType = TClass;
+
     explicit VornhelmClassInstance(TClass* dataClass) : dataClass(dataClass) {}
     ~VornhelmClassInstance() override = default;
 

@@ -8,7 +8,12 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <csignal>
+#include <ctime>
 #include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <thread>
 #include <sys/resource.h>
 
 namespace enginetest {
@@ -96,6 +101,93 @@ TEST_F(EngineThreads, AThreadReleasedRightAfterItsStartStillFinishesAndThenGoes)
     gate.open();
     ASSERT_TRUE(ThreadImpl::waitForAll(milliseconds(5000)));
     EXPECT_TRUE(targetGone);
+}
+
+// What the start-after-release test shares with its signal handler.
+namespace startrace {
+
+std::atomic<bool> startReturned{false};
+std::atomic<bool> handlerEntered{false};
+std::atomic<bool> heldInsideStart{false};
+std::atomic<bool> objectGone{false};
+
+// Runs on the thread that called start: keeps it there (at most 50 ms)
+// until the worker has released, and so possibly freed, the thread object.
+void holdTheStarter(int)
+{
+    heldInsideStart = !startReturned;
+    handlerEntered = true;
+    for (int i = 0; i < 50 && !objectGone; ++i) {
+        timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace startrace
+
+// A thread object whose body first interrupts the thread that started it,
+// while that thread is still inside start waiting for the new thread's id.
+class InterruptingThread : public ThreadImpl {
+public:
+    explicit InterruptingThread(pthread_t starter) : ThreadImpl(nullptr), starter_(starter) {}
+    ~InterruptingThread() override { startrace::objectGone = true; }
+    int32_t run() override
+    {
+        pthread_kill(starter_, SIGUSR1);
+        for (int i = 0; i < 5000 && !startrace::handlerEntered; ++i)
+            std::this_thread::sleep_for(milliseconds(1));
+        return ThreadImpl::run();
+    }
+
+private:
+    pthread_t starter_;
+};
+
+// A caller may start a thread object it keeps no reference to: the worker's
+// release at the end of the body is then the last one. Start must be done
+// with the object by then, even when the worker ends before start resumes
+// (here the worker holds start in a signal handler until it has released the
+// object; AddressSanitizer reports a start that reads it afterwards).
+TEST_F(EngineThreads, ThreadStartReadsFreedMemory)
+{
+    // On one processor the starter, woken by the worker, mostly runs only
+    // once the worker stops: the interrupt then finds it before it looked at
+    // the object again. (New threads inherit this thread's processor.)
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int cpu = 0;
+    while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &all))
+        ++cpu;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+
+    struct sigaction hold = {};
+    struct sigaction previous = {};
+    hold.sa_handler = &startrace::holdTheStarter;
+    sigemptyset(&hold.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &hold, &previous), 0);
+
+    int heldInsideStart = 0;
+    // A hold can still come after start's last read of the object; a few
+    // holds make sure some come before it.
+    for (int attempt = 0; attempt < 100 && heldInsideStart < 6; ++attempt) {
+        startrace::startReturned = false;
+        startrace::handlerEntered = false;
+        startrace::heldInsideStart = false;
+        startrace::objectGone = false;
+        engine::Thread* thread = new InterruptingThread(pthread_self());
+        ASSERT_EQ(thread->getRefCount(), 0);
+        ASSERT_TRUE(thread->start());  // no reference kept
+        startrace::startReturned = true;
+        ASSERT_TRUE(ThreadImpl::waitForAll(milliseconds(10000)));
+        EXPECT_TRUE(startrace::objectGone) << "the last release frees the thread object";
+        heldInsideStart += startrace::heldInsideStart ? 1 : 0;
+    }
+    sigaction(SIGUSR1, &previous, nullptr);
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_GT(heldInsideStart, 0) << "no worker caught start before it returned";
 }
 
 TEST_F(EngineThreads, AThreadWithoutTargetRunsAndStoresZero)

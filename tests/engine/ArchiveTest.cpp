@@ -249,6 +249,63 @@ TEST_F(Archive, ChangedEntryDataIsFatalWhenChecked)
     EXPECT_EQ(readAll(other.get()), "first");
 }
 
+// An entry's data is digested by its first checked open only; the table of
+// contents keeps the outcome for the rest of the run. Bytes changed on disk
+// afterwards show which opens read the entry again.
+TEST_F(Archive, ArchiveDigestOnEveryOpen)
+{
+    // Large enough that no file buffer holds its start once its end was read.
+    const std::string tail(256 * 1024, 'x');
+    const std::string bytes = buildArchive({{"a", "first"}, {"b", "second entry" + tail}});
+    const std::size_t dataOfB = u32At(bytes, firstEntryOf(bytes) + 26 + 2);
+    ASSERT_EQ(bytes.substr(dataOfB, 6), "second");
+    auto writeB = [&](const std::string& data) {
+        std::FILE* file = std::fopen(dir.file("test.saf").c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, static_cast<long>(dataOfB), SEEK_SET);
+        std::fwrite(data.data(), 1, data.size(), file);
+        std::fclose(file);
+    };
+    auto fatalOpening = [&](engine::ArchiveLoader* loader) {
+        try {
+            RefPtr<engine::ArchiveInputStream> s = loader->openEntry("b", true);
+        } catch (const engine::Exception& e) {
+            return e.getMessage() == "Invalid Archive Detected!";
+        }
+        return false;
+    };
+
+    // A good entry: later checked opens trust the first digest.
+    RefPtr<engine::ArchiveLoader> loader = mount(bytes);
+    const engine::ArchiveEntry* b = loader->getToc()->find("b");
+    ASSERT_NE(b, nullptr);
+    RefPtr<engine::ArchiveInputStream> unchecked = loader->openEntry("b", false);
+    unchecked = nullptr;
+    EXPECT_EQ(b->digestState.load(), engine::ArchiveDigestState::Unchecked) << "an unchecked open digests nothing";
+    RefPtr<engine::ArchiveInputStream> stream = loader->openEntry("b", true);
+    ASSERT_TRUE(stream);
+    EXPECT_TRUE(readAll(stream.get()) == "second entry" + tail);
+    stream = nullptr;
+    EXPECT_EQ(b->digestState.load(), engine::ArchiveDigestState::Matches);
+    writeB("SECOND");
+    stream = loader->openEntry("b", true);
+    ASSERT_TRUE(stream) << "not digested again";
+    EXPECT_TRUE(readAll(stream.get()) == "SECOND entry" + tail);
+    stream = nullptr;
+
+    // A damaged entry stays fatal at every checked open, without a new read.
+    RefPtr<engine::ArchiveLoader> second = mount(bytes, nullptr, "second.saf");
+    std::string damaged = bytes;
+    damaged[dataOfB] = 'X';
+    dir.write("second.saf", damaged);
+    EXPECT_TRUE(fatalOpening(second.get()));
+    dir.write("second.saf", bytes);
+    EXPECT_TRUE(fatalOpening(second.get()));
+    EXPECT_EQ(second->getToc()->find("b")->digestState.load(), engine::ArchiveDigestState::Differs);
+    RefPtr<engine::ArchiveInputStream> other = second->openEntry("a", true);
+    EXPECT_EQ(readAll(other.get()), "first");
+}
+
 TEST_F(Archive, EntriesReadFromSeveralThreads)
 {
     Entries entries;

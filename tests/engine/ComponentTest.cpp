@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using engine::Component;
 using engine::Container;
@@ -290,6 +291,72 @@ TEST(ComponentUpdate, ChildAddedDuringTheWalkIsVisitedInTheSamePass)
     root->update(&context);
     ASSERT_NE(spawner->spawned, nullptr);
     EXPECT_EQ(spawner->spawned->updates, 1);
+}
+
+// A child that re-appends itself to its parent during its update (bring to
+// front) must not make the walk skip the siblings that were after it.
+TEST(ComponentUpdate, ContainerUpdateSkipsSiblingsWhenAChildReappendsItself)
+{
+    struct Mover : Leaf {
+        using Leaf::Leaf;
+        bool toFront = false;
+        bool deleteSelf = false;
+        Leaf* earlier = nullptr;  // a sibling before it, to take out
+        void update(engine::UpdateContext* context) override
+        {
+            Leaf::update(context);
+            Container* parent = getParent();
+            if (earlier) {
+                parent->removeChild(earlier);
+                earlier = nullptr;
+            }
+            if (deleteSelf)
+                setFlags(DEL);
+            if (toFront) {
+                RefPtr<Component> self(this);
+                parent->removeChild(this);
+                parent->addChild(this);
+            }
+        }
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> movers;  // the children that bring themselves to the front
+        bool moverDeletes;
+        bool removeEarlier;               // the first mover removes the child before it
+        std::vector<std::string> after;   // the order after one pass
+    };
+    const Case cases[] = {
+        {"one child to the front", {"b"}, false, false, {"a", "c", "d", "b"}},
+        {"every child to the front", {"a", "b", "c", "d"}, false, false, {"a", "b", "c", "d"}},
+        {"the last one: nothing to skip", {"d"}, false, false, {"a", "b", "c", "d"}},
+        {"to the front and delete pending", {"b"}, true, false, {"a", "c", "d"}},
+        {"an earlier sibling removed instead", {"c"}, false, true, {"a", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Container> root = new Container;
+        std::vector<RefPtr<Mover>> children;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            children.push_back(new Mover(name));
+            children.back()->setFlags(U);
+            root->addChild(children.back().get());
+        }
+        for (const std::string& name : c.movers) {
+            Mover* m = children[static_cast<std::size_t>(name[0] - 'a')].get();
+            m->toFront = !c.removeEarlier;
+            m->deleteSelf = c.moverDeletes;
+            if (c.removeEarlier)
+                m->earlier = children[static_cast<std::size_t>(name[0] - 'a' - 1)].get();
+        }
+        engine::UpdateContext context;
+        root->update(&context);
+        std::vector<std::string> order;
+        for (int i = 0; i < root->getChildCount(); ++i)
+            order.push_back(root->getChild(i)->getName());
+        EXPECT_EQ(order, c.after) << c.what;
+        for (const RefPtr<Mover>& child : children)
+            EXPECT_EQ(child->updates, 1) << c.what << ": " << child->getName();
+    }
 }
 
 TEST(ComponentUpdate, UpdateContextOriginCarriesTheContainersPositionsDuringTheWalk)

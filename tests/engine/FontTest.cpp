@@ -127,6 +127,26 @@ TEST_F(Fonts, UnreadableImageGivesEveryGlyphARowOfItsOwn)
     EXPECT_EQ(font->getGlyphRect('B'), Rect<int>(1, 25, 6, 35));
 }
 
+// A font element that names no image still places its glyphs (as on an
+// image 0 pixels wide), so text measures; drawing shows nothing.
+TEST_F(Fonts, FontElementWithoutAnImage)
+{
+    dir.write("bare.xml", "<font height='10' gap='1' spaceWidth='3'><glyph char='65' a='1' b='5' c='2'/>"
+                          "<glyph char='66' b='4'/></font>");
+    RefPtr<Font> font = engine().createFont("bare.xml");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->getImage(), nullptr);
+    EXPECT_EQ(font->getGlyphRect('A'), Rect<int>(1, 13, 6, 23));
+    EXPECT_EQ(font->getGlyphRect('B'), Rect<int>(1, 25, 5, 35));
+    EXPECT_EQ(font->getTextWidth("AB A"), 8 + 4 + 3 + 8);
+    EXPECT_FALSE(engine().logContains("comes before the font element")) << engine().getLog();
+
+    RecordingDrawContext dc;
+    dc.getState().setFont(font.get());
+    dc.drawText("AB");
+    EXPECT_TRUE(dc.blits().empty());
+}
+
 TEST_F(Fonts, GlyphBeforeTheFontElementIsIgnoredWithAWarning)
 {
     dir.write("early.xml", "<glyphs><glyph char='65' a='1' b='5' c='1'/>"

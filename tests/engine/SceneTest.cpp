@@ -3,6 +3,7 @@
 // stack, its debug text, and components dying while registered.
 
 #include "engine/Container.h"
+#include "engine/Image.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
 #include "tests/engine/SceneGraphHelpers.h"
@@ -10,6 +11,11 @@
 #include "tests/support/RecordingDrawContext.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
 
 using engine::Component;
 using engine::Scene;
@@ -408,4 +414,92 @@ TEST(SceneLifetime, LatestSceneIsCurrentUntilItDies)
     EXPECT_EQ(engine::getScene(), nullptr);
     EXPECT_EQ(headless->updateSignal.connectionCount(), 0u);
     EXPECT_EQ(headless->wheelSignal.connectionCount(), 0u);
+}
+
+// --- threads ---------------------------------------------------------------------------
+
+namespace {
+
+// A scene on memory pages of its own, which the test can make unreadable while
+// other code runs: any access to the scene then faults.
+class SealableScene {
+public:
+    SealableScene()
+    {
+        const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+        bytes_ = (sizeof(Scene) + page - 1) / page * page;
+        memory_ = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory_ == MAP_FAILED)
+            throw std::bad_alloc();
+        scene_ = new (memory_) Scene;
+    }
+    ~SealableScene()
+    {
+        unseal();
+        scene_->~Scene();
+        munmap(memory_, bytes_);
+    }
+    SealableScene(const SealableScene&) = delete;
+    SealableScene& operator=(const SealableScene&) = delete;
+
+    Scene* get() const { return scene_; }
+    Scene* operator->() const { return scene_; }
+    void seal() { ASSERT_EQ(mprotect(memory_, bytes_, PROT_NONE), 0); }
+    void unseal() { mprotect(memory_, bytes_, PROT_READ | PROT_WRITE); }
+
+private:
+    void* memory_ = nullptr;
+    std::size_t bytes_ = 0;
+    Scene* scene_ = nullptr;
+};
+
+} // namespace
+
+// Components that the scene's routing does not hold (built and dropped by a
+// loader thread, as particle pools are, or once registered and since let go)
+// must not touch the scene as they die: the scene belongs to the main thread.
+TEST(SceneThreads, ComponentDeathOnALoaderThread)
+{
+    SealableScene scene;
+    ASSERT_EQ(engine::getScene(), scene.get());
+    RefPtr<Leaf> former = new Leaf("former");
+    scene->addInputOwner(former.get());
+    scene->allowInputAlways(former.get());
+    scene->setCapture(former.get());
+    scene->removeInputOwner(former.get());
+    scene->revokeInputAlways(former.get());
+    scene->setCapture(nullptr);
+
+    scene.seal();
+    std::thread loader([&] {
+        RefPtr<engine::Container> pool = new engine::Container("pool");
+        for (int i = 0; i < 32; ++i) {
+            auto* system = new engine::Container;
+            system->addChild(new engine::Image);
+            system->addChild(new Leaf);
+            pool->addChild(system);
+        }
+        pool->setInteractive(false);
+        pool->removeChild(pool->getChild(0));
+        pool = nullptr;
+        former = nullptr;  // its last reference goes on this thread
+    });
+    loader.join();
+    scene.unseal();
+    EXPECT_EQ(scene->getInputLayerCount(), 0);
+}
+
+// Leaving one routing structure keeps a component known to the others: it
+// is still forgotten there when it dies.
+TEST(SceneThreads, ComponentLeavingOneStructureIsStillForgottenByTheOthers)
+{
+    RefPtr<Scene> scene = new Scene;
+    scene->setFlags(Component::FLAG_INTERACTIVE);
+    RefPtr<Leaf> doomed = new Leaf("doomed");
+    scene->addInputOwner(doomed.get());
+    scene->allowInputAlways(doomed.get());
+    scene->removeInputOwner(doomed.get());
+    EXPECT_EQ(scene->getInputStackText(), "always allowed:\\ndoomed\\n");
+    doomed = nullptr;
+    EXPECT_EQ(scene->getInputStackText(), "");
 }

@@ -129,6 +129,118 @@ TEST(Signal, ConnectionAppendedDuringWalkIsCalledUnlessCurrentWasLast)
     EXPECT_EQ(log, (Log{"x1", "x2", "y2"}));
 }
 
+// "Last" counts live links only: links after the current one that an earlier
+// slot of the same emit removed do not make a connection appended now callable.
+TEST(Signal, AppendedConnectionAfterADeadTail)
+{
+    struct Case {
+        const char* what;
+        bool removeTailFirst;  // a removes c before b runs
+        Log expected;
+    };
+    const Case cases[] = {
+        {"b is the last live link when its call begins", true, {"a1", "b1", "a2", "b2", "n2"}},
+        {"c is still live after b", false, {"a1", "b1", "c1", "n1", "a2", "b2", "c2", "n2"}},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        Receiver a(&log, "a"), b(&log, "b"), tail(&log, "c"), late(&log, "n");
+        sigslot::signal1<int> s;
+        s.connect(&a, &Receiver::onEvent);
+        s.connect(&b, &Receiver::onEvent);
+        s.connect(&tail, &Receiver::onEvent);
+        if (c.removeTailFirst)
+            a.action = [&] { s.disconnect(&tail); a.action = nullptr; };
+        b.action = [&] { s.connect(&late, &Receiver::onEvent); b.action = nullptr; };
+        s.emit(1);
+        s.emit(2);
+        EXPECT_EQ(log, c.expected) << c.what;
+    }
+}
+
+// A slot that removes the next link and appends one was not the last live
+// link when its call began: the appended one runs in the same emit.
+TEST(Signal, RemovingTheNextLinkInsideTheCallKeepsAppendedOnesCallable)
+{
+    Log log;
+    Receiver a(&log, "a"), b(&log, "b"), late(&log, "n");
+    sigslot::signal1<int> s;
+    s.connect(&a, &Receiver::onEvent);
+    s.connect(&b, &Receiver::onEvent);
+    a.action = [&] {
+        s.disconnect(&b);
+        s.connect(&late, &Receiver::onEvent);
+        a.action = nullptr;
+    };
+    s.emit(1);
+    EXPECT_EQ(log, (Log{"a1", "n1"}));
+}
+
+// A slot that deletes the object owning the signal: no emit on the stack may
+// touch the signal once that call returns (AddressSanitizer reports any use).
+TEST(Signal, SignalDestroyedByItsOwnSlot)
+{
+    struct Owner {
+        sigslot::signal1<int> changed;
+    };
+    enum Where { OnlySlot, LastSlot, MiddleSlot, NestedEmit, AfterARemoval };
+    struct Case {
+        const char* what;
+        Where where;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"the only slot", OnlySlot, {"k1"}},
+        {"the last of three", LastSlot, {"a1", "b1", "k1"}},
+        {"a slot in the middle: nothing after it runs", MiddleSlot, {"a1", "k1"}},
+        {"inside an emit nested in another", NestedEmit, {"a1", "a2", "k2"}},
+        {"with a dead link waiting for the sweep", AfterARemoval, {"a1", "k1"}},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        Receiver a(&log, "a"), b(&log, "b"), killer(&log, "k");
+        auto* owner = new Owner;
+        sigslot::signal1<int>& s = owner->changed;
+        switch (c.where) {
+        case OnlySlot:
+            s.connect(&killer, &Receiver::onEvent);
+            break;
+        case LastSlot:
+            s.connect(&a, &Receiver::onEvent);
+            s.connect(&b, &Receiver::onEvent);
+            s.connect(&killer, &Receiver::onEvent);
+            break;
+        case MiddleSlot:
+            s.connect(&a, &Receiver::onEvent);
+            s.connect(&killer, &Receiver::onEvent);
+            s.connect(&b, &Receiver::onEvent);
+            break;
+        case NestedEmit:
+            // a re-emits once; the killer runs only in the inner emit.
+            s.connect(&a, &Receiver::onEvent);
+            s.connect(&killer, &Receiver::onEvent);
+            a.action = [&] { a.action = nullptr; s.emit(2); };
+            break;
+        case AfterARemoval:
+            s.connect(&a, &Receiver::onEvent);
+            s.connect(&b, &Receiver::onEvent);
+            s.connect(&killer, &Receiver::onEvent);
+            a.action = [&] { s.disconnect(&b); };
+            break;
+        }
+        bool deleted = false;
+        killer.action = [&] {
+            delete owner;
+            deleted = true;
+        };
+        s.emit(1);
+        EXPECT_TRUE(deleted) << c.what;
+        EXPECT_EQ(log, c.expected) << c.what;
+        // Every receiver forgot the destroyed signal.
+        EXPECT_EQ(a.signalCount() + b.signalCount() + killer.signalCount(), 0u) << c.what;
+    }
+}
+
 TEST(Signal, ReceiverConnectedTwiceIsCalledTwiceAndDisconnectRemovesOnlyOne)
 {
     Log log;

@@ -1,7 +1,6 @@
 #include "tests/resources/themes/ThemeTestSupport.h"
 
 #include "dxdriver/ImageFiles.h"
-#include "engine/Exception.h"
 #include "engine/StringUtil.h"
 
 #include <cstdint>
@@ -83,16 +82,6 @@ RefPtr<Theme> ThemeFilesTest::loadTheme(const std::string& xml, const std::strin
     RefPtr<Theme> theme = new Theme;
     theme->load(name);
     return theme;
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const engine::Exception& e) {
-        return e.getMessage();
-    }
-    return "<nothing thrown>";
 }
 
 } // namespace themetest

@@ -5,6 +5,7 @@
 
 #include "resources/Theme.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TempDir.h"
 
 #include <functional>
@@ -35,8 +36,6 @@ protected:
     testsupport::TempDir dir;
 };
 
-// The message of the engine::Exception the action throws (a fatal error on the
-// main thread ends in one), or "<nothing thrown>".
-std::string errorOf(const std::function<void()>& action);
+using testsupport::errorOf;
 
 } // namespace themetest
