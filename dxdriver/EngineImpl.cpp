@@ -237,6 +237,7 @@ int64_t EngineImpl::runFrame()
     context.timeStep = timeStep;
     context.frameNumber = frameCounter_;
     context.root = root_;
+    context.detailLevel = getDetailLevel();
     ++frameCounter_;
 
     processCapturedMouse();

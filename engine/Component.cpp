@@ -108,6 +108,13 @@ void Component::setAlpha(float alpha)
     }
 }
 
+Surface* Component::getImage() const
+{
+    return nullptr;
+}
+
+void Component::setImage(Surface*) {}
+
 void Component::setFont(Font* font)
 {
     if (font == font_)

@@ -72,6 +72,10 @@ public:
     virtual void setScale(float s);
     // At or below 0 the component stops being drawable (0x40 cleared).
     virtual void setAlpha(float alpha);
+    // The picture the component shows: null for a component without one, and
+    // setting it there changes nothing. An image keeps it as its surface.
+    virtual Surface* getImage() const;
+    virtual void setImage(Surface* surface);
     virtual void setFont(Font* font);
     virtual Font* getFont() const;
     virtual void setColor(float r, float g, float b);

@@ -1,5 +1,6 @@
 #include "engine/DrawContext.h"
 
+#include "engine/Engine.h"
 #include "engine/Font.h"
 #include "engine/Surface.h"
 
@@ -7,7 +8,11 @@
 
 namespace engine {
 
-DrawContext::DrawContext() : states_(1) {}
+DrawContext::DrawContext() : states_(1)
+{
+    if (const Engine* engine = getEngine())
+        detailLevel = engine->getDetailLevel();
+}
 
 DrawContext::~DrawContext()
 {

@@ -77,6 +77,10 @@ public:
     bool isShowBlitModes() const { return showBlitModes_; }
     void setShowBlitModes(bool on) { showBlitModes_ = on; }
 
+    // The engine's detail level when the context was made (0 without an
+    // engine); detail-dependent drawing reads it.
+    int detailLevel = 0;
+
 private:
     Vector2<float> turned(float x, float y) const;
 

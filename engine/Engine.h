@@ -223,6 +223,11 @@ public:
 
     ResourceManager* getResourceManager() const { return resourceManager_.get(); }
 
+    // The game's detail level (0 until set). The frame copies it into every
+    // update context; every draw context takes it when it is made.
+    int getDetailLevel() const { return detailLevel_.load(std::memory_order_relaxed); }
+    void setDetailLevel(int level) { detailLevel_.store(level, std::memory_order_relaxed); }
+
     // Components registered by name (not counted: remove one before it dies).
     void setNamedComponent(const std::string& name, Component* component);
     void removeNamedComponent(const std::string& name);
@@ -243,6 +248,7 @@ private:
     std::recursive_mutex fontLock_;
     std::map<std::string, Font*> fonts_;
     bool debugDraw_ = false;
+    std::atomic<int> detailLevel_{0};
     std::map<std::string, Component*> namedComponents_;
     RefPtr<ResourceManager> resourceManager_;
     std::atomic<FontFactory> fontFactory_{nullptr};

@@ -16,6 +16,9 @@ public:
     // the bounds dirty; the same surface again changes nothing.
     void setSurface(Surface* surface);
     Surface* getSurface() const { return surface_; }
+    // The surface, as setSurface keeps it.
+    Surface* getImage() const override { return surface_; }
+    void setImage(Surface* surface) override { setSurface(surface); }
     // Draws only this rectangle of the surface, placed at the origin.
     void setSourceRect(const Rect<int>& source);
     void clearSourceRect() { useSourceRect_ = false; }

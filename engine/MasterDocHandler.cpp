@@ -1,5 +1,6 @@
 #include "engine/MasterDocHandler.h"
 
+#include "engine/DataPath.h"
 #include "engine/Exception.h"
 #include "engine/XmlParse.h"
 
@@ -101,6 +102,9 @@ bool MasterDocHandler::handleInclude(const std::string& name, const Params& attr
     ++includeDepth_;
     const std::string path = attributes.getString("xmlpath", "");
     if (!path.empty()) {
+        if (!isSafeDataPath(path))
+            throw Exception("Refused XML include path \"" + path +
+                            "\": data may only name relative paths inside the data folder");
         checkXmlInclude(path, includeDepth_, {this});
         if (!parseXmlWithReport(path, this))
             throw Exception("Unable to open XML include file: " + path);

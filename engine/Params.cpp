@@ -20,6 +20,15 @@ void Params::copyInto(Params& other) const
         other.values_[key] = value;
 }
 
+void Params::lowerCaseValues()
+{
+    // Not through toLowerInPlace: a value may be longer than its 2047
+    // characters, and lower-casing must not cut it.
+    for (auto& entry : values_)
+        for (char& c : entry.second)
+            c = asciiLower(c);
+}
+
 const std::string* Params::find(const std::string& key) const
 {
     auto it = values_.find(toLowerCopy(key));

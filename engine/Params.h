@@ -33,6 +33,8 @@ public:
     void clear() { values_.clear(); }
     // Assigns every entry into other (equal keys replaced, other keys kept).
     void copyInto(Params& other) const;
+    // Lower-cases every value in place (ASCII, whole values); keys stay.
+    void lowerCaseValues();
 
     bool has(const std::string& key) const;
     std::string getString(const std::string& key, const std::string& def = std::string()) const;

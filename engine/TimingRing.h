@@ -16,6 +16,9 @@ public:
     int64_t getLast() const { return samples_.empty() ? 0 : samples_[last_]; }
     std::size_t getCursor() const { return cursor_; }
     int64_t getSample(std::size_t index) const { return samples_[index]; }
+    // What readers divide each sample by before plotting it; the engine keeps
+    // it at 1 (samples are plain ticks).
+    int64_t getDivisor() const { return divisor_; }
 
     // Frames per second from a ring of frame intervals: 0 while the average
     // interval is 0 or less.
@@ -26,4 +29,5 @@ private:
     std::size_t cursor_ = 0;
     std::size_t last_ = 0;
     int64_t sum_ = 0;
+    int64_t divisor_ = 1;
 };

@@ -16,6 +16,7 @@ struct UpdateContext {
     float timeStep = 0.0f;     // seconds, at most 0.33
     uint64_t frameNumber = 0;  // 0 for the first frame
     Object* root = nullptr;    // the engine's root object, null unless set
+    int detailLevel = 0;       // the engine's detail level for this frame
 };
 
 } // namespace engine

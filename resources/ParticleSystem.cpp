@@ -1,5 +1,6 @@
 #include "resources/ParticleSystem.h"
 
+#include "engine/Engine.h"
 #include "engine/RefPtr.h"
 #include "engine/UpdateContext.h"
 #include "engine/XmlParse.h"
@@ -116,6 +117,8 @@ void ParticleSystem::advance(float t)
     if (engine::Container* parent = getParent())
         context.origin = parent->getWorldPosition();
     context.timeStep = t;
+    if (const engine::Engine* engine = engine::getEngine())
+        context.detailLevel = engine->getDetailLevel();
     Container::update(&context);
 }
 

@@ -1,5 +1,6 @@
 #include "resources/ThemeDocHandler.h"
 
+#include "engine/DataPath.h"
 #include "engine/Exception.h"
 #include "engine/FatalError.h"
 #include "engine/Params.h"
@@ -26,11 +27,15 @@ int Theme::ThemeDocHandler::alphaModeOf(const std::string& keyword)
 std::string Theme::ThemeDocHandler::entryPath(const engine::Params& attributes) const
 {
     const std::string file = attributes.getString("file", kEmpty);
-    if (file.empty())
-        return attributes.getString("fullPath", kEmpty);
     // Without a base folder the file name stands alone rather than becoming
     // an absolute path.
-    return basePath_.empty() ? file : basePath_ + "/" + file;
+    const std::string path = file.empty() ? attributes.getString("fullPath", kEmpty)
+                                          : (basePath_.empty() ? file : basePath_ + "/" + file);
+    if (!path.empty() && !engine::isSafeDataPath(path))
+        throw engine::Exception("Refused theme file path \"" + path + "\" of the entry \"" +
+                                attributes.getString("name", kEmpty) +
+                                "\": data may only name relative paths inside the data folder");
+    return path;
 }
 
 void Theme::ThemeDocHandler::begin(const engine::Params& attributes)

@@ -1,5 +1,9 @@
 #include "source/game/IVornhelmApp.h"
 
+#include "engine/Component.h"
+#include "resources/ParticleSystem.h"
+#include "source/tools/IScenePositioned.h"
+
 namespace {
 
 IVornhelmApp* g_app = nullptr;
@@ -14,4 +18,26 @@ IVornhelmApp* getVornhelmApp()
 void setVornhelmApp(IVornhelmApp* app)
 {
     g_app = app;
+}
+
+void spawnEffectAtComponent(const engine::Component* component, const std::string& name)
+{
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->spawnEffectAt(name, component ? component->getPositionIn(nullptr) : engine::Vector2<float>());
+}
+
+void spawnEffectAtObject(IScenePositioned* object, const std::string& name)
+{
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->spawnEffectAt(name, object ? object->getWorldPosition() : engine::Vector2<float>());
+}
+
+ParticleSystem* spawnEffectInLayer(const std::string& name, engine::Container* layer,
+                                   const engine::Vector2<float>& position)
+{
+    IVornhelmApp* app = getVornhelmApp();
+    ParticleSystem* effect = app ? app->spawnEffect(name, layer) : nullptr;
+    if (effect)
+        effect->setPosition(position);
+    return effect;
 }

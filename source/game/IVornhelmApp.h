@@ -9,12 +9,14 @@
 #include <string>
 
 namespace engine {
+class Component;
 class Container;
 }
 namespace simplesound {
 class SoundHandle;
 }
 class GenericScreen;
+class IScenePositioned;
 class ParticleSystem;
 class Theme;
 class VornhelmScene;
@@ -51,3 +53,17 @@ IVornhelmApp* getVornhelmApp();
 // The application registers itself when it is made and removes itself (null)
 // when it goes; tests install stand-ins the same way.
 void setVornhelmApp(IVornhelmApp* app);
+
+// Effect conveniences over the application's interface; each does nothing
+// (null) while there is no application.
+//
+// spawnEffectAt at the component's position summed up to, not including, the
+// first ancestor flagged as coordinate root (the game scene's camera), that is
+// in the coordinates of the scene's layers; (0, 0) for a null component.
+void spawnEffectAtComponent(const engine::Component* component, const std::string& name);
+// spawnEffectAt at the object's world position; (0, 0) for a null object.
+void spawnEffectAtObject(IScenePositioned* object, const std::string& name);
+// spawnEffect in the layer (the scene's "fx" for null), moved to the position
+// when an effect came back; the effect or null.
+ParticleSystem* spawnEffectInLayer(const std::string& name, engine::Container* layer,
+                                   const engine::Vector2<float>& position);

@@ -184,7 +184,27 @@ TEST_F(EngineLoop, TheFrameFillsTheTimingRings)
     EXPECT_GE(elapsed->getLast(), kInterval60);
     EXPECT_LE(elapsed->getLast(), kInterval60 + kSlack);
     EXPECT_EQ(engine_->getTimingRing(0)->getLast(), 0);
+    EXPECT_EQ(elapsed->getDivisor(), 1);
     EXPECT_GT(engine_->getFrameRate(), 0.0f);
+}
+
+TEST_F(EngineLoop, EveryFrameCarriesTheDetailLevelIntoItsUpdateAndDrawContexts)
+{
+    prepareApp([this](TestApplication& app) {
+        app.onInit = [](engine::Engine* engine) { engine->setDetailLevel(2); };
+        app.onUpdate = [this](engine::UpdateContext* context) {
+            if (context->frameNumber == 1)
+                engine_->setDetailLevel(1);
+        };
+    });
+    quitAtFrame(2);
+    run();
+    ASSERT_EQ(record_.frames.size(), 3u);
+    // A change in an update reaches that frame's draw and the next update.
+    EXPECT_EQ(record_.frames[0].detailLevel, 2);
+    EXPECT_EQ(record_.frames[1].detailLevel, 2);
+    EXPECT_EQ(record_.frames[2].detailLevel, 1);
+    EXPECT_EQ(record_.drawnDetailLevels, (std::vector<int>{2, 1, 1}));
 }
 
 TEST_F(EngineLoop, ClosingTheWindowEndsTheRunWithZero)

@@ -261,8 +261,11 @@ public:
         return XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable;
     }
 
+    // A window that went away meanwhile is not an error here: the caller
+    // looks again and repeats the request.
     void requestClose(Window w)
     {
+        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = w;
@@ -271,7 +274,8 @@ public:
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display_, w, False, NoEventMask, &event);
-        XFlush(display_);
+        XSync(display_, False);
+        XSetErrorHandler(previous);
     }
 
 private:
@@ -338,6 +342,23 @@ Window displayWindow(XWindows& x, const std::string& markerFile, pid_t pid,
     return window;
 }
 
+// Asks the program's window to close and waits for the program's exit code.
+// The window is looked up afresh for each request, and the request repeated:
+// under load SDL can still be replacing its first window when the request is
+// sent, and a close sent to the replaced window never arrives.
+int closeAndWait(XWindows& x, testsupport::ChildProcess& child)
+{
+    const auto end = std::chrono::steady_clock::now() + milliseconds(60000);
+    int code = testsupport::ChildProcess::kStillRunning;
+    while (code == testsupport::ChildProcess::kStillRunning && std::chrono::steady_clock::now() < end) {
+        const Window window = x.findByPid(child.pid(), milliseconds(2000));
+        if (window != 0)
+            x.requestClose(window);
+        code = child.wait(milliseconds(3000));
+    }
+    return code;
+}
+
 TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
 {
     const char* display = std::getenv("DISPLAY");
@@ -358,8 +379,7 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
 
     std::this_thread::sleep_for(milliseconds(1500));
     EXPECT_TRUE(child.running());
-    x.requestClose(window);
-    ASSERT_EQ(child.wait(), 0);
+    ASSERT_EQ(closeAndWait(x, child), 0);
 
     const auto m = markersOf(markers(), child.pid());
     long long frames = 0, ticks = 0;

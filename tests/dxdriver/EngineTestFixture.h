@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dxdriver/EngineImpl.h"
+#include "engine/DrawContext.h"
 #include "engine/UpdateContext.h"
 #include "platform/FakeClipboard.h"
 #include "platform/FakeClock.h"
@@ -56,6 +57,7 @@ struct FrameRecord {
     float timeStep = 0.0f;
     int64_t ticks = 0;       // getTicks() in the update slot
     std::size_t sleeps = 0;  // the clock's sleeps so far
+    int detailLevel = 0;     // the update context's
 };
 
 // What the application did, kept outside it (the engine deletes it).
@@ -63,6 +65,7 @@ struct AppRecord {
     std::vector<std::string> calls;
     std::vector<FrameRecord> frames;
     std::vector<uint64_t> drawnFrames;
+    std::vector<int> drawnDetailLevels;  // the draw context's, per drawn frame
     int64_t ticksAtInitEnd = -1;
     int64_t ticksAtShutdown = -1;
     bool presenterUpAtShutdown = false;
@@ -121,14 +124,16 @@ private:
         frame.timeStep = context->timeStep;
         frame.ticks = engine_->getTicks();
         frame.sleeps = clock ? clock->sleeps().size() : 0;
+        frame.detailLevel = context->detailLevel;
         record_.frames.push_back(frame);
         record_.calls.push_back("update " + std::to_string(context->frameNumber));
         if (onUpdate)
             onUpdate(context);
     }
-    void draw(engine::DrawContext*)
+    void draw(engine::DrawContext* context)
     {
         record_.drawnFrames.push_back(record_.frames.empty() ? 0 : record_.frames.back().number);
+        record_.drawnDetailLevels.push_back(context->detailLevel);
     }
     void activation(bool active)
     {

@@ -238,6 +238,43 @@ TEST(ImageBounds, ImageTakesTheSurfacesNameAndIsVisible)
     EXPECT_EQ(image->getClassName(), "Image");
 }
 
+TEST(ImagePicture, SetImageAndGetImageRoundTripThroughTheComponentInterface)
+{
+    RefPtr<TestSurface> first = new TestSurface(8, 4, "first");
+    RefPtr<TestSurface> second = new TestSurface(2, 2, "second");
+    RefPtr<Image> image = new Image(first.get());
+    Component* asComponent = image.get();
+    EXPECT_EQ(asComponent->getImage(), first.get());
+
+    image->updateBounds();
+    asComponent->setImage(second.get());
+    EXPECT_EQ(asComponent->getImage(), second.get());
+    EXPECT_EQ(image->getSurface(), second.get());
+    EXPECT_EQ(first->getRefCount(), 1);   // released
+    EXPECT_EQ(second->getRefCount(), 2);  // held
+    EXPECT_EQ(image->getName(), "second");
+    EXPECT_EQ(image->getSubtreeFlags() & B, B);
+    image->updateBounds();
+    EXPECT_EQ(image->getBounds(), Rect<float>(0, 0, 2, 2));
+
+    asComponent->setImage(nullptr);
+    EXPECT_EQ(asComponent->getImage(), nullptr);
+    EXPECT_EQ(second->getRefCount(), 1);
+}
+
+TEST(ImagePicture, AComponentWithoutAPictureAnswersNullAndKeepsNoReference)
+{
+    RefPtr<TestSurface> surface = new TestSurface(2, 2, "pic");
+    RefPtr<Container> container = new Container("box");
+    RefPtr<Leaf> leaf = new Leaf("leaf", 3, 3);
+    for (Component* component : {static_cast<Component*>(container.get()), static_cast<Component*>(leaf.get())}) {
+        EXPECT_EQ(component->getImage(), nullptr);
+        component->setImage(surface.get());
+        EXPECT_EQ(component->getImage(), nullptr) << component->getName();
+    }
+    EXPECT_EQ(surface->getRefCount(), 1);
+}
+
 // --- hit tests -----------------------------------------------------------------------
 
 TEST(ContainerHitTest, LastChildWinsAndThePointEndsInTheTargetsFrame)

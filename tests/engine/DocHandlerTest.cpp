@@ -191,6 +191,21 @@ TEST_F(Documents, ErrorOnALoaderThreadIsRethrownToTheLoader)
     EXPECT_TRUE(engine().getMessageBoxes().empty());
 }
 
+TEST_F(Documents, IncludePathLeavingTheDataFolderIsRefusedEvenWhenTheFileExists)
+{
+    dir.write("part.xml", "<xmlincluded/>");
+    const std::string folderName = dir.path().substr(dir.path().find_last_of('/') + 1);
+    const std::string paths[] = {dir.file("part.xml"), "../" + folderName + "/part.xml",
+                                 "..\\" + folderName + "\\part.xml", "c:part.xml"};
+    for (const std::string& path : paths) {
+        dir.write("main.xml", "<root><xmlinclude xmlpath='" + path + "'/></root>");
+        RefPtr<engine::MasterDocHandler> master = masterWith("root");
+        const std::string text = thrownText([&] { engine::parseXmlWithReport("main.xml", master.get()); });
+        EXPECT_EQ(text.rfind("Refused XML include path \"" + path + "\"", 0), 0u) << text;
+        EXPECT_NE(text.find("XML File: main.xml"), std::string::npos) << text;
+    }
+}
+
 TEST_F(Documents, MissingIncludeFileIsAnError)
 {
     dir.write("main.xml", "<root><xmlinclude xmlpath='gone.xml'/></root>");

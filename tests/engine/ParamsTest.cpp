@@ -20,6 +20,23 @@ TEST(Params, KeysIgnoreCaseAndValuesKeepIt)
     EXPECT_EQ(p.getString("missing", "x"), "x");
 }
 
+TEST(Params, LowerCaseValuesChangesEveryValueWholeAndKeepsTheKeys)
+{
+    engine::Params p;
+    p.set("Image", "Foo.PNG");
+    p.set("empty", "");
+    const std::string longValue = std::string(3000, 'A') + "Z";
+    p.set("long", longValue);
+    p.lowerCaseValues();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p.getString("image", "x"), "foo.png");
+    EXPECT_TRUE(p.has("empty"));
+    EXPECT_EQ(p.getString("empty", "x"), "");
+    // Longer than the formatting buffers, and still not cut.
+    EXPECT_EQ(p.getString("long", "x"), std::string(3000, 'a') + "z");
+    EXPECT_EQ(p.entries().begin()->first, "empty");
+}
+
 TEST(Params, BoolIsExactlyTrueOrFalse)
 {
     const struct { const char* text; bool def; bool expected; } cases[] = {

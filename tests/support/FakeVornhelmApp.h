@@ -1,6 +1,6 @@
 // A stand-in for the application's service interface in tests: it hands out
-// a settable theme and scene, records throttle switches and played sounds,
-// and spawns effects through a settable function. While it lives it is the
+// a settable theme and scene, records throttle switches, played sounds and the
+// names and places of effects, and spawns effects through a settable function. While it lives it is the
 // process-wide application (getVornhelmApp()).
 #pragma once
 
@@ -15,6 +15,10 @@ namespace testsupport {
 class FakeVornhelmApp : public IVornhelmApp {
 public:
     using EffectSpawner = std::function<ParticleSystem*(const std::string& name, engine::Container* layer)>;
+    struct EffectAt {
+        std::string name;
+        engine::Vector2<float> position;
+    };
 
     FakeVornhelmApp() : previous_(getVornhelmApp()) { setVornhelmApp(this); }
     ~FakeVornhelmApp() { setVornhelmApp(previous_); }
@@ -33,10 +37,12 @@ public:
         spawnedEffects.push_back(name);
         return spawner ? spawner(name, layer) : nullptr;
     }
-    void spawnEffectAt(const std::string& name, const engine::Vector2<float>&) override
+    void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override
     {
-        if (!name.empty())
-            spawnedEffects.push_back(name);
+        if (name.empty())
+            return;
+        spawnedEffects.push_back(name);
+        effectsAt.push_back({name, position});
     }
     simplesound::SoundHandle* playSound(const std::string& name, float, float) override
     {
@@ -51,6 +57,7 @@ public:
     EffectSpawner spawner;
     std::vector<bool> throttleCalls;
     std::vector<std::string> spawnedEffects;
+    std::vector<EffectAt> effectsAt;  // what spawnEffectAt was asked for
     std::vector<std::string> playedSounds;
 
 private:

@@ -103,6 +103,7 @@ void HeadlessEngine::emitUpdate(float timeStep)
     context.timeStep = timeStep;
     context.frameNumber = frameNumber_++;
     context.root = root_;
+    context.detailLevel = getDetailLevel();
     const int64_t ticks = static_cast<int64_t>(static_cast<double>(timeStep) * 65535.0);
     getTimingRing(kFrameIntervalRing)->push(ticks);
     ticks_ += ticks;

@@ -364,6 +364,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "NAMELESS RANDMUSIC!"},
         BadEntry{"CompositeOfAMissingSurface", R"(<theme><composite name="c"><surface image="x"/></composite></theme>)",
                  "COULDN'T LOAD SURFACE \"x\""},
+        BadEntry{"ImageLeavingTheDataFolder", R"(<theme><image name="i" file="../secret.png"/></theme>)",
+                 "Refused theme file path \"../secret.png\" of the entry \"i\""},
+        BadEntry{"AbsoluteBasePath", R"(<theme basePath="/etc"><sound name="s" file="x.ogg"/></theme>)",
+                 "Refused theme file path \"/etc/x.ogg\""},
+        BadEntry{"FontOnADrive", R"(<theme><font name="f" fullPath="c:\fonts\f.xml"/></theme>)",
+                 "Refused theme file path \"c:\\fonts\\f.xml\""},
         BadEntry{"NotXml", "<theme><image", "XML File: bad.xml"}),
     [](const ::testing::TestParamInfo<BadEntry>& info) { return std::string(info.param.name); });
 
