@@ -1,5 +1,7 @@
 #include "tests/e2e/HoldFiles.h"
 
+#include "engine/Component.h"
+#include "engine/DrawContext.h"
 #include "engine/Engine.h"
 
 #include <cstdio>
@@ -24,9 +26,42 @@ void HoldFiles::touch(const std::string& name) const
         std::fclose(f);
 }
 
-void HoldFiles::saveHeld(engine::Engine* engine, int k) const
+bool HoldFiles::isRequested() const
 {
-    const std::string hold = std::to_string(k);
+    return has("hold" + std::to_string(hold_));
+}
+
+void HoldFiles::hold()
+{
+    holding_ = true;
+    saved_ = false;
+}
+
+bool HoldFiles::letGo()
+{
+    if (!holding_)
+        return true;
+    if (!saved_ || !has("go" + std::to_string(hold_)))
+        return false;
+    holding_ = false;
+    ++hold_;
+    return true;
+}
+
+void HoldFiles::drawFrame(engine::Engine* engine, engine::DrawContext* context, engine::Component* root)
+{
+    context->pushState();
+    context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    context->clear();
+    context->popState();
+    if (root)
+        root->drawContent(context);
+    if (!holding_ || saved_)
+        return;
+    // The held picture is in the back surface now, and stays the same in
+    // every frame until go<k>.
+    const std::string hold = std::to_string(hold_);
     engine->saveScreenshot(folder_ + "/hold" + hold + "_");
     touch("ready" + hold);
+    saved_ = true;
 }

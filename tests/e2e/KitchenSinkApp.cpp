@@ -161,37 +161,16 @@ private:
             engine_->quit(3);
         if (!scene_)
             return;
-        const std::string k = std::to_string(hold_);
-        if (holding_) {
-            if (saved_ && files_.has("go" + k)) {
-                holding_ = false;
-                ++hold_;
-            }
+        if (!files_.letGo())
             return;
-        }
-        if (files_.has("hold" + k)) {
-            holding_ = true;
-            saved_ = false;
+        if (files_.isRequested()) {
+            files_.hold();
             return;
         }
         step(kStep);
     }
 
-    void onDraw(engine::DrawContext* context)
-    {
-        context->pushState();
-        context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
-        context->clear();
-        context->popState();
-        if (scene_)
-            scene_->drawContent(context);
-        if (holding_ && !saved_) {
-            // The held picture is in the back surface now, and stays the
-            // same in every frame until go<k>.
-            files_.saveHeld(engine_, hold_);
-            saved_ = true;
-        }
-    }
+    void onDraw(engine::DrawContext* context) { files_.drawFrame(engine_, context, scene_.get()); }
 
     engine::Engine* engine_ = nullptr;
     HoldFiles files_;
@@ -203,9 +182,6 @@ private:
     EditBox* box_ = nullptr;    // held by the layout
     CheckBox* check_ = nullptr;  // held by the layout
     int frame_ = 0;
-    int hold_ = 0;
-    bool holding_ = false;
-    bool saved_ = false;
     int64_t startTicks_ = 0;
 };
 

@@ -171,14 +171,9 @@ private:
             engine_->quit(3);
         if (!scene_)
             return;
-        if (holding_) {
-            if (saved_ && files_.has("go" + std::to_string(hold_))) {
-                holding_ = false;
-                ++hold_;
-            }
+        if (!files_.letGo())
             return;
-        }
-        if (hold_ >= kHoldCount)
+        if (files_.current() >= kHoldCount)
             return;  // the show is over: the last picture stays
         ++frame_;
         if (frame_ == kSlideFrame)
@@ -189,27 +184,11 @@ private:
         scene_->update(&step);
         if (flight_)
             flight_->update(kStep);
-        if (frame_ == kHolds[hold_]) {
-            holding_ = true;
-            saved_ = false;
-        }
+        if (frame_ == kHolds[files_.current()])
+            files_.hold();
     }
 
-    void onDraw(engine::DrawContext* context)
-    {
-        context->pushState();
-        context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
-        context->clear();
-        context->popState();
-        if (scene_)
-            scene_->drawContent(context);
-        if (holding_ && !saved_) {
-            // The held picture is in the back surface now, and stays the
-            // same in every frame until go<k>.
-            files_.saveHeld(engine_, hold_);
-            saved_ = true;
-        }
-    }
+    void onDraw(engine::DrawContext* context) { files_.drawFrame(engine_, context, scene_.get()); }
 
     engine::Engine* engine_ = nullptr;
     HoldFiles files_;
@@ -221,9 +200,6 @@ private:
     RefPtr<SplatFactory> splats_;
     RefPtr<CoinFlip> flight_;
     int frame_ = 0;
-    int hold_ = 0;
-    bool holding_ = false;
-    bool saved_ = false;
     int64_t startTicks_ = 0;
 };
 
