@@ -8,15 +8,10 @@
 #include "dxdriver/CreateApplication.h"
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UpdateContext.h"
-#include "resources/ParticleSystem.h"
-#include "resources/Theme.h"
-#include "source/game/IVornhelmApp.h"
-#include "tests/e2e/HoldFiles.h"
+#include "tests/e2e/HeldApplication.h"
 #include "tests/e2e/KitchenSinkScript.h"
-#include "tests/platform/GraphicsLibraries.h"
 #include "ui/CheckBox.h"
 #include "ui/EditBox.h"
 #include "ui/ScreenLayout.h"
@@ -28,73 +23,32 @@ namespace {
 
 using namespace kitchensink;
 
-class KitchenSinkApp : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
+class KitchenSinkApp : public HeldApplication {
 public:
-    void configure(engine::WindowConfig& config) override
-    {
-        config.title = "Kitchen Sink";
-        config.iconId = 203;
-        config.width = 800;
-        config.height = 600;
-        config.targetFps = 30;
-    }
+    KitchenSinkApp() : HeldApplication("Kitchen Sink", kSeed, true) {}
 
-    void init(engine::Engine* engine) override
+private:
+    void buildContent() override
     {
-        engine_ = engine;
-        engine->setLogging(true);
-        engine->createDisplay(false);
-        engine->setFilesOnly(true);
-        setVornhelmApp(this);
-        engine::srand(kSeed);
-        startTicks_ = engine->getTicks();
-        engine->updateSignal.connect(this, &KitchenSinkApp::onUpdate);
-        engine->drawSignal.connect(this, &KitchenSinkApp::onDraw);
-        if (!build())
+        if (!buildLayout())
             return;
-        engine->leftDownSignal.connect(scene_.get(), &engine::Scene::handleLeftDown);
-        engine->leftUpSignal.connect(scene_.get(), &engine::Scene::handleLeftUp);
-        engine->mouseMoveSignal.connect(scene_.get(), &engine::Scene::handleMouseMove);
-        engine->componentEnteredSignal.connect(this, &KitchenSinkApp::onHover);
-        engine->log("READY\n");
+        engine_->leftDownSignal.connect(scene_.get(), &engine::Scene::handleLeftDown);
+        engine_->leftUpSignal.connect(scene_.get(), &engine::Scene::handleLeftUp);
+        engine_->mouseMoveSignal.connect(scene_.get(), &engine::Scene::handleMouseMove);
+        engine_->componentEnteredSignal.connect(this, &KitchenSinkApp::onHover);
+        engine_->log("READY\n");
     }
 
-    void runScreenSaver(engine::Engine*) override {}
-    void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
-
-    void shutdown() override
+    void releaseContent() override
     {
-        disconnectAll();
         if (scene_)
             scene_->removeAllChildren();
         layout_ = nullptr;
         scene_ = nullptr;
-        theme_ = nullptr;
-        setVornhelmApp(nullptr);
-        testing_support::pinLoadedGraphicsLibraries();
     }
 
-    // --- IVornhelmApp ---------------------------------------------------------------
-    Theme* getTheme() override { return theme_.get(); }
-    VornhelmScene* getScene() override { return nullptr; }
-    void suppressThrottle(bool) override {}
-    const std::string& getCompanyName() override { return company_; }
-    const std::string& getProductName() override { return product_; }
-    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
-    void requestPopScreen(GenericScreen*) override {}
-    ParticleSystem* spawnEffect(const std::string&, engine::Container*) override { return nullptr; }
-    void spawnEffectAt(const std::string&, const engine::Vector2<float>&) override {}
-    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
+    bool buildLayout()
     {
-        theme_->playSound(name, volume, pitch);
-        return nullptr;
-    }
-
-private:
-    bool build()
-    {
-        theme_ = new Theme;
-        theme_->load("themes/starter.xml");
         scene_ = new engine::Scene;
         scene_->setFreeInput(true);
         layout_ = new ScreenLayout(kLayout, theme_.get());
@@ -153,13 +107,9 @@ private:
 
     void onHover(engine::Component* component) { engine_->log("HOVER %s\n", component->getName().c_str()); }
 
-    void onUpdate(engine::UpdateContext*)
+    void onUpdate(engine::UpdateContext*) override
     {
-        if (files_.has("quit"))
-            engine_->quit(0);
-        if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond())
-            engine_->quit(3);
-        if (!scene_)
+        if (!goesOn() || !scene_)
             return;
         if (!files_.letGo())
             return;
@@ -170,19 +120,13 @@ private:
         step(kStep);
     }
 
-    void onDraw(engine::DrawContext* context) { files_.drawFrame(engine_, context, scene_.get()); }
+    void onDraw(engine::DrawContext* context) override { files_.drawFrame(engine_, context, scene_.get()); }
 
-    engine::Engine* engine_ = nullptr;
-    HoldFiles files_;
-    std::string company_ = "Glimmerock Tests";
-    std::string product_ = "Kitchen Sink";
-    RefPtr<Theme> theme_;
     RefPtr<engine::Scene> scene_;
     RefPtr<ScreenLayout> layout_;
     EditBox* box_ = nullptr;    // held by the layout
     CheckBox* check_ = nullptr;  // held by the layout
     int frame_ = 0;
-    int64_t startTicks_ = 0;
 };
 
 } // namespace

@@ -11,7 +11,6 @@
 #include "dxdriver/CreateApplication.h"
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/UpdateContext.h"
 #include "resources/CoinFlip.h"
 #include "resources/ParticleSystem.h"
@@ -19,11 +18,9 @@
 #include "resources/Theme.h"
 #include "resources/ThemedImage.h"
 #include "source/data/VornhelmSceneClass.h"
-#include "source/game/IVornhelmApp.h"
 #include "source/tools/VornhelmScene.h"
-#include "tests/e2e/HoldFiles.h"
+#include "tests/e2e/HeldApplication.h"
 #include "tests/e2e/SceneEffectsScript.h"
-#include "tests/platform/GraphicsLibraries.h"
 #include "ui/TextItem.h"
 
 #include <string>
@@ -32,52 +29,12 @@ namespace {
 
 using namespace sceneeffects;
 
-class SceneEffectsApp : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
+class SceneEffectsApp : public HeldApplication {
 public:
-    void configure(engine::WindowConfig& config) override
-    {
-        config.title = "Scene Effects";
-        config.iconId = 203;
-        config.width = 800;
-        config.height = 600;
-        config.targetFps = 30;
-    }
-
-    void init(engine::Engine* engine) override
-    {
-        engine_ = engine;
-        engine->createDisplay(false);
-        engine->setFilesOnly(true);
-        setVornhelmApp(this);
-        engine::srand(kSeed);
-        build();
-        engine->updateSignal.connect(this, &SceneEffectsApp::onUpdate);
-        engine->drawSignal.connect(this, &SceneEffectsApp::onDraw);
-        startTicks_ = engine->getTicks();
-    }
-
-    void runScreenSaver(engine::Engine*) override {}
-    void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
-
-    void shutdown() override
-    {
-        flight_ = nullptr;
-        splats_ = nullptr;
-        scene_ = nullptr;
-        sceneClass_ = nullptr;
-        theme_ = nullptr;
-        setVornhelmApp(nullptr);
-        testing_support::pinLoadedGraphicsLibraries();
-    }
+    SceneEffectsApp() : HeldApplication("Scene Effects", kSeed) {}
 
     // --- IVornhelmApp ---------------------------------------------------------------
-    Theme* getTheme() override { return theme_.get(); }
     VornhelmScene* getScene() override { return scene_.get(); }
-    void suppressThrottle(bool) override {}
-    const std::string& getCompanyName() override { return company_; }
-    const std::string& getProductName() override { return product_; }
-    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
-    void requestPopScreen(GenericScreen*) override {}
     ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
     {
         if (!layer)
@@ -98,20 +55,12 @@ public:
         if (ParticleSystem* effect = name.empty() ? nullptr : spawnEffect(name, nullptr))
             effect->setPosition(position);
     }
-    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
-    {
-        theme_->playSound(name, volume, pitch);
-        return nullptr;
-    }
 
 private:
     engine::Container* layer(const char* name) { return static_cast<engine::Container*>(scene_->getLayer(name)); }
 
-    void build()
+    void buildContent() override
     {
-        theme_ = new Theme;
-        theme_->load("themes/starter.xml");
-
         sceneClass_ = new VornhelmSceneClass;
         sceneClass_->appendLayerOrder("background,main,fx,coins,splats,hud");
         for (const char* name : {"background", "main", "fx", "coins", "splats"})
@@ -163,13 +112,17 @@ private:
                                {kCoinStartX, kCoinStartY}, {kCoinEndX, kCoinEndY}, 0.5f);
     }
 
-    void onUpdate(engine::UpdateContext*)
+    void releaseContent() override
     {
-        if (files_.has("quit"))
-            engine_->quit(0);
-        if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond())
-            engine_->quit(3);
-        if (!scene_)
+        flight_ = nullptr;
+        splats_ = nullptr;
+        scene_ = nullptr;
+        sceneClass_ = nullptr;
+    }
+
+    void onUpdate(engine::UpdateContext*) override
+    {
+        if (!goesOn() || !scene_)
             return;
         if (!files_.letGo())
             return;
@@ -188,19 +141,13 @@ private:
             files_.hold();
     }
 
-    void onDraw(engine::DrawContext* context) { files_.drawFrame(engine_, context, scene_.get()); }
+    void onDraw(engine::DrawContext* context) override { files_.drawFrame(engine_, context, scene_.get()); }
 
-    engine::Engine* engine_ = nullptr;
-    HoldFiles files_;
-    std::string company_ = "Glimmerock Tests";
-    std::string product_ = "Scene Effects";
-    RefPtr<Theme> theme_;
     RefPtr<VornhelmSceneClass> sceneClass_;
     RefPtr<VornhelmScene> scene_;
     RefPtr<SplatFactory> splats_;
     RefPtr<CoinFlip> flight_;
     int frame_ = 0;
-    int64_t startTicks_ = 0;
 };
 
 } // namespace
