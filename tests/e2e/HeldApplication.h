@@ -16,7 +16,7 @@
 
 namespace engine {
 class DrawContext;
-class UpdateContext;
+struct UpdateContext;
 }
 
 class HeldApplication : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
