@@ -317,6 +317,22 @@ TEST_F(Documents, AMismatchedEndGroupIsAnError)
     }
 }
 
+TEST_F(Documents, AnElementAfterTheRootsEndIsBuiltNotReadFromAnEmptyStack)
+{
+    RefPtr<ScreenLayout> layout = new ScreenLayout;
+    RefPtr<ScreenDocHandler> handler = new ScreenDocHandler(layout.get(), 0, nullptr);
+    handler->startDocument();
+    handler->startElement("screen", engine::Params());
+    handler->endElement("screen");
+    handler->endElement("screen");  // one end more than starts
+    engine::Params rect;
+    rect.set("name", "late");
+    handler->startElement("rect", rect);
+    handler->endElement("rect");
+    handler->endDocument();
+    EXPECT_NE(layout->findComponent("late"), nullptr);
+}
+
 TEST_F(Documents, UnknownElementsAreWarnedAboutOncePerNameAndFile)
 {
     write("part.xml", "<screen><Image/><Image/><sprite/></screen>");
