@@ -99,18 +99,23 @@ bool MasterDocHandler::handleInclude(const std::string& name, const Params& attr
     if (name != "xmlinclude")
         return false;
 
-    ++includeDepth_;
+    openInclude();
     const std::string path = attributes.getString("xmlpath", "");
     if (!path.empty()) {
         if (!isSafeDataPath(path))
             throw Exception("Refused XML include path \"" + path +
                             "\": data may only name relative paths inside the data folder");
-        checkXmlInclude(path, includeDepth_, {this});
+        checkIncludeNesting(path);
         if (!parseXmlWithReport(path, this))
             throw Exception("Unable to open XML include file: " + path);
     }
-    insideInclude_ = true;
+    markIncludeRead();
     return true;
+}
+
+void MasterDocHandler::checkIncludeNesting(const std::string& path) const
+{
+    checkXmlInclude(path, includeDepth_, {this});
 }
 
 } // namespace engine

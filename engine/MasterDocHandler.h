@@ -41,6 +41,18 @@ public:
     std::size_t getHandlerCount() const { return handlers_.size(); }
     SubDocHandler* getTopHandler() const;
 
+protected:
+    // For masters that read include elements their own way (handleInclude
+    // overridden): the include has opened (one level deeper), and its file has
+    // been read, so that until the element closes no element may open in it.
+    // The close of "xmlinclude" undoes both.
+    void openInclude() { ++includeDepth_; }
+    void markIncludeRead() { insideInclude_ = true; }
+    // Throws engine::Exception when reading the file now would nest includes
+    // deeper than kMaxIncludeDepth or read a file this master is reading
+    // already (an include cycle). Call after openInclude.
+    void checkIncludeNesting(const std::string& path) const;
+
 private:
     int32_t includeDepth_ = 0;
     bool insideInclude_ = false;

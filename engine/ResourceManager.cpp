@@ -1,6 +1,7 @@
 #include "engine/ResourceManager.h"
 
 #include "engine/ArchiveInputStream.h"
+#include "engine/DataPath.h"
 #include "engine/Engine.h"
 #include "engine/Exception.h"
 #include "engine/InputStreamReader.h"
@@ -28,11 +29,21 @@ bool ResourceManager::addArchive(const std::string& path)
     return true;
 }
 
+bool ResourceManager::isRefusedFile(const std::string& normal) const
+{
+    if (isSafeDataPath(normal))
+        return false;
+    if (engine_)
+        engine_->log("Refused data file \"%s\": data may only name relative paths inside the data folder\n",
+                     normal.c_str());
+    return true;
+}
+
 bool ResourceManager::resourceExists(const std::string& name)
 {
     const std::string normal = normalizeName(name);
     if (filesOnly_)
-        return engine_ && engine_->platformFileExists(normal);
+        return engine_ && !isRefusedFile(normal) && engine_->platformFileExists(normal);
     for (const RefPtr<ArchiveLoader>& archive : archives_) {
         const ArchiveToc* toc = archive->getToc();
         if (toc && toc->contains(normal))
@@ -45,7 +56,7 @@ RandomAccessInputStream* ResourceManager::openStream(const std::string& name)
 {
     const std::string normal = normalizeName(name);
     if (filesOnly_)
-        return engine_ ? engine_->platformOpenFile(normal) : nullptr;
+        return engine_ && !isRefusedFile(normal) ? engine_->platformOpenFile(normal) : nullptr;
     for (const RefPtr<ArchiveLoader>& archive : archives_) {
         const ArchiveToc* toc = archive->getToc();
         if (toc && toc->contains(normal))

@@ -43,6 +43,10 @@ public:
     static std::string normalizeName(const std::string& name);
 
 private:
+    // Loose files are opened only by relative names inside the data folder;
+    // any other name is logged and treated as missing.
+    bool isRefusedFile(const std::string& normal) const;
+
     Engine* engine_;
     std::vector<RefPtr<ArchiveLoader>> archives_;
     std::atomic<bool> filesOnly_{false};

@@ -173,21 +173,16 @@ std::string withSubject(const std::string& subject, const std::string& reason)
 
 int splitCommaList(const std::string& text, std::vector<std::string>& out)
 {
-    int added = 0;
-    bool inItem = false;
-    for (char c : text) {
-        if (c == ',') {
-            inItem = false;
-            continue;
-        }
-        if (!inItem) {
-            out.emplace_back();
-            ++added;
-            inItem = true;
-        }
-        out.back() += asciiLower(c);
-    }
-    return added;
+    return splitCommaList<std::string>(text, out, true);
+}
+
+int splitCommaList(const std::string& text, std::set<std::string>& out, bool lowerCase, char openBracket,
+                   char closeBracket)
+{
+    const std::size_t before = out.size();
+    forEachCommaListItem(text, lowerCase, openBracket, closeBracket,
+                         [&out](std::string&& item) { out.insert(std::move(item)); });
+    return static_cast<int>(out.size() - before);
 }
 
 std::pair<std::string, std::string> splitAtSlashPair(const std::string& text)

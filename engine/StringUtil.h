@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,13 @@ void formatNumber(std::string& out, const std::string& digits);
 // Hours are not limited to 23.
 void formatDuration(int seconds, std::string& out, bool forceMinutes);
 
+// ASCII-only character helpers that never index with a negative char.
+inline char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+bool isSpace(char c);
+
 // ASCII lower-casing, cut at 2047 characters.
 void toLowerInPlace(std::string& text);
 std::string toLowerCopy(const std::string& text);
@@ -38,20 +46,64 @@ bool endsWith(const std::string& suffix, const std::string& text);
 // gives the subject alone.
 std::string withSubject(const std::string& subject, const std::string& reason);
 
-// Appends the non-empty, lower-cased items of a comma list (blanks kept) and
-// returns how many were appended.
+// The comma-list rule of every list attribute. Character by character: an
+// opening bracket raises the depth, a closing one lowers it (never below 0);
+// a comma at depth 0 ends an item and belongs to none; every other character
+// (brackets and commas inside brackets too) goes into the item, lower-cased
+// when asked. Items are never trimmed, empty items are dropped. Without a
+// bracket pair ('\0', the default) every comma splits. Calls add(item) for
+// each item in order and returns how many items there were.
+template <class Add>
+int forEachCommaListItem(const std::string& text, bool lowerCase, char openBracket, char closeBracket, Add add)
+{
+    int items = 0;
+    int depth = 0;
+    std::string item;
+    for (char c : text) {
+        if (openBracket != '\0' && c == openBracket) {
+            ++depth;
+        } else if (closeBracket != '\0' && c == closeBracket) {
+            if (depth > 0)
+                --depth;
+        } else if (c == ',' && depth == 0) {
+            if (!item.empty()) {
+                add(std::move(item));
+                ++items;
+            }
+            item.clear();
+            continue;
+        }
+        item += lowerCase ? asciiLower(c) : c;
+    }
+    if (!item.empty()) {
+        add(std::move(item));
+        ++items;
+    }
+    return items;
+}
+
+// The list form: appends the non-empty, lower-cased items (blanks kept), every
+// comma splitting, and returns how many were appended.
 int splitCommaList(const std::string& text, std::vector<std::string>& out);
+// The set form: inserts the items, lower-cased when asked, into the set
+// without clearing it; commas inside the bracket pair (none by default) do
+// not split. Returns how many names the set gained (duplicates collapse).
+int splitCommaList(const std::string& text, std::set<std::string>& out, bool lowerCase,
+                   char openBracket = '\0', char closeBracket = '\0');
+// The record form: appends one Record made from each item's text, in order.
+// Returns how many were appended.
+template <class Record>
+int splitCommaList(const std::string& text, std::vector<Record>& out, bool lowerCase, char openBracket = '\0',
+                   char closeBracket = '\0')
+{
+    return forEachCommaListItem(text, lowerCase, openBracket, closeBracket,
+                                [&out](std::string&& item) { out.emplace_back(std::move(item)); });
+}
+
 std::pair<std::string, std::string> splitAtSlashPair(const std::string& text);
 void splitAtSlash(const std::string& text, std::string& first, std::string& second);
 void splitSlashPairList(std::vector<std::pair<std::string, std::string>>& out,
                         const std::string& text);
-
-// ASCII-only character helpers that never index with a negative char.
-inline char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-bool isSpace(char c);
 
 // Reads a comma list of numbers: the distinct items in byte-wise order, each
 // through atof. Returns how many values were appended.

@@ -12,7 +12,11 @@ if [ -n "${FUZZ_TIME:-}" ]; then
     [ -x "$f" ] || continue
     name=${f##*/fuzz_}
     mkdir -p "build/fuzz/corpus/$name"
+    # A refused dataset file writes the fatal-error banner; keep the output
+    # (not the sanitizers' reports) short.
+    extra=()
+    [ "$name" = dataset_file ] && extra=(-close_fd_mask=2)
     echo "== $f for ${FUZZ_TIME}s"
-    "$f" "build/fuzz/corpus/$name" "fuzz/corpus/$name" -max_total_time="$FUZZ_TIME" -print_final_stats=1
+    "$f" "build/fuzz/corpus/$name" "fuzz/corpus/$name" -max_total_time="$FUZZ_TIME" -print_final_stats=1 "${extra[@]}"
   done
 fi

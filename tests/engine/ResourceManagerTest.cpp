@@ -88,6 +88,22 @@ TEST_F(Resources, FileModeNeverFallsBackToArchives)
     EXPECT_EQ(resource("data/levels/one.xml"), "<one/>");
 }
 
+TEST_F(Resources, FileModeOpenedPathsOutsideTheDataFolder)
+{
+    engine().setFilesOnly(true);
+    const std::string folder = dir.path().substr(dir.path().find_last_of('/') + 1);
+    // Each name reaches the same existing file, but only the relative one
+    // stays inside the data folder.
+    for (const std::string& outside : {dir.path() + "/loose/file.txt", "../" + folder + "/loose/file.txt",
+                                       std::string("loose/../loose/file.txt"), "..\\" + folder + "\\loose\\file.txt"}) {
+        SCOPED_TRACE(outside);
+        EXPECT_FALSE(engine().resourceExists(outside));
+        EXPECT_EQ(resource(outside), "<null>");
+        EXPECT_TRUE(engine().logContains("Refused data file"));
+    }
+    EXPECT_EQ(resource("loose/file.txt"), "loose");
+}
+
 TEST_F(Resources, NoArchiveMountedFindsNothing)
 {
     EXPECT_FALSE(engine().resourceExists("shared.txt"));

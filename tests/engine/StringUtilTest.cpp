@@ -91,6 +91,45 @@ TEST(StringUtil, CommaListsAndSlashPairs)
     EXPECT_EQ(b, "y/z");
 }
 
+TEST(StringUtil, CommaListSetFormKeepsBlanksDropsEmptiesAndHonoursBrackets)
+{
+    struct Case {
+        const char* text;
+        bool lowerCase;
+        char open, close;
+        std::set<std::string> expected;
+        int added;
+    };
+    const Case cases[] = {
+        {"A, b,,a,", false, 0, 0, {"keep", "A", " b", "a"}, 3},
+        {"A, b,,a,", true, 0, 0, {"keep", "a", " b"}, 2},
+        {"f(a,b),g", true, '(', ')', {"keep", "f(a,b)", "g"}, 2},
+        {"f(a,b),g", true, 0, 0, {"keep", "f(a", "b)", "g"}, 3},
+        {"x),y(,z", false, '(', ')', {"keep", "x)", "y(,z"}, 2},  // a stray close never goes below 0
+        {"", true, '(', ')', {"keep"}, 0},
+        {"keep", true, 0, 0, {"keep"}, 0},  // the set is not cleared; a name it holds adds nothing
+    };
+    for (const Case& c : cases) {
+        std::set<std::string> names{"keep"};
+        EXPECT_EQ(splitCommaList(c.text, names, c.lowerCase, c.open, c.close), c.added) << c.text;
+        EXPECT_EQ(names, c.expected) << c.text;
+    }
+}
+
+TEST(StringUtil, CommaListRecordFormMakesOneRecordPerItemInOrder)
+{
+    struct Named {
+        explicit Named(std::string n) : name(std::move(n)) {}
+        std::string name;
+    };
+    std::vector<Named> records;
+    EXPECT_EQ(splitCommaList("B,,[x,y], a", records, false, '[', ']'), 3);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].name, "B");
+    EXPECT_EQ(records[1].name, "[x,y]");
+    EXPECT_EQ(records[2].name, " a");
+}
+
 TEST(StringUtil, ParseFloatListSortsDistinctItems)
 {
     std::vector<float> out;

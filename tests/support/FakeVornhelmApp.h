@@ -1,7 +1,8 @@
 // A stand-in for the application's service interface in tests: it hands out
-// a settable theme and scene, records throttle switches, played sounds and the
-// names and places of effects, and spawns effects through a settable function. While it lives it is the
-// process-wide application (getVornhelmApp()).
+// a settable theme and scene, records throttle switches, played sounds with
+// their volume and pitch and the names and places of effects, and spawns
+// effects through a settable function. While it lives it is the process-wide
+// application (getVornhelmApp()).
 #pragma once
 
 #include "source/game/IVornhelmApp.h"
@@ -15,6 +16,11 @@ namespace testsupport {
 class FakeVornhelmApp : public IVornhelmApp {
 public:
     using EffectSpawner = std::function<ParticleSystem*(const std::string& name, engine::Container* layer)>;
+    struct SoundPlay {
+        std::string name;
+        float volume;
+        float pitch;
+    };
     struct EffectAt {
         std::string name;
         engine::Vector2<float> position;
@@ -44,9 +50,10 @@ public:
         spawnedEffects.push_back(name);
         effectsAt.push_back({name, position});
     }
-    simplesound::SoundHandle* playSound(const std::string& name, float, float) override
+    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
     {
         playedSounds.push_back(name);
+        soundPlays.push_back({name, volume, pitch});
         return nullptr;
     }
 
@@ -59,6 +66,7 @@ public:
     std::vector<std::string> spawnedEffects;
     std::vector<EffectAt> effectsAt;  // what spawnEffectAt was asked for
     std::vector<std::string> playedSounds;
+    std::vector<SoundPlay> soundPlays;  // the same with volume and pitch
 
 private:
     IVornhelmApp* previous_;

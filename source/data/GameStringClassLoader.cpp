@@ -1,0 +1,7 @@
+#include "source/data/GameStringClassLoader.h"
+
+void GameStringClassLoader::startItem(const engine::Params& attributes)
+{
+    DataClassLoader::startItem(attributes);
+    typedItem->text = attributes.getString("text", "!!ERR:" + namePrefix + itemName);
+}

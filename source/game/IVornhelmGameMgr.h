@@ -1,0 +1,63 @@
+// The running game as the board, the cells and the rewards reach it: its
+// current level and HUD, whether an overlay covers the board, events and
+// score, splats, statistics, tooltips, the debug spawn list, acid and the
+// timed flag. getVornhelmGameMgr() gives the game manager of the running
+// game, or null while no game runs: callers test for it first.
+#pragma once
+
+#include "engine/Vector2.h"
+
+#include <string>
+#include <vector>
+
+class IGameLevel;
+class ITooltipFocus;
+class IVornhelmHud;
+class Splat;
+
+class IVornhelmGameMgr {
+public:
+    // Credits points when a splat lands.
+    using PointsCallback = void (*)(int points);
+
+    // The current chapter's running level, or null.
+    virtual IGameLevel* currentLevel() = 0;
+    // The game's HUD, or null.
+    virtual IVornhelmHud* getHud() = 0;
+    // The current state covers the board (pause, in-game map): cells ignore
+    // the mouse.
+    virtual bool isBoardCovered() = 0;
+    // An overlay is up that takes the clicks: they do not reach the cells.
+    virtual bool overlayTakesClicks() = 0;
+    // Runs each comma-separated name as a game event at the position.
+    virtual void fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
+                            const std::string& text) = 0;
+    // Points above 0 go to the score.
+    virtual void addScore(int points) = 0;
+    // The named splat at the position, its text the format (empty: the
+    // splat's own) printed with the points; the callback, when given, runs
+    // with the points when it lands. Null when there is no such splat.
+    virtual Splat* spawnSplat(const std::string& name, const engine::Vector2<float>& position,
+                              PointsCallback landing, const std::string& format, int points) = 0;
+    virtual void updateStats(const std::vector<std::string>& names, float value) = 0;
+    // Queues the tooltips of the trigger for the focus; false when none was
+    // queued (tooltips off, already seen).
+    virtual bool showTooltipsFor(const std::string& trigger, ITooltipFocus* focus) = 0;
+    virtual bool showTooltipsAt(const std::string& trigger, const engine::Vector2<float>& position) = 0;
+    // The debug spawn list's cell class at the cursor (clamped), advancing
+    // the cursor cyclically.
+    virtual std::string nextDebugSpawnEntry(int& cursor) = 0;
+    // Plays "acidspit" and throws acid onto the coin scale.
+    virtual void acidSpit(const std::string& flight, const engine::Vector2<float>& position) = 0;
+    // The current game mode is timed.
+    virtual bool isTimedGame() = 0;
+
+protected:
+    ~IVornhelmGameMgr() = default;
+};
+
+// The running game's manager, or null while no game runs.
+IVornhelmGameMgr* getVornhelmGameMgr();
+// The game manager registers itself when it is made and removes itself
+// (null) when it goes; tests install stand-ins the same way.
+void setVornhelmGameMgr(IVornhelmGameMgr* manager);

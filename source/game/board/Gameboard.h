@@ -1,0 +1,135 @@
+// The playing field of a normal level: a grid of pots on a hexagonal lattice,
+// made from a GameboardClass by the level. The board makes and owns its pots
+// (through the replaceable pot factory), links each to its neighbours and to
+// the nearest pots that hold cells, fills them with their first cells, owns
+// the spawning pools and path-ID pools its class names, shows everything in
+// seven scene layers, finds the pot under a point, updates every pot once a
+// frame for the level and tracks the pot under the mouse.
+//
+// Layers: 0 the backing; 2 the pots' cells (layer 0 of every pot that is not
+// a side pot; the origin of getPotAt); 3 side pots' layer 0; 4 every pot's
+// layer 1; 5 every pot's layer 2, then layers 3 and 4. Layers 1 and 6 get
+// nothing from the board.
+#pragma once
+
+#include "engine/Container.h"
+#include "engine/Object.h"
+#include "engine/RefPtr.h"
+#include "engine/sigslot.h"
+#include "source/data/VornhelmClassInstance.h"
+#include "source/game/board/PotGrid.h"
+#include "source/tools/LayeredSceneObjectMixin.h"
+
+#include <functional>
+#include <set>
+
+class GameboardClass;
+class INormalGameLevel;
+class PotClass;
+
+class Gameboard : public engine::Object,
+                  public VornhelmClassInstance<GameboardClass>,
+                  public LayeredSceneObjectMixin,
+                  public sigslot::HasSlots {
+public:
+    static constexpr int kLayerCount = 7;
+    static constexpr int kCellLayer = 2;
+
+    // Makes a pot for a pot description, or null for none.
+    using PotFactory = std::function<IPot*(const PotClass& description)>;
+    // Puts the factory in place for every board (an empty one makes no
+    // pots) and returns the previous one.
+    static PotFactory replacePotFactory(PotFactory factory);
+
+    // The forward iterator over the pots in row order (optionally only the
+    // pots that hold cells).
+    using PotIterator = PotGrid::Iterator;
+
+    explicit Gameboard(GameboardClass* boardClass);
+    ~Gameboard() override;
+
+    INormalGameLevel* getLevel() const { return level_; }
+    const engine::Vector2<float>& getSpacing() const { return spacing_; }
+    const PotGrid& getGrid() const { return grid_; }
+    PotIterator potsBegin(bool hostPotsOnly = false) const { return grid_.begin(hostPotsOnly); }
+
+    // Sets the board up for the level that plays on it, once: keeps the
+    // level, registers the pots placed so far with it (a board put together
+    // pot by pot, as the scenario tests do, places them before), links the
+    // neighbours and host pots, gives every host pot its first cell and
+    // finishes every pot's set-up.
+    void init(INormalGameLevel* level);
+
+    // --- building the grid ---------------------------------------------------------------
+    // Empties the grid and sizes it to the columns and rows between the
+    // lowest and highest ones given (none when highest < lowest).
+    void sizeGrid(int lowestColumn, int lowestRow, int highestColumn, int highestRow);
+    // A pot from the factory for the description, placed at (column, row);
+    // nothing when the factory makes none.
+    void addPot(const PotClass& description, int column, int row);
+    // Places a pot at (column, row): it gets the board, replaces (and takes
+    // out of the scene) a pot already there, of which the level hears first,
+    // is registered with the level, and its layers join the board's.
+    void placePot(IPot* pot, int column, int row);
+    void linkNeighbours();
+    // Every host pot gets its first cell from createInitialContents.
+    void fillHostPots();
+    void finishPotSetup();
+
+    // --- play ------------------------------------------------------------------------------
+    // The pot under a point in the coordinates of the cell container's
+    // parent, or null.
+    IPot* getPotAt(const engine::Vector2<float>& point);
+    IPot* getPot(int column, int row) const { return grid_.getPot(column, row); }
+    // Every pot's update, then refreshCells.
+    void update(float seconds);
+    void refreshCells();
+    // The pot under the point becomes the hovered pot: the old one hears
+    // mouseOut, the new one mouseOver; nothing while it stays the same.
+    void updateHover(const engine::Vector2<float>& point);
+    IPot* getHoveredPot() const { return hoveredPot_; }
+    // Keeps the component (counted) at (0, 0) in the backing layer.
+    void setBacking(engine::Component* backing);
+    // The centre of the pot in the middle column, two rows up from the
+    // lowest row; (0, 0) when there is none.
+    engine::Vector2<float> getMiddlePotPosition();
+    // That pot as a tooltip focus, or null.
+    ITooltipFocus* getMiddlePotObject();
+
+    // The set of pots that the pots keep up themselves.
+    void addToPotSet(IPot* pot) { potSet_.insert(pot); }
+    void removeFromPotSet(IPot* pot) { potSet_.erase(pot); }
+    const std::set<IPot*>& getPotSet() const { return potSet_; }
+
+    engine::Container* getBackingContainer() const { return backingContainer_; }
+    engine::Container* getCellContainer() const { return cellContainer_; }
+    engine::Container* getSidePathContainer() const { return sidePathContainer_; }
+    engine::Container* getPathContainer() const { return pathContainer_; }
+    engine::Container* getOverPathSpareContainer() const { return overPathSpareContainer_; }
+    engine::Container* getOverPathContainer() const { return overPathContainer_; }
+    engine::Container* getOverCellContainer() const { return overCellContainer_; }
+
+    // Debug switches (the board's debug keys).
+    bool showPoolLabels = false;
+    bool showTagLabels = false;
+    bool layersToggled = true;
+    bool debugFlag8 = true;
+
+private:
+    IPot* middlePot() const;
+    void addToLayer(int layer, engine::Container* container, const char* name);
+
+    INormalGameLevel* level_ = nullptr;  // not counted
+    PotGrid grid_;
+    RefPtr<engine::Container> backingContainer_;
+    RefPtr<engine::Container> cellContainer_;
+    RefPtr<engine::Container> sidePathContainer_;
+    RefPtr<engine::Container> pathContainer_;
+    RefPtr<engine::Container> overPathSpareContainer_;
+    RefPtr<engine::Container> overPathContainer_;
+    RefPtr<engine::Container> overCellContainer_;
+    engine::Vector2<float> spacing_{48.0f, 56.0f};
+    IPot* hoveredPot_ = nullptr;  // not counted
+    std::set<IPot*> potSet_;
+    RefPtr<engine::Component> backing_;
+};

@@ -1,0 +1,8 @@
+#include "source/game/factories/GameFactories.h"
+
+#include "source/game/board/BoardFactories.h"
+
+void registerGameFactories()
+{
+    registerBoardFactories();
+}

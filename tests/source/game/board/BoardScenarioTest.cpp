@@ -1,0 +1,130 @@
+// The board scenarios, played on the stand-in level through the scenario
+// fixture. Each scenario is written out in full where it first passes; later
+// board issues add theirs and keep these passing.
+#include "source/game/board/Direction.h"
+#include "tests/support/game/BoardScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using testsupport::BoardScenario;
+using testsupport::StandInLevel;
+using testsupport::StubPot;
+
+namespace {
+
+class BoardScenarios : public BoardScenario {
+protected:
+    // Columns 0..2, rows 0..2, and optionally column -1 as well.
+    void threeColumns(bool withColumnMinusOne = false)
+    {
+        std::vector<Span> spans;
+        if (withColumnMinusOne)
+            spans.push_back({-1, 0, 3});
+        for (int column = 0; column <= 2; ++column)
+            spans.push_back({column, 0, 3});
+        layOut(spans);
+    }
+    std::string neighbour(int column, int row, int side)
+    {
+        return nameOf(pot(column, row)->getNeighbour(Direction::fromSide(side)));
+    }
+};
+
+// Scenario 1: the geometry of a board of three vertical spans, spacing 48x56.
+TEST_F(BoardScenarios, Scenario1Geometry)
+{
+    threeColumns();
+
+    // The neighbours of (1, 1) by side, clockwise from the top.
+    const char* const around[] = {"1,2", "2,1", "2,0", "1,0", "0,0", "0,1"};
+    for (int side = 0; side < 6; ++side)
+        EXPECT_EQ(neighbour(1, 1, side), around[side]) << "side " << side;
+
+    // The corner (0, 0) has exactly three.
+    const char* const corner[] = {"0,1", "1,1", "1,0", "none", "none", "none"};
+    for (int side = 0; side < 6; ++side)
+        EXPECT_EQ(neighbour(0, 0, side), corner[side]) << "side " << side;
+
+    // Points of the level screen find the pots around them.
+    const struct {
+        float x, y;
+        const char* pot;
+    } points[] = {
+        {48, 28, "1,0"}, {48, 0, "1,1"}, {48, -28, "1,1"}, {96, -56, "2,1"}, {200, 0, "none"},
+    };
+    for (const auto& p : points) {
+        EXPECT_EQ(nameOf(click({p.x, p.y})), p.pot) << p.x << "," << p.y;
+        if (StubPot* clicked = dynamic_cast<StubPot*>(board->getPotAt({p.x, p.y}))) {
+            EXPECT_EQ(clicked->clicks.back(), false);
+        }
+    }
+    EXPECT_EQ(pot(1, 1)->clicks.size(), 2u);
+
+    // Every pot is the level's, under "__any" and its tags, and set up once.
+    EXPECT_EQ(level->potsByTag["__any"].size(), 9u);
+    for (int column = 0; column <= 2; ++column)
+        for (int row = 0; row <= 2; ++row)
+            EXPECT_EQ(pot(column, row)->finishSetups, 1) << column << "," << row;
+}
+
+TEST_F(BoardScenarios, Scenario1GeometryWithAColumnAtMinusOne)
+{
+    threeColumns(true);
+    EXPECT_EQ(neighbour(-1, 0, 1), "0,0");
+    EXPECT_EQ(nameOf(board->getPotAt({-48, 28})), "-1,0");
+    // The board's position moves the level screen's points with it.
+    board->setPosition({100.0f, 10.0f});
+    EXPECT_EQ(nameOf(click({52.7f, 38.9f})), "-1,0");
+}
+
+TEST_F(BoardScenarios, TheMouseHoversOnePotAtATime)
+{
+    threeColumns();
+    std::vector<std::string> journal;
+    for (int column = 0; column <= 2; ++column)
+        for (int row = 0; row <= 2; ++row)
+            pot(column, row)->journal = &journal;
+    hover({0, 0});
+    hover({3, -4});
+    hover({48, 28});
+    hover({500, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"over 0,0", "out 0,0", "over 1,0", "out 1,0"}));
+}
+
+TEST_F(BoardScenarios, FramesUpdateEveryPotAndSettleTheLevel)
+{
+    threeColumns();
+    level->markBoardChanged("scenario");
+    frame(0.02f);
+    // The frame's own update, then one settling try, which clears the mark.
+    EXPECT_EQ(pot(2, 2)->updates, 2);
+    EXPECT_FLOAT_EQ(pot(2, 2)->lastStep, StandInLevel::kSettleStep);
+    EXPECT_EQ(level->recomputes, 2);
+    EXPECT_EQ(level->imageRefreshes, 1);
+    frame(0.02f);
+    // A quiet frame: one update with the frame's step, nothing recomputed.
+    EXPECT_EQ(pot(0, 0)->updates, 3);
+    EXPECT_FLOAT_EQ(pot(0, 0)->lastStep, 0.02f);
+    EXPECT_EQ(level->recomputes, 2);
+    EXPECT_EQ(level->imageRefreshes, 1);
+}
+
+TEST_F(BoardScenarios, AReplacedPotLeavesTheLevelBeforeItsSuccessorJoins)
+{
+    threeColumns();
+    RefPtr<StubPot> old = pot(1, 1);
+    level->potEvents.clear();
+    RefPtr<StubPot> replacement = new StubPot;
+    board->placePot(replacement, 1, 1);
+    using Event = std::pair<std::string, IPot*>;
+    EXPECT_EQ(level->potEvents, (std::vector<Event>{{"remove", old.get()}, {"register", replacement.get()}}));
+    const std::vector<IPot*>& any = level->potsByTag["__any"];
+    EXPECT_EQ(std::count(any.begin(), any.end(), old.get()), 0);
+    EXPECT_EQ(std::count(any.begin(), any.end(), replacement.get()), 1);
+}
+
+} // namespace

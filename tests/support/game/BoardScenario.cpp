@@ -1,0 +1,96 @@
+#include "tests/support/game/BoardScenario.h"
+
+#include "engine/Random.h"
+#include "source/game/factories/GameFactories.h"
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+
+namespace testsupport {
+
+BoardScenario::BoardScenario()
+    : testData(new DataSet("test", false)),
+      level(new StandInLevel),
+      board(new Gameboard(nullptr))
+{
+    data->push(testData, "test");
+    // The slots a running game has; a test that needs fakes fills its own
+    // with ScopedFactorySlots, which puts these back.
+    registerGameFactories();
+    previousPotFactory_ = Gameboard::replacePotFactory([](const PotClass&) -> IPot* { return new StubPot; });
+    engine::srand(kSeed);
+    gameMgr.level = level.get();
+    gameMgr.hud = &hud;
+    level->setBoard(board);
+}
+
+BoardScenario::~BoardScenario()
+{
+    gameMgr.level = nullptr;
+    level->setBoard(nullptr);
+    board = nullptr;
+    pots_.clear();
+    Gameboard::replacePotFactory(std::move(previousPotFactory_));
+}
+
+void BoardScenario::layOut(const std::vector<Span>& spans)
+{
+    int lowestColumn = INT_MAX, lowestRow = INT_MAX, highestColumn = INT_MIN, highestRow = INT_MIN;
+    for (const Span& span : spans) {
+        lowestColumn = std::min(lowestColumn, span.column);
+        highestColumn = std::max(highestColumn, span.column);
+        lowestRow = std::min(lowestRow, span.row);
+        highestRow = std::max(highestRow, span.row + span.count - 1);
+    }
+    board->sizeGrid(lowestColumn, lowestRow, highestColumn, highestRow);
+    for (const Span& span : spans)
+        for (int row = span.row; row < span.row + span.count; ++row) {
+            StubPot::Kind kind = span.kind;
+            if (kind.name.empty())
+                kind.name = std::to_string(span.column) + "," + std::to_string(row);
+            RefPtr<StubPot> placed = new StubPot(kind);
+            board->placePot(placed, span.column, row);
+            pots_[{span.column, row}] = placed;
+        }
+    board->init(level);
+}
+
+StubPot* BoardScenario::pot(int column, int row) const
+{
+    const auto it = pots_.find({column, row});
+    return it != pots_.end() ? it->second.get() : nullptr;
+}
+
+std::string BoardScenario::nameOf(IPot* pot)
+{
+    auto* stub = dynamic_cast<StubPot*>(pot);
+    return stub ? stub->kind.name : "none";
+}
+
+void BoardScenario::frame(float dt)
+{
+    engine().advanceTicks(static_cast<int64_t>(std::lround(dt * 1000.0f)));
+    level->update(dt);
+}
+
+engine::Vector2<float> BoardScenario::boardLocal(const engine::Vector2<float>& point) const
+{
+    const engine::Vector2<float>& origin = board->getPosition();
+    return {std::trunc(point.x - origin.x), std::trunc(point.y - origin.y)};
+}
+
+IPot* BoardScenario::click(const engine::Vector2<float>& point, bool rightButton)
+{
+    IPot* target = board->getPotAt(boardLocal(point));
+    if (target)
+        target->click(rightButton);
+    return target;
+}
+
+void BoardScenario::hover(const engine::Vector2<float>& point)
+{
+    board->updateHover(boardLocal(point));
+}
+
+} // namespace testsupport

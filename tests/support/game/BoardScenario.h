@@ -1,0 +1,78 @@
+// The fixture of the board scenarios: a headless engine with an empty test
+// dataset on a stack of its own, the application, game manager and HUD
+// stand-ins installed, the game layer's factory slots registered, stub pots
+// from the pot factory, engine::rand seeded, and a stand-in level that plays
+// on a board. A scenario lays its pots out column by column, sets the board
+// up, then drives it frame by frame and with the mouse as the level does.
+#pragma once
+
+#include "engine/RefPtr.h"
+#include "source/data/DataSet.h"
+#include "source/game/board/Gameboard.h"
+#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/game/StandInGameMgr.h"
+#include "tests/support/game/StandInHud.h"
+#include "tests/support/game/StandInLevel.h"
+#include "tests/support/game/StubPot.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testsupport {
+
+class BoardScenario : public HeadlessEngineTest {
+protected:
+    static constexpr uint32_t kSeed = 20261212;
+
+    // A vertical span of pots: `count` pots of one kind from (column, row)
+    // upwards.
+    struct Span {
+        int column;
+        int row;
+        int count;
+        StubPot::Kind kind = {};
+    };
+
+    BoardScenario();
+    ~BoardScenario() override;
+
+    // Sizes the board to the spans, places their pots (each named
+    // "column,row" unless its kind has a name) and sets the board up for the
+    // level (Gameboard::init).
+    void layOut(const std::vector<Span>& spans);
+    // The pot placed at (column, row), or null.
+    StubPot* pot(int column, int row) const;
+    // The name of a pot of this scenario, "none" for null.
+    static std::string nameOf(IPot* pot);
+
+    // One frame of the level: the engine's clock moves on and the level
+    // settles the board with the time step.
+    void frame(float dt);
+    // A mouse-down at a point of the level screen, routed as the level
+    // routes it: made board-local (both truncated to integers), the pot
+    // there gets the click. The pot clicked, or null.
+    IPot* click(const engine::Vector2<float>& point, bool rightButton = false);
+    // A mouse move: the board's hover follows the board-local point.
+    void hover(const engine::Vector2<float>& point);
+
+    ScopedDataSetStack data;
+    RefPtr<DataSet> testData;
+    FakeVornhelmApp app;
+    StandInHud hud;
+    StandInGameMgr gameMgr;
+    RefPtr<StandInLevel> level;
+    RefPtr<Gameboard> board;
+
+private:
+    engine::Vector2<float> boardLocal(const engine::Vector2<float>& point) const;
+
+    Gameboard::PotFactory previousPotFactory_;
+    std::map<std::pair<int, int>, RefPtr<StubPot>> pots_;
+};
+
+} // namespace testsupport

@@ -1,0 +1,116 @@
+// A stand-in for the running game's manager in board tests: while it lives it
+// is the process-wide game manager (getVornhelmGameMgr()). It answers a
+// settable current level, HUD, overlay flags, debug spawn list and timed flag,
+// and records fired events, score, splats, statistics, tooltips and acid.
+#pragma once
+
+#include "source/game/IVornhelmGameMgr.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class StandInGameMgr : public IVornhelmGameMgr {
+public:
+    struct Event {
+        std::string names;
+        engine::Vector2<float> position;
+        int points;
+        std::string text;
+    };
+    struct SplatRecord {
+        std::string name;
+        engine::Vector2<float> position;
+        PointsCallback landing;
+        std::string format;
+        int points;
+    };
+    struct Stat {
+        std::string name;
+        float value;
+    };
+    struct Tooltip {
+        std::string trigger;
+        ITooltipFocus* focus;            // null for a tooltip at a position
+        engine::Vector2<float> position;
+    };
+    struct Acid {
+        std::string flight;
+        engine::Vector2<float> position;
+    };
+
+    StandInGameMgr() : previous_(getVornhelmGameMgr()) { setVornhelmGameMgr(this); }
+    ~StandInGameMgr() { setVornhelmGameMgr(previous_); }
+    StandInGameMgr(const StandInGameMgr&) = delete;
+    StandInGameMgr& operator=(const StandInGameMgr&) = delete;
+
+    IGameLevel* currentLevel() override { return level; }
+    IVornhelmHud* getHud() override { return hud; }
+    bool isBoardCovered() override { return boardCovered; }
+    bool overlayTakesClicks() override { return overlayClicks; }
+    void fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
+                    const std::string& text) override
+    {
+        events.push_back({names, position, points, text});
+    }
+    void addScore(int points) override
+    {
+        if (points > 0)
+            score += points;
+    }
+    Splat* spawnSplat(const std::string& name, const engine::Vector2<float>& position, PointsCallback landing,
+                      const std::string& format, int points) override
+    {
+        splats.push_back({name, position, landing, format, points});
+        return nullptr;
+    }
+    void updateStats(const std::vector<std::string>& names, float value) override
+    {
+        for (const std::string& name : names)
+            stats.push_back({name, value});
+    }
+    bool showTooltipsFor(const std::string& trigger, ITooltipFocus* focus) override
+    {
+        tooltips.push_back({trigger, focus, {}});
+        return tooltipsAllowed;
+    }
+    bool showTooltipsAt(const std::string& trigger, const engine::Vector2<float>& position) override
+    {
+        tooltips.push_back({trigger, nullptr, position});
+        return tooltipsAllowed;
+    }
+    std::string nextDebugSpawnEntry(int& cursor) override
+    {
+        if (debugSpawnList.empty())
+            return {};
+        const int last = static_cast<int>(debugSpawnList.size()) - 1;
+        const int at = cursor < 0 ? 0 : (cursor > last ? last : cursor);
+        cursor = (at + 1) % static_cast<int>(debugSpawnList.size());
+        return debugSpawnList[static_cast<std::size_t>(at)];
+    }
+    void acidSpit(const std::string& flight, const engine::Vector2<float>& position) override
+    {
+        acidSpits.push_back({flight, position});
+    }
+    bool isTimedGame() override { return timed; }
+
+    IGameLevel* level = nullptr;      // not counted
+    IVornhelmHud* hud = nullptr;      // not counted
+    bool boardCovered = false;
+    bool overlayClicks = false;
+    bool tooltipsAllowed = true;
+    bool timed = false;
+    std::vector<std::string> debugSpawnList;
+    std::vector<Event> events;
+    int score = 0;
+    std::vector<SplatRecord> splats;
+    std::vector<Stat> stats;
+    std::vector<Tooltip> tooltips;
+    std::vector<Acid> acidSpits;
+
+private:
+    IVornhelmGameMgr* previous_;
+};
+
+} // namespace testsupport
