@@ -93,6 +93,14 @@ protected:
         ASSERT_EQ(std::system((command + " > /dev/null 2>&1").c_str()), 0) << command;
     }
 
+    // Keys go to the window with the focus: it is given the focus first, so
+    // that a window of another program that took it meanwhile gets none.
+    void keys(const std::string& arguments)
+    {
+        xdotool("windowfocus --sync %w");
+        xdotool(arguments);
+    }
+
     void pointAt(int x, int y) { xdotool("mousemove --window %w " + std::to_string(x) + " " + std::to_string(y)); }
 
     // Holds picture k and checks that the window shows exactly the back surface.
@@ -138,16 +146,16 @@ TEST_F(KitchenSinkWindow, APlayerSeesTheLayoutAndWorksItsWidgets)
     // A click fires the button's action once; Return and Escape the layout's.
     xdotool("click 1");
     ASSERT_TRUE(log.waitFor("ACTION play"));
-    xdotool("key Return");
+    keys("key Return");
     ASSERT_TRUE(log.waitFor("ACTION confirm"));
-    xdotool("key Escape");
+    keys("key Escape");
     ASSERT_TRUE(log.waitFor("ACTION back"));
     EXPECT_EQ(log.count("ACTION play"), 1);
     EXPECT_EQ(log.count("ACTION confirm"), 1);
 
     // Typed letters join the name in the edit box.
     pointAt(kRestX, kRestY);
-    xdotool("type --delay 60 zq");
+    keys("type --delay 60 zq");
     ASSERT_TRUE(log.waitFor("TEXT Adazq"));
     EXPECT_EQ(log.count("TEXT Adaz"), 1);
     const PngImage typed = held(program, 2);
