@@ -205,8 +205,8 @@ TEST_F(StandInLevelTest, SpawningAppliesTheClassLimitsAndGivesSideDigitsToTheCel
     } cases[] = {
         {true, "Bomb", "03", "normal", "03"},   // limited to another class, any case
         {true, "kraken", "03", nullptr, nullptr}, // refused
-        {true, "metal", "", "metal", ""},      // the empty path ID is valid
-        {true, "metal", "default", "metal", nullptr}, // a pool name is no side digits
+        {true, "metal", "", "metal", nullptr},   // no path spec, no path
+        {true, "metal", "default", "metal", nullptr}, // a pool name needs a board
         {false, "bomb", "1", "bomb", "1"},      // limits off
     };
     for (const auto& c : cases) {
