@@ -4,6 +4,8 @@
 #include "engine/StringUtil.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 
+#include <algorithm>
+
 namespace {
 
 const char* const kDefaultSpawnTag = "__default";
@@ -30,6 +32,7 @@ bool CellSpawningPool::nextSpawnParams(std::string& cellClassOut, std::string& p
     int tries = dataClass->autoAdvanceOnLimited ? dataClass->maxAdvance : 0;
     if (tries < 0)
         return false;
+    tries = std::min(tries, kMaxAdvanceCap);
 
     std::string cellClass;
     std::string pathClass;

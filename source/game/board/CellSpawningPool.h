@@ -18,6 +18,10 @@ class INormalGameLevel;
 
 class CellSpawningPool : public VornhelmClassInstance<CellSpawningPoolClass>, public ParamSequenceInstanceBase {
 public:
+    // The most further entries one draw passes over, whatever "maxadvance"
+    // says: a huge value with every class limited would stall the game.
+    static constexpr int kMaxAdvanceCap = 1000;
+
     explicit CellSpawningPool(CellSpawningPoolClass* poolClass);
     ~CellSpawningPool() override = default;
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using testsupport::addItem;
 using testsupport::StandInLevel;
 
@@ -93,6 +95,8 @@ TEST_F(CellSpawningPoolTest, LimitsDecideWhichEntryIsDrawn)
         {"no auto advance: the refused class at once", false, 10, {"a"}, true, "a", {}, 1},
         {"all refused: the last candidate, no tags", true, 2, {"a", "b", "c"}, true, "c", {}, 3},
         {"negative maxadvance fails", true, -1, {}, false, "untouched", {"untouched"}, 0},
+        // 1001 entries drawn (250 rounds of four and one), the last of them "a".
+        {"a huge maxadvance is capped", true, INT_MAX, {"a", "b", "c", "d"}, true, "a", {}, 1},
     };
     for (const Case& c : cases) {
         poolClass = new CellSpawningPoolClass;

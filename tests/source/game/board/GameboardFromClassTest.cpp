@@ -156,6 +156,9 @@ protected:
 
 TEST_F(GameboardPoolsTest, MakePathIDFromAPoolFromDigitsOrFails)
 {
+    // The pools are looked up under the keys the data loaders file them by.
+    EXPECT_EQ(dataItemKey<PathIDPoolClass>("turned"), "pathidpoolclass / turned");
+    EXPECT_EQ(dataItemKey<CellSpawningPoolClass>("plain"), "cellspawningpoolclass / plain");
     makeBoard();
     // A pool name gives the pool's next path ID, and the pool is kept.
     EXPECT_EQ(board->makePathID("mixed").text(), "14");
