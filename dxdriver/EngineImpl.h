@@ -112,6 +112,9 @@ public:
     void installCrashTranslator(bool showMessageBox) override;
     bool isMainThread() override;
     int callHook(intptr_t a, intptr_t b) override;
+    // The window's clipboard (UTF-8) with everything but 7-bit ASCII dropped.
+    std::string getClipboardText() override;
+    bool isCtrlDown() override;
 
     // --- cursors and input ------------------------------------------------------
     void setCursorEnabled(bool enabled) override;

@@ -1,5 +1,6 @@
 // Small services of the engine: version strings, message boxes, string and
-// message formatting, the system's error texts, the main-thread test, the hook.
+// message formatting, the system's error texts, the main-thread test, the hook,
+// the clipboard's text and the Ctrl state.
 #include "dxdriver/EngineImpl.h"
 
 #include "dxdriver/MessageFormat.h"
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace dxdriver {
 
@@ -96,6 +98,22 @@ void EngineImpl::setHook(HookFunction hook, void* data)
 int EngineImpl::callHook(intptr_t a, intptr_t b)
 {
     return hook_ ? hook_(a, b, hookData_) : 0;
+}
+
+std::string EngineImpl::getClipboardText()
+{
+    if (!backends_.clipboard)
+        return std::string();
+    // Every byte of a multi-byte UTF-8 sequence has its high bit set, so
+    // keeping the bytes below 0x80 keeps exactly the ASCII characters.
+    std::string text = backends_.clipboard->text();
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return text;
+}
+
+bool EngineImpl::isCtrlDown()
+{
+    return backends_.clipboard && backends_.clipboard->isCtrlDown();
 }
 
 } // namespace dxdriver

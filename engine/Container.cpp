@@ -224,6 +224,18 @@ void Container::updateBounds()
     setBoundsFromLocalBox(box);
 }
 
+void Container::refreshChildBoxes(Rect<float>& out)
+{
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        Component* child = children_[i];
+        child->updateBounds();
+        if (i == 0)
+            out = child->bounds_;
+        else
+            unionRect(out, child->bounds_);
+    }
+}
+
 void Container::setBoundsFromLocalBox(Rect<float> box)
 {
     box.left *= scale_.x;

@@ -59,6 +59,9 @@ protected:
     // The bounds from a box in local coordinates: scaled (a negative scale
     // mirrors it), moved by the position; clears the bounds-dirty mark.
     void setBoundsFromLocalBox(Rect<float> box);
+    // Updates every child's box, dirty or not, and sets out to their union
+    // (in this container's coordinates); without children out is left alone.
+    void refreshChildBoxes(Rect<float>& out);
     std::vector<Component*> children_;
     Rect<float> localBounds_;
 };

@@ -254,6 +254,16 @@ void Engine::dumpSurfaceCache()
     log("-------------------------\nTOTAL Bytes: %lld\n-------------------------\n", total);
 }
 
+std::string Engine::getClipboardText()
+{
+    return std::string();
+}
+
+bool Engine::isCtrlDown()
+{
+    return false;
+}
+
 void Engine::setDebugDraw(bool debugDraw)
 {
     debugDraw_ = debugDraw;

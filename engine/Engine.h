@@ -183,6 +183,13 @@ public:
     virtual void installCrashTranslator(bool showMessageBox) = 0;
     virtual bool isMainThread() = 0;
 
+    // --- clipboard and keyboard state (text fields) ------------------------
+    // The clipboard's text as 7-bit ASCII (what is not ASCII dropped), empty
+    // when it holds none or there is no clipboard.
+    virtual std::string getClipboardText();
+    // Whether a Ctrl key is held now.
+    virtual bool isCtrlDown();
+
     // --- frame pacing and timing -------------------------------------------
     virtual void setTargetFps(int fps) = 0;
     virtual int64_t getTicks() = 0;

@@ -39,7 +39,14 @@ public:
     void setSelectionColor(const Color& c) { selectionColor_ = c; }
     void setSelectedTextColor(const Color& c) { selectedTextColor_ = c; }
     void setSelectedHoverTextColor(const Color& c) { selectedHoverTextColor_ = c; }
+    const Color& getBackgroundColor() const { return backgroundColor_; }
+    const Color& getTextColor() const { return textColor_; }
+    const Color& getHoverTextColor() const { return hoverTextColor_; }
+    const Color& getSelectionColor() const { return selectionColor_; }
+    const Color& getSelectedTextColor() const { return selectedTextColor_; }
+    const Color& getSelectedHoverTextColor() const { return selectedHoverTextColor_; }
     void setTextIndent(int indent) { textIndent_ = indent; }
+    int getTextIndent() const { return textIndent_; }
     // 0 left, 1 centre, 2 right.
     void setTextAlign(int align) { textAlign_ = align; }
     int getTextAlign() const { return textAlign_; }

@@ -6,23 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-// "a.xml -> b.xml -> ..." for the files this master is reading, outermost first.
-std::string includeChain(const MasterDocHandler* master, const std::string& next)
-{
-    std::string chain;
-    for (const XmlParseFrame& frame : currentXmlParseFrames()) {
-        if (frame.handler != master)
-            continue;
-        chain += frame.name;
-        chain += " -> ";
-    }
-    return chain + next;
-}
-
-} // namespace
-
 SubDocHandler* MasterDocHandler::getTopHandler() const
 {
     return handlers_.empty() ? nullptr : handlers_.back().get();
@@ -132,13 +115,7 @@ bool MasterDocHandler::handleInclude(const std::string& name, const Params& attr
 
 void MasterDocHandler::checkIncludeNesting(const std::string& path) const
 {
-    const std::string normal = normalizeXmlFileName(path);
-    if (includeDepth_ > kMaxIncludeDepth)
-        throw Exception("XML includes nested deeper than " + std::to_string(kMaxIncludeDepth) + ": " +
-                        includeChain(this, normal));
-    for (const XmlParseFrame& frame : currentXmlParseFrames())
-        if (frame.handler == this && frame.name == normal)
-            throw Exception("XML include cycle: " + includeChain(this, normal));
+    checkXmlInclude(path, includeDepth_, {this});
 }
 
 } // namespace engine

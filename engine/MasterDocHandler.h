@@ -7,6 +7,7 @@
 #include "engine/BaseDocHandler.h"
 #include "engine/RefPtr.h"
 #include "engine/SubDocHandler.h"
+#include "engine/XmlParse.h"
 
 #include <cstdint>
 #include <deque>
@@ -17,7 +18,7 @@ namespace engine {
 class MasterDocHandler : public BaseDocHandler {
 public:
     // Includes nest at most this deep.
-    static constexpr int kMaxIncludeDepth = 32;
+    static constexpr int kMaxIncludeDepth = kMaxXmlIncludeDepth;
 
     ~MasterDocHandler() override = default;
 

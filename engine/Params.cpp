@@ -2,8 +2,6 @@
 
 #include "engine/StringUtil.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,14 +49,7 @@ int Params::getInt(const std::string& key, int def) const
     const std::string* value = find(key);
     if (!value)
         return def;
-    // atoi semantics, without its undefined behaviour on overflow.
-    errno = 0;
-    const long long n = std::strtoll(value->c_str(), nullptr, 10);
-    if (n > INT_MAX)
-        return INT_MAX;
-    if (n < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(n);
+    return parseIntClamped(*value);
 }
 
 float Params::getFloat(const std::string& key, float def) const

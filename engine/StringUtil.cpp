@@ -3,6 +3,7 @@
 #include "engine/TempBuffer.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -217,4 +218,14 @@ int parseFloatList(std::vector<float>& out, const std::string& text)
     for (const std::string& item : sorted)
         out.push_back(static_cast<float>(std::atof(item.c_str())));
     return static_cast<int>(sorted.size());
+}
+
+int parseIntClamped(const std::string& text)
+{
+    const long long n = std::strtoll(text.c_str(), nullptr, 10);
+    if (n > INT_MAX)
+        return INT_MAX;
+    if (n < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(n);
 }

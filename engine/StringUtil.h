@@ -38,6 +38,10 @@ bool isSpace(char c);
 // ASCII lower-casing, cut at 2047 characters.
 void toLowerInPlace(std::string& text);
 std::string toLowerCopy(const std::string& text);
+// A decimal integer as atoi reads it (leading blanks, a sign, the digits up
+// to the first other character; 0 for none), clamped to the int range
+// instead of atoi's undefined result on overflow.
+int parseIntClamped(const std::string& text);
 void trimCopy(const std::string& text, std::string& out);
 bool startsWith(const std::string& text, const std::string& prefix);
 bool endsWith(const std::string& suffix, const std::string& text);

@@ -39,6 +39,10 @@ public:
     void setTextColor(const Color& c) { textColor_ = c; }
     void setSelectionBackgroundColor(const Color& c) { selectionBackgroundColor_ = c; }
     void setSelectionTextColor(const Color& c) { selectionTextColor_ = c; }
+    const Color& getBackgroundColor() const { return backgroundColor_; }
+    const Color& getTextColor() const { return textColor_; }
+    const Color& getSelectionBackgroundColor() const { return selectionBackgroundColor_; }
+    const Color& getSelectionTextColor() const { return selectionTextColor_; }
 
     void drawContent(DrawContext* context) override;
     // Follows the model's highlighted row, scrolling it into view.

@@ -4,6 +4,8 @@
 #include "engine/Exception.h"
 #include "engine/FatalError.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -33,6 +35,27 @@ std::string normalizeXmlFileName(const std::string& name)
     for (char& c : out)
         c = c == '\\' ? '/' : asciiLower(c);
     return out;
+}
+
+void checkXmlInclude(const std::string& path, int depth, std::initializer_list<const DocHandler*> readers)
+{
+    const std::string normal = normalizeXmlFileName(path);
+    auto readBy = [&readers](const XmlParseFrame& frame) {
+        return std::find(readers.begin(), readers.end(), frame.handler) != readers.end();
+    };
+    std::string chain;
+    bool cycle = false;
+    for (const XmlParseFrame& frame : currentXmlParseFrames()) {
+        if (!readBy(frame))
+            continue;
+        chain += frame.name + " -> ";
+        cycle = cycle || frame.name == normal;
+    }
+    chain += normal;
+    if (depth > kMaxXmlIncludeDepth)
+        throw Exception("XML includes nested deeper than " + std::to_string(kMaxXmlIncludeDepth) + ": " + chain);
+    if (cycle)
+        throw Exception("XML include cycle: " + chain);
 }
 
 bool parseXmlWithReport(const std::string& path, DocHandler* handler)

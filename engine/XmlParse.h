@@ -7,12 +7,23 @@
 
 #include "engine/DocHandler.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 bool parseXmlWithReport(const std::string& path, DocHandler* handler);
+
+// Includes nest at most this deep.
+constexpr int kMaxXmlIncludeDepth = 32;
+
+// Before a handler reads path as an include at the given depth (1 for a file
+// included by the outermost one): throws engine::Exception when that would
+// nest includes deeper than kMaxXmlIncludeDepth, or when one of the readers is
+// already reading that file on this thread (a cycle). The text names the
+// chain of files ("a.xml -> b.xml -> a.xml").
+void checkXmlInclude(const std::string& path, int depth, std::initializer_list<const DocHandler*> readers);
 
 // One file being parsed on the calling thread, and the handler it goes to.
 struct XmlParseFrame {

@@ -76,14 +76,7 @@ void FreezableContainer::freeze()
 void FreezableContainer::updateBounds()
 {
     engine::Rect<float> box = localBounds_;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        engine::Component* child = children_[i];
-        child->updateBounds();
-        if (i == 0)
-            cachedRect_ = child->getBounds();
-        else
-            engine::unionRect(cachedRect_, child->getBounds());
-    }
+    refreshChildBoxes(cachedRect_);
     engine::unionRect(box, cachedRect_);
     setBoundsFromLocalBox(box);
 }

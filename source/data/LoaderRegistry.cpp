@@ -1,16 +1,38 @@
 #include "source/data/LoaderRegistry.h"
 
 #include "engine/StringUtil.h"
+#include "source/data/CellClassLoader.h"
+#include "source/data/CellRewardClassLoader.h"
+#include "source/data/CellRewardRandomClassLoader.h"
+#include "source/data/CellRewardSequenceClassLoader.h"
 #include "source/data/CellSpawningPoolClassLoader.h"
+#include "source/data/ClickFrenzyMeterClassLoader.h"
+#include "source/data/CoinScaleClassLoader.h"
 #include "source/data/DataSetLoaderClassLoader.h"
-#include "source/data/GameboardClassLoader.h"
+#include "source/data/GameModeClassLoader.h"
+#include "source/data/GameStatsClassLoader.h"
+#include "source/data/GameStatsScreenClassLoader.h"
 #include "source/data/GameStringClassLoader.h"
+#include "source/data/GameTimerClassLoader.h"
+#include "source/data/GameboardClassLoader.h"
+#include "source/data/HighScoreScreenClassLoader.h"
+#include "source/data/MidasDudeClassLoader.h"
+#include "source/data/MouseCursorMgrClassLoader.h"
 #include "source/data/ParamSequenceClassLoader.h"
 #include "source/data/PathClassLoader.h"
 #include "source/data/PathIDPoolClass.h"
 #include "source/data/PathImageClassLoader.h"
 #include "source/data/PathLengthMeterClassLoader.h"
+#include "source/data/VornhelmAppClassLoader.h"
+#include "source/data/VornhelmDebugManagerClassLoader.h"
+#include "source/data/VornhelmGameMgrClassLoader.h"
+#include "source/data/VornhelmHUDClassLoader.h"
+#include "source/data/VornhelmJournalClassLoader.h"
+#include "source/data/VornhelmSceneClassLoader.h"
+#include "source/data/VornhelmScoringEventClassLoader.h"
 #include "source/data/VornhelmSoundClassLoader.h"
+#include "source/data/VornhelmTooltipBackgroundSetClassLoader.h"
+#include "source/data/VornhelmTooltipClassLoader.h"
 
 namespace {
 
@@ -53,42 +75,42 @@ void registerLoaders(LoaderRegistry& registry)
 {
     // One row per data class, in the order of the loader table: tag, loader.
     // The rows still commented out come with their classes.
-    //  1 "midasdudeclass"         MidasDudeClassLoader
+    registry.registerLoader<MidasDudeClassLoader>("midasdudeclass");
     registry.registerLoader<PathClassLoader>("pathclass");
     registry.registerLoader<PathImageClassLoader>("pathimageclass");
     registry.registerLoader<PathLengthMeterClassLoader>("pathlengthmeterclass");
     //  5 "unlockprocessor"        UnlockProcessorClassLoader
     registry.registerLoader<DataSetLoaderClassLoader>("datasetloader");
-    //  7 "hudclass"               VornhelmHUDClassLoader
-    //  8 "scene"                  VornhelmSceneClassLoader
-    //  9 "tooltip"                VornhelmTooltipClassLoader
+    registry.registerLoader<VornhelmHUDClassLoader>("hudclass");
+    registry.registerLoader<VornhelmSceneClassLoader>("scene");
+    registry.registerLoader<VornhelmTooltipClassLoader>("tooltip");
     registry.registerLoader<GameboardClassLoader>("board");
     // 11 "buildingscript"         VornhelmBuildingClassLoader
-    // 12 "gameoptions"            VornhelmGameMgrClassLoader
-    // 13 "appoptions"             VornhelmAppClassLoader
-    // 14 "journalclass"           VornhelmJournalClassLoader
+    registry.registerLoader<VornhelmGameMgrClassLoader>("gameoptions");
+    registry.registerLoader<VornhelmAppClassLoader>("appoptions");
+    registry.registerLoader<VornhelmJournalClassLoader>("journalclass");
     // 15 "mapclass"               VornhelmMapClassLoader
-    // 16 "tooltipbackgroundset"   VornhelmTooltipBackgroundSetClassLoader
+    registry.registerLoader<VornhelmTooltipBackgroundSetClassLoader>("tooltipbackgroundset");
     // 17 "bonuslevel"             BonusLevelClassLoader
     // 18 "bonuslevelsequence"     BonusLevelThingySequenceClassLoader
-    // 19 "cellclass"              CellClassLoader
+    registry.registerLoader<CellClassLoader>("cellclass");
     // 20 "gamelevel"              GameLevelClassLoader
     // 21 "chapter"                VornhelmChapterClassLoader
     registry.registerLoader<CellSpawningPoolClassLoader>("cellspawningpoolclass");
     registry.registerLoader<ParamSequenceClassLoader<PathIDPoolClass>>("pathidpoolclass");
     registry.registerLoader<GameStringClassLoader>("gamestring");
     registry.registerLoader<VornhelmSoundClassLoader>("sound");
-    // 26 "cellreward"             CellRewardClassLoader
-    // 27 "cellrewardsequence"     CellRewardSequenceClassLoader
-    // 28 "cellrewardrandom"       CellRewardRandomClassLoader
-    // 29 "clickfrenzymeter"       ClickFrenzyMeterClassLoader
-    // 30 "scoringevent"           VornhelmScoringEventClassLoader
-    // 31 "coinscale"              CoinScaleClassLoader
-    // 32 "debugmanager"           VornhelmDebugManagerClassLoader
-    // 33 "gametimer"              GameTimerClassLoader
-    // 34 "mousecursormgr"         MouseCursorMgrClassLoader
-    // 35 "highscorescreen"        HighScoreScreenClassLoader
-    // 36 "gamemode"               GameModeClassLoader
-    // 37 "gamestats"              GameStatsClassLoader
-    // 38 "gamestatsscreen"        GameStatsScreenClassLoader
+    registry.registerLoader<CellRewardClassLoader>("cellreward");
+    registry.registerLoader<CellRewardSequenceClassLoader>("cellrewardsequence");
+    registry.registerLoader<CellRewardRandomClassLoader>("cellrewardrandom");
+    registry.registerLoader<ClickFrenzyMeterClassLoader>("clickfrenzymeter");
+    registry.registerLoader<VornhelmScoringEventClassLoader>("scoringevent");
+    registry.registerLoader<CoinScaleClassLoader>("coinscale");
+    registry.registerLoader<VornhelmDebugManagerClassLoader>("debugmanager");
+    registry.registerLoader<GameTimerClassLoader>("gametimer");
+    registry.registerLoader<MouseCursorMgrClassLoader>("mousecursormgr");
+    registry.registerLoader<HighScoreScreenClassLoader>("highscorescreen");
+    registry.registerLoader<GameModeClassLoader>("gamemode");
+    registry.registerLoader<GameStatsClassLoader>("gamestats");
+    registry.registerLoader<GameStatsScreenClassLoader>("gamestatsscreen");
 }

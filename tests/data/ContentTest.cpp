@@ -91,8 +91,14 @@ std::vector<ImageCase> imageCases() {
         {"particles/mote0", 16, 16, Kind::Alpha},     {"particles/mote1", 16, 16, Kind::Alpha},
         {"particles/mote2", 16, 16, Kind::Alpha},     {"particles/flare0", 24, 24, Kind::Alpha},
         {"particles/flare1", 24, 24, Kind::Alpha},    {"items/sheen", 32, 32, Kind::Overlay},
-        {"icon203", 64, 64, Kind::Alpha},
+        {"icon203", 64, 64, Kind::Alpha},             {"ui/editfield", 240, 36, Kind::Alpha},
+        {"ui/caret", 6, 24, Kind::Alpha},
     };
+    for (const char* look : {"off", "off_over", "on", "on_over"})
+        v.push_back({std::string("ui/checkbox_") + look, 32, 32, Kind::Alpha});
+    for (const char* icon : {"close", "left", "right"})
+        for (const char* look : {"up", "over", "pressed"})
+            v.push_back({std::string("ui/icon_") + icon + "_" + look, 40, 40, Kind::Alpha});
     for (const char* piece : {"spoke0", "spoke1", "spoke2", "spoke3", "spoke4", "spoke5", "straight", "bend",
                               "curve", "hub"}) {
         v.push_back({std::string("paths/") + piece, 64, 64, Kind::Alpha});
@@ -251,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/error.ogg", 0.1, 1.0},
                                            OggCase{"sounds/whoosh.ogg", 0.2, 1.5},
                                            OggCase{"sounds/chime.ogg", 0.5, 4.0},
+                                           OggCase{"sounds/hover.ogg", 0.05, 0.5},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -343,7 +350,11 @@ TEST(ContentAnimations, RuneClipHasItsVideoSequencesAndAlphaImages) {
 TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
     for (const char* name : {"themes/starter.xml", "effects/aether.xml", "paths/coinarc.xml", "splats/starter.xml",
                              "config/datasets.xml", "config/themes/base.xml", "config/data/base.xml",
-                             "config/data/paths.xml", "config/data/board.xml", "config/data/meter.xml"})
+                             "config/data/paths.xml", "config/data/board.xml", "config/data/meter.xml",
+                             "config/data/cells.xml", "config/data/rewards.xml", "config/data/hud.xml",
+                             "config/data/shell.xml", "config/data/game.xml",
+                             "config/screens/test/kitchensink.xml", "config/screens/test/kitchensink_panel.xml",
+                             "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

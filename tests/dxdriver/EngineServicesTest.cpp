@@ -42,6 +42,17 @@ TEST_F(EngineServices, TheBuildNamesTheProduct)
     EXPECT_FALSE(dxdriver::ProductInfo::fromBuild().productName.empty());
 }
 
+TEST_F(EngineServices, TheClipboardGivesOnlyItsAsciiAndTheCtrlState)
+{
+    EXPECT_EQ(engine_->getClipboardText(), "");
+    // "Zoë €5" in UTF-8, with a tab: the two- and three-byte characters go whole.
+    clipboard_->setText("Zo\xc3\xab \xe2\x82\xac" "5\t!");
+    EXPECT_EQ(engine_->getClipboardText(), "Zo 5\t!");
+    EXPECT_FALSE(engine_->isCtrlDown());
+    clipboard_->setCtrlDown(true);
+    EXPECT_TRUE(engine_->isCtrlDown());
+}
+
 TEST_F(EngineServices, AMessageBoxShowsAtMost2047Characters)
 {
     engine_->messageBox("Caption", "%s", std::string(3000, 'm').c_str());

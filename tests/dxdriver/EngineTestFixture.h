@@ -6,6 +6,7 @@
 #include "dxdriver/EngineImpl.h"
 #include "engine/DrawContext.h"
 #include "engine/UpdateContext.h"
+#include "platform/FakeClipboard.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeCursors.h"
 #include "platform/FakeEvents.h"
@@ -169,12 +170,15 @@ protected:
         events_ = events.get();
         auto cursors = std::make_unique<plat::FakeCursors>();
         cursors_ = cursors.get();
+        auto clipboard = std::make_unique<plat::FakeClipboard>();
+        clipboard_ = clipboard.get();
         backends.clock = std::move(clock);
         backends.process = std::move(process);
         backends.window = std::move(window);
         backends.presenter = std::move(presenter);
         backends.events = std::move(events);
         backends.cursors = std::move(cursors);
+        backends.clipboard = std::move(clipboard);
 
         dxdriver::EngineImpl::Options options;
         options.createApplication = [this]() -> engine::Application* {
@@ -232,6 +236,7 @@ protected:
     plat::FakePresenter* presenter_ = nullptr;
     ScriptedEvents* events_ = nullptr;
     plat::FakeCursors* cursors_ = nullptr;
+    plat::FakeClipboard* clipboard_ = nullptr;
     TestApplication* app_ = nullptr;
     AppRecord record_;
     std::string debug_;

@@ -11,7 +11,6 @@
 #include "dxdriver/CreateApplication.h"
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
-#include "engine/Random.h"
 #include "engine/UpdateContext.h"
 #include "resources/CoinFlip.h"
 #include "resources/ParticleSystem.h"
@@ -19,81 +18,23 @@
 #include "resources/Theme.h"
 #include "resources/ThemedImage.h"
 #include "source/data/VornhelmSceneClass.h"
-#include "source/game/IVornhelmApp.h"
 #include "source/tools/VornhelmScene.h"
+#include "tests/e2e/HeldApplication.h"
 #include "tests/e2e/SceneEffectsScript.h"
-#include "tests/platform/GraphicsLibraries.h"
 #include "ui/TextItem.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
 using namespace sceneeffects;
 
-bool fileExists(const std::string& path)
-{
-    struct stat info;
-    return stat(path.c_str(), &info) == 0;
-}
-
-void touch(const std::string& path)
-{
-    if (std::FILE* f = std::fopen(path.c_str(), "w"))
-        std::fclose(f);
-}
-
-class SceneEffectsApp : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
+class SceneEffectsApp : public HeldApplication {
 public:
-    void configure(engine::WindowConfig& config) override
-    {
-        config.title = "Scene Effects";
-        config.iconId = 203;
-        config.width = 800;
-        config.height = 600;
-        config.targetFps = 30;
-    }
-
-    void init(engine::Engine* engine) override
-    {
-        engine_ = engine;
-        const char* out = std::getenv("VH_E2E_OUT");
-        out_ = out ? out : ".";
-        engine->createDisplay(false);
-        engine->setFilesOnly(true);
-        setVornhelmApp(this);
-        engine::srand(kSeed);
-        build();
-        engine->updateSignal.connect(this, &SceneEffectsApp::onUpdate);
-        engine->drawSignal.connect(this, &SceneEffectsApp::onDraw);
-        startTicks_ = engine->getTicks();
-    }
-
-    void runScreenSaver(engine::Engine*) override {}
-    void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
-
-    void shutdown() override
-    {
-        flight_ = nullptr;
-        splats_ = nullptr;
-        scene_ = nullptr;
-        sceneClass_ = nullptr;
-        theme_ = nullptr;
-        setVornhelmApp(nullptr);
-        testing_support::pinLoadedGraphicsLibraries();
-    }
+    SceneEffectsApp() : HeldApplication("Scene Effects", kSeed) {}
 
     // --- IVornhelmApp ---------------------------------------------------------------
-    Theme* getTheme() override { return theme_.get(); }
     VornhelmScene* getScene() override { return scene_.get(); }
-    void suppressThrottle(bool) override {}
-    const std::string& getCompanyName() override { return company_; }
-    const std::string& getProductName() override { return product_; }
-    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
-    void requestPopScreen(GenericScreen*) override {}
     ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
     {
         if (!layer)
@@ -114,20 +55,12 @@ public:
         if (ParticleSystem* effect = name.empty() ? nullptr : spawnEffect(name, nullptr))
             effect->setPosition(position);
     }
-    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
-    {
-        theme_->playSound(name, volume, pitch);
-        return nullptr;
-    }
 
 private:
     engine::Container* layer(const char* name) { return static_cast<engine::Container*>(scene_->getLayer(name)); }
 
-    void build()
+    void buildContent() override
     {
-        theme_ = new Theme;
-        theme_->load("themes/starter.xml");
-
         sceneClass_ = new VornhelmSceneClass;
         sceneClass_->appendLayerOrder("background,main,fx,coins,splats,hud");
         for (const char* name : {"background", "main", "fx", "coins", "splats"})
@@ -179,22 +112,21 @@ private:
                                {kCoinStartX, kCoinStartY}, {kCoinEndX, kCoinEndY}, 0.5f);
     }
 
-    void onUpdate(engine::UpdateContext*)
+    void releaseContent() override
     {
-        if (fileExists(out_ + "/quit"))
-            engine_->quit(0);
-        if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond())
-            engine_->quit(3);
-        if (!scene_)
+        flight_ = nullptr;
+        splats_ = nullptr;
+        scene_ = nullptr;
+        sceneClass_ = nullptr;
+    }
+
+    void onUpdate(engine::UpdateContext*) override
+    {
+        if (!goesOn() || !scene_)
             return;
-        if (holding_) {
-            if (saved_ && fileExists(out_ + "/go" + std::to_string(hold_))) {
-                holding_ = false;
-                ++hold_;
-            }
+        if (!files_.letGo())
             return;
-        }
-        if (hold_ >= kHoldCount)
+        if (files_.current() >= kHoldCount)
             return;  // the show is over: the last picture stays
         ++frame_;
         if (frame_ == kSlideFrame)
@@ -205,43 +137,17 @@ private:
         scene_->update(&step);
         if (flight_)
             flight_->update(kStep);
-        if (frame_ == kHolds[hold_]) {
-            holding_ = true;
-            saved_ = false;
-        }
+        if (frame_ == kHolds[files_.current()])
+            files_.hold();
     }
 
-    void onDraw(engine::DrawContext* context)
-    {
-        context->pushState();
-        context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
-        context->clear();
-        context->popState();
-        if (scene_)
-            scene_->drawContent(context);
-        if (holding_ && !saved_) {
-            // The held picture is in the back surface now, and stays the
-            // same in every frame until go<k>.
-            engine_->saveScreenshot(out_ + "/hold" + std::to_string(hold_) + "_");
-            touch(out_ + "/ready" + std::to_string(hold_));
-            saved_ = true;
-        }
-    }
+    void onDraw(engine::DrawContext* context) override { files_.drawFrame(engine_, context, scene_.get()); }
 
-    engine::Engine* engine_ = nullptr;
-    std::string out_;
-    std::string company_ = "Glimmerock Tests";
-    std::string product_ = "Scene Effects";
-    RefPtr<Theme> theme_;
     RefPtr<VornhelmSceneClass> sceneClass_;
     RefPtr<VornhelmScene> scene_;
     RefPtr<SplatFactory> splats_;
     RefPtr<CoinFlip> flight_;
     int frame_ = 0;
-    int hold_ = 0;
-    bool holding_ = false;
-    bool saved_ = false;
-    int64_t startTicks_ = 0;
 };
 
 } // namespace

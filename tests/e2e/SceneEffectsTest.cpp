@@ -8,8 +8,8 @@
 // server of the test run (DISPLAY) and holds the display lock of the window
 // tests while it runs.
 #include "tests/e2e/SceneEffectsScript.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/DisplayLock.h"
+#include "tests/support/HeldWindowProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/toolbase/PngImage.h"
 
@@ -35,32 +35,9 @@ namespace {
 
 using namespace sceneeffects;
 using std::chrono::milliseconds;
+using testsupport::rgbDifference;
+using testsupport::sameRgb;
 using tools::PngImage;
-
-void touch(const std::string& path)
-{
-    if (std::FILE* f = std::fopen(path.c_str(), "w"))
-        std::fclose(f);
-}
-
-bool sameRgb(const uint8_t* a, const uint8_t* b)
-{
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-}
-
-// Compares the red, green and blue of two pictures; empty when they agree.
-std::string rgbDifference(const PngImage& expected, const PngImage& actual)
-{
-    if (expected.width() != actual.width() || expected.height() != actual.height())
-        return "sizes differ";
-    int count = 0;
-    std::string first;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (!sameRgb(expected.pixel(x, y), actual.pixel(x, y)) && count++ == 0)
-                first = std::to_string(x) + "," + std::to_string(y);
-    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first at " + first;
-}
 
 // How many pixels of the box around (cx, cy) differ from what the region's
 // background shows there when the camera is at offset (the background row
@@ -100,36 +77,17 @@ TEST(SceneEffects, TheWindowShowsEachHeldPictureWithEveryElementInPlace)
     std::vector<PngImage> shots;
     {
         testsupport::DisplayLock lock(display);
-        testsupport::ChildProcess program(SCENE_EFFECTS_APP, {},
-                                          {"VH_E2E_OUT=" + dir.path(), "VH_HOME=" + dir.file("home"),
-                                           "VH_UNATTENDED=1", "SDL_AUDIODRIVER=dummy"},
-                                          data);
-        ASSERT_GT(program.pid(), 0);
-        std::string window;
+        testsupport::HeldWindowProgram program(SCENE_EFFECTS_APP, data, dir);
+        ASSERT_GT(program.process().pid(), 0);
         for (int k = 0; k < kHoldCount; ++k) {
-            const std::string ready = dir.file("ready" + std::to_string(k));
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!testsupport::TempDir::exists(ready) && program.running() && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(milliseconds(20));
-            ASSERT_TRUE(testsupport::TempDir::exists(ready)) << "no hold " << k << "; exit code " << program.wait(milliseconds(0));
-            for (int tries = 0; window.empty() && tries < 100; ++tries) {
-                window = testsupport::firstLineOf("xdotool search --onlyvisible --pid " + std::to_string(program.pid()) +
-                                   " 2>/dev/null");
-                if (window.empty())
-                    std::this_thread::sleep_for(milliseconds(100));
-            }
-            ASSERT_FALSE(window.empty()) << "no visible window of the program";
-            const std::string shot = dir.file("shot" + std::to_string(k) + ".png");
-            const std::string import =
-                "import -window " + window + " '" + shot + "' > '" + dir.file("import.log") + "' 2>&1";
-            ASSERT_EQ(std::system(import.c_str()), 0) << testsupport::TempDir::read(dir.file("import.log"));
-            const PngImage back = PngImage::load(dir.file("hold" + std::to_string(k) + "_000.png"));
-            shots.push_back(PngImage::load(shot));
-            EXPECT_EQ(rgbDifference(back, shots.back()), "") << "hold " << k;
-            touch(dir.file("go" + std::to_string(k)));
+            ASSERT_TRUE(program.waitFor("ready" + std::to_string(k)))
+                << "no hold " << k << "; exit code " << program.process().wait(milliseconds(0));
+            testsupport::HeldWindowProgram::Held held = program.capture(k);
+            shots.push_back(held.shot);
+            EXPECT_EQ(rgbDifference(held.back, held.shot), "") << "hold " << k;
+            program.release(k);
         }
-        touch(dir.file("quit"));
-        ASSERT_EQ(program.wait(milliseconds(30000)), 0);
+        ASSERT_EQ(program.quit(), 0);
     }
     if (const char* keep = std::getenv("VH_RENDER_DIR")) {
         for (int k = 0; k < kHoldCount; ++k)

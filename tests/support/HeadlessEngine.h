@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Font.h"
 #include "engine/UpdateContext.h"
+#include "platform/FakeClipboard.h"
 
 #include <functional>
 #include <map>
@@ -89,6 +90,10 @@ public:
     void emitUpdate(float timeStep);
     uint64_t getFrameNumber() const { return frameNumber_; }
 
+    // The clipboard and Ctrl state behind getClipboardText and isCtrlDown:
+    // its text is handed out as it is, without the ASCII filter.
+    plat::FakeClipboard& clipboard() { return clipboard_; }
+
     // --- engine::Engine -------------------------------------------------
     std::string getProductName() override { return productName_; }
     std::string getProductVersion() override { return productVersion_; }
@@ -134,6 +139,8 @@ public:
     void setLogging(bool logging) override { logging_ = logging; }
     void installCrashTranslator(bool) override { ++crashTranslators_; }
     bool isMainThread() override { return std::this_thread::get_id() == mainThread_; }
+    std::string getClipboardText() override { return clipboard_.text(); }
+    bool isCtrlDown() override { return clipboard_.isCtrlDown(); }
 
     void setTargetFps(int fps) override { targetFps_ = fps; }
     int64_t getTicks() override { return ticks_; }
@@ -180,6 +187,7 @@ private:
     int targetFps_ = 0;
     int crashTranslators_ = 0;
     uint64_t frameNumber_ = 0;
+    plat::FakeClipboard clipboard_;
 };
 
 // Installs a new HeadlessEngine as the process-wide engine for its lifetime and

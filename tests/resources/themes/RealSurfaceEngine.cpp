@@ -1,6 +1,7 @@
 #include "tests/resources/themes/RealSurfaceEngine.h"
 
 #include "dxdriver/ImageFiles.h"
+#include "engine/StringUtil.h"
 #include "music/BassMusicPlayer.h"
 #include "platform/Audio.h"
 #include "simplesound/SimpleSoundDX.h"
@@ -55,6 +56,26 @@ void setPixel(engine::Surface* surface, int x, int y, uint32_t argb)
     engine::SurfaceLock* lock = surface->lock();
     lock->bits[y * lock->pitch + x] = argb;
     surface->unlock();
+}
+
+std::string logProblems(const std::string& log)
+{
+    std::string problems;
+    size_t start = 0;
+    while (start < log.size()) {
+        size_t end = log.find('\n', start);
+        if (end == std::string::npos)
+            end = log.size();
+        const std::string line = log.substr(start, end - start);
+        const std::string lower = toLowerCopy(line);
+        for (const char* word : {"warning", "error", "fail", "unable", "invalid", "could not", "couldn't", "tried"})
+            if (lower.find(word) != std::string::npos) {
+                problems += line + "\n";
+                break;
+            }
+        start = end + 1;
+    }
+    return problems;
 }
 
 void GameDataTest::SetUp()

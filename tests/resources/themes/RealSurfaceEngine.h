@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace plat {
 class Audio;
@@ -51,6 +52,10 @@ protected:
     std::shared_ptr<plat::Audio> audio;
     simplesounddx::SimpleSoundDX* sounds = nullptr;
 };
+
+// The lines of a log that report a problem (a warning, an error, a failure,
+// something that could not be done), each with its line end; empty when none.
+std::string logProblems(const std::string& log);
 
 // A surface of the platform layer filled with one 0xAARRGGBB value
 // (reference count 0).

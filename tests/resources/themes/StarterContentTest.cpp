@@ -64,26 +64,6 @@ std::vector<ElementList::Element> readElements(const std::string& file)
     return list->elements;
 }
 
-std::string logProblems(const std::string& log)
-{
-    std::string problems;
-    size_t start = 0;
-    while (start < log.size()) {
-        size_t end = log.find('\n', start);
-        if (end == std::string::npos)
-            end = log.size();
-        const std::string line = log.substr(start, end - start);
-        const std::string lower = toLowerCopy(line);
-        for (const char* word : {"warning", "error", "fail", "unable", "invalid", "could not", "couldn't", "tried"})
-            if (lower.find(word) != std::string::npos) {
-                problems += line + "\n";
-                break;
-            }
-        start = end + 1;
-    }
-    return problems;
-}
-
 enum class Source { LooseFiles, Archive };
 
 class StarterContent : public themetest::GameDataTest {
@@ -118,7 +98,7 @@ protected:
         dataset->run(kStarterTheme);
         theme = dataset.get();
         EXPECT_TRUE(engine().getMessageBoxes().empty());
-        EXPECT_EQ(logProblems(engine().getLog()), "");
+        EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
     }
 };
 
@@ -347,7 +327,7 @@ TEST_F(StarterFiles, TheParticleFileHasImagesForEveryStream)
     EXPECT_EQ(definition->streams[0]->images.size(), 3u);
     EXPECT_EQ(definition->streams[1]->images.size(), 2u);
     EXPECT_EQ(definition->streams[0]->opacityKeys.size(), 3u);
-    EXPECT_EQ(logProblems(engine().getLog()), "");
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 
 TEST_F(StarterFiles, ThePathFileHasASplineAndAPolyline)

@@ -9,13 +9,26 @@
 #include "source/data/DataSetLoader.h"
 #include "source/data/DataSetLoaderClass.h"
 #include "source/data/CellSpawningPoolClass.h"
+#include "source/data/GameModeClass.h"
+#include "source/data/GameStatsClass.h"
+#include "source/data/GameStatsScreenClass.h"
 #include "source/data/GameStringClass.h"
 #include "source/data/GameboardClass.h"
+#include "source/data/HighScoreScreenClass.h"
+#include "source/data/MouseCursorMgrClass.h"
 #include "source/data/PathClass.h"
 #include "source/data/PathIDPoolClass.h"
 #include "source/data/PathImageClass.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/data/RootDataSetBootstrap.h"
+#include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmDebugManagerClass.h"
+#include "source/data/VornhelmGameMgrClass.h"
+#include "source/data/VornhelmJournalClass.h"
+#include "source/data/VornhelmSceneClass.h"
+#include "source/data/VornhelmTooltipBackgroundSetClass.h"
+#include "source/data/VornhelmTooltipClass.h"
+#include "tests/source/data/GameDataTest.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/HeadlessEngineTest.h"
@@ -103,55 +116,8 @@ TEST_F(RootBootstrap, ALookupOnAnotherThreadNeverMakesTheStack)
 
 // --- the game's data -------------------------------------------------------------
 
-enum class Source { LOOSE_FILES, ARCHIVE };
-
-class GameData : public testsupport::HeadlessEngineTest, public ::testing::WithParamInterface<Source> {
-protected:
-    GameData()
-    {
-        // The theme's sounds are read into a mixer that nothing plays.
-        plat::Audio::setShared(audio);
-        sound.reset(simplesounddx::SimpleSoundDX::create(nullptr));
-        engine().setSoundSystem(sound.get());
-        engine().setFilesOnly(GetParam() == Source::LOOSE_FILES);
-        if (GetParam() == Source::LOOSE_FILES) {
-            engine().setBaseDirectory(VH_GAMEDATA_DIR);
-        } else {
-            engine().setBaseDirectory(empty.path());  // nothing but the archive
-            EXPECT_TRUE(engine().addArchive(VH_GAMEDATA_ARCHIVE));
-        }
-    }
-
-    // Loads the named list above the stack's top as the game does.
-    RefPtr<DataSet> loadAndPush(const std::string& name)
-    {
-        RefPtr<ILoadingThread> loader = createDataSetLoader(name);
-        EXPECT_TRUE(loader);
-        if (!loader)
-            return RefPtr<DataSet>();
-        loader->start(VornhelmLoader::kPriorityNormal);
-        EXPECT_TRUE(testsupport::eventually([&] { return loader->isDone() || !loader->errorText().empty(); }));
-        EXPECT_EQ(loader->errorText(), "");
-        IVornhelmDataSet* set = loader->takeDataSet();
-        if (!set)
-            return RefPtr<DataSet>();
-        set->push();
-        return RefPtr<DataSet>(set->getDataSet());
-    }
-
-    ~GameData() override
-    {
-        bootstrap.reset();  // the sets and their themes' sounds go first
-        engine().setSoundSystem(nullptr);
-        sound.reset();
-        plat::Audio::setShared(nullptr);
-    }
-
-    std::shared_ptr<plat::Audio> audio = plat::Audio::createManual();
-    std::unique_ptr<simplesounddx::SimpleSoundDX> sound;
-    testsupport::TempDir empty;
-    std::unique_ptr<testsupport::ScopedRootBootstrap> bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
-};
+using datatest::GameData;
+using datatest::Source;
 
 std::string lowerCase(std::string text)
 {
@@ -274,10 +240,68 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
         EXPECT_NE(theme->getSurface(image, true), nullptr) << image << " has no picture in the theme";
 }
 
+TEST_P(GameData, TheShellAndTheGameItemsAreThereAsTheirFilesSayThroughTheirLists)
+{
+    RefPtr<DataSet> baseset = loadAndPush("baseset");
+    RefPtr<DataSet> main = loadAndPush("main");
+    ASSERT_TRUE(baseset && main);
+
+    const VornhelmAppClass* app = findDataItemAs<VornhelmAppClass>("std", baseset.get());
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->getStorePath(), "Software\\Glimmerock\\Game");
+    EXPECT_EQ(app->sceneClass, "main");
+    EXPECT_EQ(app->initialDataset, "main");
+    EXPECT_EQ(app->userSelectLayout, "config/screens/users/select.xml");
+    const VornhelmSceneClass* scene = findDataItemAs<VornhelmSceneClass>("main", baseset.get());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getLayerOrder().size(), 27u);
+    for (const std::string& layer : scene->getLayerOrder())
+        EXPECT_NE(scene->findLayer(layer), nullptr) << layer;
+    EXPECT_EQ(scene->findLayer("darken_sky")->tieToRegion, "sky");
+    EXPECT_EQ(scene->findLayer("menu")->baseRegion, "land");
+    const VornhelmDebugManagerClass* debug = findDataItemAs<VornhelmDebugManagerClass>("std", baseset.get());
+    ASSERT_NE(debug, nullptr);
+    EXPECT_NE(scene->findLayer(debug->sceneLayer), nullptr);
+    const MouseCursorMgrClass* cursors = findDataItemAs<MouseCursorMgrClass>("std", baseset.get());
+    ASSERT_NE(cursors, nullptr);
+    ASSERT_EQ(cursors->cursors.size(), 2u);
+    for (const MouseCursorEntry& cursor : cursors->cursors)
+        EXPECT_NE(baseset->getTheme()->getSurface(cursor.hardwareCursorImg, true), nullptr) << cursor.hardwareCursorImg;
+
+    for (const char* name : {"naked", "std"})
+        EXPECT_NE(findDataItemAs<VornhelmJournalClass>(name, main.get()), nullptr) << name;
+    for (const char* name : {"timed", "untimed"}) {
+        const HighScoreScreenClass* scores = findDataItemAs<HighScoreScreenClass>(name, main.get());
+        ASSERT_NE(scores, nullptr) << name;
+        EXPECT_EQ(scores->defaultEntries.size(), 5u) << name;
+        EXPECT_EQ(scores->hideComponents.size(), 1u) << name;
+    }
+    const GameModeClass* story = findDataItemAs<GameModeClass>("story", main.get());
+    const GameModeClass* hero = findDataItemAs<GameModeClass>("hero", main.get());
+    ASSERT_TRUE(story && hero);
+    EXPECT_FALSE(story->timedMode);
+    EXPECT_TRUE(hero->timedMode);
+    const VornhelmGameMgrClass* storyGame = findDataItemAs<VornhelmGameMgrClass>(story->findGameClass("medium"), main.get());
+    const VornhelmGameMgrClass* heroGame = findDataItemAs<VornhelmGameMgrClass>(hero->findGameClass("medium"), main.get());
+    ASSERT_TRUE(storyGame && heroGame);
+    EXPECT_EQ(storyGame->randomCoins.size(), 3u);
+    EXPECT_EQ(heroGame->chapterProgression, (std::vector<std::string>{"hero1", "hero2"}));
+    EXPECT_EQ(heroGame->continuesAt, storyGame->continuesAt);
+    const GameStatsClass* stats = findDataItemAs<GameStatsClass>("std", main.get());
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->statTypes.size(), 7u);
+    for (const char* name : {"postchapter", "chapter"})
+        EXPECT_NE(findDataItemAs<GameStatsScreenClass>(name, main.get()), nullptr) << name;
+    EXPECT_NE(findDataItemAs<VornhelmTooltipBackgroundSetClass>("std", main.get()), nullptr);
+    for (const char* name : {"scoremult", "bonuschesttooltip", "clickfrenzymetertooltip", "clickfrenzytooltip"}) {
+        const VornhelmTooltipClass* tooltip = findDataItemAs<VornhelmTooltipClass>(name, main.get());
+        ASSERT_NE(tooltip, nullptr) << name;
+        EXPECT_EQ(tooltip->backgroundLayoutSet, "std");
+        EXPECT_EQ(tooltip->contentLayout, std::string("config/screens/tooltips/") + name + ".xml");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, GameData, ::testing::Values(Source::LOOSE_FILES, Source::ARCHIVE),
-                         [](const ::testing::TestParamInfo<Source>& info) {
-                             return info.param == Source::LOOSE_FILES ? std::string("LooseFiles")
-                                                                      : std::string("Archive");
-                         });
+                         datatest::sourceName);
 
 } // namespace

@@ -1,0 +1,68 @@
+#include "tests/e2e/HeldApplication.h"
+
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/WindowConfig.h"
+#include "tests/platform/GraphicsLibraries.h"
+
+#include <utility>
+
+HeldApplication::HeldApplication(std::string title, uint32_t seed, bool logging)
+    : product_(std::move(title)), seed_(seed), logging_(logging)
+{
+}
+
+void HeldApplication::configure(engine::WindowConfig& config)
+{
+    config.title = product_;
+    config.iconId = 203;
+    config.width = 800;
+    config.height = 600;
+    config.targetFps = 30;
+}
+
+void HeldApplication::init(engine::Engine* engine)
+{
+    engine_ = engine;
+    if (logging_)
+        engine->setLogging(true);
+    engine->createDisplay(false);
+    engine->setFilesOnly(true);
+    setVornhelmApp(this);
+    engine::srand(seed_);
+    startTicks_ = engine->getTicks();
+    engine->updateSignal.connect(this, &HeldApplication::handleUpdate);
+    engine->drawSignal.connect(this, &HeldApplication::handleDraw);
+    theme_ = new Theme;
+    theme_->load("themes/starter.xml");
+    buildContent();
+}
+
+void HeldApplication::shutdown()
+{
+    disconnectAll();
+    releaseContent();
+    theme_ = nullptr;
+    setVornhelmApp(nullptr);
+    testing_support::pinLoadedGraphicsLibraries();
+}
+
+simplesound::SoundHandle* HeldApplication::playSound(const std::string& name, float volume, float pitch)
+{
+    if (theme_)
+        theme_->playSound(name, volume, pitch);
+    return nullptr;
+}
+
+bool HeldApplication::goesOn()
+{
+    if (files_.has("quit")) {
+        engine_->quit(0);
+        return false;
+    }
+    if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond()) {
+        engine_->quit(3);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,73 @@
+// The common ground of the end-to-end programs: an 800 x 600 window at 30
+// frames a second, the hold files, the starter theme (which also plays the
+// sounds), the application services with nothing else to do, and the two
+// ways out: the test's "quit" file (exit code 0) and a limit of two minutes
+// (exit code 3).
+#pragma once
+
+#include "engine/Application.h"
+#include "engine/sigslot.h"
+#include "resources/Theme.h"
+#include "source/game/IVornhelmApp.h"
+#include "tests/e2e/HoldFiles.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+class DrawContext;
+struct UpdateContext;
+}
+
+class HeldApplication : public engine::Application, public IVornhelmApp, public sigslot::HasSlots {
+public:
+    // The title names the window and the product; the seed starts the
+    // random numbers; with logging the engine writes its log.
+    HeldApplication(std::string title, uint32_t seed, bool logging = false);
+
+    void configure(engine::WindowConfig& config) override;
+    // Opens the display on loose files, becomes the application, seeds the
+    // random numbers, loads the starter theme, hands updates and draws to
+    // onUpdate and onDraw, and then builds the program's own part.
+    void init(engine::Engine* engine) override;
+    void runScreenSaver(engine::Engine*) override {}
+    void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
+    // Lets go of the program's own part, then of the theme and the rest.
+    void shutdown() override;
+
+    // --- IVornhelmApp ---------------------------------------------------------------
+    Theme* getTheme() override { return theme_.get(); }
+    VornhelmScene* getScene() override { return nullptr; }
+    void suppressThrottle(bool) override {}
+    const std::string& getCompanyName() override { return company_; }
+    const std::string& getProductName() override { return product_; }
+    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
+    void requestPopScreen(GenericScreen*) override {}
+    ParticleSystem* spawnEffect(const std::string&, engine::Container*) override { return nullptr; }
+    void spawnEffectAt(const std::string&, const engine::Vector2<float>&) override {}
+    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
+
+protected:
+    // The program's part: built after the theme, released before it.
+    virtual void buildContent() = 0;
+    virtual void releaseContent() = 0;
+    virtual void onUpdate(engine::UpdateContext* context) = 0;
+    virtual void onDraw(engine::DrawContext* context) = 0;
+
+    // Quits once the test asks or the time is up; false then.
+    bool goesOn();
+
+    engine::Engine* engine_ = nullptr;
+    HoldFiles files_;
+    RefPtr<Theme> theme_;
+
+private:
+    void handleUpdate(engine::UpdateContext* context) { onUpdate(context); }
+    void handleDraw(engine::DrawContext* context) { onDraw(context); }
+
+    std::string company_ = "Glimmerock Tests";
+    std::string product_;
+    uint32_t seed_;
+    bool logging_;
+    int64_t startTicks_ = 0;
+};

@@ -1,0 +1,178 @@
+// End to end in a real window: the kitchen-sink program (KitchenSinkApp)
+// shows the layout with every element on the engine's real entry, and the
+// test works it the way a player does, through xdotool: held pictures equal
+// the window's screenshots at rest and with a button hovered (which changes
+// the button), a click fires the button's action once, Return and Escape
+// fire the default and cancel actions, typed letters show in the edit box
+// and reach the log, and a click toggles the check box. Needs the X server
+// of the test run (DISPLAY) and holds the display lock of the window tests.
+#include "tests/e2e/KitchenSinkScript.h"
+#include "tests/support/DisplayLock.h"
+#include "tests/support/HeldWindowProgram.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace kitchensink;
+using std::chrono::milliseconds;
+using testsupport::HeldWindowProgram;
+using testsupport::rgbDifference;
+using testsupport::sameRgb;
+using tools::PngImage;
+
+// The program's log, line by line.
+class ProgramLog {
+public:
+    explicit ProgramLog(std::string path) : path_(std::move(path)) {}
+
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        const std::string text = testsupport::TempDir::read(path_);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            out.push_back(line);
+            start = end + 1;
+        }
+        return out;
+    }
+
+    int count(const std::string& line) const
+    {
+        int n = 0;
+        for (const std::string& l : lines())
+            n += l == line;
+        return n;
+    }
+
+    // True once the line is there (within 20 seconds).
+    bool waitFor(const std::string& line) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (count(line) == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(milliseconds(20));
+        return count(line) > 0;
+    }
+
+private:
+    std::string path_;
+};
+
+// How many pixels of the rectangle differ between two pictures.
+int changedIn(const PngImage& a, const PngImage& b, int x0, int y0, int width, int height)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x)
+            count += !sameRgb(a.pixel(x, y), b.pixel(x, y));
+    return count;
+}
+
+class KitchenSinkWindow : public ::testing::Test {
+protected:
+    // Runs an xdotool command on the program's window ("%w" is its id).
+    void xdotool(const std::string& arguments)
+    {
+        std::string command = "xdotool " + arguments;
+        for (std::size_t at = command.find("%w"); at != std::string::npos; at = command.find("%w"))
+            command.replace(at, 2, window);
+        ASSERT_EQ(std::system((command + " > /dev/null 2>&1").c_str()), 0) << command;
+    }
+
+    // Keys go to the window with the focus: it is given the focus first, so
+    // that a window of another program that took it meanwhile gets none.
+    void keys(const std::string& arguments)
+    {
+        xdotool("windowfocus --sync %w");
+        xdotool(arguments);
+    }
+
+    void pointAt(int x, int y) { xdotool("mousemove --window %w " + std::to_string(x) + " " + std::to_string(y)); }
+
+    // Holds picture k and checks that the window shows exactly the back surface.
+    PngImage held(HeldWindowProgram& program, int k)
+    {
+        program.requestHold(k);
+        EXPECT_TRUE(program.waitFor("ready" + std::to_string(k))) << "no hold " << k;
+        HeldWindowProgram::Held picture = program.capture(k);
+        EXPECT_EQ(rgbDifference(picture.back, picture.shot), "") << "hold " << k;
+        program.release(k);
+        return picture.shot;
+    }
+
+    testsupport::TempDir dir;
+    std::string window;
+};
+
+} // namespace
+
+TEST_F(KitchenSinkWindow, APlayerSeesTheLayoutAndWorksItsWidgets)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::DisplayLock lock(display);
+    HeldWindowProgram program(KITCHEN_SINK_APP, VH_GAMEDATA_DIR, dir);
+    const ProgramLog log(dir.file("home/kitchen_sink_app.log"));
+    ASSERT_TRUE(log.waitFor("READY")) << "exit code " << program.process().wait(milliseconds(0));
+    window = program.window();
+    ASSERT_FALSE(window.empty()) << "no visible window of the program";
+    xdotool("windowfocus --sync %w");
+
+    // At rest, then with the play button hovered: the button changes.
+    pointAt(kRestX, kRestY);
+    const PngImage rest = held(program, 0);
+    ASSERT_EQ(rest.width(), 800);
+    pointAt(kPlayX + kPlayWidth / 2, kPlayY + kPlayHeight / 2);
+    ASSERT_TRUE(log.waitFor("HOVER play"));
+    const PngImage hovered = held(program, 1);
+    EXPECT_GT(changedIn(rest, hovered, kPlayX, kPlayY, kPlayWidth, kPlayHeight), kPlayWidth * kPlayHeight / 4);
+    EXPECT_EQ(changedIn(rest, hovered, kFieldX, kFieldY + kFieldHeight + 10, 100, 20), 0) << "elsewhere: the same";
+
+    // A click fires the button's action once; Return and Escape the layout's.
+    xdotool("click 1");
+    ASSERT_TRUE(log.waitFor("ACTION play"));
+    keys("key Return");
+    ASSERT_TRUE(log.waitFor("ACTION confirm"));
+    keys("key Escape");
+    ASSERT_TRUE(log.waitFor("ACTION back"));
+    EXPECT_EQ(log.count("ACTION play"), 1);
+    EXPECT_EQ(log.count("ACTION confirm"), 1);
+
+    // Typed letters join the name in the edit box.
+    pointAt(kRestX, kRestY);
+    keys("type --delay 60 zq");
+    ASSERT_TRUE(log.waitFor("TEXT Adazq"));
+    EXPECT_EQ(log.count("TEXT Adaz"), 1);
+    const PngImage typed = held(program, 2);
+    EXPECT_GT(changedIn(rest, typed, kFieldX, kFieldY, kFieldWidth, kFieldHeight), 100);
+
+    // A click on the check box checks it.
+    pointAt(kSoundX + kSoundSize / 2, kSoundY + kSoundSize / 2);
+    xdotool("click 1");
+    ASSERT_TRUE(log.waitFor("CHECK on"));
+    EXPECT_EQ(log.count("ACTION toggle"), 1);
+    const PngImage checked = held(program, 3);
+    EXPECT_GT(changedIn(rest, checked, kSoundX, kSoundY, kSoundSize, kSoundSize), 50);
+
+    ASSERT_EQ(program.quit(), 0);
+    if (const char* keep = std::getenv("VH_RENDER_DIR"))
+        for (int k = 0; k < 4; ++k)
+            std::system(("cp '" + dir.file("shot" + std::to_string(k) + ".png") + "' '" + keep + "/kitchen_sink" +
+                         std::to_string(k) + ".png'")
+                            .c_str());
+}

@@ -1,0 +1,146 @@
+// The loader rows of the cell, reward, scoring-event, HUD and character
+// classes, and the objects their classes make through their factory slots:
+// bound to the class, an invalid one destroyed; the random reward choice is
+// a plain item that makes nothing.
+
+#include "engine/Object.h"
+#include "source/data/CellClass.h"
+#include "source/data/CellClassLoader.h"
+#include "source/data/CellRewardClass.h"
+#include "source/data/CellRewardClassLoader.h"
+#include "source/data/CellRewardRandomClass.h"
+#include "source/data/CellRewardRandomClassLoader.h"
+#include "source/data/CellRewardSequenceClass.h"
+#include "source/data/CellRewardSequenceClassLoader.h"
+#include "source/data/ClickFrenzyMeterClass.h"
+#include "source/data/ClickFrenzyMeterClassLoader.h"
+#include "source/data/CoinScaleClass.h"
+#include "source/data/CoinScaleClassLoader.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
+#include "source/data/GameTimerClass.h"
+#include "source/data/GameTimerClassLoader.h"
+#include "source/data/LoaderRegistry.h"
+#include "source/data/MidasDudeClass.h"
+#include "source/data/MidasDudeClassLoader.h"
+#include "source/data/VornhelmClassInstance.h"
+#include "source/data/VornhelmHUDClass.h"
+#include "source/data/VornhelmHUDClassLoader.h"
+#include "source/data/VornhelmScoringEventClass.h"
+#include "source/data/VornhelmScoringEventClassLoader.h"
+#include "tests/source/data/DataFileTest.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/ScopedFactorySlots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using datatest::DataFileTest;
+
+TEST(CellAndHudClassRows, EachTagAndClassNameGivesTheClassesLoader)
+{
+    const LoaderRegistry& registry = getLoaderRegistry();
+    struct Row {
+        const char* tag;
+        std::string className;
+        LoaderFactory factory;
+    };
+    const Row rows[] = {
+        {"midasdudeclass", "midasdudeclass", &MidasDudeClassLoader::create},
+        {"hudclass", "vornhelmhudclass", &VornhelmHUDClassLoader::create},
+        {"cellclass", "cellclass", &CellClassLoader::create},
+        {"cellreward", "cellrewardclass", &CellRewardClassLoader::create},
+        {"cellrewardsequence", "cellrewardsequenceclass", &CellRewardSequenceClassLoader::create},
+        {"cellrewardrandom", "cellrewardrandomclass", &CellRewardRandomClassLoader::create},
+        {"clickfrenzymeter", "clickfrenzymeterclass", &ClickFrenzyMeterClassLoader::create},
+        {"scoringevent", "vornhelmscoringeventclass", &VornhelmScoringEventClassLoader::create},
+        {"coinscale", "coinscaleclass", &CoinScaleClassLoader::create},
+        {"gametimer", "gametimerclass", &GameTimerClassLoader::create},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
+        EXPECT_EQ(registry.findByClassName(row.className), row.factory) << row.tag;
+    }
+}
+
+// How many fake objects went (reset by each test).
+int g_destroyed = 0;
+
+template <class TClass>
+class FakeObject : public engine::Object, public VornhelmClassInstance<TClass> {
+public:
+    FakeObject(TClass* dataClass, bool isValid) : VornhelmClassInstance<TClass>(dataClass)
+    {
+        this->valid = isValid;
+    }
+    ~FakeObject() override { ++g_destroyed; }
+};
+
+template <class TClass>
+struct Element;
+#define VH_ELEMENT(TClass, xml)                        \
+    template <>                                        \
+    struct Element<TClass> {                           \
+        static constexpr const char* text = xml;       \
+    }
+VH_ELEMENT(CellClass, R"xml(<cellclass name="x"/>)xml");
+VH_ELEMENT(CellRewardClass, R"xml(<cellreward name="x"/>)xml");
+VH_ELEMENT(CellRewardSequenceClass, R"xml(<cellrewardsequence name="x"/>)xml");
+VH_ELEMENT(VornhelmScoringEventClass, R"xml(<scoringevent name="x"/>)xml");
+VH_ELEMENT(CoinScaleClass, R"xml(<coinscale name="x"/>)xml");
+VH_ELEMENT(ClickFrenzyMeterClass, R"xml(<clickfrenzymeter name="x"/>)xml");
+VH_ELEMENT(GameTimerClass, R"xml(<gametimer name="x"/>)xml");
+VH_ELEMENT(VornhelmHUDClass, R"xml(<hudclass name="x" layoutfile="hud.xml"/>)xml");
+VH_ELEMENT(MidasDudeClass, R"xml(<midasdudeclass name="x"/>)xml");
+#undef VH_ELEMENT
+
+template <class TClass>
+class SlotInstances : public DataFileTest {
+protected:
+    void SetUp() override { g_destroyed = 0; }
+};
+
+using SlotClasses = ::testing::Types<CellClass, CellRewardClass, CellRewardSequenceClass, VornhelmScoringEventClass,
+                                     CoinScaleClass, ClickFrenzyMeterClass, GameTimerClass, VornhelmHUDClass,
+                                     MidasDudeClass>;
+TYPED_TEST_SUITE(SlotInstances, SlotClasses);
+
+TYPED_TEST(SlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
+{
+    using TClass = TypeParam;
+    RefPtr<DataSet> set = this->loadText(std::string("<vornhelmdata>") + Element<TClass>::text + "</vornhelmdata>");
+    this->stack().push(set.get(), "");
+    TClass* dataClass = findDataItemAs<TClass>("x");
+    ASSERT_NE(dataClass, nullptr);
+
+    testsupport::ScopedFactorySlots slots;
+    slots.fill<TClass>([](TClass* c, void*) -> AbstractClassInstance* { return new FakeObject<TClass>(c, true); });
+    RefPtr<FakeObject<TClass>> made = instantiateClassRefAs<FakeObject<TClass>>("x");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getDataClass(), dataClass);
+
+    slots.fill<TClass>([](TClass* c, void*) -> AbstractClassInstance* { return new FakeObject<TClass>(c, false); });
+    const std::string key = dataItemKey<TClass>("x");
+    EXPECT_EQ(testsupport::errorOf([&] { instantiateClass(nullptr, key, nullptr); })
+                  .rfind("COULD NOT INSTANTIATE CLASS \"" + key + "\"", 0),
+              0u);
+    EXPECT_EQ(g_destroyed, 1);
+
+    slots.empty<TClass>();
+    DataErrorSuppression quiet;
+    EXPECT_EQ(instantiateClass(nullptr, key, nullptr), nullptr);
+}
+
+TEST_F(DataFileTest, ARandomRewardChoiceIsAPlainItemThatMakesNothing)
+{
+    RefPtr<DataSet> set = loadText(R"xml(<vornhelmdata><cellrewardrandom name="x"/></vornhelmdata>)xml");
+    stack().push(set.get(), "");
+    ASSERT_NE(findDataItemAs<CellRewardRandomClass>("x"), nullptr);
+    DataErrorSuppression quiet;
+    EXPECT_EQ(instantiateClass(nullptr, "cellrewardrandomclass / x", nullptr), nullptr);
+}
+
+} // namespace

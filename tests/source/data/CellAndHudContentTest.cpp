@@ -1,0 +1,198 @@
+// The game's cell, reward and HUD data (config/data/cells.xml, rewards.xml,
+// hud.xml) loads through the "main" list above "baseset" as the game loads
+// it, and the names the items give each other resolve: the rewards cells
+// pay, the rewards sequences and random choices name, the HUD's coin scale
+// and timer, the character's quote strings, the scoring events the HUD parts
+// fire, and the theme's images, animations and sounds the items show.
+
+#include "engine/StringUtil.h"
+#include "resources/Theme.h"
+#include "source/data/CellClass.h"
+#include "source/data/CellRewardClass.h"
+#include "source/data/CellRewardRandomClass.h"
+#include "source/data/CellRewardSequenceClass.h"
+#include "source/data/ClickFrenzyMeterClass.h"
+#include "source/data/CoinScaleClass.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
+#include "source/data/GameStringClass.h"
+#include "source/data/GameTimerClass.h"
+#include "source/data/MidasDudeClass.h"
+#include "source/data/VornhelmHUDClass.h"
+#include "source/data/VornhelmScoringEventClass.h"
+#include "tests/source/data/GameDataTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CellAndHudContent : public datatest::GameData {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(loadAndPush("baseset"));
+        set_ = loadAndPush("main");
+        ASSERT_TRUE(set_);
+    }
+
+    template <class T>
+    bool has(const std::string& name)
+    {
+        DataErrorSuppression quiet;
+        return findDataItemAs<T>(name) != nullptr;
+    }
+    template <class T>
+    T* item(const std::string& name)
+    {
+        return findDataItemAs<T>(name);
+    }
+
+    // A reward name as the reward runtime resolves it.
+    bool isReward(const std::string& name)
+    {
+        return has<CellRewardClass>(name) || has<CellRewardSequenceClass>(name) || has<CellRewardRandomClass>(name);
+    }
+
+    // Every name of a comma list of game events is a scoring event.
+    void expectScoringEvents(const std::string& events, const std::string& where)
+    {
+        std::vector<std::string> names;
+        splitCommaList(events, names);
+        for (const std::string& name : names)
+            EXPECT_TRUE(has<VornhelmScoringEventClass>(name)) << where << ": " << name;
+    }
+
+    RefPtr<DataSet> set_;
+};
+
+TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
+{
+    Theme* theme = getCurrentTheme();
+    ASSERT_NE(theme, nullptr);
+    std::set<std::string> images;
+    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell"})
+        for (const auto& [name, layer] : item<CellClass>(cell)->layers)
+            if (!layer->resource.empty())
+                images.insert(layer->resource);
+    for (const char* reward : {"coin_copper", "star", "lightning", "time"})
+        for (const auto& [name, layer] : item<CellRewardClass>(reward)->layers)
+            images.insert(layer->resource);
+    const ClickFrenzyMeterClass* meter = item<ClickFrenzyMeterClass>("std");
+    images.insert({meter->starSlotImg, meter->sittingStarImg, meter->throwStarImg});
+    // Surfaces need a display; the entries are looked for in the theme file.
+    std::ifstream file(std::string(VH_GAMEDATA_DIR) + "/config/themes/base.xml");
+    const std::string themeText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(themeText.empty());
+    for (const std::string& image : images)
+        EXPECT_NE(themeText.find("name=\"" + image + "\""), std::string::npos) << image;
+
+    std::string animData, sequence;
+    for (const char* anim : {"coin_flip", "rune_spin", "rune_flare"})
+        EXPECT_TRUE(theme->findAnimation(anim, animData, sequence)) << anim;
+    for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
+        EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+}
+
+TEST_P(CellAndHudContent, LoadsWithoutAWarning)
+{
+    for (const char* bad : {"WARNING", "ERROR"})
+        EXPECT_EQ(engine().getLog().find(bad), std::string::npos) << engine().getLog();
+    for (const char* cell : {"normal", "sidecell", "copperendpoint", "silverendpoint", "goldendpoint", "timecell",
+                             "bonuscell"})
+        EXPECT_TRUE(has<CellClass>(cell)) << cell;
+    const CellClass* normal = item<CellClass>("normal");
+    EXPECT_EQ(std::set<std::string>(normal->layerOrder.begin(), normal->layerOrder.end()),
+              (std::set<std::string>{"face", "path", "glow"}));
+    EXPECT_EQ(item<CellClass>("goldendpoint")->type, "energycell");
+    const CellClass* side = item<CellClass>("sidecell");
+    EXPECT_TRUE(side->noRotate);
+    EXPECT_FALSE(side->canFall);
+    EXPECT_TRUE(has<VornhelmScoringEventClass>("scorebonuslorise"));
+}
+
+TEST_P(CellAndHudContent, EveryRewardNamedByACellOrARewardExists)
+{
+    for (const char* cell : {"normal", "sidecell", "copperendpoint", "silverendpoint", "goldendpoint", "timecell",
+                             "bonuscell"}) {
+        const CellClass* c = item<CellClass>(cell);
+        ASSERT_NE(c, nullptr) << cell;
+        EXPECT_TRUE(isReward(c->frenzyReward)) << cell;
+        for (const auto& [colour, record] : c->colourRewards) {
+            EXPECT_TRUE(isReward(record.reward)) << cell << " " << colour;
+            EXPECT_TRUE(isReward(record.extraReward)) << cell << " " << colour;
+        }
+    }
+    const CellRewardSequenceClass* shower = item<CellRewardSequenceClass>("coinshower");
+    ASSERT_NE(shower, nullptr);
+    for (const std::string& name : shower->sequence)
+        EXPECT_TRUE(isReward(name)) << name;
+    const CellRewardRandomClass* lucky = item<CellRewardRandomClass>("luckycoin");
+    ASSERT_NE(lucky, nullptr);
+    for (const auto& [name, total] : lucky->rewards.getItems())
+        EXPECT_TRUE(isReward(name)) << name;
+    for (const char* reward : {"coin_copper", "coin_silver", "coin_gold", "frenzyreward", "star", "lightning", "time"}) {
+        const CellRewardClass* r = item<CellRewardClass>(reward);
+        ASSERT_NE(r, nullptr) << reward;
+        expectScoringEvents(r->scoreEvent, reward);
+    }
+}
+
+TEST_P(CellAndHudContent, TheHudPartsAndTheCharacterFindWhatTheyName)
+{
+    const VornhelmHUDClass* hud = item<VornhelmHUDClass>("std");
+    ASSERT_NE(hud, nullptr);
+    EXPECT_TRUE(has<CoinScaleClass>(hud->coinScaleClass));
+    EXPECT_TRUE(has<GameTimerClass>(hud->gameTimerClass));
+    EXPECT_EQ(item<CoinScaleClass>("std")->stacks.size(), 2u);
+
+    const GameTimerClass* timer = item<GameTimerClass>("std");
+    ASSERT_EQ(timer->segments.size(), 3u);
+    expectScoringEvents(timer->countdownEvent, "timer");
+    expectScoringEvents(timer->superCountdownEvent, "timer");
+
+    const ClickFrenzyMeterClass* meter = item<ClickFrenzyMeterClass>("std");
+    ASSERT_NE(meter, nullptr);
+    EXPECT_EQ(meter->numStars, 5);
+    expectScoringEvents(meter->onCellClickScoreEvent, "meter");
+    expectScoringEvents(meter->eventOnActive, "meter");
+
+    const MidasDudeClass* midas = item<MidasDudeClass>("std");
+    ASSERT_NE(midas, nullptr);
+    for (const char* state : {"__base", "normalidle", "clickfrenzy", "sleep"})
+        EXPECT_EQ(midas->states.count(state), 1u) << state;
+    for (const char* event : {"lastcoin", "losechest", "tapchest"})
+        EXPECT_EQ(midas->events.count(event), 1u) << event;
+    for (const auto& segment : timer->segments) {
+        if (!segment.midasState.empty()) {
+            EXPECT_EQ(midas->states.count(segment.midasState), 1u) << segment.midasState;
+        }
+    }
+    for (const std::string& state : midas->midasStatePriority)
+        EXPECT_EQ(midas->states.count(state), 1u) << state;
+
+    std::set<std::string> animEvents;
+    auto checkQuotesAndVisuals = [&](const MidasDudeEventClass::Quotes& quotes,
+                                     const MidasDudeEventClass::Visuals& visuals) {
+        for (const auto& [quote, total] : quotes.getItems())
+            EXPECT_TRUE(has<GameStringClass>(quote->string)) << quote->string;
+        for (const auto& [visual, total] : visuals.getItems())
+            if (!visual->animEvent.empty())
+                animEvents.insert(visual->animEvent);
+    };
+    for (const auto& [name, state] : midas->states)
+        checkQuotesAndVisuals(state->quotes, state->visuals);
+    for (const auto& [name, event] : midas->events)
+        checkQuotesAndVisuals(event->quotes, event->visuals);
+    EXPECT_EQ(animEvents, std::set<std::string>{"chesttapped"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, CellAndHudContent, ::testing::Values(datatest::Source::LOOSE_FILES),
+                         datatest::sourceName);
+
+} // namespace

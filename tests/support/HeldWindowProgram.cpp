@@ -1,0 +1,105 @@
+#include "tests/support/HeldWindowProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+void touch(const std::string& path)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "w"))
+        std::fclose(f);
+}
+
+std::vector<std::string> programEnvironment(const TempDir& out, const std::vector<std::string>& env)
+{
+    std::vector<std::string> all = {"VH_E2E_OUT=" + out.path(), "VH_HOME=" + out.file("home"), "VH_UNATTENDED=1",
+                                    "SDL_AUDIODRIVER=dummy"};
+    all.insert(all.end(), env.begin(), env.end());
+    return all;
+}
+
+} // namespace
+
+bool sameRgb(const uint8_t* a, const uint8_t* b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
+
+std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual)
+{
+    if (expected.width() != actual.width() || expected.height() != actual.height())
+        return "sizes differ";
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (!sameRgb(expected.pixel(x, y), actual.pixel(x, y)) && count++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y);
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first at " + first;
+}
+
+HeldWindowProgram::HeldWindowProgram(const std::string& program, const std::string& folder, const TempDir& out,
+                                     const std::vector<std::string>& env)
+    : out_(out), program_(program, {}, programEnvironment(out, env), folder)
+{
+}
+
+bool HeldWindowProgram::waitFor(const std::string& name, std::chrono::milliseconds timeout)
+{
+    const std::string path = out_.file(name);
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!TempDir::exists(path) && program_.running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return TempDir::exists(path);
+}
+
+const std::string& HeldWindowProgram::window()
+{
+    for (int tries = 0; window_.empty() && tries < 100 && program_.running(); ++tries) {
+        window_ = firstLineOf("xdotool search --onlyvisible --pid " + std::to_string(program_.pid()) + " 2>/dev/null");
+        if (window_.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return window_;
+}
+
+void HeldWindowProgram::requestHold(int k)
+{
+    touch(out_.file("hold" + std::to_string(k)));
+}
+
+HeldWindowProgram::Held HeldWindowProgram::capture(int k)
+{
+    const std::string id = window();
+    if (id.empty())
+        throw std::runtime_error("no visible window of the program");
+    const std::string shot = out_.file("shot" + std::to_string(k) + ".png");
+    const std::string log = out_.file("import.log");
+    const std::string import = "import -window " + id + " '" + shot + "' > '" + log + "' 2>&1";
+    if (std::system(import.c_str()) != 0)
+        throw std::runtime_error("import failed: " + TempDir::read(log));
+    Held held;
+    held.back = tools::PngImage::load(out_.file("hold" + std::to_string(k) + "_000.png"));
+    held.shot = tools::PngImage::load(shot);
+    return held;
+}
+
+void HeldWindowProgram::release(int k)
+{
+    touch(out_.file("go" + std::to_string(k)));
+}
+
+int HeldWindowProgram::quit(std::chrono::milliseconds timeout)
+{
+    touch(out_.file("quit"));
+    return program_.wait(timeout);
+}
+
+} // namespace testsupport

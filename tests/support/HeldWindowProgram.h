@@ -1,0 +1,60 @@
+// An end-to-end test program in a window of the test run's X server that
+// holds its picture on request. The hand-shake runs through files in the
+// program's output folder (VH_E2E_OUT): hold<k> asks for hold k (a program
+// may also hold by itself), the program stops time, saves its back surface
+// as hold<k>_000.png and writes ready<k>; go<k> lets it go on; quit ends it.
+// The test compares the window's screenshot (ImageMagick's import) with the
+// saved back surface.
+#pragma once
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tools/toolbase/PngImage.h"
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+bool sameRgb(const uint8_t* a, const uint8_t* b);
+// Empty when the red, green and blue of the two pictures agree; else how
+// many pixels differ and where the first one is.
+std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual);
+
+class HeldWindowProgram {
+public:
+    // A held picture: the program's back surface and the window's screenshot.
+    struct Held {
+        tools::PngImage back;
+        tools::PngImage shot;
+    };
+
+    // Starts the program in the folder, its output in out, its user files in
+    // out/home, unattended and with silent audio; env adds variables.
+    HeldWindowProgram(const std::string& program, const std::string& folder, const TempDir& out,
+                      const std::vector<std::string>& env = {});
+
+    ChildProcess& process() { return program_; }
+    // True once the file exists in the output folder; false when the program
+    // ends or the time runs out first.
+    bool waitFor(const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(60));
+    // The id of the program's visible window; empty when none shows.
+    const std::string& window();
+
+    void requestHold(int k);
+    // Once ready<k> exists: the saved back surface and a screenshot of the
+    // window; std::runtime_error when either cannot be had.
+    Held capture(int k);
+    void release(int k);
+    // Writes quit and waits for the exit code.
+    int quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+private:
+    const TempDir& out_;
+    ChildProcess program_;
+    std::string window_;
+};
+
+} // namespace testsupport
