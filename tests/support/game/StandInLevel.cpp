@@ -4,6 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/StringUtil.h"
+#include "source/data/CellClass.h"
+#include "source/data/DataAccess.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/board/CellSpawningPool.h"
@@ -299,7 +301,9 @@ IGameCell* StandInLevel::spawnCell(const std::string& cellClass, const std::stri
                                    const std::string& pathSpec)
 {
     spawnRequests.push_back({cellClass, pathClass, pathSpec});
-    IGameCell* cell = cellMaker ? cellMaker(cellClass) : nullptr;
+    // Made through the data, as the level makes its cells: the cell class's
+    // factory slot gives the cell.
+    IGameCell* cell = instantiateWithArgAs<IGameCell>(nullptr, dataItemKey<CellClass>(cellClass));
     if (!cell)
         return nullptr;
     addCell(cell);

@@ -11,6 +11,7 @@
 #include "tests/support/game/BoardScenario.h"
 #include "tests/support/game/SequenceItems.h"
 #include "tests/support/game/StubCell.h"
+#include "tests/support/game/StubCellClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -155,15 +156,11 @@ protected:
         board = new Gameboard(boardClass);
         level->setBoard(board);
         board->init(level);
-        level->cellMaker = [this](const std::string& cellClass) {
-            StubCell::Kind kind;
-            kind.name = cellClass;
-            made.push_back(new StubCell(nullptr, kind));
-            return made.back().get();
-        };
+        cellClasses.add("a");
     }
     RefPtr<GameboardClass> boardClass = new GameboardClass;  // the board does not count it
-    std::vector<RefPtr<StubCell>> made;
+    testsupport::StubCellClasses cellClasses{testData};
+    std::vector<RefPtr<StubCell>>& made = cellClasses.made;
 };
 
 // Scenario 9, the pool part: a cell given the path spec "default" takes the

@@ -6,8 +6,11 @@
 
 #include "engine/RefPtr.h"
 #include "engine/StringUtil.h"
+#include "source/data/DataSet.h"
+#include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/game/SequenceItems.h"
 #include "tests/support/game/StandInLevel.h"
+#include "tests/support/game/StubCellClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -152,9 +155,16 @@ TEST_F(CellSpawningPoolTest, SpawnCellAsksTheLevelForTheDrawnCellWithItsTags)
     addItem(*poolClass, {{"cellclass", "a"}});
     addItem(*poolClass, {{"cellclass", "b"}, {"pathid", "25"}, {"spawntags", "tb"}});
     level->classLimits["a"] = "other";
+    testsupport::ScopedDataSetStack data;
+    RefPtr<DataSet> cellData = new DataSet("cells", false);
+    data->push(cellData, "cells");
+    testsupport::StubCellClasses classes(cellData);
+    classes.add("b");
     RefPtr<CellSpawningPool> pool = makePool();
     std::vector<std::string> tags;
-    pool->spawnCell(tags);  // the stand-in makes no cell without a maker
+    IGameCell* cell = pool->spawnCell(tags);
+    ASSERT_EQ(classes.made.size(), 1u);
+    EXPECT_EQ(cell, static_cast<IGameCell*>(classes.made[0].get()));
     ASSERT_EQ(level->spawnRequests.size(), 1u);
     EXPECT_EQ(level->spawnRequests[0].cellClass, "b");
     EXPECT_EQ(level->spawnRequests[0].pathClass, "normal");
