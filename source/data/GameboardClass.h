@@ -23,6 +23,16 @@ public:
     AbstractClassInstance* createInstance();
     AbstractClassInstance* createInstance(void* argument) override;
 
+    // How many rows a layout entry fills: 1 for a single pot, else its span
+    // class's pot count (0 for a span class the board does not have).
+    int getEntryHeight(const VSpanInstance& entry) const;
+    // The lowest column and row and the highest column and row the layout
+    // fills. Without entries the highest stay below the lowest (10000 and
+    // -10000).
+    void getExtents(int& lowestColumn, int& lowestRow, int& highestColumn, int& highestRow) const;
+    // The span class of a span entry, or null (single pots, unknown spans).
+    const VSpanClass* findSpanClass(const VSpanInstance& entry) const;
+
     // Distance between pot centres in x and y.
     engine::Vector2<int> potSize{48, 56};
     // The board's place in whole pots.

@@ -1,5 +1,12 @@
 #include "source/game/board/Gameboard.h"
 
+#include "engine/FatalError.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
+#include "source/data/GameboardClass.h"
+#include "source/game/board/CellSpawningPool.h"
+#include "source/game/board/PathIDPool.h"
+
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/IGameCell.h"
@@ -53,6 +60,11 @@ Gameboard::Gameboard(GameboardClass* boardClass)
     addToLayer(5, overPathSpareContainer_, "Gameboard: OverPath Layer");
     addToLayer(5, overPathContainer_, nullptr);
     addToLayer(5, overCellContainer_, nullptr);
+    if (boardClass) {
+        spacing_ = {static_cast<float>(boardClass->potSize.x), static_cast<float>(boardClass->potSize.y)};
+        setPosition({static_cast<float>(boardClass->offset.x) * spacing_.x,
+                     -static_cast<float>(boardClass->offset.y) * spacing_.y});
+    }
 }
 
 Gameboard::~Gameboard()
@@ -61,6 +73,8 @@ Gameboard::~Gameboard()
     backing_ = nullptr;
     backingContainer_ = nullptr;
     potSet_.clear();
+    pathIDPools_.clear();
+    spawningPools_.clear();
     cellContainer_ = nullptr;
     sidePathContainer_ = nullptr;
     pathContainer_ = nullptr;
@@ -86,11 +100,17 @@ void Gameboard::addToLayer(int layer, engine::Container* container, const char* 
 void Gameboard::init(INormalGameLevel* level)
 {
     level_ = level;
-    if (level_)
+    if (dataClass) {
+        sizeGridToLayout();
+        for (const RefPtr<VSpanInstance>& entry : dataClass->layout)
+            if (entry)
+                addLayoutEntry(*entry);
+    } else if (level_) {
         for (PotIterator it = grid_.begin(); !it.atEnd(); ++it) {
             RefPtr<IPot> pot = *it;
             level_->registerSpawnPot(pot);
         }
+    }
     linkNeighbours();
     fillHostPots();
     finishPotSetup();
@@ -104,6 +124,27 @@ void Gameboard::sizeGrid(int lowestColumn, int lowestRow, int highestColumn, int
         grid_.resize(lowestColumn, lowestRow, 0, 0);
     else
         grid_.resize(lowestColumn, lowestRow, static_cast<int>(columns), static_cast<int>(rows));
+}
+
+void Gameboard::sizeGridToLayout()
+{
+    int lowestColumn = 0, lowestRow = 0, highestColumn = 0, highestRow = 0;
+    dataClass->getExtents(lowestColumn, lowestRow, highestColumn, highestRow);
+    sizeGrid(lowestColumn, lowestRow, highestColumn, highestRow);
+}
+
+void Gameboard::addLayoutEntry(const VSpanInstance& entry)
+{
+    if (entry.singlePot) {
+        addPot(entry.pot, entry.pos.x, entry.pos.y);
+        return;
+    }
+    const VSpanClass* span = dataClass ? dataClass->findSpanClass(entry) : nullptr;
+    if (!span)
+        return;
+    int row = entry.pos.y;
+    for (const PotClass& pot : span->pots)
+        addPot(pot, entry.pos.x, row++);
 }
 
 void Gameboard::addPot(const PotClass& description, int column, int row)
@@ -259,4 +300,64 @@ ITooltipFocus* Gameboard::getMiddlePotObject()
 {
     IPot* pot = middlePot();
     return pot ? pot->asTooltipFocus() : nullptr;
+}
+
+PathID Gameboard::makePathID(const std::string& text)
+{
+    auto pool = pathIDPools_.find(text);
+    if (pool == pathIDPools_.end() && dataClass) {
+        const auto listed = dataClass->pathIdPools.find(text);
+        if (listed != dataClass->pathIdPools.end()) {
+            // A text may well be side digits rather than a pool: no reports.
+            DataErrorSuppression quiet;
+            RefPtr<PathIDPool> made(
+                instantiateWithArgAs<PathIDPool>(nullptr, dataItemKey<PathIDPoolClass>(listed->second)));
+            if (made)
+                pool = pathIDPools_.emplace(text, made).first;
+        }
+    }
+    if (pool != pathIDPools_.end())
+        return pool->second->nextPathID();
+    if (!isValidPathID(text))
+        engine::fatalError("Could not make path \"%s\"\nIt is either not a valid pathID, or not a valid Path ID "
+                           "Pool Instance name!",
+                           text.c_str());
+    return PathID(text);
+}
+
+CellSpawningPool* Gameboard::makeSpawningPool(const std::string& poolClass)
+{
+    CellSpawningPool* pool =
+        instantiateWithArgAs<CellSpawningPool>(nullptr, dataItemKey<CellSpawningPoolClass>(poolClass));
+    if (pool)
+        pool->setLevel(level_);
+    return pool;
+}
+
+CellSpawningPool* Gameboard::getSpawningPool(const std::string& name)
+{
+    auto it = spawningPools_.find(name);
+    if (it == spawningPools_.end()) {
+        std::string poolClass;
+        if (dataClass) {
+            const auto listed = dataClass->cellSpawningPools.find(name);
+            if (listed != dataClass->cellSpawningPools.end())
+                poolClass = listed->second;
+        }
+        RefPtr<CellSpawningPool> pool;
+        if (!poolClass.empty())
+            pool = makeSpawningPool(poolClass);
+        it = spawningPools_.emplace(name, pool).first;
+    }
+    return it->second;
+}
+
+CellSpawningPool* Gameboard::getOrCreateSpawningPool(const std::string& name, const std::string& poolClass)
+{
+    if (CellSpawningPool* pool = getSpawningPool(name))
+        return pool;
+    RefPtr<CellSpawningPool> pool = makeSpawningPool(poolClass);
+    if (pool)
+        spawningPools_[name] = pool;
+    return pool;
 }

@@ -17,15 +17,21 @@
 #include "engine/RefPtr.h"
 #include "engine/sigslot.h"
 #include "source/data/VornhelmClassInstance.h"
+#include "source/game/board/PathID.h"
 #include "source/game/board/PotGrid.h"
 #include "source/tools/LayeredSceneObjectMixin.h"
 
 #include <functional>
+#include <map>
 #include <set>
+#include <string>
 
+class CellSpawningPool;
 class GameboardClass;
+class PathIDPool;
 class INormalGameLevel;
 class PotClass;
+class VSpanInstance;
 
 class Gameboard : public engine::Object,
                   public VornhelmClassInstance<GameboardClass>,
@@ -54,8 +60,9 @@ public:
     PotIterator potsBegin(bool hostPotsOnly = false) const { return grid_.begin(hostPotsOnly); }
 
     // Sets the board up for the level that plays on it, once: keeps the
-    // level, registers the pots placed so far with it (a board put together
-    // pot by pot, as the scenario tests do, places them before), links the
+    // level, sizes the grid to its class's layout and adds the layout's pots
+    // (without a class, the pots placed so far are registered with the
+    // level: a board put together pot by pot, as tests do), links the
     // neighbours and host pots, gives every host pot its first cell and
     // finishes every pot's set-up.
     void init(INormalGameLevel* level);
@@ -71,6 +78,10 @@ public:
     // out of the scene) a pot already there, of which the level hears first,
     // is registered with the level, and its layers join the board's.
     void placePot(IPot* pot, int column, int row);
+    // Adds the pots of one layout entry: a single pot at its position, or
+    // the pots of its span class from its position upwards (none for a span
+    // class the board does not have).
+    void addLayoutEntry(const VSpanInstance& entry);
     void linkNeighbours();
     // Every host pot gets its first cell from createInitialContents.
     void fillHostPots();
@@ -96,6 +107,22 @@ public:
     // That pot as a tooltip focus, or null.
     ITooltipFocus* getMiddlePotObject();
 
+    // --- pools --------------------------------------------------------------------------------
+    // The next path ID of the board's path-ID pool named by the text (made
+    // on first use from the class the board lists), or else the text itself
+    // as side digits; a fatal error when it is neither.
+    PathID makePathID(const std::string& text);
+    // The spawning pool of that name, made on first use from the class the
+    // board lists under it and given the level; null when there is none (the
+    // name is remembered without a pool).
+    CellSpawningPool* getSpawningPool(const std::string& name);
+    // getSpawningPool, or else a new pool of the named class kept under the
+    // name and given the level; null when the class yields none.
+    CellSpawningPool* getOrCreateSpawningPool(const std::string& name, const std::string& poolClass);
+    // Pool name -> pool (null for a name that yielded none), sorted by name.
+    const std::map<std::string, RefPtr<CellSpawningPool>>& getSpawningPools() const { return spawningPools_; }
+    const std::map<std::string, RefPtr<PathIDPool>>& getPathIDPools() const { return pathIDPools_; }
+
     // The set of pots that the pots keep up themselves.
     void addToPotSet(IPot* pot) { potSet_.insert(pot); }
     void removeFromPotSet(IPot* pot) { potSet_.erase(pot); }
@@ -117,6 +144,10 @@ public:
 
 private:
     IPot* middlePot() const;
+    void sizeGridToLayout();
+    // A new pool of the spawning pool class of that name given the level;
+    // null after a report.
+    CellSpawningPool* makeSpawningPool(const std::string& poolClass);
     void addToLayer(int layer, engine::Container* container, const char* name);
 
     INormalGameLevel* level_ = nullptr;  // not counted
@@ -131,5 +162,7 @@ private:
     engine::Vector2<float> spacing_{48.0f, 56.0f};
     IPot* hoveredPot_ = nullptr;  // not counted
     std::set<IPot*> potSet_;
+    std::map<std::string, RefPtr<CellSpawningPool>> spawningPools_;
+    std::map<std::string, RefPtr<PathIDPool>> pathIDPools_;
     RefPtr<engine::Component> backing_;
 };

@@ -201,12 +201,29 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
     EXPECT_EQ(standard->pathIdPools, (std::map<std::string, std::string>{{"default", "mixed"}}));
     ASSERT_EQ(standard->layout.size(), 5u) << "five columns";
     ASSERT_EQ(standard->vspanClasses.count(standard->layout[0]->spanClass), 1u);
-    EXPECT_EQ(standard->vspanClasses[standard->layout[0]->spanClass]->pots.size(), 4u) << "of four pots";
+    const std::vector<PotClass>& column = standard->vspanClasses[standard->layout[0]->spanClass]->pots;
+    ASSERT_EQ(column.size(), 5u) << "of four pots and a feeder";
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        const bool feeder = i == 4;
+        EXPECT_EQ(column[i].stayEmpty, feeder) << i;
+        EXPECT_EQ(column[i].spawningPoolId, feeder ? "__default" : "") << i;
+    }
     ASSERT_EQ(sides->layout.size(), 9u);
     for (std::size_t i = 5; i < sides->layout.size(); ++i) {
         EXPECT_TRUE(sides->layout[i]->singlePot && sides->layout[i]->pot.sidePot);
         EXPECT_EQ(sides->layout[i]->pos.x, -1) << "on the left edge";
     }
+
+    // The one-column board: three pots under a feeder at (0, 3).
+    GameboardClass* oneColumn = findDataItemAs<GameboardClass>("column");
+    ASSERT_NE(oneColumn, nullptr);
+    int lowestColumn = 0, lowestRow = 0, highestColumn = 0, highestRow = 0;
+    oneColumn->getExtents(lowestColumn, lowestRow, highestColumn, highestRow);
+    EXPECT_EQ(std::vector<int>({lowestColumn, lowestRow, highestColumn, highestRow}), std::vector<int>({0, 0, 0, 3}));
+    ASSERT_EQ(oneColumn->layout.size(), 4u);
+    EXPECT_TRUE(oneColumn->layout[3]->pot.stayEmpty);
+    EXPECT_EQ(oneColumn->layout[3]->pot.spawningPoolId, "__default");
+    EXPECT_EQ(oneColumn->cellSpawningPools, (std::map<std::string, std::string>{{"__default", "basic"}}));
 
     PathLengthMeterClass* meter = findDataItemAs<PathLengthMeterClass>("std");
     ASSERT_NE(meter, nullptr);

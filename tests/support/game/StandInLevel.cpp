@@ -4,8 +4,11 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/StringUtil.h"
+#include "source/data/CellClass.h"
+#include "source/data/DataAccess.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
+#include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/IDynamicPathHost.h"
 #include "source/game/board/IEnergyCell.h"
@@ -186,8 +189,6 @@ int StandInLevel::pickRandomPots(int, std::vector<IPot*>&, PotPredicate, void*)
     return 0;
 }
 
-void StandInLevel::collectSpawningPools(std::vector<CellSpawningPool*>&) {}
-
 void StandInLevel::registerSpawnPot(IPot* pot)
 {
     if (!pot)
@@ -270,29 +271,52 @@ namespace testsupport {
 
 CellSpawningPool* StandInLevel::getSpawningPool(const std::string& name)
 {
-    engine::fatalError("Could not find Spawning Pool Instance \"%s\"!!", name.c_str());
+    CellSpawningPool* pool = board_ ? board_->getSpawningPool(name) : nullptr;
+    if (!pool)
+        engine::fatalError("Could not find Spawning Pool Instance \"%s\"!!", name.c_str());
+    pool->setLevel(this);
+    return pool;
 }
 
 CellSpawningPool* StandInLevel::getOrCreateSpawningPool(const std::string& name, const std::string& poolClass)
 {
-    engine::fatalError("Could not create Spawning Pool Instance \"%s\" of class\"%s\"!!", name.c_str(),
-                       poolClass.c_str());
+    CellSpawningPool* pool = board_ ? board_->getOrCreateSpawningPool(name, poolClass) : nullptr;
+    if (!pool)
+        engine::fatalError("Could not create Spawning Pool Instance \"%s\" of class\"%s\"!!", name.c_str(),
+                           poolClass.c_str());
+    pool->setLevel(this);
+    return pool;
+}
+
+void StandInLevel::collectSpawningPools(std::vector<CellSpawningPool*>& out)
+{
+    if (!board_)
+        return;
+    for (const auto& [name, pool] : board_->getSpawningPools())
+        if (pool)
+            out.push_back(pool);
 }
 
 IGameCell* StandInLevel::spawnCell(const std::string& cellClass, const std::string& pathClass,
                                    const std::string& pathSpec)
 {
     spawnRequests.push_back({cellClass, pathClass, pathSpec});
-    IGameCell* cell = cellMaker ? cellMaker(cellClass) : nullptr;
+    // Made through the data, as the level makes its cells: the cell class's
+    // factory slot gives the cell.
+    IGameCell* cell = instantiateWithArgAs<IGameCell>(nullptr, dataItemKey<CellClass>(cellClass));
     if (!cell)
         return nullptr;
     addCell(cell);
     IPathHost* host = cell->asPathHost();
     IDynamicPathHost* dynamic = host ? host->asDynamicPathHost() : nullptr;
-    // Only side digits reach the cell here; a pool name waits for the board's
-    // path-ID pools.
-    if (dynamic && isValidPathID(pathSpec))
-        dynamic->setPath(PathID(pathSpec), pathClass);
+    if (!dynamic || pathSpec.empty())
+        return cell;
+    // The board turns a path-ID pool name into its next ID (and side digits
+    // into themselves); without a board only side digits give a path.
+    const PathID id = board_ ? board_->makePathID(pathSpec)
+                             : (isValidPathID(pathSpec) ? PathID(pathSpec) : PathID());
+    if (isValidPathID(id))
+        dynamic->setPath(id, pathClass);
     return cell;
 }
 

@@ -17,7 +17,6 @@
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 
-#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -186,7 +185,6 @@ public:
     bool pathLimiting = true;
     // Lower-cased class name -> the class it is limited to ("" refuses it).
     std::map<std::string, std::string> classLimits;
-    std::function<IGameCell*(const std::string& cellClass)> cellMaker;
 
     // --- records -------------------------------------------------------------------------------
     bool boardChanged = false;

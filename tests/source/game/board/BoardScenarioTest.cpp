@@ -1,17 +1,28 @@
 // The board scenarios, played on the stand-in level through the scenario
 // fixture. Each scenario is written out in full where it first passes; later
 // board issues add theirs and keep these passing.
+#include "source/data/CellSpawningPoolClass.h"
+#include "source/data/DataAccess.h"
+#include "source/data/GameboardClass.h"
+#include "source/data/PathIDPoolClass.h"
+#include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/Direction.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/game/BoardScenario.h"
+#include "tests/support/game/SequenceItems.h"
+#include "tests/support/game/StubCell.h"
+#include "tests/support/game/StubCellClasses.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 using testsupport::BoardScenario;
 using testsupport::StandInLevel;
+using testsupport::StubCell;
 using testsupport::StubPot;
 
 namespace {
@@ -125,6 +136,61 @@ TEST_F(BoardScenarios, AReplacedPotLeavesTheLevelBeforeItsSuccessorJoins)
     const std::vector<IPot*>& any = level->potsByTag["__any"];
     EXPECT_EQ(std::count(any.begin(), any.end(), old.get()), 0);
     EXPECT_EQ(std::count(any.begin(), any.end(), replacement.get()), 1);
+}
+
+// The board of the pool scenarios: no pots, the path-ID pool "default" of
+// class "mixed" (the one item "03" at a random rotation) and the spawning
+// pool "__default" of class "plain" (cells "a" with path ID "default").
+class PoolScenarios : public BoardScenarios {
+protected:
+    PoolScenarios()
+    {
+        RefPtr<PathIDPoolClass> mixed = new PathIDPoolClass;
+        testsupport::addItem(*mixed, {{"pathid", "03"}, {"rotation", "__rand"}});
+        testData->addItem(dataItemKey<PathIDPoolClass>("mixed"), mixed);
+        RefPtr<CellSpawningPoolClass> plain = new CellSpawningPoolClass;
+        testsupport::addItem(*plain, {{"cellclass", "a"}});
+        testData->addItem(dataItemKey<CellSpawningPoolClass>("plain"), plain);
+        boardClass->pathIdPools["default"] = "mixed";
+        boardClass->cellSpawningPools["__default"] = "plain";
+        board = new Gameboard(boardClass);
+        level->setBoard(board);
+        board->init(level);
+        cellClasses.add("a");
+    }
+    RefPtr<GameboardClass> boardClass = new GameboardClass;  // the board does not count it
+    testsupport::StubCellClasses cellClasses{testData};
+    std::vector<RefPtr<StubCell>>& made = cellClasses.made;
+};
+
+// Scenario 9, the pool part: a cell given the path spec "default" takes the
+// next ID of the board's pool of that name, "03" turned by a random side.
+TEST_F(PoolScenarios, Scenario9RandomlyTurnedPathIDsFromThePool)
+{
+    std::set<std::string> seen;
+    for (int i = 0; i < 60; ++i) {
+        ASSERT_NE(level->spawnCell("a", "normal", "default"), nullptr);
+        ASSERT_EQ(made.back()->paths.size(), 1u);
+        seen.insert(made.back()->paths[0].first);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"03", "14", "25"}));
+}
+
+TEST_F(PoolScenarios, TheLevelHandsOutTheBoardsSpawningPools)
+{
+    CellSpawningPool* pool = level->getSpawningPool("__default");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->getLevel(), static_cast<INormalGameLevel*>(level.get()));
+    std::vector<std::string> tags;
+    ASSERT_NE(pool->spawnCell(tags), nullptr);
+    EXPECT_EQ(made.back()->kind.name, "a");
+    EXPECT_EQ(made.back()->paths.size(), 1u);  // "default" through the path-ID pool
+    EXPECT_EQ(level->getOrCreateSpawningPool("extra", "plain")->getDataClass(), pool->getDataClass());
+    std::vector<CellSpawningPool*> all;
+    level->collectSpawningPools(all);
+    EXPECT_EQ(all.size(), 2u);
+    EXPECT_EQ(testsupport::errorOf([&] { level->getSpawningPool("unlisted"); }),
+              "Could not find Spawning Pool Instance \"unlisted\"!!");
 }
 
 } // namespace

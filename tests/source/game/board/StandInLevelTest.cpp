@@ -3,12 +3,15 @@
 // the board does not come to rest, the four passes in their order over the
 // energy cells in creation order, and the kraken-first coins.
 #include "engine/RefPtr.h"
+#include "source/data/DataSet.h"
+#include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInHud.h"
 #include "tests/support/game/StandInLevel.h"
 #include "source/game/board/Gameboard.h"
 #include "tests/support/game/StubCell.h"
+#include "tests/support/game/StubCellClasses.h"
 #include "tests/support/game/StubPot.h"
 
 #include <gtest/gtest.h>
@@ -187,13 +190,13 @@ TEST_F(StandInLevelTest, BoardFadeIsAnnounced)
 
 TEST_F(StandInLevelTest, SpawningAppliesTheClassLimitsAndGivesSideDigitsToTheCell)
 {
-    std::vector<RefPtr<StubCell>> made;
-    level->cellMaker = [&](const std::string& cellClass) {
-        StubCell::Kind kind;
-        kind.name = cellClass;
-        made.push_back(new StubCell(nullptr, kind));
-        return made.back().get();
-    };
+    testsupport::ScopedDataSetStack data;
+    RefPtr<DataSet> cellData = new DataSet("cells", false);
+    data->push(cellData, "cells");
+    testsupport::StubCellClasses classes(cellData);
+    for (const char* name : {"normal", "bomb", "metal"})
+        classes.add(name);
+    std::vector<RefPtr<StubCell>>& made = classes.made;
     level->classLimits = {{"bomb", "normal"}, {"kraken", ""}};
 
     const struct {
@@ -205,8 +208,8 @@ TEST_F(StandInLevelTest, SpawningAppliesTheClassLimitsAndGivesSideDigitsToTheCel
     } cases[] = {
         {true, "Bomb", "03", "normal", "03"},   // limited to another class, any case
         {true, "kraken", "03", nullptr, nullptr}, // refused
-        {true, "metal", "", "metal", ""},      // the empty path ID is valid
-        {true, "metal", "default", "metal", nullptr}, // a pool name is no side digits
+        {true, "metal", "", "metal", nullptr},   // no path spec, no path
+        {true, "metal", "default", "metal", nullptr}, // a pool name needs a board
         {false, "bomb", "1", "bomb", "1"},      // limits off
     };
     for (const auto& c : cases) {
