@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <list>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +253,316 @@ TEST_F(Pots, SideCellsTakeThePathIDOfTheirHostNeighbours)
     ASSERT_NE(wide->getContents(), nullptr);
     EXPECT_EQ(dynamic_cast<StubCell*>(wide->getContents())->kind.name, "sidecell");
     EXPECT_EQ(dynamic_cast<StubCell*>(wide->getContents())->paths.at(0).first, "234");
+}
+
+// Column 0: host pots at rows 0 and 1 under a dead feeder at row 2.
+// Column 2: a host pot, a solid pot, a feeder. Column 4: host pots at rows 0
+// and 2 with a feeding host pot between them.
+class Refill : public Pots {
+protected:
+    void SetUp() override
+    {
+        column(0, 2);
+        place(0, 2, describe({{"stayempty", "true"}, {"spawningpoolid", "feed"}}));
+        place(2, 0, describe({}));
+        place(2, 1, describe({{"solid", "true"}}));
+        place(2, 2, describe({{"stayempty", "true"}, {"spawningpoolid", "feed"}}));
+        place(4, 0, describe({}));
+        place(4, 1, describe({{"spawningpoolid", "feed"}}));
+        place(4, 2, describe({}));
+        level->spawningAllowed = false;
+        start();
+        level->spawningAllowed = true;
+    }
+    void empty(int column, int row) { at(column, row)->asHostPot()->releaseContents(); }
+    std::string cellName(int column, int row)
+    {
+        StubCell* cell = cellAt(column, row);
+        return cell ? cell->kind.name : "empty";
+    }
+};
+
+TEST_F(Refill, ADeadFeederFillsTheNearestEmptyHostPotBelowOneCellPerFrame)
+{
+    empty(0, 0);
+    empty(0, 1);
+    frame(0.01f);
+    EXPECT_EQ(cellName(0, 1), "fed");
+    EXPECT_EQ(cellName(0, 0), "empty");  // the feeder stops at the first host pot
+    StubCell* fed = cellAt(0, 1);
+    ASSERT_EQ(fed->falls.size(), 1u);
+    EXPECT_EQ(fed->falls[0], Direction::down);
+    // Placed at the feeder, to fall from there.
+    const engine::Vector2<float> offset = at(0, 2)->asLayeredSceneObject()->getWorldPosition() -
+                                          at(0, 1)->asLayeredSceneObject()->getWorldPosition();
+    EXPECT_EQ(fed->getPosition().x, offset.x);
+    EXPECT_EQ(fed->getPosition().y, offset.y);
+    frame(0.01f);
+    EXPECT_EQ(cellName(0, 0), "empty");  // filled only after its contents leave
+    empty(0, 1);
+    frame(0.01f);
+    EXPECT_EQ(cellName(0, 1), "fed");
+}
+
+TEST_F(Refill, NoCellIsFedWhileSpawningIsOff)
+{
+    empty(0, 1);
+    level->spawningAllowed = false;
+    frame(0.01f);
+    EXPECT_EQ(cellName(0, 1), "empty");
+}
+
+TEST_F(Refill, ASolidPotStopsTheFeeding)
+{
+    empty(2, 0);
+    frame(0.01f);
+    EXPECT_EQ(cellName(2, 0), "empty");
+}
+
+TEST_F(Refill, AHostPotWithAPoolFeedsBelowButIsNeverFilledFromAbove)
+{
+    empty(4, 0);
+    empty(4, 1);
+    frame(0.01f);
+    EXPECT_EQ(cellName(4, 0), "fed");
+    EXPECT_EQ(cellName(4, 1), "empty");
+    EXPECT_EQ(at(4, 2)->getNearestHostPot(Direction::down), nullptr);
+}
+
+TEST_F(Pots, AFeederWithoutItsPoolIsFatal)
+{
+    column(0, 1);
+    place(0, 1, describe({{"stayempty", "true"}, {"spawningpoolid", "nowhere"}}));
+    level->spawningAllowed = false;
+    start();
+    level->spawningAllowed = true;
+    // The level reports first when the board has no such pool; a level that
+    // answers null leaves the report to the pot.
+    EXPECT_EQ(testsupport::errorOf([&] { at(0, 1)->update(0.01f); }),
+              "Could not find Spawning Pool Instance \"nowhere\"!!");
+}
+
+// A pot with a tooltip over a cell: the tooltip states as the game manager,
+// the level and the player drive them.
+class PotTooltip : public Pots {
+protected:
+    void SetUp() override
+    {
+        place(0, 0, describe({{"tooltip", "clickme"}, {"tooltipdelay", "0.5"}}));
+        start();
+        pot = dynamic_cast<CPotBase*>(at(0, 0));
+        cell = cellAt(0, 0);
+        ASSERT_TRUE(pot && cell);
+    }
+    // Up to state 2: the tooltip attached and shown.
+    void showTooltip()
+    {
+        pot->setTooltip(tooltip);
+        pot->onTooltipShown(tooltip);
+        ASSERT_EQ(pot->getTooltipState(), 2);
+    }
+    CPotBase* pot = nullptr;
+    StubCell* cell = nullptr;
+    RefPtr<CountingTooltip> tooltip = new CountingTooltip;
+};
+
+TEST_F(PotTooltip, TheCountdownRunsUnlessHeldThenTheGameManagerIsAsked)
+{
+    frame(0.3f);
+    EXPECT_NEAR(pot->getTooltipCountdown(), 0.2f, 1e-5f);
+    level->tooltipHeld = true;
+    frame(0.3f);
+    EXPECT_NEAR(pot->getTooltipCountdown(), 0.2f, 1e-5f);
+    level->tooltipHeld = false;
+    level->potTooltipsAllowed = false;
+    frame(0.3f);
+    EXPECT_NEAR(pot->getTooltipCountdown(), 0.2f, 1e-5f);
+    level->potTooltipsAllowed = true;
+    frame(0.3f);
+    EXPECT_TRUE(gameMgr.tooltips.empty());
+    frame(0.01f);
+    ASSERT_EQ(gameMgr.tooltips.size(), 1u);
+    EXPECT_EQ(gameMgr.tooltips[0].trigger, "clickme");
+    EXPECT_EQ(gameMgr.tooltips[0].focus, static_cast<ITooltipFocus*>(pot));
+    EXPECT_EQ(pot->getTooltipState(), 0);
+
+    gameMgr.tooltipsAllowed = false;
+    frame(0.01f);
+    EXPECT_EQ(pot->getTooltipState(), 6);
+}
+
+TEST_F(PotTooltip, AClickOnTheShownTooltipWaitsForTheCellToRest)
+{
+    pot->setTooltip(tooltip);
+    pot->click(true);
+    EXPECT_TRUE(cell->clicks.empty());  // swallowed in state 1
+    pot->onTooltipShown(tooltip);
+
+    cell->idle = false;
+    pot->click(true);
+    EXPECT_EQ(cell->clicks, std::vector<bool>{false});  // always as the left button
+    EXPECT_EQ(pot->getTooltipState(), 4);
+    ASSERT_EQ(level->potTooltipsDone.size(), 1u);
+    EXPECT_EQ(level->potTooltipsDone[0], std::make_pair(false, static_cast<IPot*>(pot)));
+    pot->click(false);
+    EXPECT_EQ(cell->clicks.size(), 1u);  // swallowed in state 4
+
+    // The engine's update signal reaches the pot while it waits.
+    const int updates = cell->updates;
+    engine().emitUpdate(0.01f);
+    EXPECT_GT(cell->updates, updates);
+    EXPECT_EQ(pot->getTooltipState(), 4);
+
+    cell->idle = true;
+    const int recomputes = level->recomputes;
+    engine().emitUpdate(0.01f);
+    EXPECT_EQ(pot->getTooltipState(), 6);
+    EXPECT_EQ(tooltip->dismissals, 1);
+    EXPECT_EQ(level->recomputes, recomputes + 1);
+    ASSERT_EQ(level->potTooltipsDone.size(), 2u);
+    EXPECT_EQ(level->potTooltipsDone[1], std::make_pair(true, static_cast<IPot*>(pot)));
+    const int after = cell->updates;
+    engine().emitUpdate(0.01f);
+    EXPECT_EQ(cell->updates, after);  // no longer listening
+
+    pot->click(true);
+    EXPECT_EQ(cell->clicks.back(), true);
+}
+
+TEST_F(PotTooltip, ContentsThatLeaveWhileWaitingEndTheWait)
+{
+    showTooltip();
+    cell->idle = false;
+    pot->click(false);
+    ASSERT_EQ(pot->getTooltipState(), 4);
+    dynamic_cast<CNormalPot*>(pot)->releaseContents();
+    frame(0.01f);
+    EXPECT_EQ(pot->getTooltipState(), 6);
+    EXPECT_EQ(level->potTooltipsDone.back(), std::make_pair(true, static_cast<IPot*>(pot)));
+}
+
+TEST_F(PotTooltip, AClickDuringAFrenzyClosesTheTooltip)
+{
+    showTooltip();
+    level->clickFrenzy = true;
+    pot->click(false);
+    EXPECT_EQ(pot->getTooltipState(), 3);
+    EXPECT_EQ(tooltip->dismissals, 1);
+    EXPECT_TRUE(cell->clicks.empty());
+    pot->click(false);  // the tooltip object is still held
+    EXPECT_TRUE(cell->clicks.empty());
+    pot->clearTooltip(tooltip);
+    EXPECT_EQ(pot->getTooltipState(), 6);
+}
+
+TEST_F(PotTooltip, InTheClosedStateWithoutATooltipTheClickGoesThrough)
+{
+    pot->setTooltip(nullptr);
+    pot->onTooltipShown(nullptr);
+    level->clickFrenzy = true;
+    pot->click(false);
+    ASSERT_EQ(pot->getTooltipState(), 3);
+    pot->click(true);
+    EXPECT_EQ(pot->getTooltipState(), 6);
+    EXPECT_EQ(cell->clicks, std::vector<bool>{true});
+}
+
+TEST_F(PotTooltip, AClickOnAnEmptyPotEndsTheTooltip)
+{
+    showTooltip();
+    dynamic_cast<CNormalPot*>(pot)->releaseContents();
+    pot->click(false);
+    EXPECT_EQ(pot->getTooltipState(), 6);
+    EXPECT_TRUE(level->potTooltipsDone.empty());
+}
+
+TEST_F(PotTooltip, AnOverlayThatTakesClicksKeepsThemFromTheCell)
+{
+    pot->clearTooltip(nullptr);
+    gameMgr.overlayClicks = true;
+    pot->click(false);
+    EXPECT_TRUE(cell->clicks.empty());
+    gameMgr.overlayClicks = false;
+    pot->click(false);
+    EXPECT_EQ(cell->clicks.size(), 1u);
+    // Asking for the pot as a focus arms its tooltip again.
+    EXPECT_EQ(pot->asTooltipFocus(), static_cast<ITooltipFocus*>(pot));
+    EXPECT_EQ(pot->getTooltipState(), 0);
+}
+
+TEST_F(Pots, APotWithoutTooltipTextStartsDone)
+{
+    column(0, 1);
+    start();
+    EXPECT_EQ(dynamic_cast<CPotBase*>(at(0, 0))->getTooltipState(), 6);
+}
+
+// A 3x3 board: the flood search from (1, 1) with depth and criteria.
+class Flood : public Pots {
+protected:
+    void SetUp() override
+    {
+        for (int c = 0; c < 3; ++c)
+            column(c, 3);
+        start();
+    }
+    static bool notInColumn2(IPot* pot, const std::list<IPot*>&, void*)
+    {
+        int column = 0, row = 0;
+        pot->getBoardPosition(column, row);
+        return column != 2;
+    }
+    static bool isTarget(IPot* pot, const std::list<IPot*>&, void* target) { return pot == target; }
+};
+
+TEST_F(Flood, EveryPotIsEnteredOnce)
+{
+    PotFloodQuery query;
+    query.remainingDepth = 100;
+    EXPECT_FALSE(at(1, 1)->visit(query));
+    EXPECT_EQ(query.entered.size(), 9u);
+    EXPECT_EQ(std::set<IPot*>(query.entered.begin(), query.entered.end()).size(), 9u);
+    EXPECT_TRUE(query.chain.empty());
+    EXPECT_EQ(query.remainingDepth, 100);
+}
+
+TEST_F(Flood, CriteriaStopTheSearchAndTheGoalEndsIt)
+{
+    PotFloodQuery query;
+    query.remainingDepth = 100;
+    query.criteria.push_back({&Flood::notInColumn2, nullptr});
+    query.goal = &Flood::isTarget;
+    query.goalArgument = at(2, 2);
+    // (2, 2) is entered but fails the criteria, so the goal is never tested there.
+    EXPECT_FALSE(at(0, 0)->visit(query));
+    EXPECT_EQ(query.entered.size(), 9u);
+
+    PotFloodQuery reach;
+    reach.remainingDepth = 100;
+    reach.goal = &Flood::isTarget;
+    reach.goalArgument = at(2, 2);
+    EXPECT_TRUE(at(0, 0)->visit(reach));
+    EXPECT_EQ(reach.chain.front(), at(0, 0));
+    EXPECT_EQ(reach.chain.back(), at(2, 2));
+
+    PotFloodQuery shallow;
+    shallow.remainingDepth = 1;
+    EXPECT_FALSE(at(1, 1)->visit(shallow));
+    EXPECT_EQ(shallow.entered.size(), 1u);
+}
+
+TEST_F(Pots, SettledAsksTheContentsOnlyForDepthsZeroToTwo)
+{
+    column(0, 1);
+    start();
+    StubCell* cell = cellAt(0, 0);
+    cell->settled = false;
+    for (int depth : {0, 1, 2})
+        EXPECT_FALSE(at(0, 0)->isSettled(depth)) << depth;
+    EXPECT_TRUE(at(0, 0)->isSettled(5));
+    EXPECT_EQ(cell->settledDepths, (std::vector<int>{0, 1, 2}));
+    at(0, 0)->asHostPot()->releaseContents();
+    EXPECT_TRUE(at(0, 0)->isSettled(0));
 }
 
 } // namespace
