@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Vector2.h"
+#include "source/data/MessageMap.h"
 
 #include <string>
 
@@ -43,6 +44,8 @@ public:
     virtual void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) = 0;
     // Plays a theme sound while sounds are on; the play handle or null.
     virtual simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) = 0;
+    // The game's one map of named messages.
+    virtual MessageMap& getMessageMap() = 0;
 
 protected:
     ~IVornhelmApp() = default;

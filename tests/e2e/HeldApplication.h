@@ -46,6 +46,7 @@ public:
     ParticleSystem* spawnEffect(const std::string&, engine::Container*) override { return nullptr; }
     void spawnEffectAt(const std::string&, const engine::Vector2<float>&) override {}
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
+    MessageMap& getMessageMap() override { return messages_; }
 
 protected:
     // The program's part: built after the theme, released before it.
@@ -70,4 +71,5 @@ private:
     uint32_t seed_;
     bool logging_;
     int64_t startTicks_ = 0;
+    MessageMap messages_;
 };

@@ -57,6 +57,8 @@ public:
         return nullptr;
     }
 
+    MessageMap& getMessageMap() override { return messages; }
+
     Theme* theme = nullptr;          // not counted
     VornhelmScene* scene = nullptr;  // not counted
     std::string company = "Test Company";
@@ -67,6 +69,7 @@ public:
     std::vector<EffectAt> effectsAt;  // what spawnEffectAt was asked for
     std::vector<std::string> playedSounds;
     std::vector<SoundPlay> soundPlays;  // the same with volume and pitch
+    MessageMap messages;
 
 private:
     IVornhelmApp* previous_;
