@@ -1,0 +1,253 @@
+// The cell image layers in a layer stack: view modes, show conditions and
+// their groups, the delay, the auto-hide, the turns of the kinds and the
+// stack's own bookkeeping (states, lock, retention, lookups).
+#include "engine/Component.h"
+#include "engine/Container.h"
+#include "resources/Theme.h"
+#include "source/data/CellImageLayerDesc.h"
+#include "source/game/cells/CellImageLayerBase.h"
+#include "source/game/cells/CellImageLayerStack.h"
+#include "source/game/cells/CreateCellImageLayer.h"
+#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/TestSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Layers : public testsupport::HeadlessEngineTest {
+protected:
+    Layers()
+    {
+        app.theme = theme.get();
+        theme->addSurface("img", image.get());
+    }
+    ~Layers() override { app.theme = nullptr; }
+
+    // A descriptor with an image, shown under every mode unless changed.
+    RefPtr<CellImageLayerDesc> desc(const std::string& name = "layer")
+    {
+        RefPtr<CellImageLayerDesc> d = new CellImageLayerDesc;
+        d->name = name;
+        d->resource = "img";
+        d->viewModes = {"__all"};
+        descs.push_back(d);
+        return d;
+    }
+    // The layer added to the stack under its descriptor's name.
+    CellImageLayerBase* add(CellImageLayerDesc* d, CellImageLayerStack* into = nullptr)
+    {
+        CellImageLayerStack* target = into ? into : stack.get();
+        target->addLayer(d->name, d);
+        return dynamic_cast<CellImageLayerBase*>(target->getLayer(d->name));
+    }
+
+    testsupport::FakeVornhelmApp app;
+    RefPtr<Theme> theme = new Theme;
+    RefPtr<testsupport::TestSurface> image = new testsupport::TestSurface(8, 8, "img");
+    RefPtr<CellImageLayerStack> stack = new CellImageLayerStack;
+    std::vector<RefPtr<CellImageLayerDesc>> descs;
+};
+
+TEST_F(Layers, ViewModesMatchBySubstringAndAntiModesWin)
+{
+    const struct {
+        std::set<std::string> modes;
+        std::set<std::string> antiModes;
+        const char* state;
+        bool shown;
+    } cases[] = {
+        {{"energized"}, {}, "gold_energized", true},
+        {{"__all"}, {}, "whatever", true},
+        {{"energized"}, {"gold"}, "gold_energized", false},
+        {{"__all"}, {"__all"}, "normal", false},
+        {{}, {}, "normal", false},
+        {{"reward"}, {}, "normal", false},
+    };
+    for (const auto& c : cases) {
+        RefPtr<CellImageLayerStack> own = new CellImageLayerStack;
+        RefPtr<CellImageLayerDesc> d = desc();
+        d->viewModes = c.modes;
+        d->viewAntiModes = c.antiModes;
+        CellImageLayerBase* layer = add(d, own);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(own->setImageState(c.state));
+        EXPECT_EQ(layer->isShowing(), c.shown) << c.state;
+        EXPECT_EQ(layer->getSceneItem()->getParent() != nullptr, c.shown) << c.state;  // hidden: detached
+    }
+}
+
+TEST_F(Layers, TheSameModeTwiceIsRefused)
+{
+    CellImageLayerBase* layer = add(desc());
+    EXPECT_TRUE(layer->setViewMode("normal"));
+    EXPECT_FALSE(layer->setViewMode("normal"));
+    EXPECT_TRUE(layer->setViewMode("reward"));
+}
+
+TEST_F(Layers, ViewGroupsIgnoreModesAndNotInvertsACondition)
+{
+    RefPtr<CellImageLayerDesc> d = desc();
+    d->viewGroups = {"frozen"};
+    CellImageLayerBase* layer = add(d);
+    EXPECT_FALSE(layer->setViewMode("normal"));
+    stack->setImageState("normal");
+    EXPECT_FALSE(layer->isShowing());
+    EXPECT_TRUE(stack->setCondition("frozen", true));
+    EXPECT_TRUE(layer->isShowing());
+    EXPECT_TRUE(stack->setCondition("not_frozen", true));  // the same as frozen false
+    EXPECT_FALSE(layer->isShowing());
+    EXPECT_FALSE(stack->setCondition("unrelated", true));
+}
+
+TEST_F(Layers, ANotEntryStartsTrue)
+{
+    RefPtr<CellImageLayerDesc> d = desc();
+    d->viewGroups = {"not_frozen"};
+    CellImageLayerBase* layer = add(d);
+    EXPECT_EQ(layer->getTrueConditions(), std::set<std::string>{"not_frozen"});
+    stack->setImageState("normal");
+    EXPECT_TRUE(layer->isShowing());
+    stack->setCondition("frozen", true);
+    EXPECT_FALSE(layer->isShowing());
+}
+
+TEST_F(Layers, AGroupMemberClearsTheOthersAndAndNeedsEveryEntry)
+{
+    RefPtr<CellImageLayerDesc> metals = desc("metals");
+    metals->viewGroups = {"gold", "silver"};
+    CellImageLayerBase* either = add(metals);
+    RefPtr<CellImageLayerDesc> both = desc("both");
+    both->viewGroups = {"crossed", "singing"};
+    both->viewGroupCombine = CellImageLayerDesc::COMBINE_AND;
+    CellImageLayerBase* all = add(both);
+    stack->setImageState("normal");
+
+    stack->setCondition("gold", true);
+    stack->setCondition("silver", true);
+    EXPECT_EQ(either->getTrueConditions(), std::set<std::string>{"silver"});
+    EXPECT_TRUE(either->isShowing());
+
+    stack->setCondition("crossed", true);
+    EXPECT_FALSE(all->isShowing());
+    stack->setCondition("singing", true);
+    EXPECT_TRUE(all->isShowing());
+    stack->setCondition("singing", false);
+    EXPECT_FALSE(all->isShowing());
+}
+
+TEST_F(Layers, ADelayedLayerIsRetainedAndRevealedWhenItUnmasks)
+{
+    RefPtr<CellImageLayerDesc> d = desc();
+    d->delay = 0.5f;
+    d->revealSounds = {"ding"};
+    CellImageLayerBase* layer = add(d);
+    stack->setImageState("normal");
+    EXPECT_TRUE(layer->isRetained());
+    EXPECT_TRUE(layer->isActive());
+    EXPECT_EQ(stack->getActiveLayers().count(layer), 1u);
+    stack->update(0.3f);
+    EXPECT_FALSE(layer->isShowing());
+    EXPECT_TRUE(app.playedSounds.empty());
+    stack->update(0.3f);
+    EXPECT_TRUE(layer->isShowing());
+    EXPECT_EQ(app.playedSounds, std::vector<std::string>{"ding"});
+    stack->update(0.3f);
+    EXPECT_EQ(app.playedSounds.size(), 1u);  // revealed once
+}
+
+TEST_F(Layers, RotateThenSnapShowsTheTurnFromItsStartAndSnapsBack)
+{
+    RefPtr<CellImageLayerDesc> snap = desc("snap");
+    snap->onClick = CellImageLayerDesc::ONCLICK_ROTATESNAP;
+    RefPtr<CellImageLayerDesc> turn = desc("turn");
+    turn->onClick = CellImageLayerDesc::ONCLICK_ROTATE;
+    RefPtr<CellImageLayerDesc> still = desc("still");
+    still->rotation = 0.25f;
+    add(snap);
+    add(turn);
+    add(still);
+    stack->beginRotation(1.0f);
+    stack->setHostAngle(1.5f);
+    EXPECT_FLOAT_EQ(stack->findLayer("snap")->getRotation(), 0.5f);
+    EXPECT_FLOAT_EQ(stack->findLayer("turn")->getRotation(), 1.5f);
+    EXPECT_FLOAT_EQ(stack->findLayer("still")->getRotation(), 0.25f);
+    stack->endRotation(1.5f);
+    EXPECT_EQ(stack->findLayer("snap")->getRotation(), 0.0f);
+    EXPECT_FLOAT_EQ(stack->findLayer("turn")->getRotation(), 1.5f);
+}
+
+TEST_F(Layers, OnlyTheFourKindsMakeLayers)
+{
+    RefPtr<CellImageLayerDesc> d = desc();
+    d->onClick = 4;
+    EXPECT_EQ(createCellImageLayer(d), nullptr);
+    stack->addLayer("odd", d);
+    EXPECT_EQ(stack->getLayer("odd"), nullptr);
+}
+
+// --- the stack ------------------------------------------------------------------------------
+
+TEST_F(Layers, TheSameStateTwiceIsNoChangeAndALockedStackNeedsForce)
+{
+    add(desc());
+    EXPECT_TRUE(stack->setImageState("normal"));
+    EXPECT_FALSE(stack->setImageState("normal"));
+    EXPECT_FALSE(stack->setImageState(""));
+    stack->lockState(true);
+    EXPECT_FALSE(stack->setImageState("reward"));
+    EXPECT_EQ(stack->getImageState(), "normal");
+    EXPECT_TRUE(stack->setImageState("reward", true));
+}
+
+TEST_F(Layers, StatesJoinTheirNonEmptyParts)
+{
+    EXPECT_FALSE(stack->setImageStateFromThree("", "", ""));
+    EXPECT_TRUE(stack->setImageStateFromThree("a", "", "b"));
+    EXPECT_EQ(stack->getImageState(), "a_b");
+    EXPECT_TRUE(stack->setImageStateFromFour("gold", "", "energized", "", false));
+    EXPECT_EQ(stack->getImageState(), "gold_energized");
+}
+
+TEST_F(Layers, AHiddenPlainLayerIsDetachedAndAttachedAgainWhenShown)
+{
+    RefPtr<CellImageLayerDesc> d = desc("glow");
+    d->viewModes = {"energized"};
+    RefPtr<CellImageLayerDesc> path = desc("path");
+    path->viewModes = {};
+    CellImageLayerBase* glow = add(d);
+    add(path);
+    stack->setImageState("normal");
+    EXPECT_EQ(glow->getSceneItem()->getParent(), nullptr);
+    EXPECT_NE(stack->findLayer("path")->getParent(), nullptr);  // "path" is always kept
+    stack->setImageState("red_energized");
+    EXPECT_EQ(glow->getSceneItem()->getParent(), stack->getSceneItem());
+    EXPECT_TRUE(glow->isShowing());
+}
+
+TEST_F(Layers, LookupsRunDownTheChainAndTheFirstOfTwoNamesIsKept)
+{
+    RefPtr<CellImageLayerStack> second = new CellImageLayerStack;
+    stack->setNext(second);
+    RefPtr<CellImageLayerDesc> first = desc("twin");
+    RefPtr<CellImageLayerDesc> other = desc("twin");
+    add(first);
+    stack->addLayer("twin", other);
+    EXPECT_EQ(stack->getLayers().size(), 1u);
+    EXPECT_EQ(stack->getLayer("twin")->getDesc(), first.get());
+    add(desc("deep"), second);
+    EXPECT_EQ(stack->findLayer("deep"), second->getLayer("deep")->getSceneItem());
+    EXPECT_EQ(stack->findLayer("missing"), nullptr);
+
+    // The chain takes states and locks together.
+    EXPECT_TRUE(stack->setImageState("normal"));
+    EXPECT_EQ(second->getImageState(), "normal");
+    stack->lockState(true);
+    EXPECT_TRUE(second->isLocked());
+}
+
+} // namespace
