@@ -113,7 +113,13 @@ public:
     bool canBeZappedByMedusa() override { return true; }
     std::string getDebugName() override { return kind.name; }
     bool countsInPathLength() override { return true; }
-    void setSettleBlocker(const void*, bool) override {}
+    void setSettleBlocker(const void* blocker, bool add) override
+    {
+        if (add)
+            settleBlockers.insert(blocker);
+        else
+            settleBlockers.erase(blocker);
+    }
 
     // --- IPotContents ------------------------------------------------------------------------
     bool isFixed() override { return fixed; }
@@ -203,6 +209,7 @@ public:
     std::vector<Direction> falls;              // every fall, with its direction
     std::vector<std::pair<IPotContents*, float>> fadeSwitches;  // (old contents, speed)
     std::vector<int> settledDepths;            // every settled test's depth
+    std::set<const void*> settleBlockers;
     int imageStateUpdates = 0;
     int wheel = 0;
     bool skipUnregister = false;

@@ -11,6 +11,8 @@
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TestSurface.h"
+#include "tests/support/game/StubCell.h"
+#include "resources/ParticleSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,59 @@ TEST_F(Layers, OnlyTheFourKindsMakeLayers)
     EXPECT_EQ(createCellImageLayer(d), nullptr);
     stack->addLayer("odd", d);
     EXPECT_EQ(stack->getLayer("odd"), nullptr);
+}
+
+TEST_F(Layers, AutoHideSetsTheHideConditionsOnTheCellThenHides)
+{
+    RefPtr<testsupport::StubCell> cell = new testsupport::StubCell(nullptr, {});
+    stack->setHost(cell);
+    RefPtr<CellImageLayerDesc> zap = desc("zap");
+    zap->viewGroups = {"zapped"};
+    zap->autoHideTime = 1.0f;
+    zap->viewGroupsOnHide = {"burnt"};
+    RefPtr<CellImageLayerDesc> keep = desc("keep");
+    keep->viewGroups = {"kept"};
+    CellImageLayerBase* zapped = add(zap);
+    CellImageLayerBase* kept = add(keep);
+    stack->setImageState("normal");
+    stack->setCondition("zapped", true);
+    stack->setCondition("kept", true);
+    stack->update(0.5f);
+    EXPECT_TRUE(zapped->isShowing());
+    EXPECT_TRUE(cell->imageConditions.empty());
+    stack->update(0.6f);
+    EXPECT_FALSE(zapped->isShowing());
+    EXPECT_EQ(cell->imageConditions, std::set<std::string>{"burnt"});
+    stack->update(30.0f);
+    EXPECT_TRUE(kept->isShowing());  // "autohidetime" 0 never hides
+}
+
+TEST_F(Layers, AnEffectInTheLayerBlocksSettlingUntilTheLayerHides)
+{
+    app.spawner = [](const std::string&, engine::Container* layer) -> ParticleSystem* {
+        auto* effect = new ParticleSystem;
+        if (layer)
+            layer->addChild(effect);
+        return effect;
+    };
+    RefPtr<testsupport::StubCell> cell = new testsupport::StubCell(nullptr, {});
+    stack->setHost(cell);
+    RefPtr<CellImageLayerDesc> d = desc("sparks");
+    d->resource.clear();
+    d->fx = {"sparks"};
+    d->overlayFx = false;
+    d->viewModes = {"energized"};
+    CellImageLayerBase* layer = add(d);
+    stack->setImageState("red_energized");
+    stack->update(0.1f);
+    ASSERT_EQ(layer->getEffects().size(), 1u);
+    engine::Component* effect = layer->getEffects().front();
+    EXPECT_EQ(cell->settleBlockers.count(effect), 1u);
+    EXPECT_EQ(effect->getParent(), layer->getSceneItem());
+    stack->setImageState("normal");
+    EXPECT_TRUE(layer->getEffects().empty());
+    EXPECT_TRUE(cell->settleBlockers.empty());
+    EXPECT_FALSE(layer->isActive());
 }
 
 // --- the stack ------------------------------------------------------------------------------
