@@ -17,6 +17,7 @@ namespace simplesound {
 class SoundHandle;
 }
 class GenericScreen;
+class MouseCursorMgr;
 class IScenePositioned;
 class ParticleSystem;
 class Theme;
@@ -46,6 +47,8 @@ public:
     virtual simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) = 0;
     // The game's one map of named messages.
     virtual MessageMap& getMessageMap() = 0;
+    // The one cursor manager; null without one.
+    virtual MouseCursorMgr* getMouseCursorMgr() = 0;
 
 protected:
     ~IVornhelmApp() = default;

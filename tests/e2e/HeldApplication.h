@@ -47,6 +47,7 @@ public:
     void spawnEffectAt(const std::string&, const engine::Vector2<float>&) override {}
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
     MessageMap& getMessageMap() override { return messages_; }
+    MouseCursorMgr* getMouseCursorMgr() override { return nullptr; }
 
 protected:
     // The program's part: built after the theme, released before it.
