@@ -10,7 +10,10 @@
 #include "source/game/cells/CreateCellImageLayer.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestSurface.h"
+#include "resources/AnimatedImage.h"
+#include "source/game/cells/AnimatedCellImageLayer.h"
 #include "tests/support/game/StubCell.h"
 #include "resources/ParticleSystem.h"
 
@@ -243,6 +246,28 @@ TEST_F(Layers, AnEffectInTheLayerBlocksSettlingUntilTheLayerHides)
     EXPECT_TRUE(layer->getEffects().empty());
     EXPECT_TRUE(cell->settleBlockers.empty());
     EXPECT_FALSE(layer->isActive());
+}
+
+// An animation whose sequence has no frames once spun for ever in the frame
+// reduction; it shows the sequence's start frame instead.
+TEST_F(Layers, AnAnimatedLayerWithoutFramesDoesNotSpin)
+{
+    testsupport::TempDir dir;
+    engine().setBaseDirectory(dir.file("data"));
+    engine().setFilesOnly(true);
+    dir.write("data/anims/still.xml",
+              "<animations><animation name='turn' startFrame='0' endFrame='0' frameRate='10'/></animations>");
+    theme->addAnimData("still", "anims/still.xml", 0, 1.0f, engine::ALPHA_BLEND);
+    theme->addAnimation("still_turn", "still", "turn");
+    RefPtr<CellImageLayerDesc> d = desc("wheel");
+    d->resource = "still_turn";
+    d->onClick = CellImageLayerDesc::ONCLICK_ANIMATE;
+    auto* layer = dynamic_cast<AnimatedCellImageLayer*>(add(d));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->getFrameAnimation(), nullptr);
+    EXPECT_EQ(layer->getFrameAnimation()->getSequenceLength(), 0u);
+    stack->setHostAngle(2.0f);
+    EXPECT_EQ(layer->getFrameAnimation()->getSequenceFrame(), 0u);
 }
 
 // --- the stack ------------------------------------------------------------------------------
