@@ -15,6 +15,10 @@
 #include "resources/AnimatedImage.h"
 #include "source/game/cells/AnimatedCellImageLayer.h"
 #include "tests/support/game/StubCell.h"
+#include "tests/support/game/StandInLevel.h"
+#include "source/data/PathLengthMeterClass.h"
+#include "source/game/board/PathLengthMeter.h"
+#include "source/tools/VornhelmScene.h"
 #include "resources/ParticleSystem.h"
 
 #include <gtest/gtest.h>
@@ -246,6 +250,60 @@ TEST_F(Layers, AnEffectInTheLayerBlocksSettlingUntilTheLayerHides)
     EXPECT_TRUE(layer->getEffects().empty());
     EXPECT_TRUE(cell->settleBlockers.empty());
     EXPECT_FALSE(layer->isActive());
+}
+
+// A meter-pointing layer turns towards the meter's centre and stretches by
+// the distance over the cell class's height (300 without one).
+TEST_F(Layers, AMeterPointingLayerAimsAtTheMeterAndStretches)
+{
+    RefPtr<PathLengthMeterClass> meterClass = new PathLengthMeterClass;
+    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
+    level->setPathLengthMeter(new PathLengthMeter(meterClass.get()));
+    RefPtr<testsupport::StubCell> cell = new testsupport::StubCell(nullptr, {});
+    cell->level = level.get();
+    stack->setHost(cell);
+    RefPtr<CellImageLayerDesc> d = desc("beam");
+    d->plmSpecial = true;
+    d->scale = 2.0f;
+    CellImageLayerBase* beam = add(d);
+    const engine::Vector2<float> target = level->getPathLengthMeter()->getCenter();
+    const struct {
+        engine::Vector2<float> from;  // the stack's place relative to the meter's centre
+        float rotation;
+        float scaleX, scaleY;
+    } cases[] = {
+        {{0.0f, 600.0f}, 0.0f, 2.0f * (1.0f + 1.0f / 6.0f), 4.0f},      // straight up, twice the height
+        {{-300.0f, 0.0f}, 1.5707964f, 2.0f, 2.0f},                        // to the right, the height
+        {{150.0f, 0.0f}, -1.5707964f, 2.0f * (1.0f - 0.5f / 6.0f), 1.0f},  // to the left, half of it
+    };
+    stack->setImageState("normal");
+    for (const auto& c : cases) {
+        stack->getSceneItem()->setPosition(target + c.from);
+        stack->update(0.1f);
+        engine::Component* item = beam->getSceneItem();
+        EXPECT_NEAR(item->getRotation(), c.rotation, 1e-5f);
+        EXPECT_NEAR(item->getScale().x, c.scaleX, 1e-4f);
+        EXPECT_NEAR(item->getScale().y, c.scaleY, 1e-4f);
+        EXPECT_TRUE(item->getOwnFlags() & 0x80);
+    }
+    level->setPathLengthMeter(nullptr);
+}
+
+TEST_F(Layers, ARevealAddsToTheScenesShake)
+{
+    RefPtr<VornhelmScene> scene = new VornhelmScene(nullptr);
+    scene->shakeMagnitude = 1.0f;
+    scene->shakeDecay = 10.0f;
+    app.scene = scene.get();
+    RefPtr<CellImageLayerDesc> d = desc("quake");
+    d->screenShakePulseMag = 4.0f;
+    d->screenShakePulseFalloff = 30.0f;
+    add(d);
+    stack->setImageState("normal");
+    stack->update(0.1f);
+    EXPECT_EQ(scene->shakeMagnitude, 5.0f);
+    EXPECT_EQ(scene->shakeDecay, 20.0f);
+    app.scene = nullptr;
 }
 
 // An animation whose sequence has no frames once spun for ever in the frame
