@@ -255,6 +255,41 @@ TEST_F(Pots, SideCellsTakeThePathIDOfTheirHostNeighbours)
     EXPECT_EQ(dynamic_cast<StubCell*>(wide->getContents())->paths.at(0).first, "234");
 }
 
+// Scenario 1 on the board's own pots: three vertical spans, spacing 48x56.
+TEST_F(Pots, Scenario1OnRealPots)
+{
+    for (int c = 0; c < 3; ++c)
+        column(c, 3);
+    start();
+    const char* const around[] = {"1,2", "2,1", "2,0", "1,0", "0,0", "0,1"};
+    for (int side = 0; side < 6; ++side)
+        EXPECT_EQ(nameOf(at(1, 1)->getNeighbour(Direction::fromSide(side))), around[side]) << side;
+    const char* const corner[] = {"0,1", "1,1", "1,0", "none", "none", "none"};
+    for (int side = 0; side < 6; ++side)
+        EXPECT_EQ(nameOf(at(0, 0)->getNeighbour(Direction::fromSide(side))), corner[side]) << side;
+    EXPECT_EQ(nameOf(at(1, 2)->getNearestHostPot(Direction::down)), "1,1");
+
+    const struct {
+        float x, y;
+        const char* pot;
+    } points[] = {
+        {48, 28, "1,0"}, {48, 0, "1,1"}, {48, -28, "1,1"}, {96, -56, "2,1"}, {200, 0, "none"},
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(nameOf(click({p.x, p.y})), p.pot) << p.x << "," << p.y;
+    EXPECT_EQ(cellAt(1, 1)->clicks, (std::vector<bool>{false, false}));
+    EXPECT_EQ(cellAt(1, 0)->clicks, std::vector<bool>{false});
+
+    // Every pot is the level's and holds its first cell, drawn at the pot.
+    EXPECT_EQ(level->potsByTag["__any"].size(), 9u);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            ASSERT_NE(cellAt(c, r), nullptr) << c << "," << r;
+            EXPECT_EQ(cellAt(c, r)->getPot(), at(c, r));
+        }
+    EXPECT_TRUE(board->getPotSet().empty());
+}
+
 // Column 0: host pots at rows 0 and 1 under a dead feeder at row 2.
 // Column 2: a host pot, a solid pot, a feeder. Column 4: host pots at rows 0
 // and 2 with a feeding host pot between them.
