@@ -377,6 +377,24 @@ TEST_F(Pots, AFeederWithoutItsPoolIsFatal)
               "Could not find Spawning Pool Instance \"nowhere\"!!");
 }
 
+// A level that answers null itself leaves the report to the pot.
+class NullPoolLevel : public testsupport::StandInLevel {
+public:
+    CellSpawningPool* getSpawningPool(const std::string&) override { return nullptr; }
+};
+
+TEST_F(Pots, AFeederWhoseLevelHasNoPoolReportsItsName)
+{
+    place(0, 0, describe({{"stayempty", "true"}, {"spawningpoolid", "nowhere"}}));
+    RefPtr<NullPoolLevel> quiet = new NullPoolLevel;
+    RefPtr<Gameboard> own = new Gameboard(boardClass);
+    quiet->setBoard(own);
+    own->init(quiet);
+    EXPECT_EQ(testsupport::errorOf([&] { own->getPot(0, 0)->update(0.01f); }),
+              "COULD NOT FIND CELL SPAWNING POOL INSTANCE \"nowhere\"");
+    quiet->setBoard(nullptr);
+}
+
 // A pot with a tooltip over a cell: the tooltip states as the game manager,
 // the level and the player drive them.
 class PotTooltip : public Pots {
