@@ -179,12 +179,12 @@ TEST_F(Segments, EnergyIsTheTopLooksColourAndRank)
 {
     StubPathHost* h = host("h", "03");
     CBasePath* segment = segmentOf(h);
-    segment->pushImageClass("gold", nullptr, nullptr);
+    segment->pushImageClass("preview", nullptr, nullptr);
     EXPECT_TRUE(segment->isEnergized());
     EXPECT_EQ(h->energizeColour, "gold");
     EXPECT_EQ(segment->getEnergizeRank(), 1);
-    EXPECT_EQ(shown(segment->getEndpointImage(Direction::up)), "gold0");
-    segment->popImageClass("gold", nullptr);
+    EXPECT_EQ(shown(segment->getEndpointImage(Direction::up)), "preview0");
+    segment->popImageClass("preview", nullptr);
     EXPECT_FALSE(segment->isEnergized());
     EXPECT_EQ(h->energizeColour, "");
     EXPECT_EQ(segment->getEnergizeRank(), 0);
@@ -194,13 +194,13 @@ TEST_F(Segments, EnergyIsTheTopLooksColourAndRank)
 TEST_F(Segments, BlockingReplacesTheImageAndDropsPushedLooks)
 {
     CBasePath* segment = segmentOf(host("h", "03"));
-    segment->pushImageClass("gold", nullptr, nullptr);
+    segment->pushImageClass("preview", nullptr, nullptr);
     PathEndpointImage* before = segment->getEndpointImage(Direction::up);
     segment->setSideUnblocked(Direction::up, false);
     PathEndpointImage* after = segment->getEndpointImage(Direction::up);
     EXPECT_NE(after, before);
     EXPECT_EQ(shown(after), "plain0");
-    EXPECT_EQ(shown(segment->getEndpointImage(Direction::down)), "gold3");
+    EXPECT_EQ(shown(segment->getEndpointImage(Direction::down)), "preview3");
     EXPECT_EQ(segment->getEndpointContainer()->getChildCount(), 2u);
     // A blocked side takes no pushed look.
     segment->pushImageClass("silver", nullptr, nullptr);
@@ -246,13 +246,13 @@ TEST_F(Pops, AnIndestructibleCellBlocksTheSideAndKeepsTheDigit)
 {
     middle->kind.indestructible = true;
     CBasePath* segment = segmentOf(middle);
-    segment->pushImageClass("gold", nullptr, nullptr);
+    segment->pushImageClass("preview", nullptr, nullptr);
     segment->popUnusedEndpoints();
     EXPECT_EQ(segment->getPathID().text(), "03");
     EXPECT_EQ(sidesOf(segment), (std::vector<int>{0, 3}));
     EXPECT_EQ(segment->getBlockedSides().count(Direction::down), 1u);
     EXPECT_EQ(shown(segment->getEndpointImage(Direction::down)), "plain3");
-    EXPECT_EQ(shown(segment->getEndpointImage(Direction::up)), "gold0");
+    EXPECT_EQ(shown(segment->getEndpointImage(Direction::up)), "preview0");
 }
 
 TEST_F(Pops, PopAllTakesEverySide)
@@ -316,10 +316,10 @@ TEST_F(Segments, ActivationLinksAndNotifiesDeactivationSignalsAndUnlinks)
 TEST_F(Segments, ADeactivatedEnergizedSegmentIsRebuilt)
 {
     CBasePath* segment = segmentOf(host("h", "03"));
-    segment->pushImageClass("gold", nullptr, nullptr);
+    segment->pushImageClass("preview", nullptr, nullptr);
     segment->setActive(false);
     EXPECT_FALSE(segment->isEnergized());
-    EXPECT_EQ(shown(segment->getEndpointImage(Direction::up)), "gold0");
+    EXPECT_EQ(shown(segment->getEndpointImage(Direction::up)), "preview0");
 }
 
 TEST_F(Segments, DebugText)

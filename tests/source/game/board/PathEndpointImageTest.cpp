@@ -34,11 +34,11 @@ protected:
 
 TEST_F(Endpoints, OneRecordPerLookAndOnePopRemovesIt)
 {
-    ea->pushImageClass("gold");
-    ea->pushImageClass("gold");
+    ea->pushImageClass("preview");
+    ea->pushImageClass("preview");
     EXPECT_EQ(ea->getRecords().size(), 2u);
-    EXPECT_EQ(shown(ea), "gold0");
-    ea->popImageClass("gold");
+    EXPECT_EQ(shown(ea), "preview0");
+    ea->popImageClass("preview");
     EXPECT_EQ(ea->getRecords().size(), 1u);
     EXPECT_EQ(shown(ea), "plain0");
 }
@@ -46,11 +46,11 @@ TEST_F(Endpoints, OneRecordPerLookAndOnePopRemovesIt)
 TEST_F(Endpoints, OfEqualPrioritiesTheLaterPushedShows)
 {
     ea->pushImageClass("silver");
-    ea->pushImageClass("gold");
-    EXPECT_EQ(shown(ea), "gold0");
-    ea->popImageClass("gold");
-    ea->pushImageClass("gold");
-    EXPECT_EQ(shown(ea), "gold0");
+    ea->pushImageClass("preview");
+    EXPECT_EQ(shown(ea), "preview0");
+    ea->popImageClass("preview");
+    ea->pushImageClass("preview");
+    EXPECT_EQ(shown(ea), "preview0");
     ea->popImageClass("silver");
     ea->pushImageClass("silver");
     EXPECT_EQ(shown(ea), "silver0");
@@ -58,7 +58,7 @@ TEST_F(Endpoints, OfEqualPrioritiesTheLaterPushedShows)
 
 TEST_F(Endpoints, ALookWithoutAPictureForTheSideMakesNoRecord)
 {
-    addLook("sparse", 50.0f, {1});
+    addPathLook(theme.get(), "sparse", 50.0f, {1});
     ea->pushImageClass("sparse");
     EXPECT_EQ(ea->getRecords().size(), 1u);
     EXPECT_EQ(shown(ea), "plain0");
@@ -93,13 +93,13 @@ TEST_F(Endpoints, UnlinkingRestoresBothTopPictures)
 
 TEST_F(Endpoints, IncompatibleTopsJoinThroughTheFirstCompatiblePairBelow)
 {
-    ea->pushImageClass("gold");
+    ea->pushImageClass("preview");
     eb->pushImageClass("silver");
     ea->link(eb);
     EXPECT_EQ(shown(ea), "joint0");  // "plain" under both tops
     EXPECT_EQ(shown(eb), "");
-    gold->compatibleWith.insert("silver");
-    gold->connectionImages[0] = "joint0";
+    preview->compatibleWith.insert("silver");
+    preview->connectionImages[0] = "joint0";
     ea->refresh();
     EXPECT_TRUE(ea->isConnectionShown());
 }
@@ -108,10 +108,10 @@ TEST_F(Endpoints, NoCompatiblePairShowsBothTops)
 {
     ea->popImageClass("plain");
     eb->popImageClass("plain");
-    ea->pushImageClass("gold");
+    ea->pushImageClass("preview");
     eb->pushImageClass("silver");
     ea->link(eb);
-    EXPECT_EQ(shown(ea), "gold0");
+    EXPECT_EQ(shown(ea), "preview0");
     EXPECT_EQ(shown(eb), "silver3");
 }
 
@@ -139,7 +139,7 @@ protected:
     void SetUp() override
     {
         Endpoints::SetUp();
-        segmentOf(a)->pushImageClass("gold", nullptr, nullptr);
+        segmentOf(a)->pushImageClass("preview", nullptr, nullptr);
         segmentOf(b)->pushImageClass("silver", nullptr, nullptr);
         ea->link(eb);
     }
@@ -165,10 +165,10 @@ TEST_F(Clashes, RankOneIsToldItIsLowAgainstTwo)
 TEST_F(Clashes, EqualRanksOrATurningCellNeverClash)
 {
     segmentOf(b)->popImageClass("silver", nullptr);
-    segmentOf(b)->pushImageClass("gold", nullptr, nullptr);
+    segmentOf(b)->pushImageClass("preview", nullptr, nullptr);
     segmentOf(a)->update(0.01f);
     EXPECT_FALSE(ea->isClashing());
-    segmentOf(b)->popImageClass("gold", nullptr);
+    segmentOf(b)->popImageClass("preview", nullptr);
     segmentOf(b)->pushImageClass("silver", nullptr, nullptr);
     b->previewable = false;
     segmentOf(a)->update(0.01f);
@@ -200,7 +200,7 @@ TEST_F(Clashes, TheEffectShowsOnlyWhileTheBoardIsFullyOpaque)
 
 TEST_F(Clashes, ALookWithoutAClashEffectShowsNone)
 {
-    gold->clashFx.clear();
+    preview->clashFx.clear();
     segmentOf(a)->update(0.01f);
     EXPECT_EQ(ea->getClashEffect(), nullptr);
     EXPECT_EQ(childrenOf("underfx"), 0);

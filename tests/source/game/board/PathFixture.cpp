@@ -24,20 +24,12 @@ PathFixture::PathFixture()
         return effect.get();
     };
 
-    plain = addLook("plain", 0.0f);
-    plain->popFx = "endpointburst";
-    plain->clashFx = "clashsparks";
-    for (int side = 0; side < 3; ++side) {
-        const std::string joint = "joint" + std::to_string(side);
-        plain->connectionImages[side] = joint;
-        surfaces_.push_back(new testsupport::TestSurface(4, 4, joint));
-        theme->addSurface(joint, surfaces_.back().get());
-    }
-    gold = addLook("gold", 10.0f);
-    gold->energizeColour = "gold";
-    gold->energizeRank = 1;
-    gold->clashFx = "clashsparks";
-    silver = addLook("silver", 10.0f);
+    plain = addPathLooks(theme.get());
+    preview = findDataItemAs<PathImageClass>("preview");
+    // Rank 2 against the preview's 1, and no longer compatible with plain,
+    // so joints come from the looks below.
+    preview->compatibleWith.clear();
+    silver = addPathLook(theme.get(), "silver", 10.0f);
     silver->energizeColour = "silver";
     silver->energizeRank = 2;
     silver->clashFx = "clashsparks";
@@ -51,20 +43,6 @@ PathFixture::~PathFixture()
     app.scene = nullptr;
     app.theme = nullptr;
     app.spawner = nullptr;
-}
-
-PathImageClass* PathFixture::addLook(const std::string& name, float priority, const std::vector<int>& sides)
-{
-    RefPtr<PathImageClass> look = new PathImageClass;
-    look->overlayPriority = priority;
-    for (int side : sides) {
-        const std::string picture = name + std::to_string(side);
-        look->endpointImages[side] = picture;
-        surfaces_.push_back(new testsupport::TestSurface(4, 4, picture));
-        theme->addSurface(picture, surfaces_.back().get());
-    }
-    testData->addItem(dataItemKey<PathImageClass>(name), look);
-    return look.get();
 }
 
 testsupport::StubPathHost* PathFixture::host(const std::string& name, const std::string& pathID, bool active)

@@ -1,10 +1,10 @@
 // The fixture of the path segment and endpoint image tests: the board
 // scenario's data, application and stand-ins, a theme with a picture for
 // every look, side and joint, a scene with the "fx" and "underfx" layers,
-// three looks ("plain" with joints on sides 0-2 and its pop and clash
-// effects, "gold" of rank 1 and "silver" of rank 2, both at priority 10), the
-// path class "normal" in the "plain" look, and path hosts that carry
-// segments of it.
+// the scenarios' looks ("plain" with joints on sides 0-2 and its pop and
+// clash effects, "preview" of colour "gold" and rank 1) with "silver" of rank
+// 2 at the preview's priority (neither joins "plain"), the path class
+// "normal" in the "plain" look, and path hosts that carry segments of it.
 #pragma once
 
 #include "engine/RefPtr.h"
@@ -14,7 +14,6 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "source/game/board/CBasePath.h"
 #include "source/tools/VornhelmScene.h"
-#include "tests/support/TestSurface.h"
 #include "tests/support/game/BoardScenario.h"
 #include "tests/support/game/StubPathHost.h"
 
@@ -26,8 +25,6 @@ protected:
     PathFixture();
     ~PathFixture() override;
 
-    // A look with a picture "<name><side>" for every side listed.
-    PathImageClass* addLook(const std::string& name, float priority, const std::vector<int>& sides = {0, 1, 2, 3, 4, 5});
     // A host carrying a new active segment of "normal" with the path ID.
     testsupport::StubPathHost* host(const std::string& name, const std::string& pathID, bool active = true);
     CBasePath* segmentOf(testsupport::StubPathHost* host);
@@ -41,10 +38,7 @@ protected:
     RefPtr<VornhelmScene> scene;
     RefPtr<PathClass> pathClass = new PathClass;
     PathImageClass* plain;
-    PathImageClass* gold;
+    PathImageClass* preview;
     PathImageClass* silver;
     std::vector<RefPtr<testsupport::StubPathHost>> hosts;
-
-private:
-    std::vector<RefPtr<testsupport::TestSurface>> surfaces_;
 };

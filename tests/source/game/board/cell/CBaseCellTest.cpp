@@ -340,6 +340,22 @@ TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
     EXPECT_EQ(level->frenzyRewardedCells.count(cell), 1u);
 }
 
+TEST_F(Cells, AClashPlaysItsSoundOnceWhenItBegins)
+{
+    addSound(normal, "clashlow");
+    addSound(normal, "clashhigh");
+    cell->setClashing(true, true);
+    cell->update(0.01f);
+    cell->update(0.01f);
+    EXPECT_EQ(played("clashlow"), 1);
+    cell->setClashing(false, false);
+    cell->update(0.01f);
+    cell->setClashing(true, false);
+    cell->update(0.01f);
+    EXPECT_EQ(played("clashlow"), 1);
+    EXPECT_EQ(played("clashhigh"), 1);
+}
+
 TEST_F(Cells, ThePathMeterAdvancesOnceUntilTheCellIsReset)
 {
     cell->advancePathMeter();
