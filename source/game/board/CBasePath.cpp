@@ -12,16 +12,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-IGameCell* hostCellOf(ICellPathSegment* segment)
-{
-    IPathHost* host = segment ? segment->getHost() : nullptr;
-    return host ? host->asGameCell() : nullptr;
-}
-
-} // namespace
-
 CBasePath::CBasePath(PathClass* pathClass)
     : VornhelmClassInstance<PathClass>(pathClass),
       rank_(pathClass ? pathClass->constEnergizeRank : 0),
@@ -33,6 +23,12 @@ CBasePath::CBasePath(PathClass* pathClass)
 }
 
 CBasePath::~CBasePath() = default;
+
+IGameCell* CBasePath::hostCellOf(ICellPathSegment* segment)
+{
+    IPathHost* host = segment ? segment->getHost() : nullptr;
+    return host ? host->asGameCell() : nullptr;
+}
 
 INormalGameLevel* CBasePath::level()
 {

@@ -90,6 +90,9 @@ public:
     // Drops every endpoint and side set; the path ID becomes "invalid".
     virtual void clearPath();
 
+    // The cell of the segment's host, or null.
+    static IGameCell* hostCellOf(ICellPathSegment* segment);
+
     const EndpointMap& getEndpoints() const { return endpoints_; }
     const SideSet& getBlockedSides() const { return blockedSides_; }
     engine::Container* getEndpointContainer() const { return endpointContainer_.get(); }

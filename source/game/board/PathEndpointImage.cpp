@@ -8,6 +8,7 @@
 #include "source/data/PathImageClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
+#include "source/game/board/CBasePath.h"
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPathHost.h"
@@ -15,16 +16,6 @@
 #include "source/tools/VornhelmScene.h"
 
 #include <algorithm>
-
-namespace {
-
-IGameCell* hostCellOf(ICellPathSegment* segment)
-{
-    IPathHost* host = segment ? segment->getHost() : nullptr;
-    return host ? host->asGameCell() : nullptr;
-}
-
-} // namespace
 
 PathEndpointImage::PathEndpointImage(const Direction& side) : side_(side) {}
 
@@ -237,15 +228,15 @@ void PathEndpointImage::updateClash()
         partner_->clashing_ = clash;
         if (clash != was) {
             const bool lower = rank < theirs->getEnergizeRank();
-            if (IGameCell* cell = hostCellOf(owner_))
+            if (IGameCell* cell = CBasePath::hostCellOf(owner_))
                 cell->setClashing(clash, lower);
-            if (IGameCell* cell = hostCellOf(theirs))
+            if (IGameCell* cell = CBasePath::hostCellOf(theirs))
                 cell->setClashing(clash, !lower);
         }
     } else {
         clashing_ = false;
         if (was)
-            if (IGameCell* cell = hostCellOf(owner_))
+            if (IGameCell* cell = CBasePath::hostCellOf(owner_))
                 cell->setClashing(false, false);
     }
     updateClashEffect(level_, -1.0f);

@@ -77,7 +77,7 @@ void CBaseCell::FallingState::moveToNextPot()
         return;
     const engine::Vector2<float> world = c->getWorldPosition();
     // Between the two pots nobody else holds the cell.
-    RefPtr<CBaseCell> keep = c->getRefCount() > 0 ? c : nullptr;
+    const RefPtr<CBaseCell> keep = c->selfReference();
     fromHost->releaseContents();
     toHost->setContents(c);
     ILayeredSceneObject* toScene = to->asLayeredSceneObject();
