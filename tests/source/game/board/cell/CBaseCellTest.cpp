@@ -340,6 +340,18 @@ TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
     EXPECT_EQ(level->frenzyRewardedCells.count(cell), 1u);
 }
 
+TEST_F(Cells, TheLevelDoneSwitchPutsAScheduledLevelDoneCellInThePot)
+{
+    cells.add("cellonleveldone");
+    RefPtr<TestCell> old = cell;
+    cell->switchOnLevelDone(0.5f, 2.0f);
+    auto* done = dynamic_cast<TestCell*>(at(0, 1)->getContents());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->getCellClass()->name, "cellonleveldone");
+    EXPECT_EQ(stateOf(old.get()), "Condemned");
+    EXPECT_EQ(level->spawnRequests.back().pathSpec, "default");
+}
+
 TEST_F(Cells, AClashPlaysItsSoundOnceWhenItBegins)
 {
     addSound(normal, "clashlow");
