@@ -348,6 +348,12 @@ bool CBaseCell::isIdle()
     return !state || state->isIdle();
 }
 
+bool CBaseCell::isIdleAndAlone()
+{
+    GameCellState* state = getCurrentState();
+    return state && state->isIdle();
+}
+
 bool CBaseCell::isPreviewing()
 {
     GameCellState* state = getCurrentState();

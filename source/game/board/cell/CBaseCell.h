@@ -136,7 +136,7 @@ public:
     bool isLevelDoneSwitchComplete() override { return levelDoneSwitchComplete_; }
     bool isSettled(int depth) override;
     void collectNetworkCells(GameCellSet&) override {}
-    bool isIdleAndAlone() override { return isIdle(); }
+    bool isIdleAndAlone() override;
     bool isMouseOver() override { return mouseOver_; }
 
     // --- ITooltipFocus -----------------------------------------------------------------------

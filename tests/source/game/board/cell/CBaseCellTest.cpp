@@ -165,6 +165,9 @@ TEST_F(Cells, TheWheelClicksOncePerNotch)
     RefPtr<TestCell> loose = new TestCell(normal);
     loose->onMouseWheel(-1);
     EXPECT_EQ(stateOf(loose.get()), "none");
+    // Without a state a cell counts as idle, but not as idle and alone.
+    EXPECT_TRUE(loose->isIdle());
+    EXPECT_FALSE(loose->isIdleAndAlone());
 }
 
 TEST_F(Cells, MouseOverOnlyWhileIdleOrTurning)
