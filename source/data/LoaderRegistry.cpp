@@ -23,6 +23,7 @@
 #include "source/data/PathIDPoolClass.h"
 #include "source/data/PathImageClassLoader.h"
 #include "source/data/PathLengthMeterClassLoader.h"
+#include "source/data/UnlockProcessorClassLoader.h"
 #include "source/data/VornhelmAppClassLoader.h"
 #include "source/data/VornhelmDebugManagerClassLoader.h"
 #include "source/data/VornhelmGameMgrClassLoader.h"
@@ -79,7 +80,7 @@ void registerLoaders(LoaderRegistry& registry)
     registry.registerLoader<PathClassLoader>("pathclass");
     registry.registerLoader<PathImageClassLoader>("pathimageclass");
     registry.registerLoader<PathLengthMeterClassLoader>("pathlengthmeterclass");
-    //  5 "unlockprocessor"        UnlockProcessorClassLoader
+    registry.registerLoader<UnlockProcessorClassLoader>("unlockprocessor");
     registry.registerLoader<DataSetLoaderClassLoader>("datasetloader");
     registry.registerLoader<VornhelmHUDClassLoader>("hudclass");
     registry.registerLoader<VornhelmSceneClassLoader>("scene");
