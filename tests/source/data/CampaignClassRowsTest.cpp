@@ -2,16 +2,10 @@
 // classes, and the objects their classes make through their factory slots:
 // bound to the class, an invalid one destroyed.
 
-#include "engine/Object.h"
-#include "source/data/DataAccess.h"
-#include "source/data/DataErrorSuppression.h"
 #include "source/data/LoaderRegistry.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/UnlockProcessorClassLoader.h"
-#include "source/data/VornhelmClassInstance.h"
-#include "tests/source/data/DataFileTest.h"
-#include "tests/support/ErrorOf.h"
-#include "tests/support/ScopedFactorySlots.h"
+#include "tests/source/data/SlotInstanceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +13,6 @@
 
 namespace {
 
-using datatest::DataFileTest;
 
 TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
 {
@@ -38,19 +31,6 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
     }
 }
 
-// How many fake objects went (reset by each test).
-int g_destroyed = 0;
-
-template <class TClass>
-class FakeObject : public engine::Object, public VornhelmClassInstance<TClass> {
-public:
-    FakeObject(TClass* dataClass, bool isValid) : VornhelmClassInstance<TClass>(dataClass)
-    {
-        this->valid = isValid;
-    }
-    ~FakeObject() override { ++g_destroyed; }
-};
-
 template <class TClass>
 struct Element;
 #define VH_ELEMENT(TClass, xml)                        \
@@ -62,38 +42,14 @@ VH_ELEMENT(UnlockProcessorClass, R"xml(<unlockprocessor name="x"/>)xml");
 #undef VH_ELEMENT
 
 template <class TClass>
-class CampaignSlotInstances : public DataFileTest {
-protected:
-    void SetUp() override { g_destroyed = 0; }
-};
+class CampaignSlotInstances : public datatest::SlotInstanceTest<TClass> {};
 
 using SlotClasses = ::testing::Types<UnlockProcessorClass>;
 TYPED_TEST_SUITE(CampaignSlotInstances, SlotClasses);
 
 TYPED_TEST(CampaignSlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
 {
-    using TClass = TypeParam;
-    RefPtr<DataSet> set = this->loadText(std::string("<vornhelmdata>") + Element<TClass>::text + "</vornhelmdata>");
-    this->stack().push(set.get(), "");
-    TClass* dataClass = findDataItemAs<TClass>("x");
-    ASSERT_NE(dataClass, nullptr);
-
-    testsupport::ScopedFactorySlots slots;
-    slots.fill<TClass>([](TClass* c, void*) -> AbstractClassInstance* { return new FakeObject<TClass>(c, true); });
-    RefPtr<FakeObject<TClass>> made = instantiateClassRefAs<FakeObject<TClass>>("x");
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->getDataClass(), dataClass);
-
-    slots.fill<TClass>([](TClass* c, void*) -> AbstractClassInstance* { return new FakeObject<TClass>(c, false); });
-    const std::string key = dataItemKey<TClass>("x");
-    EXPECT_EQ(testsupport::errorOf([&] { instantiateClass(nullptr, key, nullptr); })
-                  .rfind("COULD NOT INSTANTIATE CLASS \"" + key + "\"", 0),
-              0u);
-    EXPECT_EQ(g_destroyed, 1);
-
-    slots.empty<TClass>();
-    DataErrorSuppression quiet;
-    EXPECT_EQ(instantiateClass(nullptr, key, nullptr), nullptr);
+    this->checkMadeThroughSlot(Element<TypeParam>::text);
 }
 
 } // namespace
