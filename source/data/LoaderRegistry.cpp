@@ -1,6 +1,8 @@
 #include "source/data/LoaderRegistry.h"
 
 #include "engine/StringUtil.h"
+#include "source/data/BonusLevelClassLoader.h"
+#include "source/data/BonusLevelThingySequenceClassLoader.h"
 #include "source/data/CellClassLoader.h"
 #include "source/data/CellRewardClassLoader.h"
 #include "source/data/CellRewardRandomClassLoader.h"
@@ -92,8 +94,8 @@ void registerLoaders(LoaderRegistry& registry)
     registry.registerLoader<VornhelmJournalClassLoader>("journalclass");
     // 15 "mapclass"               VornhelmMapClassLoader
     registry.registerLoader<VornhelmTooltipBackgroundSetClassLoader>("tooltipbackgroundset");
-    // 17 "bonuslevel"             BonusLevelClassLoader
-    // 18 "bonuslevelsequence"     BonusLevelThingySequenceClassLoader
+    registry.registerLoader<BonusLevelClassLoader>("bonuslevel");
+    registry.registerLoader<BonusLevelThingySequenceClassLoader>("bonuslevelsequence");
     registry.registerLoader<CellClassLoader>("cellclass");
     // 20 "gamelevel"              GameLevelClassLoader
     // 21 "chapter"                VornhelmChapterClassLoader

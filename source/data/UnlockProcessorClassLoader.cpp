@@ -27,11 +27,7 @@ void UnlockProcessorClassLoader::startItem(const engine::Params& a)
 {
     DataClassLoader::startItem(a);
     UnlockProcessorClass& c = *typedItem;
-    c.loopCompleteGraceTime = 0.5f;
-    c.rewardDelayRange = {0.5f, 0.9f};
-    c.preRewardDelay = 5.0f;
-    c.pathEndScoreEvent.clear();
-    c.tallySplat.clear();
+    // A new item holds the defaults; a base replaces them.
     inheritBaseClass(a, "UNLOCK PROCESSOR CLASS %s CANNOT FIND BASE CLASS %s");
 
     c.loopCompleteGraceTime = a.getFloat("loopcompletegracetime", c.loopCompleteGraceTime);

@@ -2,6 +2,10 @@
 // classes, and the objects their classes make through their factory slots:
 // bound to the class, an invalid one destroyed.
 
+#include "source/data/BonusLevelClass.h"
+#include "source/data/BonusLevelClassLoader.h"
+#include "source/data/BonusLevelThingySequenceClass.h"
+#include "source/data/BonusLevelThingySequenceClassLoader.h"
 #include "source/data/LoaderRegistry.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/UnlockProcessorClassLoader.h"
@@ -24,6 +28,8 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
     };
     const Row rows[] = {
         {"unlockprocessor", "unlockprocessorclass", &UnlockProcessorClassLoader::create},
+        {"bonuslevel", "bonuslevelclass", &BonusLevelClassLoader::create},
+        {"bonuslevelsequence", "bonuslevelthingysequenceclass", &BonusLevelThingySequenceClassLoader::create},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
@@ -39,12 +45,14 @@ struct Element;
         static constexpr const char* text = xml;       \
     }
 VH_ELEMENT(UnlockProcessorClass, R"xml(<unlockprocessor name="x"/>)xml");
+VH_ELEMENT(BonusLevelClass, R"xml(<bonuslevel name="x"/>)xml");
+VH_ELEMENT(BonusLevelThingySequenceClass, R"xml(<bonuslevelsequence name="x"/>)xml");
 #undef VH_ELEMENT
 
 template <class TClass>
 class CampaignSlotInstances : public datatest::SlotInstanceTest<TClass> {};
 
-using SlotClasses = ::testing::Types<UnlockProcessorClass>;
+using SlotClasses = ::testing::Types<UnlockProcessorClass, BonusLevelClass, BonusLevelThingySequenceClass>;
 TYPED_TEST_SUITE(CampaignSlotInstances, SlotClasses);
 
 TYPED_TEST(CampaignSlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
