@@ -11,6 +11,7 @@
 #include "source/data/ClickFrenzyMeterClassLoader.h"
 #include "source/data/CoinScaleClassLoader.h"
 #include "source/data/DataSetLoaderClassLoader.h"
+#include "source/data/GameLevelClassLoader.h"
 #include "source/data/GameModeClassLoader.h"
 #include "source/data/GameStatsClassLoader.h"
 #include "source/data/GameStatsScreenClassLoader.h"
@@ -97,7 +98,7 @@ void registerLoaders(LoaderRegistry& registry)
     registry.registerLoader<BonusLevelClassLoader>("bonuslevel");
     registry.registerLoader<BonusLevelThingySequenceClassLoader>("bonuslevelsequence");
     registry.registerLoader<CellClassLoader>("cellclass");
-    // 20 "gamelevel"              GameLevelClassLoader
+    registry.registerLoader<GameLevelClassLoader>("gamelevel");
     // 21 "chapter"                VornhelmChapterClassLoader
     registry.registerLoader<CellSpawningPoolClassLoader>("cellspawningpoolclass");
     registry.registerLoader<ParamSequenceClassLoader<PathIDPoolClass>>("pathidpoolclass");

@@ -6,6 +6,8 @@
 #include "source/data/BonusLevelClassLoader.h"
 #include "source/data/BonusLevelThingySequenceClass.h"
 #include "source/data/BonusLevelThingySequenceClassLoader.h"
+#include "source/data/GameLevelClass.h"
+#include "source/data/GameLevelClassLoader.h"
 #include "source/data/LoaderRegistry.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/UnlockProcessorClassLoader.h"
@@ -30,6 +32,7 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
         {"unlockprocessor", "unlockprocessorclass", &UnlockProcessorClassLoader::create},
         {"bonuslevel", "bonuslevelclass", &BonusLevelClassLoader::create},
         {"bonuslevelsequence", "bonuslevelthingysequenceclass", &BonusLevelThingySequenceClassLoader::create},
+        {"gamelevel", "gamelevelclass", &GameLevelClassLoader::create},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
@@ -46,13 +49,14 @@ struct Element;
     }
 VH_ELEMENT(UnlockProcessorClass, R"xml(<unlockprocessor name="x"/>)xml");
 VH_ELEMENT(BonusLevelClass, R"xml(<bonuslevel name="x"/>)xml");
+VH_ELEMENT(GameLevelClass, R"xml(<gamelevel name="x"/>)xml");
 VH_ELEMENT(BonusLevelThingySequenceClass, R"xml(<bonuslevelsequence name="x"/>)xml");
 #undef VH_ELEMENT
 
 template <class TClass>
 class CampaignSlotInstances : public datatest::SlotInstanceTest<TClass> {};
 
-using SlotClasses = ::testing::Types<UnlockProcessorClass, BonusLevelClass, BonusLevelThingySequenceClass>;
+using SlotClasses = ::testing::Types<UnlockProcessorClass, BonusLevelClass, BonusLevelThingySequenceClass, GameLevelClass>;
 TYPED_TEST_SUITE(CampaignSlotInstances, SlotClasses);
 
 TYPED_TEST(CampaignSlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
