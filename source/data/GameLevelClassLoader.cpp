@@ -209,12 +209,7 @@ bool GameLevelClassLoader::onBoard(const engine::Params& a)
         board.set("name", "leveldefault");
     RefPtr<DataSet>& privateSet = typedItem->privateDataSet;
     if (privateSetInherited) {
-        // The base's set stays the base's: this level's boards go into a set
-        // of its own that starts with the base's boards.
-        RefPtr<DataSet> own = new DataSet(kPrivateSetPrefix + itemName, dataSet->isVerbose());
-        own->addItemsOf(*privateSet);
-        own->setParent(dataSet);
-        privateSet = own;
+        ownInheritedPrivateSet(privateSet, kPrivateSetPrefix);
         privateSetInherited = false;
     }
     return handOffNestedElement<GameboardClass>("board", board, privateSet, kPrivateSetPrefix);

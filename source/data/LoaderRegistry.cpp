@@ -28,6 +28,7 @@
 #include "source/data/PathLengthMeterClassLoader.h"
 #include "source/data/UnlockProcessorClassLoader.h"
 #include "source/data/VornhelmAppClassLoader.h"
+#include "source/data/VornhelmChapterClassLoader.h"
 #include "source/data/VornhelmDebugManagerClassLoader.h"
 #include "source/data/VornhelmGameMgrClassLoader.h"
 #include "source/data/VornhelmHUDClassLoader.h"
@@ -99,7 +100,7 @@ void registerLoaders(LoaderRegistry& registry)
     registry.registerLoader<BonusLevelThingySequenceClassLoader>("bonuslevelsequence");
     registry.registerLoader<CellClassLoader>("cellclass");
     registry.registerLoader<GameLevelClassLoader>("gamelevel");
-    // 21 "chapter"                VornhelmChapterClassLoader
+    registry.registerLoader<VornhelmChapterClassLoader>("chapter");
     registry.registerLoader<CellSpawningPoolClassLoader>("cellspawningpoolclass");
     registry.registerLoader<ParamSequenceClassLoader<PathIDPoolClass>>("pathidpoolclass");
     registry.registerLoader<GameStringClassLoader>("gamestring");

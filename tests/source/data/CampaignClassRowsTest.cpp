@@ -11,6 +11,7 @@
 #include "source/data/LoaderRegistry.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/UnlockProcessorClassLoader.h"
+#include "source/data/VornhelmChapterClassLoader.h"
 #include "tests/source/data/SlotInstanceTest.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,7 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
         {"bonuslevel", "bonuslevelclass", &BonusLevelClassLoader::create},
         {"bonuslevelsequence", "bonuslevelthingysequenceclass", &BonusLevelThingySequenceClassLoader::create},
         {"gamelevel", "gamelevelclass", &GameLevelClassLoader::create},
+        {"chapter", "vornhelmchapterclass", &VornhelmChapterClassLoader::create},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
