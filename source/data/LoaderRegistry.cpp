@@ -33,6 +33,7 @@
 #include "source/data/VornhelmGameMgrClassLoader.h"
 #include "source/data/VornhelmHUDClassLoader.h"
 #include "source/data/VornhelmJournalClassLoader.h"
+#include "source/data/VornhelmMapClassLoader.h"
 #include "source/data/VornhelmSceneClassLoader.h"
 #include "source/data/VornhelmScoringEventClassLoader.h"
 #include "source/data/VornhelmSoundClassLoader.h"
@@ -94,7 +95,7 @@ void registerLoaders(LoaderRegistry& registry)
     registry.registerLoader<VornhelmGameMgrClassLoader>("gameoptions");
     registry.registerLoader<VornhelmAppClassLoader>("appoptions");
     registry.registerLoader<VornhelmJournalClassLoader>("journalclass");
-    // 15 "mapclass"               VornhelmMapClassLoader
+    registry.registerLoader<VornhelmMapClassLoader>("mapclass");
     registry.registerLoader<VornhelmTooltipBackgroundSetClassLoader>("tooltipbackgroundset");
     registry.registerLoader<BonusLevelClassLoader>("bonuslevel");
     registry.registerLoader<BonusLevelThingySequenceClassLoader>("bonuslevelsequence");

@@ -12,6 +12,7 @@
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/UnlockProcessorClassLoader.h"
 #include "source/data/VornhelmChapterClassLoader.h"
+#include "source/data/VornhelmMapClassLoader.h"
 #include "tests/source/data/SlotInstanceTest.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
         {"bonuslevelsequence", "bonuslevelthingysequenceclass", &BonusLevelThingySequenceClassLoader::create},
         {"gamelevel", "gamelevelclass", &GameLevelClassLoader::create},
         {"chapter", "vornhelmchapterclass", &VornhelmChapterClassLoader::create},
+        {"mapclass", "vornhelmmapclass", &VornhelmMapClassLoader::create},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;

@@ -17,6 +17,7 @@
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmJournalClass.h"
+#include "source/data/VornhelmMapClass.h"
 #include "source/data/VornhelmTooltipClass.h"
 #include "tests/support/DataSetStackTest.h"
 #include "tests/support/ErrorOf.h"
@@ -78,7 +79,7 @@ protected:
 using Kinds = ::testing::Types<Kind<VornhelmAppClass, true>, Kind<HighScoreScreenClass, true>,
                                Kind<GameModeClass, true>, Kind<GameStatsClass, true>,
                                Kind<VornhelmGameMgrClass, true>, Kind<VornhelmJournalClass, true>,
-                               Kind<VornhelmChapterClass, true>,
+                               Kind<VornhelmChapterClass, true>, Kind<VornhelmMapClass, true>,
                                Kind<VornhelmDebugManagerClass, false>, Kind<MouseCursorMgrClass, false>,
                                Kind<VornhelmTooltipClass, false>, Kind<GameStatsScreenClass, false>>;
 TYPED_TEST_SUITE(ShellClassFactory, Kinds);
