@@ -28,6 +28,7 @@
 #include "source/data/PathLengthMeterClassLoader.h"
 #include "source/data/UnlockProcessorClassLoader.h"
 #include "source/data/VornhelmAppClassLoader.h"
+#include "source/data/VornhelmBuildingClassLoader.h"
 #include "source/data/VornhelmChapterClassLoader.h"
 #include "source/data/VornhelmDebugManagerClassLoader.h"
 #include "source/data/VornhelmGameMgrClassLoader.h"
@@ -80,7 +81,6 @@ LoaderRegistry& getLoaderRegistry()
 void registerLoaders(LoaderRegistry& registry)
 {
     // One row per data class, in the order of the loader table: tag, loader.
-    // The rows still commented out come with their classes.
     registry.registerLoader<MidasDudeClassLoader>("midasdudeclass");
     registry.registerLoader<PathClassLoader>("pathclass");
     registry.registerLoader<PathImageClassLoader>("pathimageclass");
@@ -91,7 +91,7 @@ void registerLoaders(LoaderRegistry& registry)
     registry.registerLoader<VornhelmSceneClassLoader>("scene");
     registry.registerLoader<VornhelmTooltipClassLoader>("tooltip");
     registry.registerLoader<GameboardClassLoader>("board");
-    // 11 "buildingscript"         VornhelmBuildingClassLoader
+    registry.registerLoader<VornhelmBuildingClassLoader>("buildingscript");
     registry.registerLoader<VornhelmGameMgrClassLoader>("gameoptions");
     registry.registerLoader<VornhelmAppClassLoader>("appoptions");
     registry.registerLoader<VornhelmJournalClassLoader>("journalclass");

@@ -11,6 +11,7 @@
 #include "source/data/LoaderRegistry.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/UnlockProcessorClassLoader.h"
+#include "source/data/VornhelmBuildingClassLoader.h"
 #include "source/data/VornhelmChapterClassLoader.h"
 #include "source/data/VornhelmMapClassLoader.h"
 #include "tests/source/data/SlotInstanceTest.h"
@@ -25,6 +26,9 @@ namespace {
 TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
 {
     const LoaderRegistry& registry = getLoaderRegistry();
+    // Every data class of the game has its row now.
+    EXPECT_EQ(registry.getByTag().size(), 38u);
+    EXPECT_EQ(registry.getByClassName().size(), 38u);
     struct Row {
         const char* tag;
         std::string className;
@@ -37,6 +41,7 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
         {"gamelevel", "gamelevelclass", &GameLevelClassLoader::create},
         {"chapter", "vornhelmchapterclass", &VornhelmChapterClassLoader::create},
         {"mapclass", "vornhelmmapclass", &VornhelmMapClassLoader::create},
+        {"buildingscript", "vornhelmbuildingclass", &VornhelmBuildingClassLoader::create},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;

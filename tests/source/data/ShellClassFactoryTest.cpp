@@ -12,6 +12,7 @@
 #include "source/data/HighScoreScreenClass.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmBuildingClass.h"
 #include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmClassInstance.h"
 #include "source/data/VornhelmDebugManagerClass.h"
@@ -80,6 +81,7 @@ using Kinds = ::testing::Types<Kind<VornhelmAppClass, true>, Kind<HighScoreScree
                                Kind<GameModeClass, true>, Kind<GameStatsClass, true>,
                                Kind<VornhelmGameMgrClass, true>, Kind<VornhelmJournalClass, true>,
                                Kind<VornhelmChapterClass, true>, Kind<VornhelmMapClass, true>,
+                               Kind<VornhelmBuildingClass, true>,
                                Kind<VornhelmDebugManagerClass, false>, Kind<MouseCursorMgrClass, false>,
                                Kind<VornhelmTooltipClass, false>, Kind<GameStatsScreenClass, false>>;
 TYPED_TEST_SUITE(ShellClassFactory, Kinds);
