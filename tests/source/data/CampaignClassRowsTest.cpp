@@ -20,8 +20,12 @@
 
 #include <string>
 
-namespace {
+VH_SLOT_ELEMENT(UnlockProcessorClass, R"xml(<unlockprocessor name="x"/>)xml");
+VH_SLOT_ELEMENT(BonusLevelClass, R"xml(<bonuslevel name="x"/>)xml");
+VH_SLOT_ELEMENT(GameLevelClass, R"xml(<gamelevel name="x"/>)xml");
+VH_SLOT_ELEMENT(BonusLevelThingySequenceClass, R"xml(<bonuslevelsequence name="x"/>)xml");
 
+namespace {
 
 TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
 {
@@ -29,12 +33,7 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
     // Every data class of the game has its row now.
     EXPECT_EQ(registry.getByTag().size(), 38u);
     EXPECT_EQ(registry.getByClassName().size(), 38u);
-    struct Row {
-        const char* tag;
-        std::string className;
-        LoaderFactory factory;
-    };
-    const Row rows[] = {
+    datatest::expectLoaderRows({
         {"unlockprocessor", "unlockprocessorclass", &UnlockProcessorClassLoader::create},
         {"bonuslevel", "bonuslevelclass", &BonusLevelClassLoader::create},
         {"bonuslevelsequence", "bonuslevelthingysequenceclass", &BonusLevelThingySequenceClassLoader::create},
@@ -42,25 +41,9 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
         {"chapter", "vornhelmchapterclass", &VornhelmChapterClassLoader::create},
         {"mapclass", "vornhelmmapclass", &VornhelmMapClassLoader::create},
         {"buildingscript", "vornhelmbuildingclass", &VornhelmBuildingClassLoader::create},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
-        EXPECT_EQ(registry.findByClassName(row.className), row.factory) << row.tag;
-    }
+    });
 }
 
-template <class TClass>
-struct Element;
-#define VH_ELEMENT(TClass, xml)                        \
-    template <>                                        \
-    struct Element<TClass> {                           \
-        static constexpr const char* text = xml;       \
-    }
-VH_ELEMENT(UnlockProcessorClass, R"xml(<unlockprocessor name="x"/>)xml");
-VH_ELEMENT(BonusLevelClass, R"xml(<bonuslevel name="x"/>)xml");
-VH_ELEMENT(GameLevelClass, R"xml(<gamelevel name="x"/>)xml");
-VH_ELEMENT(BonusLevelThingySequenceClass, R"xml(<bonuslevelsequence name="x"/>)xml");
-#undef VH_ELEMENT
 
 template <class TClass>
 class CampaignSlotInstances : public datatest::SlotInstanceTest<TClass> {};
@@ -70,7 +53,7 @@ TYPED_TEST_SUITE(CampaignSlotInstances, SlotClasses);
 
 TYPED_TEST(CampaignSlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
 {
-    this->checkMadeThroughSlot(Element<TypeParam>::text);
+    this->checkMadeThroughSlot();
 }
 
 } // namespace

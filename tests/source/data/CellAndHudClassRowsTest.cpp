@@ -33,19 +33,23 @@
 
 #include <string>
 
+VH_SLOT_ELEMENT(CellClass, R"xml(<cellclass name="x"/>)xml");
+VH_SLOT_ELEMENT(CellRewardClass, R"xml(<cellreward name="x"/>)xml");
+VH_SLOT_ELEMENT(CellRewardSequenceClass, R"xml(<cellrewardsequence name="x"/>)xml");
+VH_SLOT_ELEMENT(VornhelmScoringEventClass, R"xml(<scoringevent name="x"/>)xml");
+VH_SLOT_ELEMENT(CoinScaleClass, R"xml(<coinscale name="x"/>)xml");
+VH_SLOT_ELEMENT(ClickFrenzyMeterClass, R"xml(<clickfrenzymeter name="x"/>)xml");
+VH_SLOT_ELEMENT(GameTimerClass, R"xml(<gametimer name="x"/>)xml");
+VH_SLOT_ELEMENT(VornhelmHUDClass, R"xml(<hudclass name="x" layoutfile="hud.xml"/>)xml");
+VH_SLOT_ELEMENT(MidasDudeClass, R"xml(<midasdudeclass name="x"/>)xml");
+
 namespace {
 
 using datatest::DataFileTest;
 
 TEST(CellAndHudClassRows, EachTagAndClassNameGivesTheClassesLoader)
 {
-    const LoaderRegistry& registry = getLoaderRegistry();
-    struct Row {
-        const char* tag;
-        std::string className;
-        LoaderFactory factory;
-    };
-    const Row rows[] = {
+    datatest::expectLoaderRows({
         {"midasdudeclass", "midasdudeclass", &MidasDudeClassLoader::create},
         {"hudclass", "vornhelmhudclass", &VornhelmHUDClassLoader::create},
         {"cellclass", "cellclass", &CellClassLoader::create},
@@ -56,30 +60,9 @@ TEST(CellAndHudClassRows, EachTagAndClassNameGivesTheClassesLoader)
         {"scoringevent", "vornhelmscoringeventclass", &VornhelmScoringEventClassLoader::create},
         {"coinscale", "coinscaleclass", &CoinScaleClassLoader::create},
         {"gametimer", "gametimerclass", &GameTimerClassLoader::create},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
-        EXPECT_EQ(registry.findByClassName(row.className), row.factory) << row.tag;
-    }
+    });
 }
 
-template <class TClass>
-struct Element;
-#define VH_ELEMENT(TClass, xml)                        \
-    template <>                                        \
-    struct Element<TClass> {                           \
-        static constexpr const char* text = xml;       \
-    }
-VH_ELEMENT(CellClass, R"xml(<cellclass name="x"/>)xml");
-VH_ELEMENT(CellRewardClass, R"xml(<cellreward name="x"/>)xml");
-VH_ELEMENT(CellRewardSequenceClass, R"xml(<cellrewardsequence name="x"/>)xml");
-VH_ELEMENT(VornhelmScoringEventClass, R"xml(<scoringevent name="x"/>)xml");
-VH_ELEMENT(CoinScaleClass, R"xml(<coinscale name="x"/>)xml");
-VH_ELEMENT(ClickFrenzyMeterClass, R"xml(<clickfrenzymeter name="x"/>)xml");
-VH_ELEMENT(GameTimerClass, R"xml(<gametimer name="x"/>)xml");
-VH_ELEMENT(VornhelmHUDClass, R"xml(<hudclass name="x" layoutfile="hud.xml"/>)xml");
-VH_ELEMENT(MidasDudeClass, R"xml(<midasdudeclass name="x"/>)xml");
-#undef VH_ELEMENT
 
 template <class TClass>
 class SlotInstances : public datatest::SlotInstanceTest<TClass> {};
@@ -91,7 +74,7 @@ TYPED_TEST_SUITE(SlotInstances, SlotClasses);
 
 TYPED_TEST(SlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
 {
-    this->checkMadeThroughSlot(Element<TypeParam>::text);
+    this->checkMadeThroughSlot();
 }
 
 TEST_F(DataFileTest, ARandomRewardChoiceIsAPlainItemThatMakesNothing)

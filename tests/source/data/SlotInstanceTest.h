@@ -1,5 +1,7 @@
-// The fixture of tests that make a data class's object through its factory
-// slot: the element (one item named "x") is read, the slot filled with a fake
+// The checks of a data class's loader row and of the object its class makes
+// through its factory slot. Rows: the registry gives each tag and class name
+// the class's loader. Objects: the class's element (one item named "x",
+// declared with VH_SLOT_ELEMENT) is read, the slot filled with a fake
 // object, and the object checked to be bound to the class, an invalid one
 // destroyed and reported, and an empty slot to make nothing.
 #pragma once
@@ -7,6 +9,7 @@
 #include "engine/Object.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataErrorSuppression.h"
+#include "source/data/LoaderRegistry.h"
 #include "source/data/VornhelmClassInstance.h"
 #include "tests/source/data/DataFileTest.h"
 #include "tests/support/ErrorOf.h"
@@ -14,9 +17,34 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace datatest {
+
+struct LoaderRow {
+    const char* tag;
+    std::string className;
+    LoaderFactory factory;
+};
+
+inline void expectLoaderRows(std::initializer_list<LoaderRow> rows)
+{
+    const LoaderRegistry& registry = getLoaderRegistry();
+    for (const LoaderRow& row : rows) {
+        EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
+        EXPECT_EQ(registry.findByClassName(row.className), row.factory) << row.tag;
+    }
+}
+
+// The element of class T that the slot check reads.
+template <class T>
+struct SlotElement;
+#define VH_SLOT_ELEMENT(TClass, xml)                   \
+    template <>                                        \
+    struct datatest::SlotElement<TClass> {             \
+        static constexpr const char* text = xml;       \
+    }
 
 // How many slot objects went (reset by each test).
 inline int g_slotObjectsDestroyed = 0;
@@ -33,9 +61,9 @@ class SlotInstanceTest : public DataFileTest {
 protected:
     void SetUp() override { g_slotObjectsDestroyed = 0; }
 
-    void checkMadeThroughSlot(const std::string& element)
+    void checkMadeThroughSlot()
     {
-        RefPtr<DataSet> set = loadText("<vornhelmdata>" + element + "</vornhelmdata>");
+        RefPtr<DataSet> set = loadText(std::string("<vornhelmdata>") + SlotElement<TClass>::text + "</vornhelmdata>");
         stack().push(set.get(), "");
         TClass* dataClass = findDataItemAs<TClass>("x");
         ASSERT_NE(dataClass, nullptr);
