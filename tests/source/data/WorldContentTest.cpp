@@ -1,0 +1,92 @@
+// The game's campaign data around the levels (config/data/world.xml) loads
+// through the "main" list above "baseset" as the game loads it: the unlock
+// processor, the bonus level with its thingy script and motion paths, and
+// the world maps, with the theme entries they show.
+
+#include "resources/Theme.h"
+#include "source/data/BonusLevelClass.h"
+#include "source/data/BonusLevelThingySequenceClass.h"
+#include "source/data/DataAccess.h"
+#include "source/data/UnlockProcessorClass.h"
+#include "source/data/VornhelmMapClass.h"
+#include "tests/source/data/GameDataTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+namespace {
+
+class WorldContent : public datatest::GameData {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(loadAndPush("baseset"));
+        ASSERT_TRUE(loadAndPush("main"));
+    }
+};
+
+TEST_P(WorldContent, TheUnlockProcessorBonusLevelAndMapsLoadWithoutAWarning)
+{
+    for (const char* bad : {"WARNING", "ERROR"})
+        EXPECT_EQ(engine().getLog().find(bad), std::string::npos) << engine().getLog();
+    const UnlockProcessorClass* unlock = findDataItemAs<UnlockProcessorClass>("default");
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->endpointBonuses.size(), 7u);
+    EXPECT_EQ(unlock->sparkles.size(), 2u);
+
+    const BonusLevelClass* bonus = findDataItemAs<BonusLevelClass>("bonus1");
+    ASSERT_NE(bonus, nullptr);
+    const BonusLevelThingySequenceClass* sequence =
+        findDataItemAs<BonusLevelThingySequenceClass>(bonus->bonusLevelSequence);
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(sequence->thingyDefs.size(), 3u);
+    for (const auto& [time, events] : sequence->events)
+        for (const auto& event : events)
+            EXPECT_EQ(sequence->thingyDefs.count(event->thingy), 1u) << event->thingy;
+
+    const VornhelmMapClass* map = findDataItemAs<VornhelmMapClass>("std");
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->spline, nullptr);
+    EXPECT_EQ(map->chapterKeypoints.at(true).at("ch1"), "ch1");
+    EXPECT_EQ(map->chapterKeypoints.at(false).at("hero2"), "ch2");
+    EXPECT_EQ(map->bonusLevelStatueAttach.at("bonus1"), "statue_0");
+    const VornhelmMapClass* select = findDataItemAs<VornhelmMapClass>("chapterselect");
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->spline, map->spline);
+    EXPECT_TRUE(select->allowBuildingSelect);
+}
+
+TEST_P(WorldContent, TheThemeHasWhatTheyShowAndPlay)
+{
+    std::set<std::string> images;
+    const BonusLevelClass* bonus = findDataItemAs<BonusLevelClass>("bonus1");
+    ASSERT_NE(bonus, nullptr);
+    images.insert({bonus->thingyImg, bonus->goldThingyImg});
+    for (const auto& [name, thingy] : findDataItemAs<BonusLevelThingySequenceClass>("bonus1seq")->thingyDefs)
+        images.insert(thingy->img);
+    for (const auto& [sparkle, total] : findDataItemAs<UnlockProcessorClass>("default")->sparkles.getItems())
+        images.insert(sparkle->img);
+    // Surfaces need a display; the entries are looked for in the theme file.
+    std::ifstream file(std::string(VH_GAMEDATA_DIR) + "/config/themes/base.xml");
+    const std::string themeText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(themeText.empty());
+    for (const std::string& image : images)
+        EXPECT_NE(themeText.find("name=\"" + image + "\""), std::string::npos) << image;
+    EXPECT_NE(themeText.find("name=\"" + bonus->potFx + "\""), std::string::npos);
+
+    Theme* theme = getCurrentTheme();
+    ASSERT_NE(theme, nullptr);
+    const VornhelmMapClass* map = findDataItemAs<VornhelmMapClass>("std");
+    for (const std::string& sound : {bonus->perfectSound, bonus->failSound, map->buildingSound, map->walkingSound,
+                                     map->buildingRevealedSound})
+        EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, WorldContent, ::testing::Values(datatest::Source::LOOSE_FILES),
+                         datatest::sourceName);
+
+} // namespace
