@@ -7,7 +7,11 @@
 #include "source/data/BonusLevelClass.h"
 #include "source/data/BonusLevelThingySequenceClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/GameLevelClass.h"
+#include "source/data/GameboardClass.h"
 #include "source/data/UnlockProcessorClass.h"
+#include "source/data/VornhelmBuildingClass.h"
+#include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmMapClass.h"
 #include "tests/source/data/GameDataTest.h"
 
@@ -84,6 +88,36 @@ TEST_P(WorldContent, TheThemeHasWhatTheyShowAndPlay)
     for (const std::string& sound : {bonus->perfectSound, bonus->failSound, map->buildingSound, map->walkingSound,
                                      map->buildingRevealedSound})
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+}
+
+TEST_P(WorldContent, ChaptersTheirLevelsAndBuildingsLoad)
+{
+    for (const char* bad : {"WARNING", "ERROR"})
+        EXPECT_EQ(engine().getLog().find(bad), std::string::npos) << engine().getLog();
+    for (const char* name : {"ch1", "ch2", "hero1", "hero2"}) {
+        VornhelmChapterClass* chapter = findDataItemAs<VornhelmChapterClass>(name);
+        ASSERT_NE(chapter, nullptr) << name;
+        ASSERT_NE(chapter->privateLevels, nullptr) << name;
+        for (const std::string& levelName : chapter->levelProgression) {
+            if (levelName == "__bonus")
+                continue;
+            GameLevelClass* level = findDataItemAs<GameLevelClass>(levelName, chapter->privateLevels.get());
+            ASSERT_NE(level, nullptr) << name << " " << levelName;
+            EXPECT_EQ(level->isTimed(), name[0] == 'h') << name << " " << levelName;
+            EXPECT_EQ(level->jackpotTarget, 3);
+            DataSet* boards = level->privateDataSet ? level->privateDataSet.get() : chapter->privateLevels.get();
+            GameboardClass* board = findDataItemAs<GameboardClass>(level->boardId, boards);
+            ASSERT_NE(board, nullptr) << levelName;
+            EXPECT_EQ(board->cellSpawningPools.count("__default"), 1u);
+            EXPECT_EQ(board->cellSpawningPools.count("special"), 1u);
+        }
+    }
+    EXPECT_EQ(findDataItemAs<VornhelmChapterClass>("hero1")->mapKeypoint, "ch1");
+    for (const char* name : {"ch1b", "ch2b"}) {
+        const VornhelmBuildingClass* building = findDataItemAs<VornhelmBuildingClass>(name);
+        ASSERT_NE(building, nullptr) << name;
+        EXPECT_EQ(building->tiers.size(), 5u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, WorldContent, ::testing::Values(datatest::Source::LOOSE_FILES),
