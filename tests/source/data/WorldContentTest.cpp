@@ -120,6 +120,30 @@ TEST_P(WorldContent, ChaptersTheirLevelsAndBuildingsLoad)
     }
 }
 
+// The bonus level funds the bonus tier; the chapter's bonus slot turns it
+// into one of the tier's statues, which a statue raises only with coins, the
+// bounds it throws them from and the rank "__default" it shows.
+TEST_P(WorldContent, TheBonusLevelsTierIsABonusTierWithAStatueForEverySlot)
+{
+    const BonusLevelClass* bonus = findDataItemAs<BonusLevelClass>("bonus1");
+    ASSERT_NE(bonus, nullptr);
+    for (const char* name : {"ch1b", "ch2b"}) {
+        const VornhelmBuildingClass* building = findDataItemAs<VornhelmBuildingClass>(name);
+        ASSERT_NE(building, nullptr) << name;
+        EXPECT_EQ(building->bonusTiers, std::set<std::string>{bonus->buildingTierName}) << name;
+        EXPECT_EQ(building->tiers.count(bonus->buildingTierName), 0u) << "only its statues are tiers";
+        ASSERT_EQ(building->maxBonusStatues, 2) << name;
+        for (const char* statue : {"statue_0", "statue_1"}) {
+            ASSERT_EQ(building->tiers.count(statue), 1u) << name << " " << statue;
+            const VornhelmBuildingTierClass& tier = *building->tiers.at(statue);
+            EXPECT_GT(tier.bonusCoins, 0) << name << " " << statue;
+            EXPECT_FALSE(tier.boundsComponent.empty()) << name << " " << statue;
+            ASSERT_EQ(tier.ranks.count("__default"), 1u) << name << " " << statue;
+            EXPECT_EQ(tier.ranks.at("__default")->mainComponents, std::set<std::string>{statue});
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, WorldContent, ::testing::Values(datatest::Source::LOOSE_FILES),
                          datatest::sourceName);
 
