@@ -22,6 +22,12 @@ bool sameRgb(const uint8_t* a, const uint8_t* b);
 // Empty when the red, green and blue of the two pictures agree; else how
 // many pixels differ and where the first one is.
 std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual);
+// How many pixels of the rectangle differ in red, green or blue between two
+// pictures of one size (the rectangle lies inside both).
+int changedIn(const tools::PngImage& a, const tools::PngImage& b, int x0, int y0, int width, int height);
+// Runs an xdotool command ("%w" stands for the window id); true when it
+// succeeded.
+bool runXdotool(const std::string& window, const std::string& arguments);
 
 class HeldWindowProgram {
 public:
