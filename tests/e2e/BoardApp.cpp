@@ -29,10 +29,12 @@
 #include "source/game/factories/GameFactories.h"
 #include "tests/e2e/BoardScript.h"
 #include "tests/e2e/HeldApplication.h"
+#include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/game/StandInLevel.h"
 #include "ui/MouseCursorMgr.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -60,6 +62,7 @@ private:
     void buildContent() override
     {
         registerGameFactories();
+        bootstrap_.emplace();
         if (!loadAndPush("baseset") || !loadAndPush("main")) {
             engine_->quit(4);
             return;
@@ -110,10 +113,7 @@ private:
         boardRoot_ = nullptr;
         root_ = nullptr;
         gameTheme_ = nullptr;
-        if (DataSetStack* stack = replaceDataSetStack(nullptr)) {
-            stack->removeAll();
-            delete stack;
-        }
+        bootstrap_.reset();
     }
 
     // Loads the named dataset list above the stack's top and pushes it.
@@ -181,12 +181,8 @@ private:
 
     void onUpdate(engine::UpdateContext*) override
     {
-        if (!goesOn() || !level_)
-            return;
-        if (!files_.letGo())
-            return;
-        if (files_.current() >= kHoldCount)
-            return;  // the show is over: the last picture stays
+        if (!takesStep(kHoldCount) || !level_)
+            return;  // after the show the last picture stays
         ++frame_;
         if (frame_ >= kFirstAdvance && frame_ < kFirstAdvance + kAdvances)
             level_->advancePathMeter();
@@ -204,6 +200,8 @@ private:
         }
     }
 
+    // The dataset stack, from the root set that the first use bootstraps.
+    std::optional<testsupport::ScopedRootBootstrap> bootstrap_;
     Theme* gameTheme_ = nullptr;  // the top dataset's
     RefPtr<engine::Container> root_;
     RefPtr<engine::Container> boardRoot_;

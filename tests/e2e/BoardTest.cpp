@@ -33,7 +33,6 @@ using std::chrono::milliseconds;
 using testsupport::changedIn;
 using testsupport::HeldWindowProgram;
 using testsupport::ProgramLog;
-using testsupport::rgbDifference;
 using tools::PngImage;
 
 // The window position of the centre of pot (column, row): odd columns sit
@@ -133,13 +132,8 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
     ASSERT_GT(program.process().pid(), 0);
     const ProgramLog log(dir.file("home/board_app.log"));
     for (int k = 0; k < kHoldCount; ++k) {
-        ASSERT_TRUE(program.waitFor("ready" + std::to_string(k)))
-            << "no hold " << k << "; exit code " << program.process().wait(milliseconds(0)) << "\n"
-            << log.text();
-        HeldWindowProgram::Held held = program.capture(k);
-        shots.push_back(held.shot);
-        EXPECT_EQ(rgbDifference(held.back, held.shot), "") << "hold " << k;
-        program.release(k);
+        shots.push_back(program.takeHold(k));
+        ASSERT_GT(shots.back().width(), 0) << log.text();
     }
     ASSERT_TRUE(log.waitFor("READY"));
 

@@ -66,6 +66,9 @@ protected:
 
     // Quits once the test asks or the time is up; false then.
     bool goesOn();
+    // Whether time takes a step this frame: the program goes on, no hold
+    // lasts, and of the show's holdCount holds some are still to come.
+    bool takesStep(int holdCount) { return goesOn() && files_.letGo() && files_.current() < holdCount; }
 
     engine::Engine* engine_ = nullptr;
     HoldFiles files_;

@@ -27,7 +27,6 @@ using std::chrono::milliseconds;
 using testsupport::changedIn;
 using testsupport::HeldWindowProgram;
 using testsupport::ProgramLog;
-using testsupport::rgbDifference;
 using tools::PngImage;
 
 class KitchenSinkWindow : public ::testing::Test {
@@ -49,11 +48,7 @@ protected:
     PngImage held(HeldWindowProgram& program, int k)
     {
         program.requestHold(k);
-        EXPECT_TRUE(program.waitFor("ready" + std::to_string(k))) << "no hold " << k;
-        HeldWindowProgram::Held picture = program.capture(k);
-        EXPECT_EQ(rgbDifference(picture.back, picture.shot), "") << "hold " << k;
-        program.release(k);
-        return picture.shot;
+        return program.takeHold(k);
     }
 
     testsupport::TempDir dir;

@@ -113,6 +113,25 @@ void HeldWindowProgram::release(int k)
     touch(out_.file("go" + std::to_string(k)));
 }
 
+tools::PngImage HeldWindowProgram::takeHold(int k)
+{
+    if (!waitFor("ready" + std::to_string(k))) {
+        ADD_FAILURE() << "no hold " << k << "; exit code " << program_.wait(std::chrono::milliseconds(0));
+        return {};
+    }
+    Held held;
+    try {
+        held = capture(k);
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << "hold " << k << ": " << error.what();
+        release(k);
+        return {};
+    }
+    EXPECT_EQ(rgbDifference(held.back, held.shot), "") << "hold " << k;
+    release(k);
+    return held.shot;
+}
+
 int HeldWindowProgram::quit(std::chrono::milliseconds timeout)
 {
     touch(out_.file("quit"));

@@ -54,6 +54,10 @@ public:
     // window; std::runtime_error when either cannot be had.
     Held capture(int k);
     void release(int k);
+    // Waits for ready<k>, captures, and checks (a test failure otherwise)
+    // that the window shows exactly the saved back surface; then lets the
+    // program go on. The screenshot, or an empty picture when there is none.
+    tools::PngImage takeHold(int k);
     // Writes quit and waits for the exit code.
     int quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
