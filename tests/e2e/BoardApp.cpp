@@ -159,14 +159,15 @@ private:
     }
 
     // Standing in for the cells: "overcell" while the pointer is over a pot
-    // that can hold a cell.
+    // that can hold a cell. The hovered pot is logged once the cursor is
+    // chosen.
     void onMouseMove(const engine::Vector2<int>& point)
     {
         if (!board_ || !cursors_)
             return;
         const engine::Vector2<float> local{static_cast<float>(point.x - kBoardX), static_cast<float>(point.y - kBoardY)};
         board_->updateHover(local);
-        IPot* pot = board_->getPotAt(local);
+        IPot* pot = board_->getHoveredPot();
         const bool overCell = pot && pot->asHostPot();
         if (overCell != overCell_) {
             overCell_ = overCell;
@@ -176,6 +177,17 @@ private:
         if (shown && shown != loggedCursor_) {
             loggedCursor_ = shown;
             engine_->log("POINTER %s\n", shown->hardwareCursorImg.c_str());
+        }
+        if (pot != loggedPot_ || !potLogged_) {
+            loggedPot_ = pot;
+            potLogged_ = true;
+            int column = 0, row = 0;
+            if (pot)
+                pot->getBoardPosition(column, row);
+            if (pot)
+                engine_->log("HOVER %d,%d\n", column, row);
+            else
+                engine_->log("HOVER none\n");
         }
     }
 
@@ -210,6 +222,8 @@ private:
     RefPtr<PathLengthMeter> meter_;
     RefPtr<MouseCursorMgr> cursors_;
     const MouseCursorEntry* loggedCursor_ = nullptr;
+    IPot* loggedPot_ = nullptr;  // not counted
+    bool potLogged_ = false;
     bool overCell_ = false;
     bool ready_ = false;
     int frame_ = 0;

@@ -46,7 +46,9 @@ constexpr int kHoldCount = 2;
 
 // Log lines (each followed by a line end): "READY" once the board is up and
 // the first frame drawn; "POINTER <image>" whenever the cursor manager
-// shows another cursor. Standing in for the cells, which are not made here, the
+// shows another cursor; "HOVER <column>,<row>" or "HOVER none" when the
+// pointer comes to another pot or off the pots (after the cursor is chosen
+// for it). Standing in for the cells, which are not made here, the
 // program asks the cursor manager for "overcell" while the pointer is over a
 // pot that can hold a cell, and withdraws it when the pointer leaves.
 //

@@ -5,7 +5,7 @@
 // meter's pillar stands where it is put, and the scripted advances light
 // exactly the first five lamps. With the pointer over a pot that can hold a
 // cell the cursor manager shows the turn cursor, and the X server shows it
-// too (XFixes); over the plug it keeps it. The program's log has no warning. Needs
+// too (XFixes); over the plug and off the pots it keeps it. The program's log has no warning. Needs
 // the X server of the test run (DISPLAY) and holds the display lock of the
 // window tests while it runs.
 #include "tests/e2e/BoardScript.h"
@@ -170,22 +170,31 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
     }
     EXPECT_EQ(changedIn(dark, lit, 0, 0, kMeterX - 40, 600), 0) << "only the meter changes";
 
-    // The pointer over an empty host pot: the turn cursor. Over the plug,
-    // which holds no cell, no cursor matches, so the turn cursor stays.
+    // Off the pots the system cursor shows; over an empty host pot, the
+    // turn cursor. Over the plug, which can hold no cell, and off the pots
+    // again no cursor matches, so the turn cursor stays.
     const std::string window = program.window();
     ASSERT_FALSE(window.empty()) << "no visible window of the program";
+    const auto pointAt = [&](int px, int py) {
+        return testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(px) + " " + std::to_string(py));
+    };
     potCentre(0, 2, x, y);
-    ASSERT_TRUE(testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(x - 60) + " " +
-                                                    std::to_string(y)));
+    ASSERT_TRUE(pointAt(x - 60, y));
+    ASSERT_TRUE(log.waitFor("HOVER none")) << log.text();
     EXPECT_FALSE(showsArt(testsupport::shownCursor(display), turn)) << "the turn cursor off the board";
     potCentre(1, 1, x, y);
-    ASSERT_TRUE(testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(x) + " " + std::to_string(y)));
-    EXPECT_TRUE(log.waitFor("POINTER cursor_turn")) << log.text();
+    ASSERT_TRUE(pointAt(x, y));
+    ASSERT_TRUE(log.waitFor("HOVER 1,1")) << log.text();
+    EXPECT_EQ(log.count("POINTER cursor_turn"), 1) << log.text();
     EXPECT_TRUE(cursorBecomes(display, turn)) << "the X server does not show the turn cursor";
     potCentre(kPlugColumn, kPlugRow, x, y);
-    ASSERT_TRUE(testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(x) + " " + std::to_string(y)));
-    potCentre(3, 1, x, y);
-    ASSERT_TRUE(testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(x) + " " + std::to_string(y)));
+    ASSERT_TRUE(pointAt(x, y));
+    ASSERT_TRUE(log.waitFor("HOVER " + std::to_string(kPlugColumn) + "," + std::to_string(kPlugRow))) << log.text();
+    EXPECT_TRUE(showsArt(testsupport::shownCursor(display), turn)) << "over the plug";
+    potCentre(0, 2, x, y);
+    ASSERT_TRUE(pointAt(x - 60, y));
+    ASSERT_TRUE(log.waitFor("HOVER none", 2)) << log.text();
+    EXPECT_TRUE(showsArt(testsupport::shownCursor(display), turn)) << "off the pots again";
 
     ASSERT_EQ(program.quit(), 0);
     int cursorLines = 0;

@@ -38,12 +38,12 @@ int ProgramLog::count(const std::string& line) const
     return n;
 }
 
-bool ProgramLog::waitFor(const std::string& line) const
+bool ProgramLog::waitFor(const std::string& line, int times) const
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (count(line) == 0 && std::chrono::steady_clock::now() < end)
+    while (count(line) < times && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    return count(line) > 0;
+    return count(line) >= times;
 }
 
 } // namespace testsupport

@@ -14,8 +14,8 @@ public:
     // Every line so far, without its line end ("\r\n" or "\n").
     std::vector<std::string> lines() const;
     int count(const std::string& line) const;
-    // True once the line is there (within 20 seconds).
-    bool waitFor(const std::string& line) const;
+    // True once the line is there the number of times (within 20 seconds).
+    bool waitFor(const std::string& line, int times = 1) const;
     // The whole text so far.
     std::string text() const;
 
