@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Vector2.h"
+#include "source/data/MessageMap.h"
 
 #include <string>
 
@@ -16,6 +17,7 @@ namespace simplesound {
 class SoundHandle;
 }
 class GenericScreen;
+class MouseCursorMgr;
 class IScenePositioned;
 class ParticleSystem;
 class Theme;
@@ -43,6 +45,10 @@ public:
     virtual void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) = 0;
     // Plays a theme sound while sounds are on; the play handle or null.
     virtual simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) = 0;
+    // The game's one map of named messages.
+    virtual MessageMap& getMessageMap() = 0;
+    // The one cursor manager; null without one.
+    virtual MouseCursorMgr* getMouseCursorMgr() = 0;
 
 protected:
     ~IVornhelmApp() = default;

@@ -1,7 +1,7 @@
 // A stand-in for the application's service interface in tests: it hands out
-// a settable theme and scene, records throttle switches, played sounds with
-// their volume and pitch and the names and places of effects, and spawns
-// effects through a settable function. While it lives it is the process-wide
+// a settable theme, scene and cursor manager, records throttle switches,
+// played sounds with their volume and pitch and the names and places of
+// effects, and spawns effects through a settable function. While it lives it is the process-wide
 // application (getVornhelmApp()).
 #pragma once
 
@@ -57,6 +57,9 @@ public:
         return nullptr;
     }
 
+    MessageMap& getMessageMap() override { return messages; }
+    MouseCursorMgr* getMouseCursorMgr() override { return cursorMgr; }
+
     Theme* theme = nullptr;          // not counted
     VornhelmScene* scene = nullptr;  // not counted
     std::string company = "Test Company";
@@ -67,6 +70,8 @@ public:
     std::vector<EffectAt> effectsAt;  // what spawnEffectAt was asked for
     std::vector<std::string> playedSounds;
     std::vector<SoundPlay> soundPlays;  // the same with volume and pitch
+    MessageMap messages;
+    MouseCursorMgr* cursorMgr = nullptr;  // not counted
 
 private:
     IVornhelmApp* previous_;

@@ -6,6 +6,7 @@
 #include "source/data/GameboardClass.h"
 #include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/PathIDPool.h"
+#include "source/game/board/PotFactory.h"
 
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPotContents.h"
@@ -22,7 +23,7 @@ std::mutex g_potFactoryLock;
 
 Gameboard::PotFactory& potFactory()
 {
-    static Gameboard::PotFactory factory;
+    static Gameboard::PotFactory factory = createPot;
     return factory;
 }
 

@@ -44,7 +44,7 @@ public:
     // Makes a pot for a pot description, or null for none.
     using PotFactory = std::function<IPot*(const PotClass& description)>;
     // Puts the factory in place for every board (an empty one makes no
-    // pots) and returns the previous one.
+    // pots) and returns the previous one. Boards start with createPot.
     static PotFactory replacePotFactory(PotFactory factory);
 
     // The forward iterator over the pots in row order (optionally only the

@@ -14,6 +14,7 @@
 #include "source/data/GameStatsScreenClass.h"
 #include "source/data/GameStringClass.h"
 #include "source/data/GameboardClass.h"
+#include "source/data/VSpanInstance.h"
 #include "source/data/HighScoreScreenClass.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/PathClass.h"
@@ -199,7 +200,7 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
     EXPECT_EQ(standard->cellSpawningPools,
               (std::map<std::string, std::string>{{"__default", "basic"}, {"special", "specials"}}));
     EXPECT_EQ(standard->pathIdPools, (std::map<std::string, std::string>{{"default", "mixed"}}));
-    ASSERT_EQ(standard->layout.size(), 5u) << "five columns";
+    ASSERT_EQ(standard->layout.size(), 6u) << "five columns and a plug";
     ASSERT_EQ(standard->vspanClasses.count(standard->layout[0]->spanClass), 1u);
     const std::vector<PotClass>& column = standard->vspanClasses[standard->layout[0]->spanClass]->pots;
     ASSERT_EQ(column.size(), 5u) << "of four pots and a feeder";
@@ -207,9 +208,15 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
         const bool feeder = i == 4;
         EXPECT_EQ(column[i].stayEmpty, feeder) << i;
         EXPECT_EQ(column[i].spawningPoolId, feeder ? "__default" : "") << i;
+        EXPECT_EQ(column[i].overlayImg, feeder ? "feeder" : "") << i;
     }
-    ASSERT_EQ(sides->layout.size(), 9u);
-    for (std::size_t i = 5; i < sides->layout.size(); ++i) {
+    // The plug replaces the bottom pot of the middle column.
+    const VSpanInstance& plug = *standard->layout[5];
+    EXPECT_TRUE(plug.singlePot && plug.pot.stayEmpty);
+    EXPECT_EQ(plug.pot.overlayImg, "plug");
+    EXPECT_EQ(plug.pos, (engine::Vector2<int>{2, 0}));
+    ASSERT_EQ(sides->layout.size(), 10u);
+    for (std::size_t i = 6; i < sides->layout.size(); ++i) {
         EXPECT_TRUE(sides->layout[i]->singlePot && sides->layout[i]->pot.sidePot);
         EXPECT_EQ(sides->layout[i]->pos.x, -1) << "on the left edge";
     }
@@ -228,13 +235,19 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
     PathLengthMeterClass* meter = findDataItemAs<PathLengthMeterClass>("std");
     ASSERT_NE(meter, nullptr);
     std::vector<std::string> spawned;
+    images.push_back(meter->bgImage);
+    std::vector<std::size_t> ranks;
     for (const PathLengthMeterTier& tier : meter->tiers) {
         spawned.push_back(tier.spawnClass);
+        ranks.push_back(tier.levels.size());
+        EXPECT_EQ(tier.decay, 0.25f);
+        EXPECT_EQ(tier.dingSound, "meterding");
         EXPECT_FALSE(tier.levels.empty()) << tier.spawnClass;
         for (const PathLengthMeterLevel& level : tier.levels)
             images.push_back(level.image);
     }
     EXPECT_EQ(spawned, (std::vector<std::string>{"copperendpoint", "silverendpoint", "goldendpoint"}));
+    EXPECT_EQ(ranks, (std::vector<std::size_t>{3, 4, 5}));
 
     for (const std::string& image : images)
         EXPECT_NE(theme->getSurface(image, true), nullptr) << image << " has no picture in the theme";
@@ -264,7 +277,8 @@ TEST_P(GameData, TheShellAndTheGameItemsAreThereAsTheirFilesSayThroughTheirLists
     EXPECT_NE(scene->findLayer(debug->sceneLayer), nullptr);
     const MouseCursorMgrClass* cursors = findDataItemAs<MouseCursorMgrClass>("std", baseset.get());
     ASSERT_NE(cursors, nullptr);
-    ASSERT_EQ(cursors->cursors.size(), 2u);
+    ASSERT_EQ(cursors->cursors.size(), 3u);
+    EXPECT_EQ(cursors->cursors.back().viewModes, (std::set<std::string>{"clickfrenzy", "overcell"}));
     for (const MouseCursorEntry& cursor : cursors->cursors)
         EXPECT_NE(baseset->getTheme()->getSurface(cursor.hardwareCursorImg, true), nullptr) << cursor.hardwareCursorImg;
 

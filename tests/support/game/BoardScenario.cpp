@@ -64,8 +64,13 @@ StubPot* BoardScenario::pot(int column, int row) const
 
 std::string BoardScenario::nameOf(IPot* pot)
 {
-    auto* stub = dynamic_cast<StubPot*>(pot);
-    return stub ? stub->kind.name : "none";
+    if (!pot)
+        return "none";
+    if (auto* stub = dynamic_cast<StubPot*>(pot))
+        return stub->kind.name;
+    int column = 0, row = 0;
+    pot->getBoardPosition(column, row);
+    return std::to_string(column) + "," + std::to_string(row);
 }
 
 void BoardScenario::frame(float dt)

@@ -47,7 +47,8 @@ protected:
     void layOut(const std::vector<Span>& spans);
     // The pot placed at (column, row), or null.
     StubPot* pot(int column, int row) const;
-    // The name of a pot of this scenario, "none" for null.
+    // The name of a pot of this scenario (a stub pot's own, else
+    // "column,row"), "none" for null.
     static std::string nameOf(IPot* pot);
 
     // One frame of the level: the engine's clock moves on and the level

@@ -43,6 +43,34 @@ void StandInLevel::forEachEnergyCell(F operation)
             operation(energyCell);
 }
 
+void StandInLevel::update(float dt)
+{
+    settle(dt);
+    if (pathMeter_)
+        pathMeter_->update(dt);
+}
+
+void StandInLevel::advancePathMeter()
+{
+    ++pathMeterAdvances;
+    if (pathMeter_)
+        pathMeter_->advance();
+}
+
+void StandInLevel::addPathMeterWatch(const void* object)
+{
+    pathMeterWatches.insert(object);
+    if (pathMeter_)
+        pathMeter_->addSinger(object);
+}
+
+void StandInLevel::removePathMeterWatch(const void* object)
+{
+    pathMeterWatches.erase(object);
+    if (pathMeter_)
+        pathMeter_->removeSinger(object);
+}
+
 void StandInLevel::settle(float dt)
 {
     bool changed = boardChanged;
@@ -301,6 +329,8 @@ IGameCell* StandInLevel::spawnCell(const std::string& cellClass, const std::stri
                                    const std::string& pathSpec)
 {
     spawnRequests.push_back({cellClass, pathClass, pathSpec});
+    if (!cellMaking)
+        return nullptr;
     // Made through the data, as the level makes its cells: the cell class's
     // factory slot gives the cell.
     IGameCell* cell = instantiateWithArgAs<IGameCell>(nullptr, dataItemKey<CellClass>(cellClass));

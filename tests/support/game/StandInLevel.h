@@ -13,6 +13,7 @@
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/IUnlockProcessor.h"
+#include "source/game/board/PathLengthMeter.h"
 #include "source/game/board/PathWalk.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
@@ -53,6 +54,9 @@ public:
     // The board the level plays on (counted; null for none).
     void setBoard(Gameboard* board);
     Gameboard* getBoard() const { return board_; }
+    // The level's meter (counted; null for none), as the level makes it
+    // from its class.
+    void setPathLengthMeter(PathLengthMeter* meter) { pathMeter_ = meter; }
     // One frame of the level's settling: recompute when the board changed,
     // update the board with dt, try at most four more times at 0.00001 while
     // the mark keeps being set, refresh the path images when anything
@@ -66,7 +70,8 @@ public:
 
     // --- IGameLevel ------------------------------------------------------------------------
     GenericScreen* getLevelScreen() override { return nullptr; }
-    void update(float dt) override { settle(dt); }
+    // The frame of a level in play: the board settles, the meter runs.
+    void update(float dt) override;
     void onMouseDown(const engine::Vector2<int>&, int) override {}
     void onMouseMove(const engine::Vector2<int>&) override {}
     void onMouseWheel(const engine::Vector2<int>&, int) override {}
@@ -132,9 +137,13 @@ public:
     void clearCellUnlockProcessor(IGameCell* cell) override { unlockProcessors.erase(cell); }
     void dropCellPaths(IGameCell* cell) override;
     IUnlockProcessor* getCellUnlockProcessor(IGameCell* cell) override;
-    void advancePathMeter() override { ++pathMeterAdvances; }
+    void advancePathMeter() override;
     std::string& limitCellClass(std::string& out, const std::string& wanted, bool ignoreCooldowns) override;
-    void playPathMeterSound() override {}
+    void playPathMeterSound() override
+    {
+        if (pathMeter_)
+            pathMeter_->replayDing();
+    }
     int pickRandomPots(int count, std::vector<IPot*>& out, PotPredicate predicate, void* argument) override;
     std::string& limitCellClassIgnoringCooldowns(std::string& out, const std::string& wanted) override
     {
@@ -147,11 +156,12 @@ public:
     IGameLevel* asGameLevel() override { return this; }
     void setPathLimiting(bool enabled) override { pathLimiting = enabled; }
     bool allowsCellActivity() override { return true; }
-    void addPathMeterWatch(const void* object) override { pathMeterWatches.insert(object); }
-    void removePathMeterWatch(const void* object) override { pathMeterWatches.erase(object); }
+    // The watchers are the meter's singers.
+    void addPathMeterWatch(const void* object) override;
+    void removePathMeterWatch(const void* object) override;
     void notifyAllCells() override;
     void growStar() override { ++starGrows; }
-    PathLengthMeter* getPathLengthMeter() override { return nullptr; }
+    PathLengthMeter* getPathLengthMeter() override { return pathMeter_.get(); }
     void throwCoin(const std::string& coinType, int value, const engine::Vector2<float>& start) override;
     bool isClickFrenzy() override { return clickFrenzy; }
     void onFrenzyCellRewarded(IGameCell* cell) override { frenzyRewardedCells.insert(cell); }
@@ -178,6 +188,8 @@ public:
     // --- settable answers ---------------------------------------------------------------------
     bool clickFrenzy = false;
     bool spawningAllowed = true;
+    // While false spawnCell records the request and makes no cell.
+    bool cellMaking = true;
     bool tooltipHeld = false;
     bool potTooltipsAllowed = true;
     bool playOver = false;
@@ -223,6 +235,7 @@ private:
     void forEachEnergyCell(F operation);
 
     Gameboard* board_ = nullptr;  // counted
+    RefPtr<PathLengthMeter> pathMeter_;
 };
 
 } // namespace testsupport

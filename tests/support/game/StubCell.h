@@ -2,7 +2,8 @@
 // carries one StubSegment, takes paths through IDynamicPathHost, and can act
 // as an energy cell (colour, network signal, the four energy passes) or a
 // kraken (whether it takes coins, the coins it took). It records what the
-// pot, the level and the board ask of it; the energy passes, clicks and turns
+// pot, the level and the board ask of it, and its idle, fixed, settled and
+// level-done answers can be set; the energy passes, clicks and turns
 // also go to a shared journal when one is set.
 #pragma once
 
@@ -68,7 +69,7 @@ public:
     bool isAwaitingReward() override { return false; }
     uint64_t getIdentityTag() const override { return identityTag; }
     bool canSwitch() override { return true; }
-    bool isIdle() override { return true; }
+    bool isIdle() override { return idle; }
     void onClick(bool rightButton) override { clicks.push_back(rightButton); }
     void becomeIdle() override {}
     void becomeInactive() override {}
@@ -112,27 +113,37 @@ public:
     bool canBeZappedByMedusa() override { return true; }
     std::string getDebugName() override { return kind.name; }
     bool countsInPathLength() override { return true; }
-    void setSettleBlocker(const void*, bool) override {}
+    void setSettleBlocker(const void* blocker, bool add) override
+    {
+        if (add)
+            settleBlockers.insert(blocker);
+        else
+            settleBlockers.erase(blocker);
+    }
 
     // --- IPotContents ------------------------------------------------------------------------
-    bool isFixed() override { return false; }
-    void fall(const Direction&) override {}
+    bool isFixed() override { return fixed; }
+    void fall(const Direction& direction) override { falls.push_back(direction); }
     bool isFalling() override { return false; }
     void attachToPot() override { ++attaches; }
     void detachFromPot() override { ++detaches; }
     void update(float seconds) override;
-    void updateImageState() override {}
+    void updateImageState() override { ++imageStateUpdates; }
     void click(bool rightButton) override { onClick(rightButton); }
     void onMouseOver() override { note("over"); }
     void onMouseOut() override { note("out"); }
-    void onMouseWheel(int) override {}
+    void onMouseWheel(int notches) override { wheel += notches; }
     IPot* getPot() override { return pot; }
     void setPot(IPot* p) override { pot = p; }
     IGameCell* asGameCell() override { return this; }
-    void fadeSwitchFrom(IPotContents*, float) override {}
+    void fadeSwitchFrom(IPotContents* old, float speed) override { fadeSwitches.push_back({old, speed}); }
     bool isFadeSwitching() override { return false; }
-    bool isLevelDoneSwitchComplete() override { return true; }
-    bool isSettled(int) override { return true; }
+    bool isLevelDoneSwitchComplete() override { return levelDoneSwitchComplete; }
+    bool isSettled(int depth) override
+    {
+        settledDepths.push_back(depth);
+        return settled;
+    }
     void collectNetworkCells(GameCellSet&) override {}
     bool isIdleAndAlone() override { return true; }
     bool isMouseOver() override { return false; }
@@ -190,6 +201,17 @@ public:
     engine::Vector2<float> rewardOrigin;
     NetworkSignal networkCompleted;
     bool held = false;
+    // The answers the pot and the level read.
+    bool idle = true;
+    bool fixed = false;
+    bool settled = true;
+    bool levelDoneSwitchComplete = false;
+    std::vector<Direction> falls;              // every fall, with its direction
+    std::vector<std::pair<IPotContents*, float>> fadeSwitches;  // (old contents, speed)
+    std::vector<int> settledDepths;            // every settled test's depth
+    std::set<const void*> settleBlockers;
+    int imageStateUpdates = 0;
+    int wheel = 0;
     bool skipUnregister = false;
     int pops = 0;
     int attaches = 0;

@@ -1,0 +1,25 @@
+// The host pot: it holds a cell, receives falling cells from a feeding pot
+// above it, gets its first cell when the board is set up, and can swap its
+// cell for a new one that fades in over the old.
+#pragma once
+
+#include "source/game/board/CPotBase.h"
+#include "source/game/board/IHostPot.h"
+
+class CNormalPot : public virtual CPotBase, public IHostPot {
+public:
+    explicit CNormalPot(const PotClass& description);
+    ~CNormalPot() override = default;
+
+    IHostPot* asHostPot() override { return this; }
+    IPotContents* createInitialContents() override;
+
+    // --- IHostPot ----------------------------------------------------------------------
+    bool switchContents(IPotContents* contents, float fadeSpeed) override;
+    bool switchContentsNow(IPotContents* contents) override;
+    void setContents(IPotContents* contents) override;
+    void releaseContents() override;
+    IPot* asPot() override { return this; }
+
+    int debugSpawnCursor = 0;  // the place in the game's debug spawn list
+};
