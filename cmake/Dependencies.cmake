@@ -13,6 +13,9 @@ pkg_check_modules(THEORAENC REQUIRED IMPORTED_TARGET theoraenc)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # Xlib, beside SDL: the platform layer asks the X server whether a window manager runs.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# XFixes (comes with SDL's development files): the window tests read the
+# cursor the X server shows.
+pkg_check_modules(XFIXES REQUIRED IMPORTED_TARGET xfixes)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)

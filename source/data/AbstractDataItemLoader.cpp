@@ -64,3 +64,12 @@ bool AbstractDataItemLoader::handOffNested(LoaderFactory factory, const std::str
     getMaster()->pushAndStart(tag, factory(privateSet.get()), attributes);
     return false;
 }
+
+void AbstractDataItemLoader::ownInheritedPrivateSet(RefPtr<DataSet>& privateSet, const std::string& setPrefix) const
+{
+    RefPtr<DataSet> own = new DataSet(setPrefix + itemName, dataSet->isVerbose());
+    if (privateSet)
+        own->addItemsOf(*privateSet);
+    own->setParent(dataSet);
+    privateSet = own;
+}

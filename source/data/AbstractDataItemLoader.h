@@ -73,6 +73,12 @@ protected:
                        const std::string& tag, const engine::Params& attributes, RefPtr<DataSet>& privateSet,
                        const std::string& setPrefix);
 
+    // A derived item shares its base's private set (copied with the base):
+    // replaces it with a set of the item's own, named setPrefix + this item's
+    // name, that starts with the base set's items and has this loader's set
+    // as its parent, so the item's nested elements never change its base.
+    void ownInheritedPrivateSet(RefPtr<DataSet>& privateSet, const std::string& setPrefix) const;
+
     RefPtr<IBaseDataItem> currentItem;  // the item being built; null between elements
     std::string itemName;               // its lower-cased name; empty between elements
     DataSet* const dataSet;             // not counted

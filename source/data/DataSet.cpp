@@ -104,6 +104,20 @@ void DataSet::findOwnItems(std::set<IBaseDataItem*>& out, const std::string& fir
     }
 }
 
+void DataSet::addItemsOf(const DataSet& other)
+{
+    if (&other == this)
+        return;
+    std::map<std::string, RefPtr<IBaseDataItem>> items;
+    {
+        Lock lock(other.lock_);
+        items = other.items_;
+    }
+    Lock lock(lock_);
+    for (auto& entry : items)
+        items_[entry.first] = std::move(entry.second);
+}
+
 int DataSet::findItems(std::set<IBaseDataItem*>& out, const std::string& first, const std::string& second)
 {
     const std::string normalisedFirst = normaliseKey(first);

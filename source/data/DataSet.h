@@ -49,6 +49,10 @@ public:
     // hit; returns how many items out gained.
     int findItems(std::set<IBaseDataItem*>& out, const std::string& first, const std::string& second);
 
+    // Stores every item of the other set's own table (not its parents') under
+    // its key, as addItem does; neither set marks anything used.
+    void addItemsOf(const DataSet& other);
+
     // The parent (counted), and the theme's parent theme with it; null
     // clears both.
     virtual void setParent(DataSet* parent);

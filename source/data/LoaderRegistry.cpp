@@ -1,6 +1,8 @@
 #include "source/data/LoaderRegistry.h"
 
 #include "engine/StringUtil.h"
+#include "source/data/BonusLevelClassLoader.h"
+#include "source/data/BonusLevelThingySequenceClassLoader.h"
 #include "source/data/CellClassLoader.h"
 #include "source/data/CellRewardClassLoader.h"
 #include "source/data/CellRewardRandomClassLoader.h"
@@ -9,6 +11,7 @@
 #include "source/data/ClickFrenzyMeterClassLoader.h"
 #include "source/data/CoinScaleClassLoader.h"
 #include "source/data/DataSetLoaderClassLoader.h"
+#include "source/data/GameLevelClassLoader.h"
 #include "source/data/GameModeClassLoader.h"
 #include "source/data/GameStatsClassLoader.h"
 #include "source/data/GameStatsScreenClassLoader.h"
@@ -23,11 +26,15 @@
 #include "source/data/PathIDPoolClass.h"
 #include "source/data/PathImageClassLoader.h"
 #include "source/data/PathLengthMeterClassLoader.h"
+#include "source/data/UnlockProcessorClassLoader.h"
 #include "source/data/VornhelmAppClassLoader.h"
+#include "source/data/VornhelmBuildingClassLoader.h"
+#include "source/data/VornhelmChapterClassLoader.h"
 #include "source/data/VornhelmDebugManagerClassLoader.h"
 #include "source/data/VornhelmGameMgrClassLoader.h"
 #include "source/data/VornhelmHUDClassLoader.h"
 #include "source/data/VornhelmJournalClassLoader.h"
+#include "source/data/VornhelmMapClassLoader.h"
 #include "source/data/VornhelmSceneClassLoader.h"
 #include "source/data/VornhelmScoringEventClassLoader.h"
 #include "source/data/VornhelmSoundClassLoader.h"
@@ -74,28 +81,27 @@ LoaderRegistry& getLoaderRegistry()
 void registerLoaders(LoaderRegistry& registry)
 {
     // One row per data class, in the order of the loader table: tag, loader.
-    // The rows still commented out come with their classes.
     registry.registerLoader<MidasDudeClassLoader>("midasdudeclass");
     registry.registerLoader<PathClassLoader>("pathclass");
     registry.registerLoader<PathImageClassLoader>("pathimageclass");
     registry.registerLoader<PathLengthMeterClassLoader>("pathlengthmeterclass");
-    //  5 "unlockprocessor"        UnlockProcessorClassLoader
+    registry.registerLoader<UnlockProcessorClassLoader>("unlockprocessor");
     registry.registerLoader<DataSetLoaderClassLoader>("datasetloader");
     registry.registerLoader<VornhelmHUDClassLoader>("hudclass");
     registry.registerLoader<VornhelmSceneClassLoader>("scene");
     registry.registerLoader<VornhelmTooltipClassLoader>("tooltip");
     registry.registerLoader<GameboardClassLoader>("board");
-    // 11 "buildingscript"         VornhelmBuildingClassLoader
+    registry.registerLoader<VornhelmBuildingClassLoader>("buildingscript");
     registry.registerLoader<VornhelmGameMgrClassLoader>("gameoptions");
     registry.registerLoader<VornhelmAppClassLoader>("appoptions");
     registry.registerLoader<VornhelmJournalClassLoader>("journalclass");
-    // 15 "mapclass"               VornhelmMapClassLoader
+    registry.registerLoader<VornhelmMapClassLoader>("mapclass");
     registry.registerLoader<VornhelmTooltipBackgroundSetClassLoader>("tooltipbackgroundset");
-    // 17 "bonuslevel"             BonusLevelClassLoader
-    // 18 "bonuslevelsequence"     BonusLevelThingySequenceClassLoader
+    registry.registerLoader<BonusLevelClassLoader>("bonuslevel");
+    registry.registerLoader<BonusLevelThingySequenceClassLoader>("bonuslevelsequence");
     registry.registerLoader<CellClassLoader>("cellclass");
-    // 20 "gamelevel"              GameLevelClassLoader
-    // 21 "chapter"                VornhelmChapterClassLoader
+    registry.registerLoader<GameLevelClassLoader>("gamelevel");
+    registry.registerLoader<VornhelmChapterClassLoader>("chapter");
     registry.registerLoader<CellSpawningPoolClassLoader>("cellspawningpoolclass");
     registry.registerLoader<ParamSequenceClassLoader<PathIDPoolClass>>("pathidpoolclass");
     registry.registerLoader<GameStringClassLoader>("gamestring");

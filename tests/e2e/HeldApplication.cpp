@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/WindowConfig.h"
+#include "simplesound/SimpleSoundDX.h"
 #include "tests/platform/GraphicsLibraries.h"
 
 #include <utility>
@@ -11,6 +12,8 @@ HeldApplication::HeldApplication(std::string title, uint32_t seed, bool logging)
     : product_(std::move(title)), seed_(seed), logging_(logging)
 {
 }
+
+HeldApplication::~HeldApplication() = default;
 
 void HeldApplication::configure(engine::WindowConfig& config)
 {
@@ -30,6 +33,9 @@ void HeldApplication::init(engine::Engine* engine)
     engine->setFilesOnly(true);
     setVornhelmApp(this);
     engine::srand(seed_);
+    sound_.reset(simplesounddx::SimpleSoundDX::create(nullptr));
+    if (sound_)
+        engine->setSoundSystem(sound_.get());
     startTicks_ = engine->getTicks();
     engine->updateSignal.connect(this, &HeldApplication::handleUpdate);
     engine->drawSignal.connect(this, &HeldApplication::handleDraw);
@@ -43,6 +49,10 @@ void HeldApplication::shutdown()
     disconnectAll();
     releaseContent();
     theme_ = nullptr;
+    if (sound_) {
+        engine_->setSoundSystem(nullptr);
+        sound_.reset();
+    }
     setVornhelmApp(nullptr);
     testing_support::pinLoadedGraphicsLibraries();
 }

@@ -1,6 +1,7 @@
 // The common ground of the end-to-end programs: an 800 x 600 window at 30
-// frames a second, the hold files, the starter theme (which also plays the
-// sounds), the application services with nothing else to do, and the two
+// frames a second, the hold files, the sound system on the default audio
+// device (SDL's dummy driver under the tests), the starter theme (which also
+// plays the sounds), the application services with nothing else to do, and the two
 // ways out: the test's "quit" file (exit code 0) and a limit of two minutes
 // (exit code 3).
 #pragma once
@@ -12,7 +13,12 @@
 #include "tests/e2e/HoldFiles.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+namespace simplesounddx {
+class SimpleSoundDX;
+}
 
 namespace engine {
 class DrawContext;
@@ -24,15 +30,17 @@ public:
     // The title names the window and the product; the seed starts the
     // random numbers; with logging the engine writes its log.
     HeldApplication(std::string title, uint32_t seed, bool logging = false);
+    ~HeldApplication() override;
 
     void configure(engine::WindowConfig& config) override;
     // Opens the display on loose files, becomes the application, seeds the
-    // random numbers, loads the starter theme, hands updates and draws to
+    // random numbers, starts the sound system, loads the starter theme, hands updates and draws to
     // onUpdate and onDraw, and then builds the program's own part.
     void init(engine::Engine* engine) override;
     void runScreenSaver(engine::Engine*) override {}
     void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
-    // Lets go of the program's own part, then of the theme and the rest.
+    // Lets go of the program's own part, then of the theme, the sound system
+    // and the rest.
     void shutdown() override;
 
     // --- IVornhelmApp ---------------------------------------------------------------
@@ -58,6 +66,9 @@ protected:
 
     // Quits once the test asks or the time is up; false then.
     bool goesOn();
+    // Whether time takes a step this frame: the program goes on, no hold
+    // lasts, and of the show's holdCount holds some are still to come.
+    bool takesStep(int holdCount) { return goesOn() && files_.letGo() && files_.current() < holdCount; }
 
     engine::Engine* engine_ = nullptr;
     HoldFiles files_;
@@ -73,4 +84,5 @@ private:
     bool logging_;
     int64_t startTicks_ = 0;
     MessageMap messages_;
+    std::unique_ptr<simplesounddx::SimpleSoundDX> sound_;  // null without a device
 };

@@ -9,6 +9,7 @@
 #include "tests/e2e/KitchenSinkScript.h"
 #include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
+#include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,75 +24,15 @@ namespace {
 
 using namespace kitchensink;
 using std::chrono::milliseconds;
+using testsupport::changedIn;
 using testsupport::HeldWindowProgram;
-using testsupport::rgbDifference;
-using testsupport::sameRgb;
+using testsupport::ProgramLog;
 using tools::PngImage;
-
-// The program's log, line by line.
-class ProgramLog {
-public:
-    explicit ProgramLog(std::string path) : path_(std::move(path)) {}
-
-    std::vector<std::string> lines() const
-    {
-        std::vector<std::string> out;
-        const std::string text = testsupport::TempDir::read(path_);
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            out.push_back(line);
-            start = end + 1;
-        }
-        return out;
-    }
-
-    int count(const std::string& line) const
-    {
-        int n = 0;
-        for (const std::string& l : lines())
-            n += l == line;
-        return n;
-    }
-
-    // True once the line is there (within 20 seconds).
-    bool waitFor(const std::string& line) const
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (count(line) == 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(milliseconds(20));
-        return count(line) > 0;
-    }
-
-private:
-    std::string path_;
-};
-
-// How many pixels of the rectangle differ between two pictures.
-int changedIn(const PngImage& a, const PngImage& b, int x0, int y0, int width, int height)
-{
-    int count = 0;
-    for (int y = y0; y < y0 + height; ++y)
-        for (int x = x0; x < x0 + width; ++x)
-            count += !sameRgb(a.pixel(x, y), b.pixel(x, y));
-    return count;
-}
 
 class KitchenSinkWindow : public ::testing::Test {
 protected:
     // Runs an xdotool command on the program's window ("%w" is its id).
-    void xdotool(const std::string& arguments)
-    {
-        std::string command = "xdotool " + arguments;
-        for (std::size_t at = command.find("%w"); at != std::string::npos; at = command.find("%w"))
-            command.replace(at, 2, window);
-        ASSERT_EQ(std::system((command + " > /dev/null 2>&1").c_str()), 0) << command;
-    }
+    void xdotool(const std::string& arguments) { ASSERT_TRUE(testsupport::runXdotool(window, arguments)) << arguments; }
 
     // Keys go to the window with the focus: it is given the focus first, so
     // that a window of another program that took it meanwhile gets none.
@@ -107,11 +48,7 @@ protected:
     PngImage held(HeldWindowProgram& program, int k)
     {
         program.requestHold(k);
-        EXPECT_TRUE(program.waitFor("ready" + std::to_string(k))) << "no hold " << k;
-        HeldWindowProgram::Held picture = program.capture(k);
-        EXPECT_EQ(rgbDifference(picture.back, picture.shot), "") << "hold " << k;
-        program.release(k);
-        return picture.shot;
+        return program.takeHold(k);
     }
 
     testsupport::TempDir dir;

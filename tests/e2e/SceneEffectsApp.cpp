@@ -122,12 +122,8 @@ private:
 
     void onUpdate(engine::UpdateContext*) override
     {
-        if (!goesOn() || !scene_)
-            return;
-        if (!files_.letGo())
-            return;
-        if (files_.current() >= kHoldCount)
-            return;  // the show is over: the last picture stays
+        if (!takesStep(kHoldCount) || !scene_)
+            return;  // after the show the last picture stays
         ++frame_;
         if (frame_ == kSlideFrame)
             scene_->slideToRegion(kSlideTime, "sky");

@@ -32,6 +32,23 @@ bool sameRgb(const uint8_t* a, const uint8_t* b)
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
+int changedIn(const tools::PngImage& a, const tools::PngImage& b, int x0, int y0, int width, int height)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x)
+            count += !sameRgb(a.pixel(x, y), b.pixel(x, y));
+    return count;
+}
+
+bool runXdotool(const std::string& window, const std::string& arguments)
+{
+    std::string command = "xdotool " + arguments;
+    for (std::size_t at = command.find("%w"); at != std::string::npos; at = command.find("%w"))
+        command.replace(at, 2, window);
+    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
+}
+
 std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual)
 {
     if (expected.width() != actual.width() || expected.height() != actual.height())
@@ -94,6 +111,25 @@ HeldWindowProgram::Held HeldWindowProgram::capture(int k)
 void HeldWindowProgram::release(int k)
 {
     touch(out_.file("go" + std::to_string(k)));
+}
+
+tools::PngImage HeldWindowProgram::takeHold(int k)
+{
+    if (!waitFor("ready" + std::to_string(k))) {
+        ADD_FAILURE() << "no hold " << k << "; exit code " << program_.wait(std::chrono::milliseconds(0));
+        return {};
+    }
+    Held held;
+    try {
+        held = capture(k);
+    } catch (const std::runtime_error& error) {
+        ADD_FAILURE() << "hold " << k << ": " << error.what();
+        release(k);
+        return {};
+    }
+    EXPECT_EQ(rgbDifference(held.back, held.shot), "") << "hold " << k;
+    release(k);
+    return held.shot;
 }
 
 int HeldWindowProgram::quit(std::chrono::milliseconds timeout)

@@ -22,6 +22,12 @@ bool sameRgb(const uint8_t* a, const uint8_t* b);
 // Empty when the red, green and blue of the two pictures agree; else how
 // many pixels differ and where the first one is.
 std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual);
+// How many pixels of the rectangle differ in red, green or blue between two
+// pictures of one size (the rectangle lies inside both).
+int changedIn(const tools::PngImage& a, const tools::PngImage& b, int x0, int y0, int width, int height);
+// Runs an xdotool command ("%w" stands for the window id); true when it
+// succeeded.
+bool runXdotool(const std::string& window, const std::string& arguments);
 
 class HeldWindowProgram {
 public:
@@ -48,6 +54,10 @@ public:
     // window; std::runtime_error when either cannot be had.
     Held capture(int k);
     void release(int k);
+    // Waits for ready<k>, captures, and checks (a test failure otherwise)
+    // that the window shows exactly the saved back surface; then lets the
+    // program go on. The screenshot, or an empty picture when there is none.
+    tools::PngImage takeHold(int k);
     // Writes quit and waits for the exit code.
     int quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 

@@ -3,7 +3,6 @@
 // bound to the class, an invalid one destroyed; the random reward choice is
 // a plain item that makes nothing.
 
-#include "engine/Object.h"
 #include "source/data/CellClass.h"
 #include "source/data/CellClassLoader.h"
 #include "source/data/CellRewardClass.h"
@@ -23,18 +22,26 @@
 #include "source/data/LoaderRegistry.h"
 #include "source/data/MidasDudeClass.h"
 #include "source/data/MidasDudeClassLoader.h"
-#include "source/data/VornhelmClassInstance.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmHUDClassLoader.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/data/VornhelmScoringEventClassLoader.h"
 #include "tests/source/data/DataFileTest.h"
-#include "tests/support/ErrorOf.h"
-#include "tests/support/ScopedFactorySlots.h"
+#include "tests/source/data/SlotInstanceTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+VH_SLOT_ELEMENT(CellClass, R"xml(<cellclass name="x"/>)xml");
+VH_SLOT_ELEMENT(CellRewardClass, R"xml(<cellreward name="x"/>)xml");
+VH_SLOT_ELEMENT(CellRewardSequenceClass, R"xml(<cellrewardsequence name="x"/>)xml");
+VH_SLOT_ELEMENT(VornhelmScoringEventClass, R"xml(<scoringevent name="x"/>)xml");
+VH_SLOT_ELEMENT(CoinScaleClass, R"xml(<coinscale name="x"/>)xml");
+VH_SLOT_ELEMENT(ClickFrenzyMeterClass, R"xml(<clickfrenzymeter name="x"/>)xml");
+VH_SLOT_ELEMENT(GameTimerClass, R"xml(<gametimer name="x"/>)xml");
+VH_SLOT_ELEMENT(VornhelmHUDClass, R"xml(<hudclass name="x" layoutfile="hud.xml"/>)xml");
+VH_SLOT_ELEMENT(MidasDudeClass, R"xml(<midasdudeclass name="x"/>)xml");
 
 namespace {
 
@@ -42,13 +49,7 @@ using datatest::DataFileTest;
 
 TEST(CellAndHudClassRows, EachTagAndClassNameGivesTheClassesLoader)
 {
-    const LoaderRegistry& registry = getLoaderRegistry();
-    struct Row {
-        const char* tag;
-        std::string className;
-        LoaderFactory factory;
-    };
-    const Row rows[] = {
+    datatest::expectLoaderRows({
         {"midasdudeclass", "midasdudeclass", &MidasDudeClassLoader::create},
         {"hudclass", "vornhelmhudclass", &VornhelmHUDClassLoader::create},
         {"cellclass", "cellclass", &CellClassLoader::create},
@@ -59,49 +60,12 @@ TEST(CellAndHudClassRows, EachTagAndClassNameGivesTheClassesLoader)
         {"scoringevent", "vornhelmscoringeventclass", &VornhelmScoringEventClassLoader::create},
         {"coinscale", "coinscaleclass", &CoinScaleClassLoader::create},
         {"gametimer", "gametimerclass", &GameTimerClassLoader::create},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(registry.findByTag(row.tag), row.factory) << row.tag;
-        EXPECT_EQ(registry.findByClassName(row.className), row.factory) << row.tag;
-    }
+    });
 }
 
-// How many fake objects went (reset by each test).
-int g_destroyed = 0;
 
 template <class TClass>
-class FakeObject : public engine::Object, public VornhelmClassInstance<TClass> {
-public:
-    FakeObject(TClass* dataClass, bool isValid) : VornhelmClassInstance<TClass>(dataClass)
-    {
-        this->valid = isValid;
-    }
-    ~FakeObject() override { ++g_destroyed; }
-};
-
-template <class TClass>
-struct Element;
-#define VH_ELEMENT(TClass, xml)                        \
-    template <>                                        \
-    struct Element<TClass> {                           \
-        static constexpr const char* text = xml;       \
-    }
-VH_ELEMENT(CellClass, R"xml(<cellclass name="x"/>)xml");
-VH_ELEMENT(CellRewardClass, R"xml(<cellreward name="x"/>)xml");
-VH_ELEMENT(CellRewardSequenceClass, R"xml(<cellrewardsequence name="x"/>)xml");
-VH_ELEMENT(VornhelmScoringEventClass, R"xml(<scoringevent name="x"/>)xml");
-VH_ELEMENT(CoinScaleClass, R"xml(<coinscale name="x"/>)xml");
-VH_ELEMENT(ClickFrenzyMeterClass, R"xml(<clickfrenzymeter name="x"/>)xml");
-VH_ELEMENT(GameTimerClass, R"xml(<gametimer name="x"/>)xml");
-VH_ELEMENT(VornhelmHUDClass, R"xml(<hudclass name="x" layoutfile="hud.xml"/>)xml");
-VH_ELEMENT(MidasDudeClass, R"xml(<midasdudeclass name="x"/>)xml");
-#undef VH_ELEMENT
-
-template <class TClass>
-class SlotInstances : public DataFileTest {
-protected:
-    void SetUp() override { g_destroyed = 0; }
-};
+class SlotInstances : public datatest::SlotInstanceTest<TClass> {};
 
 using SlotClasses = ::testing::Types<CellClass, CellRewardClass, CellRewardSequenceClass, VornhelmScoringEventClass,
                                      CoinScaleClass, ClickFrenzyMeterClass, GameTimerClass, VornhelmHUDClass,
@@ -110,28 +74,7 @@ TYPED_TEST_SUITE(SlotInstances, SlotClasses);
 
 TYPED_TEST(SlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
 {
-    using TClass = TypeParam;
-    RefPtr<DataSet> set = this->loadText(std::string("<vornhelmdata>") + Element<TClass>::text + "</vornhelmdata>");
-    this->stack().push(set.get(), "");
-    TClass* dataClass = findDataItemAs<TClass>("x");
-    ASSERT_NE(dataClass, nullptr);
-
-    testsupport::ScopedFactorySlots slots;
-    slots.fill<TClass>([](TClass* c, void*) -> AbstractClassInstance* { return new FakeObject<TClass>(c, true); });
-    RefPtr<FakeObject<TClass>> made = instantiateClassRefAs<FakeObject<TClass>>("x");
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->getDataClass(), dataClass);
-
-    slots.fill<TClass>([](TClass* c, void*) -> AbstractClassInstance* { return new FakeObject<TClass>(c, false); });
-    const std::string key = dataItemKey<TClass>("x");
-    EXPECT_EQ(testsupport::errorOf([&] { instantiateClass(nullptr, key, nullptr); })
-                  .rfind("COULD NOT INSTANTIATE CLASS \"" + key + "\"", 0),
-              0u);
-    EXPECT_EQ(g_destroyed, 1);
-
-    slots.empty<TClass>();
-    DataErrorSuppression quiet;
-    EXPECT_EQ(instantiateClass(nullptr, key, nullptr), nullptr);
+    this->checkMadeThroughSlot();
 }
 
 TEST_F(DataFileTest, ARandomRewardChoiceIsAPlainItemThatMakesNothing)

@@ -291,4 +291,20 @@ TEST_F(DataSetReport, SetsGoFromTheTopWhenTheStackIsEmptied)
     EXPECT_TRUE(stack().isEmpty());
 }
 
+TEST(DataSetItems, AddItemsOfCopiesTheOtherSetsOwnItemsWithoutMarkingThemUsed)
+{
+    SetRef parent = makeSet("parent", {"up"});
+    SetRef base = makeSet("base", {"a", "b"});
+    base->setParent(parent.get());
+    SetRef own = makeSet("own", {"b", "c"});
+    own->addItemsOf(*base);
+    EXPECT_EQ(from(own->findItem("a")), "base");
+    EXPECT_EQ(from(own->findItem("b")), "base");  // the copied item replaces the own one
+    EXPECT_EQ(from(own->findItem("c")), "own");
+    EXPECT_EQ(own->findItem("up"), nullptr);      // not the base's parents'
+    EXPECT_FALSE(base->isUsed("a"));
+    own->addItemsOf(*own);
+    EXPECT_EQ(from(own->findItem("c")), "own");
+}
+
 } // namespace

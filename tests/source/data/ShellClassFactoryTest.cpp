@@ -1,4 +1,4 @@
-// The shell and campaign-shell classes make their runtime objects through
+// The shell, campaign-shell and campaign classes make their runtime objects through
 // their factory slots: found by name, bound to their class, the argument
 // (the persisted key) reaching only the persisted kinds, and an object that
 // comes out invalid destroyed and reported.
@@ -12,10 +12,13 @@
 #include "source/data/HighScoreScreenClass.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmBuildingClass.h"
+#include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmClassInstance.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmJournalClass.h"
+#include "source/data/VornhelmMapClass.h"
 #include "source/data/VornhelmTooltipClass.h"
 #include "tests/support/DataSetStackTest.h"
 #include "tests/support/ErrorOf.h"
@@ -77,6 +80,8 @@ protected:
 using Kinds = ::testing::Types<Kind<VornhelmAppClass, true>, Kind<HighScoreScreenClass, true>,
                                Kind<GameModeClass, true>, Kind<GameStatsClass, true>,
                                Kind<VornhelmGameMgrClass, true>, Kind<VornhelmJournalClass, true>,
+                               Kind<VornhelmChapterClass, true>, Kind<VornhelmMapClass, true>,
+                               Kind<VornhelmBuildingClass, true>,
                                Kind<VornhelmDebugManagerClass, false>, Kind<MouseCursorMgrClass, false>,
                                Kind<VornhelmTooltipClass, false>, Kind<GameStatsScreenClass, false>>;
 TYPED_TEST_SUITE(ShellClassFactory, Kinds);

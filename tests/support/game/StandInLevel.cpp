@@ -329,6 +329,8 @@ IGameCell* StandInLevel::spawnCell(const std::string& cellClass, const std::stri
                                    const std::string& pathSpec)
 {
     spawnRequests.push_back({cellClass, pathClass, pathSpec});
+    if (!cellMaking)
+        return nullptr;
     // Made through the data, as the level makes its cells: the cell class's
     // factory slot gives the cell.
     IGameCell* cell = instantiateWithArgAs<IGameCell>(nullptr, dataItemKey<CellClass>(cellClass));

@@ -188,6 +188,8 @@ public:
     // --- settable answers ---------------------------------------------------------------------
     bool clickFrenzy = false;
     bool spawningAllowed = true;
+    // While false spawnCell records the request and makes no cell.
+    bool cellMaking = true;
     bool tooltipHeld = false;
     bool potTooltipsAllowed = true;
     bool playOver = false;

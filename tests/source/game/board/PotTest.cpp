@@ -255,6 +255,53 @@ TEST_F(Pots, SideCellsTakeThePathIDOfTheirHostNeighbours)
     EXPECT_EQ(dynamic_cast<StubCell*>(wide->getContents())->paths.at(0).first, "234");
 }
 
+// A side pot whose side cell has gone: the cell is taken out of it the way
+// a cell that leaves its pot goes.
+class EmptiableSidePot : public CSidePot {
+public:
+    explicit EmptiableSidePot(const PotClass& description) : CPotBase(description), CSidePot(description) {}
+    void empty()
+    {
+        if (RefPtr<IPotContents> old = dropContents())
+            old->setPot(nullptr);
+        clearContentsLayers();
+    }
+};
+
+TEST_F(Pots, AnEmptiedSidePotMakesANewSideCellOnTheNextFrame)
+{
+    Gameboard::replacePotFactory([](const PotClass& description) -> IPot* {
+        if (description.sidePot)
+            return new EmptiableSidePot(description);
+        return createPot(description);
+    });
+    place(0, 0, describe({}));
+    place(1, 0, describe({}));
+    place(2, 0, describe({}));
+    place(1, 1, describe({{"sidepot", "true"}}));
+    start();
+    auto* side = dynamic_cast<EmptiableSidePot*>(at(1, 1));
+    ASSERT_NE(side, nullptr);
+    RefPtr<IPotContents> first = side->getContents();
+    ASSERT_NE(first, nullptr);
+
+    side->empty();
+    EXPECT_EQ(layerChildren(side, 1), 0);
+    frame(0.1f);
+    auto* second = dynamic_cast<StubCell*>(side->getContents());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(second->kind.name, "sidecell");
+    EXPECT_EQ(second->paths.at(0).first, "234");
+    EXPECT_EQ(layerChildren(side, 1), 1);
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(side->getContents(), second) << "a side pot that holds its cell makes no other";
+    EXPECT_EQ(std::count_if(cells.made.begin(), cells.made.end(),
+                            [](const RefPtr<StubCell>& made) { return made->kind.name == "sidecell"; }),
+              2);
+}
+
 // Scenario 1 on the board's own pots: three vertical spans, spacing 48x56.
 TEST_F(Pots, Scenario1OnRealPots)
 {

@@ -3,6 +3,7 @@
 // stack's own bookkeeping (states, lock, retention, lookups).
 #include "engine/Component.h"
 #include "engine/Container.h"
+#include "engine/Random.h"
 #include "resources/Theme.h"
 #include "source/data/CellImageLayerDesc.h"
 #include "source/game/cells/CellImageLayerBase.h"
@@ -386,6 +387,24 @@ TEST_F(Layers, LookupsRunDownTheChainAndTheFirstOfTwoNamesIsKept)
     EXPECT_EQ(second->getImageState(), "normal");
     stack->lockState(true);
     EXPECT_TRUE(second->isLocked());
+}
+
+// Random offsets draw y first, then x, each over its range.
+TEST_F(Layers, RandomOffsetsDrawYBeforeX)
+{
+    RefPtr<CellImageLayerDesc> d = desc();
+    d->offset = {10.0f, 20.0f};
+    d->randOffsetX = {0.0f, 32767.0f};
+    d->randOffsetY = {-32767.0f, 0.0f};
+    engine::srand(77);
+    const int first = engine::rand();
+    const int second = engine::rand();
+    engine::srand(77);
+    CellImageLayerBase* layer = add(d.get());
+    ASSERT_NE(layer, nullptr);
+    const engine::Vector2<float>& at = layer->getSceneItem()->getPosition();
+    EXPECT_NEAR(at.y, 20.0f - 32767.0f + static_cast<float>(first), 0.05f);
+    EXPECT_NEAR(at.x, 10.0f + static_cast<float>(second), 0.05f);
 }
 
 } // namespace

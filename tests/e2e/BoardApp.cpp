@@ -1,0 +1,237 @@
+// A program on the engine's real entry that loads the game's data the way
+// the game does ("baseset", then "main") and plays the board "standard" on
+// the stand-in level with spawning and cell making off: the pots at their
+// hexagon positions with the feeders' and the plug's art, and the
+// path-length meter "std" beside it, lit rank by rank by scripted advances.
+// The application's mouse-cursor manager is made from its class with the
+// custom cursor on; the pointer over a pot that can hold a cell asks it for
+// "overcell" (BoardScript.h has the places, frames, log lines and the
+// hand-shake). It runs in the data folder; pictures and hand-shakes go to
+// the folder named by VH_E2E_OUT.
+#include "dxdriver/CreateApplication.h"
+#include "engine/Container.h"
+#include "engine/DrawContext.h"
+#include "engine/Engine.h"
+#include "engine/UpdateContext.h"
+#include "resources/VornhelmTheme.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/data/DataSetStack.h"
+#include "source/data/GameboardClass.h"
+#include "source/data/ILoadingThread.h"
+#include "source/data/IVornhelmDataSet.h"
+#include "source/data/MouseCursorMgrClass.h"
+#include "source/data/PathLengthMeterClass.h"
+#include "source/data/VornhelmLoader.h"
+#include "source/game/board/Gameboard.h"
+#include "source/game/board/IPot.h"
+#include "source/game/board/PathLengthMeter.h"
+#include "source/game/factories/GameFactories.h"
+#include "tests/e2e/BoardScript.h"
+#include "tests/e2e/HeldApplication.h"
+#include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/game/StandInLevel.h"
+#include "ui/MouseCursorMgr.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace boardapp;
+
+class BoardApp : public HeldApplication {
+public:
+    BoardApp() : HeldApplication("Board", kSeed, true) {}
+
+    // --- IVornhelmApp ---------------------------------------------------------------
+    // The game's theme once its data is loaded (its parents reach the root
+    // set's theme).
+    Theme* getTheme() override { return gameTheme_ ? gameTheme_ : theme_.get(); }
+    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
+    {
+        if (Theme* theme = getTheme())
+            theme->playSound(name, volume, pitch);
+        return nullptr;
+    }
+    MouseCursorMgr* getMouseCursorMgr() override { return cursors_.get(); }
+
+private:
+    void buildContent() override
+    {
+        registerGameFactories();
+        bootstrap_.emplace();
+        if (!loadAndPush("baseset") || !loadAndPush("main")) {
+            engine_->quit(4);
+            return;
+        }
+        if (!checkClasses()) {
+            engine_->quit(5);
+            return;
+        }
+
+        root_ = new engine::Container;
+        boardRoot_ = new engine::Container;
+        boardRoot_->setPosition(static_cast<float>(kBoardX), static_cast<float>(kBoardY));
+        root_->addChild(boardRoot_.get());
+
+        level_ = new testsupport::StandInLevel;
+        level_->spawningAllowed = false;
+        level_->cellMaking = false;
+        board_ = instantiateClassRefAs<Gameboard>(kBoard);
+        level_->setBoard(board_.get());
+        board_->init(level_.get());
+        for (int layer = 0;; ++layer) {
+            engine::Component* item = board_->getLayerItem(layer);
+            if (!item)
+                break;
+            boardRoot_->addChild(item);
+        }
+
+        meter_ = instantiateClassRefAs<PathLengthMeter>(kMeter);
+        meter_->setPosition({static_cast<float>(kMeterX), static_cast<float>(kMeterY)});
+        root_->addChild(meter_->getSceneItem());
+        level_->setPathLengthMeter(meter_.get());
+
+        cursors_ = instantiateClassRefAs<MouseCursorMgr>(kCursors);
+        cursors_->setCustomCursorEnabled(true);
+        engine_->mouseMoveSignal.connect(this, &BoardApp::onMouseMove);
+    }
+
+    void releaseContent() override
+    {
+        cursors_ = nullptr;
+        if (level_) {
+            level_->setPathLengthMeter(nullptr);
+            level_->setBoard(nullptr);
+        }
+        meter_ = nullptr;
+        board_ = nullptr;
+        level_ = nullptr;
+        boardRoot_ = nullptr;
+        root_ = nullptr;
+        gameTheme_ = nullptr;
+        bootstrap_.reset();
+    }
+
+    // Loads the named dataset list above the stack's top and pushes it.
+    bool loadAndPush(const std::string& name)
+    {
+        getDataSetStack();  // the root set first
+        RefPtr<ILoadingThread> loader = createDataSetLoader(name);
+        if (!loader)
+            return false;
+        loader->start(VornhelmLoader::kPriorityNormal);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!loader->isDone() && loader->errorText().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (!loader->isDone()) {
+            engine_->log("the dataset list %s did not load: %s\n", name.c_str(), loader->errorText().c_str());
+            return false;
+        }
+        IVornhelmDataSet* set = loader->takeDataSet();
+        if (!set)
+            return false;
+        set->push();
+        gameTheme_ = set->getTheme();
+        return true;
+    }
+
+    // The board's spacing and the meter's lamps are where the choreography
+    // puts them.
+    bool checkClasses()
+    {
+        const GameboardClass* board = findDataItemAs<GameboardClass>(kBoard);
+        const PathLengthMeterClass* meter = findDataItemAs<PathLengthMeterClass>(kMeter);
+        if (!board || !meter || board->potSize.x != kSpacingX || board->potSize.y != kSpacingY)
+            return false;
+        int lamp = 0;
+        for (const PathLengthMeterTier& tier : meter->tiers)
+            for (const PathLengthMeterLevel& level : tier.levels) {
+                if (lamp >= kLampCount || level.position.x != static_cast<float>(kLamps[lamp].x) ||
+                    level.position.y != static_cast<float>(kLamps[lamp].y))
+                    return false;
+                ++lamp;
+            }
+        return lamp == kLampCount;
+    }
+
+    // Standing in for the cells: "overcell" while the pointer is over a pot
+    // that can hold a cell. The hovered pot is logged once the cursor is
+    // chosen.
+    void onMouseMove(const engine::Vector2<int>& point)
+    {
+        if (!board_ || !cursors_)
+            return;
+        const engine::Vector2<float> local{static_cast<float>(point.x - kBoardX), static_cast<float>(point.y - kBoardY)};
+        board_->updateHover(local);
+        IPot* pot = board_->getHoveredPot();
+        const bool overCell = pot && pot->asHostPot();
+        if (overCell != overCell_) {
+            overCell_ = overCell;
+            cursors_->requestCursor(this, overCell, "overcell");
+        }
+        const MouseCursorEntry* shown = cursors_->getCurrentCursor();
+        if (shown && shown != loggedCursor_) {
+            loggedCursor_ = shown;
+            engine_->log("POINTER %s\n", shown->hardwareCursorImg.c_str());
+        }
+        if (pot != loggedPot_ || !potLogged_) {
+            loggedPot_ = pot;
+            potLogged_ = true;
+            int column = 0, row = 0;
+            if (pot)
+                pot->getBoardPosition(column, row);
+            if (pot)
+                engine_->log("HOVER %d,%d\n", column, row);
+            else
+                engine_->log("HOVER none\n");
+        }
+    }
+
+    void onUpdate(engine::UpdateContext*) override
+    {
+        if (!takesStep(kHoldCount) || !level_)
+            return;  // after the show the last picture stays
+        ++frame_;
+        if (frame_ >= kFirstAdvance && frame_ < kFirstAdvance + kAdvances)
+            level_->advancePathMeter();
+        level_->update(kStep);
+        if (frame_ == kHolds[files_.current()])
+            files_.hold();
+    }
+
+    void onDraw(engine::DrawContext* context) override
+    {
+        files_.drawFrame(engine_, context, root_.get());
+        if (root_ && !ready_) {
+            ready_ = true;
+            engine_->log("READY\n");
+        }
+    }
+
+    // The dataset stack, from the root set that the first use bootstraps.
+    std::optional<testsupport::ScopedRootBootstrap> bootstrap_;
+    Theme* gameTheme_ = nullptr;  // the top dataset's
+    RefPtr<engine::Container> root_;
+    RefPtr<engine::Container> boardRoot_;
+    RefPtr<testsupport::StandInLevel> level_;
+    RefPtr<Gameboard> board_;
+    RefPtr<PathLengthMeter> meter_;
+    RefPtr<MouseCursorMgr> cursors_;
+    const MouseCursorEntry* loggedCursor_ = nullptr;
+    IPot* loggedPot_ = nullptr;  // not counted
+    bool potLogged_ = false;
+    bool overCell_ = false;
+    bool ready_ = false;
+    int frame_ = 0;
+};
+
+} // namespace
+
+engine::Application* createApplication()
+{
+    return new BoardApp();
+}

@@ -1,0 +1,62 @@
+// The choreography of the board program, shared by the program and its
+// test: where the board and the meter are put, the frames at which the meter
+// advances and the picture is held, and the lines the program logs. Time
+// runs in fixed steps of 1/30 s per frame, so every picture is known in
+// advance.
+#pragma once
+
+namespace boardapp {
+
+constexpr float kStep = 1.0f / 30.0f;
+constexpr unsigned kSeed = 20261213u;
+constexpr const char* kBoard = "standard";
+constexpr const char* kMeter = "std";
+constexpr const char* kCursors = "std";
+
+// The centre of pot (0, 0) in the window, and the board's pot spacing (the
+// program checks it against the board's class).
+constexpr int kBoardX = 220, kBoardY = 470;
+constexpr int kSpacingX = 48, kSpacingY = 56;
+// The board "standard": five columns of four pots under a feeder (row 4),
+// the bottom pot of the middle column plugged.
+constexpr int kColumns = 5;
+constexpr int kFeederRow = 4;
+constexpr int kPlugColumn = 2, kPlugRow = 0;
+
+// The meter's upper left corner in the window, and its rank lamps in order
+// (copper, silver, gold) relative to it (checked against the meter's class).
+constexpr int kMeterX = 600, kMeterY = 190;
+struct Lamp {
+    int x, y;
+};
+constexpr Lamp kLamps[] = {{31, 228}, {31, 204}, {31, 180}, {31, 150}, {31, 128}, {31, 106},
+                           {31, 84},  {31, 62},  {31, 50},  {31, 38},  {31, 26},  {31, 14}};
+constexpr int kLampCount = 12;
+
+// The meter advances once a frame from kFirstAdvance, kAdvances times: the
+// three copper ranks and two silver ones light (far within the decay's
+// grace).
+constexpr int kFirstAdvance = 5;
+constexpr int kAdvances = 5;
+
+// Frames (steps taken) at which the picture is held: the board with the
+// meter dark, then with its lamps lit.
+constexpr int kHolds[] = {3, 15};
+constexpr int kHoldCount = 2;
+
+// Log lines (each followed by a line end): "READY" once the board is up and
+// the first frame drawn; "POINTER <image>" whenever the cursor manager
+// shows another cursor; "HOVER <column>,<row>" or "HOVER none" when the
+// pointer comes to another pot or off the pots (after the cursor is chosen
+// for it). Standing in for the cells, which are not made here, the
+// program asks the cursor manager for "overcell" while the pointer is over a
+// pot that can hold a cell, and withdraws it when the pointer leaves.
+//
+// Hand-shake in the folder named by VH_E2E_OUT: at each hold the program
+// stops time, saves its back surface as hold<k>_000.png once the held frame
+// is drawn and writes ready<k>; it goes on when go<k> exists and quits (0)
+// when quit exists. It gives up with exit code 3 after two minutes, 4 when
+// the game's data does not load, 5 when the board or the meter is not as the
+// choreography expects.
+
+} // namespace boardapp

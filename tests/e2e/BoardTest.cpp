@@ -1,0 +1,215 @@
+// End to end in a real window: the board program (BoardApp) plays the board
+// "standard" from the game's data on the engine's real entry. Each held
+// picture equals the window's screenshot; the feeders' and the plug's art
+// sit at their pots' hexagon centres, the empty pots show nothing, the
+// meter's pillar stands where it is put, and the scripted advances light
+// exactly the first five lamps. With the pointer over a pot that can hold a
+// cell the cursor manager shows the turn cursor, and the X server shows it
+// too (XFixes); over the plug and off the pots it keeps it. The program's log has no warning. Needs
+// the X server of the test run (DISPLAY) and holds the display lock of the
+// window tests while it runs.
+#include "tests/e2e/BoardScript.h"
+#include "tests/support/DisplayLock.h"
+#include "tests/support/HeldWindowProgram.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/ShownCursor.h"
+#include "tests/support/TempDir.h"
+#include "tools/toolbase/PngImage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace boardapp;
+using std::chrono::milliseconds;
+using testsupport::changedIn;
+using testsupport::HeldWindowProgram;
+using testsupport::ProgramLog;
+using tools::PngImage;
+
+// The window position of the centre of pot (column, row): odd columns sit
+// half a row lower.
+void potCentre(int column, int row, int& x, int& y)
+{
+    x = kBoardX + column * kSpacingX;
+    y = kBoardY - row * kSpacingY + (column % 2 != 0 ? kSpacingY / 2 : 0);
+}
+
+// The share of the art's opaque pixels that the picture shows unchanged
+// with the art's upper left corner at (x0, y0) (each channel within 2).
+double artShown(const PngImage& picture, const PngImage& art, int x0, int y0)
+{
+    int opaque = 0, shown = 0;
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x) {
+            const uint8_t* a = art.pixel(x, y);
+            if (a[3] != 255)
+                continue;
+            ++opaque;
+            const uint8_t* p = picture.pixel(x0 + x, y0 + y);
+            shown += std::abs(a[0] - p[0]) <= 2 && std::abs(a[1] - p[1]) <= 2 && std::abs(a[2] - p[2]) <= 2;
+        }
+    return opaque ? static_cast<double>(shown) / opaque : 0.0;
+}
+
+// How many pixels of the box around (cx, cy) are not black.
+int inkAround(const PngImage& picture, int cx, int cy, int r)
+{
+    int count = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const uint8_t* p = picture.pixel(x, y);
+            count += p[0] != 0 || p[1] != 0 || p[2] != 0;
+        }
+    return count;
+}
+
+// Whether the cursor shows the art. The cursor is made with a key colour,
+// so the art's soft edges come out either way: of the art's solid pixels
+// (alpha 255) nearly all are opaque in the cursor with their colour (within
+// 3), and nearly all of its clear ones (alpha 0) stay clear.
+bool showsArt(const PngImage& cursor, const PngImage& art)
+{
+    if (cursor.width() != art.width() || cursor.height() != art.height())
+        return false;
+    int solid = 0, solidShown = 0, clear = 0, clearShown = 0;
+    for (int y = 0; y < art.height(); ++y)
+        for (int x = 0; x < art.width(); ++x) {
+            const uint8_t* a = art.pixel(x, y);
+            const uint8_t* c = cursor.pixel(x, y);
+            if (a[3] == 255) {
+                ++solid;
+                solidShown += c[3] == 255 && std::abs(a[0] - c[0]) <= 3 && std::abs(a[1] - c[1]) <= 3 &&
+                              std::abs(a[2] - c[2]) <= 3;
+            } else if (a[3] == 0) {
+                ++clear;
+                clearShown += c[3] == 0;
+            }
+        }
+    return solid > 0 && solidShown * 100 >= solid * 95 && clearShown * 100 >= clear * 95;
+}
+
+// True once the X server shows the art as its cursor (within 5 seconds).
+bool cursorBecomes(const std::string& display, const PngImage& art)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!showsArt(testsupport::shownCursor(display), art) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(milliseconds(20));
+    return showsArt(testsupport::shownCursor(display), art);
+}
+
+std::string lowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACell)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::TempDir dir;
+    const std::string data = VH_GAMEDATA_DIR;
+    const PngImage feeder = PngImage::load(data + "/images/cells/feeder.png");
+    const PngImage plug = PngImage::load(data + "/images/cells/plug.png");
+    const PngImage meter = PngImage::load(data + "/images/hud/meter.png");
+    const PngImage turn = PngImage::load(data + "/images/cursors/turn.png");
+
+    std::vector<PngImage> shots;
+    testsupport::DisplayLock lock(display);
+    // The pointer waits in the corner of the screen, over no pot.
+    ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
+    HeldWindowProgram program(BOARD_APP, data, dir);
+    ASSERT_GT(program.process().pid(), 0);
+    const ProgramLog log(dir.file("home/board_app.log"));
+    for (int k = 0; k < kHoldCount; ++k) {
+        shots.push_back(program.takeHold(k));
+        ASSERT_GT(shots.back().width(), 0) << log.text();
+    }
+    ASSERT_TRUE(log.waitFor("READY"));
+
+    const PngImage& dark = shots[0];
+    const PngImage& lit = shots[1];
+    ASSERT_EQ(dark.width(), 800);
+    ASSERT_EQ(dark.height(), 600);
+
+    // The feeders' art over every column's top pot, the plug's in place of
+    // the middle column's bottom pot; the other pots are empty.
+    int x = 0, y = 0;
+    for (int column = 0; column < kColumns; ++column) {
+        potCentre(column, kFeederRow, x, y);
+        EXPECT_GT(artShown(dark, feeder, x - feeder.width() / 2, y - feeder.height() / 2), 0.9) << "column " << column;
+        for (int row = 0; row < kFeederRow; ++row) {
+            if (column == kPlugColumn && row == kPlugRow)
+                continue;
+            potCentre(column, row, x, y);
+            EXPECT_EQ(inkAround(dark, x, y, 12), 0) << "pot " << column << "," << row;
+        }
+    }
+    potCentre(kPlugColumn, kPlugRow, x, y);
+    EXPECT_GT(artShown(dark, plug, x - plug.width() / 2, y - plug.height() / 2), 0.9);
+
+    // The meter's pillar by its upper left corner; the scripted advances
+    // light the first five lamps and no other, and change nothing else.
+    EXPECT_GT(artShown(dark, meter, kMeterX, kMeterY), 0.9);
+    for (int lamp = 0; lamp < kLampCount; ++lamp) {
+        const int changed = changedIn(dark, lit, kMeterX + kLamps[lamp].x - 4, kMeterY + kLamps[lamp].y - 4, 9, 9);
+        if (lamp < kAdvances)
+            EXPECT_GT(changed, 20) << "lamp " << lamp << " is not lit";
+        else
+            EXPECT_EQ(changed, 0) << "lamp " << lamp << " is lit";
+    }
+    EXPECT_EQ(changedIn(dark, lit, 0, 0, kMeterX - 40, 600), 0) << "only the meter changes";
+
+    // Off the pots the system cursor shows; over an empty host pot, the
+    // turn cursor. Over the plug, which can hold no cell, and off the pots
+    // again no cursor matches, so the turn cursor stays.
+    const std::string window = program.window();
+    ASSERT_FALSE(window.empty()) << "no visible window of the program";
+    const auto pointAt = [&](int px, int py) {
+        return testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(px) + " " + std::to_string(py));
+    };
+    potCentre(0, 2, x, y);
+    ASSERT_TRUE(pointAt(x - 60, y));
+    ASSERT_TRUE(log.waitFor("HOVER none")) << log.text();
+    EXPECT_FALSE(showsArt(testsupport::shownCursor(display), turn)) << "the turn cursor off the board";
+    potCentre(1, 1, x, y);
+    ASSERT_TRUE(pointAt(x, y));
+    ASSERT_TRUE(log.waitFor("HOVER 1,1")) << log.text();
+    EXPECT_EQ(log.count("POINTER cursor_turn"), 1) << log.text();
+    EXPECT_TRUE(cursorBecomes(display, turn)) << "the X server does not show the turn cursor";
+    potCentre(kPlugColumn, kPlugRow, x, y);
+    ASSERT_TRUE(pointAt(x, y));
+    ASSERT_TRUE(log.waitFor("HOVER " + std::to_string(kPlugColumn) + "," + std::to_string(kPlugRow))) << log.text();
+    EXPECT_TRUE(showsArt(testsupport::shownCursor(display), turn)) << "over the plug";
+    potCentre(0, 2, x, y);
+    ASSERT_TRUE(pointAt(x - 60, y));
+    ASSERT_TRUE(log.waitFor("HOVER none", 2)) << log.text();
+    EXPECT_TRUE(showsArt(testsupport::shownCursor(display), turn)) << "off the pots again";
+
+    ASSERT_EQ(program.quit(), 0);
+    int cursorLines = 0;
+    for (const std::string& line : log.lines())
+        cursorLines += line.rfind("POINTER ", 0) == 0;
+    EXPECT_EQ(cursorLines, 1) << log.text();
+    const std::string text = lowerCase(log.text());
+    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+
+    if (const char* keep = std::getenv("VH_RENDER_DIR"))
+        for (int k = 0; k < kHoldCount; ++k)
+            std::system(("cp '" + dir.file("shot" + std::to_string(k) + ".png") + "' '" + keep + "/board" +
+                         std::to_string(k) + ".png'")
+                            .c_str());
+}
+
+} // namespace
