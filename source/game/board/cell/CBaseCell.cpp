@@ -103,6 +103,12 @@ CBaseCell::GameCellState* CBaseCell::getCurrentState() const
     return static_cast<GameCellState*>(stateMachine_.getCurrentState());
 }
 
+bool CBaseCell::askState(bool (GameCellState::*query)(), bool withoutState) const
+{
+    GameCellState* state = getCurrentState();
+    return state ? (state->*query)() : withoutState;
+}
+
 void CBaseCell::enterState(GameCellState* state)
 {
     stateMachine_.changeState(state);
@@ -332,8 +338,7 @@ bool CBaseCell::setImageCondition(const std::string& name, bool on)
 
 bool CBaseCell::isAwaitingReward()
 {
-    GameCellState* state = getCurrentState();
-    return state && state->isAwaitingReward();
+    return askState(&GameCellState::isAwaitingReward, false);
 }
 
 bool CBaseCell::canSwitch()
@@ -344,44 +349,37 @@ bool CBaseCell::canSwitch()
 
 bool CBaseCell::isIdle()
 {
-    GameCellState* state = getCurrentState();
-    return !state || state->isIdle();
+    return askState(&GameCellState::isIdle, true);
 }
 
 bool CBaseCell::isIdleAndAlone()
 {
-    GameCellState* state = getCurrentState();
-    return state && state->isIdle();
+    return askState(&GameCellState::isIdle, false);
 }
 
 bool CBaseCell::isPreviewing()
 {
-    GameCellState* state = getCurrentState();
-    return state && state->isPreviewing();
+    return askState(&GameCellState::isPreviewing, false);
 }
 
 bool CBaseCell::canPreview()
 {
-    GameCellState* state = getCurrentState();
-    return state && state->canPreview();
+    return askState(&GameCellState::canPreview, false);
 }
 
 bool CBaseCell::isFalling()
 {
-    GameCellState* state = getCurrentState();
-    return state && state->isFalling();
+    return askState(&GameCellState::isFalling, false);
 }
 
 bool CBaseCell::isFadeSwitching()
 {
-    GameCellState* state = getCurrentState();
-    return state && state->isFadeSwitching();
+    return askState(&GameCellState::isFadeSwitching, false);
 }
 
 bool CBaseCell::isRewardSequenceDone()
 {
-    GameCellState* state = getCurrentState();
-    return !state || state->isRewardSequenceDone();
+    return askState(&GameCellState::isRewardSequenceDone, true);
 }
 
 void CBaseCell::sparkle()
@@ -416,8 +414,7 @@ void CBaseCell::interruptState(const std::string& colour)
 
 bool CBaseCell::joinUnlockProcessor(IUnlockProcessor*)
 {
-    GameCellState* state = getCurrentState();
-    return state && state->canInterrupt();
+    return askState(&GameCellState::canInterrupt, false);
 }
 
 bool CBaseCell::canBeZappedByMedusa()

@@ -285,6 +285,9 @@ protected:
     RefPtr<CBaseCell> selfReference();
 
 private:
+    // The current state's answer to the query, or the given one without a
+    // state.
+    bool askState(bool (GameCellState::*query)(), bool withoutState) const;
     // The cell's (layer 0 or 2) scene item highlighted under the mouse.
     void highlightLayer(int layer, bool on);
     // Unregisters from the level (the cached one, else the game manager's).
