@@ -17,4 +17,10 @@ void srand(uint32_t seed)
     state = seed;
 }
 
+float randomFloat(float lo, float hi)
+{
+    const float r = static_cast<float>(rand()) * (1.0f / static_cast<float>(kRandMax));
+    return lo + r * (hi - lo);
+}
+
 } // namespace engine

@@ -11,4 +11,8 @@ constexpr int kRandMax = 32767;
 int rand();
 void srand(uint32_t seed);
 
+// A value drawn from [lo, hi]: lo + r * (hi - lo) with r = rand() / 32767,
+// in single precision (one draw).
+float randomFloat(float lo, float hi);
+
 } // namespace engine

@@ -104,6 +104,15 @@ std::vector<ImageCase> imageCases() {
         v.push_back({std::string("paths/") + piece, 64, 64, Kind::Alpha});
         v.push_back({std::string("paths/") + piece + "_lit", 64, 64, Kind::Alpha});
     }
+    for (const char* side : {"0", "1", "2", "3", "4", "5"})
+        v.push_back({std::string("paths/spoke") + side + "_spark", 64, 64, Kind::Alpha});
+    // A joint reaches from the cell's middle into the neighbour's.
+    for (const char* side : {"0", "1", "2"})
+        for (const char* state : {"", "_lit", "_spark"})
+            v.push_back({std::string("paths/joint") + side + state, 176, 176, Kind::Alpha});
+    v.push_back({"cells/hover", 64, 64, Kind::Alpha});
+    for (const char* particle : {"chip0", "chip1", "ember0"})
+        v.push_back({std::string("particles/") + particle, 16, 16, Kind::Alpha});
     return v;
 }
 
@@ -258,6 +267,12 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/whoosh.ogg", 0.2, 1.5},
                                            OggCase{"sounds/chime.ogg", 0.5, 4.0},
                                            OggCase{"sounds/hover.ogg", 0.05, 0.5},
+                                           OggCase{"sounds/land.ogg", 0.05, 0.5},
+                                           OggCase{"sounds/pop.ogg", 0.2, 2.0},
+                                           OggCase{"sounds/clashlow.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/clashhigh.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/frenzyclick.ogg", 0.03, 0.3},
+                                           OggCase{"sounds/frenzyclick_metercapped.ogg", 0.03, 0.3},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -354,7 +369,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/data/cells.xml", "config/data/rewards.xml", "config/data/hud.xml",
                              "config/data/shell.xml", "config/data/game.xml",
                              "config/screens/test/kitchensink.xml", "config/screens/test/kitchensink_panel.xml",
-                             "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml"})
+                             "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml",
+                             "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

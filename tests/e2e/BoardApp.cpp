@@ -1,12 +1,13 @@
 // A program on the engine's real entry that loads the game's data the way
 // the game does ("baseset", then "main") and plays the board "standard" on
-// the stand-in level with spawning and cell making off: the pots at their
+// the stand-in level with spawning off: the pots at their
 // hexagon positions with the feeders' and the plug's art, and the
 // path-length meter "std" beside it, lit rank by rank by scripted advances.
-// The application's mouse-cursor manager is made from its class with the
-// custom cursor on; the pointer over a pot that can hold a cell asks it for
-// "overcell" (BoardScript.h has the places, frames, log lines and the
-// hand-shake). It runs in the data folder; pictures and hand-shakes go to
+// Every host pot holds a test cell (the cell kinds come later), which turns
+// when clicked and shows its ring under the pointer; a stand-in game manager
+// gives the cells the level. The application's mouse-cursor manager is made
+// from its class with the custom cursor on (BoardScript.h has the places,
+// frames, log lines and the hand-shake). It runs in the data folder; pictures and hand-shakes go to
 // the folder named by VH_E2E_OUT.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Container.h"
@@ -16,6 +17,7 @@
 #include "resources/VornhelmTheme.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
+#include "source/data/CellClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/GameboardClass.h"
 #include "source/data/ILoadingThread.h"
@@ -25,12 +27,16 @@
 #include "source/data/VornhelmLoader.h"
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/IPot.h"
+#include "source/game/board/IPotContents.h"
 #include "source/game/board/PathLengthMeter.h"
 #include "source/game/factories/GameFactories.h"
 #include "tests/e2e/BoardScript.h"
 #include "tests/e2e/HeldApplication.h"
 #include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInLevel.h"
+#include "tests/support/game/TestCell.h"
 #include "ui/MouseCursorMgr.h"
 
 #include <chrono>
@@ -77,9 +83,16 @@ private:
         boardRoot_->setPosition(static_cast<float>(kBoardX), static_cast<float>(kBoardY));
         root_->addChild(boardRoot_.get());
 
+        // The cells of the board: test cells for the classes of the normal
+        // kind.
+        cellSlots_.emplace();
+        cellSlots_->fill<CellClass>([](CellClass* cellClass, void*) -> AbstractClassInstance* {
+            return cellClass && cellClass->type == "normal" ? new testsupport::TestCell(cellClass) : nullptr;
+        });
         level_ = new testsupport::StandInLevel;
         level_->spawningAllowed = false;
-        level_->cellMaking = false;
+        gameMgr_.emplace();
+        gameMgr_->level = level_.get();
         board_ = instantiateClassRefAs<Gameboard>(kBoard);
         level_->setBoard(board_.get());
         board_->init(level_.get());
@@ -98,6 +111,8 @@ private:
         cursors_ = instantiateClassRefAs<MouseCursorMgr>(kCursors);
         cursors_->setCustomCursorEnabled(true);
         engine_->mouseMoveSignal.connect(this, &BoardApp::onMouseMove);
+        engine_->leftDownSignal.connect(this, &BoardApp::onLeftDown);
+        engine_->rightDownSignal.connect(this, &BoardApp::onRightDown);
     }
 
     void releaseContent() override
@@ -109,7 +124,9 @@ private:
         }
         meter_ = nullptr;
         board_ = nullptr;
+        gameMgr_.reset();
         level_ = nullptr;
+        cellSlots_.reset();
         boardRoot_ = nullptr;
         root_ = nullptr;
         gameTheme_ = nullptr;
@@ -158,21 +175,41 @@ private:
         return lamp == kLampCount;
     }
 
-    // Standing in for the cells: "overcell" while the pointer is over a pot
-    // that can hold a cell. The hovered pot is logged once the cursor is
-    // chosen.
+    // The pot under a window point, or null.
+    IPot* potAt(const engine::Vector2<int>& point)
+    {
+        return board_ ? board_->getPotAt(boardLocal(point)) : nullptr;
+    }
+    static engine::Vector2<float> boardLocal(const engine::Vector2<int>& point)
+    {
+        return {static_cast<float>(point.x - kBoardX), static_cast<float>(point.y - kBoardY)};
+    }
+
+    void onLeftDown(const engine::Vector2<int>& point) { click(point, false); }
+    void onRightDown(const engine::Vector2<int>& point) { click(point, true); }
+    // The pot under the pointer passes the click to its cell, as the level
+    // does; the turns counted so far are logged after it.
+    void click(const engine::Vector2<int>& point, bool rightButton)
+    {
+        IPot* pot = potAt(point);
+        if (!pot || !level_)
+            return;
+        int column = 0, row = 0;
+        pot->getBoardPosition(column, row);
+        engine_->log("CLICK %d,%d %s\n", column, row, rightButton ? "right" : "left");
+        pot->click(rightButton);
+        engine_->log("TURNS %d\n", level_->tally);
+    }
+
+    // The board follows the pointer: the cell under it shows its ring and
+    // asks the cursor manager for its cursor. The cursor shown, the pot
+    // hovered and a cell taking the mouse-over are logged in that order.
     void onMouseMove(const engine::Vector2<int>& point)
     {
         if (!board_ || !cursors_)
             return;
-        const engine::Vector2<float> local{static_cast<float>(point.x - kBoardX), static_cast<float>(point.y - kBoardY)};
-        board_->updateHover(local);
+        board_->updateHover(boardLocal(point));
         IPot* pot = board_->getHoveredPot();
-        const bool overCell = pot && pot->asHostPot();
-        if (overCell != overCell_) {
-            overCell_ = overCell;
-            cursors_->requestCursor(this, overCell, "overcell");
-        }
         const MouseCursorEntry* shown = cursors_->getCurrentCursor();
         if (shown && shown != loggedCursor_) {
             loggedCursor_ = shown;
@@ -189,6 +226,14 @@ private:
             else
                 engine_->log("HOVER none\n");
         }
+        IPotContents* contents = pot ? pot->getContents() : nullptr;
+        const bool ring = contents && contents->isMouseOver();
+        if (ring && pot != ringPot_) {
+            int column = 0, row = 0;
+            pot->getBoardPosition(column, row);
+            engine_->log("RING %d,%d\n", column, row);
+        }
+        ringPot_ = ring ? pot : nullptr;
     }
 
     void onUpdate(engine::UpdateContext*) override
@@ -221,10 +266,14 @@ private:
     RefPtr<Gameboard> board_;
     RefPtr<PathLengthMeter> meter_;
     RefPtr<MouseCursorMgr> cursors_;
+    // The cell class's factory slot while the board lives, and the game
+    // manager through which the cells reach the level.
+    std::optional<testsupport::ScopedFactorySlots> cellSlots_;
+    std::optional<testsupport::StandInGameMgr> gameMgr_;
     const MouseCursorEntry* loggedCursor_ = nullptr;
     IPot* loggedPot_ = nullptr;  // not counted
+    IPot* ringPot_ = nullptr;    // not counted
     bool potLogged_ = false;
-    bool overCell_ = false;
     bool ready_ = false;
     int frame_ = 0;
 };

@@ -39,18 +39,27 @@ constexpr int kLampCount = 12;
 constexpr int kFirstAdvance = 5;
 constexpr int kAdvances = 5;
 
-// Frames (steps taken) at which the picture is held: the board with the
-// meter dark, then with its lamps lit.
-constexpr int kHolds[] = {3, 15};
-constexpr int kHoldCount = 2;
+// The cell the test points at, hovers and turns with a right click.
+constexpr int kTurnColumn = 1, kTurnRow = 1;
 
+// Frames (steps taken) at which the picture is held: the board with the
+// meter dark, then with its lamps lit (the test then points at the cell),
+// then with the cell under the pointer (the test then right-clicks it),
+// then with the cell turned a side (a side takes 1/6 s, five steps).
+constexpr int kHolds[] = {3, 15, 18, 30};
+constexpr int kHoldCount = 4;
+
+// Every host pot holds a test cell of its class (the cells' own kinds come
+// later); they turn, show their hover ring and ask the cursor manager for
+// "overcell" themselves.
+//
 // Log lines (each followed by a line end): "READY" once the board is up and
 // the first frame drawn; "POINTER <image>" whenever the cursor manager
 // shows another cursor; "HOVER <column>,<row>" or "HOVER none" when the
 // pointer comes to another pot or off the pots (after the cursor is chosen
-// for it). Standing in for the cells, which are not made here, the
-// program asks the cursor manager for "overcell" while the pointer is over a
-// pot that can hold a cell, and withdraws it when the pointer leaves.
+// for it); "RING <column>,<row>" when the cell there takes the mouse-over;
+// "CLICK <column>,<row> <left|right>" for a click on a pot, then
+// "TURNS <n>" with the turns the stand-in level has counted.
 //
 // Hand-shake in the folder named by VH_E2E_OUT: at each hold the program
 // stops time, saves its back surface as hold<k>_000.png once the held frame

@@ -1,11 +1,13 @@
 // End to end in a real window: the board program (BoardApp) plays the board
-// "standard" from the game's data on the engine's real entry. Each held
-// picture equals the window's screenshot; the feeders' and the plug's art
-// sit at their pots' hexagon centres, the empty pots show nothing, the
-// meter's pillar stands where it is put, and the scripted advances light
-// exactly the first five lamps. With the pointer over a pot that can hold a
-// cell the cursor manager shows the turn cursor, and the X server shows it
-// too (XFixes); over the plug and off the pots it keeps it. The program's log has no warning. Needs
+// "standard" from the game's data on the engine's real entry, its host pots
+// filled with cells. Each held picture equals the window's screenshot; the
+// feeders' and the plug's art sit at their pots' hexagon centres, every
+// other pot shows a cell's face, the meter's pillar stands where it is put,
+// and the scripted advances light exactly the first five lamps. With the
+// pointer over a cell the cell shows its ring and the cursor manager the
+// turn cursor, and the X server shows it too (XFixes); a right click turns
+// that cell and only that one, and the stand-in level counts one turn; over
+// the plug and off the pots the cursor stays. The program's log has no warning. Needs
 // the X server of the test run (DISPLAY) and holds the display lock of the
 // window tests while it runs.
 #include "tests/e2e/BoardScript.h"
@@ -60,18 +62,6 @@ double artShown(const PngImage& picture, const PngImage& art, int x0, int y0)
     return opaque ? static_cast<double>(shown) / opaque : 0.0;
 }
 
-// How many pixels of the box around (cx, cy) are not black.
-int inkAround(const PngImage& picture, int cx, int cy, int r)
-{
-    int count = 0;
-    for (int y = cy - r; y <= cy + r; ++y)
-        for (int x = cx - r; x <= cx + r; ++x) {
-            const uint8_t* p = picture.pixel(x, y);
-            count += p[0] != 0 || p[1] != 0 || p[2] != 0;
-        }
-    return count;
-}
-
 // Whether the cursor shows the art. The cursor is made with a key colour,
 // so the art's soft edges come out either way: of the art's solid pixels
 // (alpha 255) nearly all are opaque in the cursor with their colour (within
@@ -112,7 +102,7 @@ std::string lowerCase(std::string text)
     return text;
 }
 
-TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACell)
+TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderThePointer)
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
@@ -123,6 +113,7 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
     const PngImage plug = PngImage::load(data + "/images/cells/plug.png");
     const PngImage meter = PngImage::load(data + "/images/hud/meter.png");
     const PngImage turn = PngImage::load(data + "/images/cursors/turn.png");
+    const PngImage face = PngImage::load(data + "/images/cells/cell.png");
 
     std::vector<PngImage> shots;
     testsupport::DisplayLock lock(display);
@@ -131,11 +122,45 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
     HeldWindowProgram program(BOARD_APP, data, dir);
     ASSERT_GT(program.process().pid(), 0);
     const ProgramLog log(dir.file("home/board_app.log"));
-    for (int k = 0; k < kHoldCount; ++k) {
-        shots.push_back(program.takeHold(k));
-        ASSERT_GT(shots.back().width(), 0) << log.text();
-    }
+    // The first two holds as they come; at the next ones the test acts on
+    // the held program before it goes on.
+    const auto heldShot = [&](int k) {
+        if (!program.waitFor("ready" + std::to_string(k))) {
+            ADD_FAILURE() << "no hold " << k << "\n" << log.text();
+            return PngImage();
+        }
+        HeldWindowProgram::Held held = program.capture(k);
+        EXPECT_EQ(testsupport::rgbDifference(held.back, held.shot), "") << "hold " << k;
+        return held.shot;
+    };
+    shots.push_back(program.takeHold(0));
+    ASSERT_GT(shots.back().width(), 0) << log.text();
+    shots.push_back(heldShot(1));
+    ASSERT_GT(shots.back().width(), 0) << log.text();
     ASSERT_TRUE(log.waitFor("READY"));
+    const std::string window = program.window();
+    ASSERT_FALSE(window.empty()) << "no visible window of the program";
+    const auto pointAt = [&](int px, int py) {
+        return testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(px) + " " + std::to_string(py));
+    };
+    int turnX = 0, turnY = 0;
+    potCentre(kTurnColumn, kTurnRow, turnX, turnY);
+    const std::string turnPot = std::to_string(kTurnColumn) + "," + std::to_string(kTurnRow);
+    // Pointing at the cell while the picture is held: its ring shows from
+    // the next frame on.
+    ASSERT_TRUE(pointAt(turnX, turnY));
+    ASSERT_TRUE(log.waitFor("RING " + turnPot)) << log.text();
+    EXPECT_EQ(log.count("POINTER cursor_turn"), 1) << log.text();
+    EXPECT_TRUE(cursorBecomes(display, turn)) << "the X server does not show the turn cursor";
+    program.release(1);
+    shots.push_back(heldShot(2));
+    // A right click on it, counted at once; it turns once time goes on.
+    ASSERT_TRUE(testsupport::runXdotool(window, "click --window %w 3"));
+    ASSERT_TRUE(log.waitFor("TURNS 1")) << log.text();
+    program.release(2);
+    shots.push_back(heldShot(3));
+    program.release(3);
+    ASSERT_EQ(shots.size(), 4u);
 
     const PngImage& dark = shots[0];
     const PngImage& lit = shots[1];
@@ -143,7 +168,8 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
     ASSERT_EQ(dark.height(), 600);
 
     // The feeders' art over every column's top pot, the plug's in place of
-    // the middle column's bottom pot; the other pots are empty.
+    // the middle column's bottom pot; every other pot holds a cell, its face
+    // unturned.
     int x = 0, y = 0;
     for (int column = 0; column < kColumns; ++column) {
         potCentre(column, kFeederRow, x, y);
@@ -152,7 +178,8 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
             if (column == kPlugColumn && row == kPlugRow)
                 continue;
             potCentre(column, row, x, y);
-            EXPECT_EQ(inkAround(dark, x, y, 12), 0) << "pot " << column << "," << row;
+            EXPECT_GT(artShown(dark, face, x - face.width() / 2, y - face.height() / 2), 0.9)
+                << "pot " << column << "," << row;
         }
     }
     potCentre(kPlugColumn, kPlugRow, x, y);
@@ -170,23 +197,31 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
     }
     EXPECT_EQ(changedIn(dark, lit, 0, 0, kMeterX - 40, 600), 0) << "only the meter changes";
 
-    // Off the pots the system cursor shows; over an empty host pot, the
-    // turn cursor. Over the plug, which can hold no cell, and off the pots
-    // again no cursor matches, so the turn cursor stays.
-    const std::string window = program.window();
-    ASSERT_FALSE(window.empty()) << "no visible window of the program";
-    const auto pointAt = [&](int px, int py) {
-        return testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(px) + " " + std::to_string(py));
+    // Under the pointer the cell shows its ring: its tile changes and
+    // nothing else on the board. The right click turns it a side: its tile
+    // changes again, nothing else does, and the stand-in counted one turn.
+    const PngImage& hovered = shots[2];
+    const PngImage& turned = shots[3];
+    const int tileX = turnX - 40, tileY = turnY - 40, tile = 81;
+    const auto boardChangedOutsideTile = [&](const PngImage& a, const PngImage& b) {
+        return changedIn(a, b, 0, 0, kMeterX - 40, 600) - changedIn(a, b, tileX, tileY, tile, tile);
     };
+    EXPECT_GT(changedIn(lit, hovered, tileX, tileY, tile, tile), 200) << "the ring does not show";
+    EXPECT_EQ(boardChangedOutsideTile(lit, hovered), 0);
+    EXPECT_GT(changedIn(hovered, turned, tileX, tileY, tile, tile), 200) << "the cell did not turn";
+    EXPECT_EQ(boardChangedOutsideTile(hovered, turned), 0);
+    EXPECT_EQ(log.count("TURNS 1"), 1) << log.text();
+    EXPECT_EQ(log.count("CLICK " + turnPot + " right"), 1) << log.text();
+
+    // Off the pots no cursor matches any more, so the turn cursor stays;
+    // back over the cell it is shown still. Over the plug, which holds no
+    // cell, and off the pots again the turn cursor stays.
     potCentre(0, 2, x, y);
     ASSERT_TRUE(pointAt(x - 60, y));
     ASSERT_TRUE(log.waitFor("HOVER none")) << log.text();
-    EXPECT_FALSE(showsArt(testsupport::shownCursor(display), turn)) << "the turn cursor off the board";
-    potCentre(1, 1, x, y);
-    ASSERT_TRUE(pointAt(x, y));
-    ASSERT_TRUE(log.waitFor("HOVER 1,1")) << log.text();
-    EXPECT_EQ(log.count("POINTER cursor_turn"), 1) << log.text();
-    EXPECT_TRUE(cursorBecomes(display, turn)) << "the X server does not show the turn cursor";
+    ASSERT_TRUE(pointAt(turnX, turnY));
+    ASSERT_TRUE(log.waitFor("HOVER " + turnPot, 2)) << log.text();
+    EXPECT_TRUE(showsArt(testsupport::shownCursor(display), turn)) << "over the cell again";
     potCentre(kPlugColumn, kPlugRow, x, y);
     ASSERT_TRUE(pointAt(x, y));
     ASSERT_TRUE(log.waitFor("HOVER " + std::to_string(kPlugColumn) + "," + std::to_string(kPlugRow))) << log.text();
@@ -197,10 +232,13 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsArtTheMeterLightAndTheTurnCursorOverACel
     EXPECT_TRUE(showsArt(testsupport::shownCursor(display), turn)) << "off the pots again";
 
     ASSERT_EQ(program.quit(), 0);
-    int cursorLines = 0;
-    for (const std::string& line : log.lines())
+    int cursorLines = 0, turnLines = 0;
+    for (const std::string& line : log.lines()) {
         cursorLines += line.rfind("POINTER ", 0) == 0;
+        turnLines += line.rfind("TURNS ", 0) == 0;
+    }
     EXPECT_EQ(cursorLines, 1) << log.text();
+    EXPECT_EQ(turnLines, 1) << "one click, one count:\n" << log.text();
     const std::string text = lowerCase(log.text());
     for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
         EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();

@@ -25,12 +25,9 @@ namespace {
 
 constexpr uint32_t kVisible = 0x1;
 constexpr uint32_t kPointsAtMeter = 0x80;
-constexpr float kRandScale = 3.0518509e-05f;  // 1 / 32767
-
 float draw(const std::pair<float, float>& range)
 {
-    const float r = static_cast<float>(engine::rand()) * kRandScale;
-    return range.first + r * (range.second - range.first);
+    return engine::randomFloat(range.first, range.second);
 }
 
 float sign(float value)

@@ -8,6 +8,7 @@
 #include "engine/StringUtil.h"
 #include "resources/Theme.h"
 #include "source/data/CellClass.h"
+#include "source/data/CellSoundEvent.h"
 #include "source/data/CellRewardClass.h"
 #include "source/data/CellRewardRandomClass.h"
 #include "source/data/CellRewardSequenceClass.h"
@@ -97,6 +98,13 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
         EXPECT_TRUE(theme->findAnimation(anim, animData, sequence)) << anim;
     for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+    // Every sound a cell's events name, and the effects the cells and paths spawn.
+    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell"})
+        for (const auto& [event, sounds] : item<CellClass>(cell)->sounds)
+            for (const RefPtr<CellSoundEvent>& sound : sounds)
+                EXPECT_TRUE(theme->playSound(sound->sound, 0.0f)) << cell << " " << event;
+    for (const char* effect : {"regCellPop", "clashsparks", "endpointburst"})
+        EXPECT_NE(themeText.find("particleEffect name=\"" + std::string(effect) + "\""), std::string::npos) << effect;
 }
 
 TEST_P(CellAndHudContent, LoadsWithoutAWarning)
@@ -108,7 +116,13 @@ TEST_P(CellAndHudContent, LoadsWithoutAWarning)
         EXPECT_TRUE(has<CellClass>(cell)) << cell;
     const CellClass* normal = item<CellClass>("normal");
     EXPECT_EQ(std::set<std::string>(normal->layerOrder.begin(), normal->layerOrder.end()),
-              (std::set<std::string>{"face", "path", "glow"}));
+              (std::set<std::string>{"face", "path", "glow", "hover"}));
+    // The face turns with the cell; the ring shows under the mouse.
+    EXPECT_EQ(normal->layers.at("face")->onClick, CellImageLayerDesc::ONCLICK_ROTATE);
+    EXPECT_EQ(normal->layers.at("hover")->viewGroups, std::set<std::string>{"mouseover"});
+    for (const char* event : {"rotate", "land", "pop", "clashlow", "clashhigh", "frenzyclick",
+                              "frenzyclick_metercapped"})
+        EXPECT_EQ(normal->sounds.count(event), 1u) << event;
     EXPECT_EQ(item<CellClass>("goldendpoint")->type, "energycell");
     const CellClass* side = item<CellClass>("sidecell");
     EXPECT_TRUE(side->noRotate);

@@ -168,16 +168,28 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
     PathImageClass* plain = findDataItemAs<PathImageClass>("plain");
     ASSERT_NE(plain, nullptr);
     ASSERT_EQ(plain->endpointImages.size(), 6u);
-    ASSERT_EQ(plain->connectionImages.size(), 6u);
+    ASSERT_EQ(plain->connectionImages.size(), 3u) << "one joint per pair of facing sides";
+    EXPECT_TRUE(plain->energizeColour.empty()) << "a plain path carries no energy";
+    EXPECT_EQ(plain->popFx, "endpointburst");
+    EXPECT_EQ(plain->clashFx, "clashsparks");
     std::vector<std::string> images;
     for (const auto& [side, image] : plain->endpointImages)
         images.push_back(image);
     for (const auto& [side, image] : plain->connectionImages)
         images.push_back(image);
+    float priority = plain->overlayPriority;
     for (const char* name : {"preview", "sparkle"}) {
         PathImageClass* look = findDataItemAs<PathImageClass>(name);
         ASSERT_NE(look, nullptr) << name;
-        EXPECT_EQ(look->endpointImages, plain->endpointImages) << name;
+        EXPECT_EQ(look->endpointImages.size(), 6u) << name;
+        EXPECT_EQ(look->connectionImages.size(), 3u) << name;
+        EXPECT_NE(look->endpointImages, plain->endpointImages) << name;
+        EXPECT_GT(look->overlayPriority, priority) << name << " shows over the looks before it";
+        priority = look->overlayPriority;
+        for (const auto& [side, image] : look->endpointImages)
+            images.push_back(image);
+        for (const auto& [side, image] : look->connectionImages)
+            images.push_back(image);
         EXPECT_TRUE(look->isCompatibleWith(plain) && plain->isCompatibleWith(look)) << name;
         EXPECT_NE(baseset->getTheme()->getColor(look->energizeColour), engine::Color(1.0f, 1.0f, 1.0f, 1.0f)) << name;
     }

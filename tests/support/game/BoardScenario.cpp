@@ -1,6 +1,9 @@
 #include "tests/support/game/BoardScenario.h"
 
 #include "engine/Random.h"
+#include "resources/Theme.h"
+#include "source/data/DataAccess.h"
+#include "tests/support/TestSurface.h"
 #include "source/game/factories/GameFactories.h"
 
 #include <algorithm>
@@ -96,6 +99,44 @@ IPot* BoardScenario::click(const engine::Vector2<float>& point, bool rightButton
 void BoardScenario::hover(const engine::Vector2<float>& point)
 {
     board->updateHover(boardLocal(point));
+}
+
+void BoardScenario::addPicture(Theme* theme, const std::string& name)
+{
+    pictures_.push_back(new TestSurface(4, 4, name));
+    theme->addSurface(name, pictures_.back().get());
+}
+
+PathImageClass* BoardScenario::addPathLook(Theme* theme, const std::string& name, float priority,
+                                           const std::vector<int>& sides)
+{
+    RefPtr<PathImageClass> look = new PathImageClass;
+    look->overlayPriority = priority;
+    for (int side : sides) {
+        look->endpointImages[side] = name + std::to_string(side);
+        addPicture(theme, look->endpointImages[side]);
+    }
+    testData->addItem(dataItemKey<PathImageClass>(name), look);
+    return look.get();
+}
+
+PathImageClass* BoardScenario::addPathLooks(Theme* theme)
+{
+    PathImageClass* plain = addPathLook(theme, "plain", 0.0f);
+    plain->popFx = "endpointburst";
+    plain->clashFx = "clashsparks";
+    for (int side = 0; side < 3; ++side) {
+        plain->connectionImages[side] = "joint" + std::to_string(side);
+        addPicture(theme, plain->connectionImages[side]);
+    }
+    PathImageClass* preview = addPathLook(theme, "preview", 10.0f);
+    preview->energizeColour = "gold";
+    preview->energizeRank = 1;
+    preview->clashFx = "clashsparks";
+    preview->compatibleWith.insert("plain");
+    PathImageClass* sparkle = addPathLook(theme, "sparkle", 20.0f);
+    sparkle->compatibleWith.insert("plain");
+    return plain;
 }
 
 } // namespace testsupport

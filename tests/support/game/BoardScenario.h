@@ -8,6 +8,7 @@
 
 #include "engine/RefPtr.h"
 #include "source/data/DataSet.h"
+#include "source/data/PathImageClass.h"
 #include "source/game/board/Gameboard.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
@@ -22,6 +23,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class Theme;
+namespace engine {
+class Surface;
+}
 
 namespace testsupport {
 
@@ -60,6 +66,16 @@ protected:
     IPot* click(const engine::Vector2<float>& point, bool rightButton = false);
     // A mouse move: the board's hover follows the board-local point.
     void hover(const engine::Vector2<float>& point);
+    // The scenarios' own path looks in the test dataset, with a picture
+    // "<look><side>" in the theme for every side: "plain" (priority 0, joints
+    // "joint0".."joint2", pop effect "endpointburst", clash effect
+    // "clashsparks"), "preview" (priority 10, energise colour "gold", rank 1)
+    // and "sparkle" (priority 20); both join "plain". A look of that name
+    // is returned for tuning, or null.
+    PathImageClass* addPathLooks(Theme* theme);
+    // One more look with a picture "<name><side>" for every side listed.
+    PathImageClass* addPathLook(Theme* theme, const std::string& name, float priority,
+                                const std::vector<int>& sides = {0, 1, 2, 3, 4, 5});
 
     ScopedDataSetStack data;
     RefPtr<DataSet> testData;
@@ -70,10 +86,14 @@ protected:
     RefPtr<Gameboard> board;
 
 private:
+    // A picture for the theme, kept for the fixture's life.
+    void addPicture(Theme* theme, const std::string& name);
+
     engine::Vector2<float> boardLocal(const engine::Vector2<float>& point) const;
 
     Gameboard::PotFactory previousPotFactory_;
     std::map<std::pair<int, int>, RefPtr<StubPot>> pots_;
+    std::vector<RefPtr<engine::Surface>> pictures_;
 };
 
 } // namespace testsupport

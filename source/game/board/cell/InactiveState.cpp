@@ -1,0 +1,9 @@
+#include "source/game/board/cell/InactiveState.h"
+
+#include "source/game/gamelevel/INormalGameLevel.h"
+
+void CBaseCell::InactiveState::enter()
+{
+    if (INormalGameLevel* level = cell()->getLevel())
+        level->setCellPending(cell(), false);
+}

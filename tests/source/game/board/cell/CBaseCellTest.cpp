@@ -1,0 +1,463 @@
+// The cell base on a board of real pots: its layers and image stacks, its
+// lifetime, the debug pop and the wheel, mouse-over with the cursor note,
+// the frenzy click, condemning and popping with and without a replacement,
+// the path meter, registration and the cell's going away.
+#include "engine/Container.h"
+#include "source/data/CellImageLayerDesc.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
+#include "source/data/DataSet.h"
+#include "source/data/MouseCursorMgrClass.h"
+#include "source/game/IVornhelmTooltip.h"
+#include "source/game/board/IHostPot.h"
+#include "source/game/board/IPot.h"
+#include "source/game/board/cell/GameCellState.h"
+#include "source/game/cells/CellImageLayerStack.h"
+#include "source/tools/VornhelmDebugManager.h"
+#include "tests/source/game/board/cell/CellFixture.h"
+#include "tests/support/ErrorOf.h"
+#include "ui/MouseCursorMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testsupport::TestCell;
+
+namespace {
+
+std::string stateOf(CBaseCell* cell)
+{
+    CBaseCell::GameCellState* state = cell ? cell->getCurrentState() : nullptr;
+    return state ? state->getDebugName() : "none";
+}
+
+class Cells : public CellFixture {
+protected:
+    void SetUp() override
+    {
+        column(0, 2);
+        start();
+        cell = cellAt(0, 1);
+        ASSERT_NE(cell, nullptr);
+    }
+    TestCell* cell = nullptr;
+};
+
+TEST_F(Cells, LayersBeforePathGoUnderItThePathAloneInTheMiddleTheRestOver)
+{
+    CellClass* layered = cells.add("layered");
+    for (const char* name : {"base", "tile", "path", "ring", "glow"}) {
+        RefPtr<CellImageLayerDesc> desc = new CellImageLayerDesc;
+        desc->name = name;
+        desc->resource = "";
+        layered->layers[name] = desc;
+        layered->layerOrder.push_back(name);
+    }
+    RefPtr<TestCell> made = new TestCell(layered);
+    CellImageLayerStack* first = made->getImageStack();
+    ASSERT_NE(first->getNext(), nullptr);
+    ASSERT_NE(first->getNext()->getNext(), nullptr);
+    const auto names = [](CellImageLayerStack* stack) {
+        std::vector<std::string> out;
+        for (const char* name : {"base", "tile", "path", "ring", "glow"})
+            if (stack->getLayer(name))
+                out.push_back(name);
+        return out;
+    };
+    EXPECT_EQ(names(first), (std::vector<std::string>{"base", "tile"}));
+    EXPECT_EQ(names(first->getNext()), std::vector<std::string>{"path"});
+    EXPECT_EQ(names(first->getNext()->getNext()), (std::vector<std::string>{"ring", "glow"}));
+    EXPECT_EQ(first->getImageState(), "normal");
+    // Each stack is drawn in its own layer of the cell.
+    for (int layer = 0; layer < CBaseCell::kLayerCount; ++layer) {
+        auto* container = dynamic_cast<engine::Container*>(made->getLayerItem(layer));
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->getChildCount(), 1u) << layer;
+    }
+}
+
+TEST_F(Cells, AttachingEntersIdleAndRegistersOnce)
+{
+    EXPECT_EQ(stateOf(cell), "Idle");
+    EXPECT_EQ(std::count(level->announcedCells.begin(), level->announcedCells.end(), cell), 1);
+    EXPECT_EQ(cell->getLevel(), static_cast<INormalGameLevel*>(level.get()));
+    EXPECT_EQ(cell->getDebugName(), "normal/(0,1)");
+}
+
+TEST_F(Cells, AttachingWithoutALevelIsFatal)
+{
+    RefPtr<TestCell> loose = new TestCell(normal);
+    EXPECT_EQ(testsupport::errorOf([&] { loose->attachToPot(); }), "ATTACHING WITH NO LEVEL");
+}
+
+// A cell that cannot fall rests where it is attached, so it registers there
+// even over an empty pot.
+TEST_F(Cells, ACellThatCannotFallRegistersOverAnEmptyPot)
+{
+    CellClass* fixed = cells.add("fixed");
+    fixed->canFall = false;
+    empty(0, 1);
+    empty(0, 0);
+    level->announcedCells.clear();
+    RefPtr<IGameCell> made = level->spawnCell("fixed", "normal", "");
+    at(0, 1)->asHostPot()->setContents(made->asPotContents());
+    EXPECT_EQ(level->announcedCells, std::vector<IGameCell*>{made.get()});
+}
+
+TEST_F(Cells, ReachingTheLifetimePopsBeforeTheStateUpdates)
+{
+    CellClass* brief = cells.add("brief");
+    brief->lifetime = {0.5f, 0.5f};
+    empty(0, 1);
+    RefPtr<IGameCell> made = level->spawnCell("brief", "normal", "");
+    auto* test = static_cast<TestCell*>(made.get());
+    at(0, 1)->asHostPot()->setContents(test);
+    test->click(true);
+    test->update(0.1f);
+    EXPECT_EQ(stateOf(test), "Rotating");
+    test->update(0.45f);
+    EXPECT_EQ(stateOf(test), "Condemned");
+    EXPECT_TRUE(test->pathTurns.empty());
+    EXPECT_EQ(at(0, 1)->getContents(), nullptr);
+    EXPECT_EQ(app.spawnedEffects, std::vector<std::string>{"regCellPop"});
+}
+
+TEST_F(Cells, WithDebugActionsControlAndARightClickPopAndALeftClickDoesNothing)
+{
+    RefPtr<VornhelmDebugManager> debug = new VornhelmDebugManager(nullptr);
+    debug->debugActionsAllowed = true;
+    debug->ctrlDown = true;
+    cell->click(false);
+    EXPECT_EQ(stateOf(cell), "Idle");
+    cell->click(true);
+    EXPECT_EQ(stateOf(cell), "Condemned");
+    debug = nullptr;
+    releaseVornhelmDebugManager();
+}
+
+TEST_F(Cells, ControlWithoutDebugActionsTurnsAsUsual)
+{
+    RefPtr<VornhelmDebugManager> debug = new VornhelmDebugManager(nullptr);
+    debug->ctrlDown = true;
+    cell->click(true);
+    EXPECT_EQ(stateOf(cell), "Rotating");
+    debug = nullptr;
+    releaseVornhelmDebugManager();
+}
+
+TEST_F(Cells, TheWheelClicksOncePerNotch)
+{
+    level->tally = 0;
+    cell->onMouseWheel(-3);
+    EXPECT_EQ(level->tally, 3);
+    cell->update(1.0f);
+    EXPECT_EQ(cell->getOrientation(), Direction::fromSide(3));
+    cell->onMouseWheel(2);
+    cell->update(1.0f);
+    EXPECT_EQ(cell->getOrientation(), Direction::fromSide(1));
+
+    level->clickFrenzy = true;
+    cell->onMouseWheel(-1);
+    EXPECT_EQ(stateOf(cell), "Idle");
+    level->clickFrenzy = false;
+    RefPtr<TestCell> loose = new TestCell(normal);
+    loose->onMouseWheel(-1);
+    EXPECT_EQ(stateOf(loose.get()), "none");
+    // Without a state a cell counts as idle, but not as idle and alone.
+    EXPECT_TRUE(loose->isIdle());
+    EXPECT_FALSE(loose->isIdleAndAlone());
+}
+
+TEST_F(Cells, MouseOverOnlyWhileIdleOrTurning)
+{
+    RefPtr<MouseCursorMgrClass> cursorClass = new MouseCursorMgrClass;
+    RefPtr<MouseCursorMgr> cursors = new MouseCursorMgr(cursorClass);
+    app.cursorMgr = cursors.get();
+    const std::set<std::string> noted{"cellclass:normal", "overcell"};
+
+    cell->onMouseOver();
+    EXPECT_TRUE(cell->isMouseOver());
+    EXPECT_EQ(cursors->getActiveStates(), noted);
+    EXPECT_FLOAT_EQ(cell->getLayerItem(0)->getScale().x, CBaseCell::kHoverScale);
+    EXPECT_FLOAT_EQ(cell->getLayerItem(1)->getScale().x, 1.0f);
+    EXPECT_FALSE(cell->isSettled(0));
+    cell->onMouseOut();
+    EXPECT_FALSE(cell->isMouseOver());
+    EXPECT_TRUE(cursors->getActiveStates().empty());
+    EXPECT_FLOAT_EQ(cell->getLayerItem(0)->getScale().x, 1.0f);
+    cell->onMouseOut();  // without a mouse-over: nothing
+
+    cell->click(true);
+    cell->onMouseOver();
+    EXPECT_TRUE(cell->isMouseOver());
+    cell->update(1.0f);
+    cell->onMouseOut();
+
+    gameMgr.boardCovered = true;
+    cell->onMouseOver();
+    EXPECT_FALSE(cell->isMouseOver());
+    gameMgr.boardCovered = false;
+
+    RefPtr<TestCell> falling = cellAt(0, 1);
+    empty(0, 0);
+    falling->update(0.01f);
+    ASSERT_TRUE(falling->isFalling());
+    falling->onMouseOver();
+    EXPECT_FALSE(falling->isMouseOver());
+    EXPECT_TRUE(cursors->getActiveStates().empty());
+    app.cursorMgr = nullptr;
+}
+
+TEST_F(Cells, AFallStartsWithTheMouseOut)
+{
+    cell->onMouseOver();
+    empty(0, 0);
+    cell->update(0.01f);
+    EXPECT_TRUE(cell->isFalling());
+    EXPECT_FALSE(cell->isMouseOver());
+}
+
+TEST_F(Cells, CondemningSignalsThenLeavesTheLevelThenEntersCondemnedThenThePotLetsGo)
+{
+    RefPtr<TestCell> held = cell;
+    level->setCellPending(cell, true);
+    struct Recorder : sigslot::HasSlots {
+        void onChanged(IGameCell* changed, ICellPathSegment* segment)
+        {
+            registered = level->cells.count(changed) > 0;
+            noSegment = segment == nullptr;
+        }
+        testsupport::StandInLevel* level;
+        bool registered = false;
+        bool noSegment = false;
+    } recorder;
+    recorder.level = level.get();
+    cell->pathChanged.connect(&recorder, &Recorder::onChanged);
+    cell->condemn();
+    EXPECT_TRUE(recorder.registered);
+    EXPECT_TRUE(recorder.noSegment);
+    EXPECT_EQ(level->cells.count(cell), 0u);
+    EXPECT_EQ(level->pendingCells.count(cell), 0u);
+    EXPECT_EQ(stateOf(cell), "Condemned");
+    EXPECT_EQ(cell->hooks.back(), "condemned");
+    EXPECT_EQ(at(0, 1)->getContents(), nullptr);
+    EXPECT_EQ(cell->getPot(), nullptr);
+}
+
+// The pot lets go of a popping cell while its pop still runs; the cell keeps
+// itself alive to the end of the call.
+TEST_F(Cells, ACellHeldOnlyByItsPotPopsSafely)
+{
+    cells.made.clear();
+    ASSERT_EQ(cell->getRefCount(), 1);
+    const std::size_t before = level->cells.size();
+    cell->pop();
+    EXPECT_EQ(at(0, 1)->getContents(), nullptr);
+    EXPECT_EQ(level->cells.size(), before - 1);
+}
+
+class Switches : public Cells {
+protected:
+    void SetUp() override
+    {
+        Cells::SetUp();
+        cells.add("gem");
+        level->classLimits["gem"] = "";  // refused while the limits are on
+    }
+};
+
+TEST_F(Switches, APopWithATargetTheLevelCanMakePutsItInThePotWithTheLimitsOff)
+{
+    RefPtr<TestCell> old = cell;
+    cell->setSwitchTarget("gem", "normal", "default");
+    EXPECT_EQ(level->classCounts["gem"], 1);
+    EXPECT_TRUE(cell->getImageStack() != nullptr);
+    cell->pop();
+    auto* replacement = dynamic_cast<TestCell*>(at(0, 1)->getContents());
+    ASSERT_NE(replacement, nullptr);
+    EXPECT_EQ(replacement->getCellClass()->name, "gem");
+    EXPECT_EQ(level->classCounts["gem"], 0);
+    EXPECT_TRUE(level->pathLimiting);
+    EXPECT_EQ(stateOf(old.get()), "Condemned");
+    EXPECT_TRUE(old->getSwitchTargetClass().empty());
+}
+
+TEST_F(Switches, APopWhoseTargetCannotBeMadeCondemnsTheCell)
+{
+    // A class the factory makes nothing of.
+    RefPtr<CellClass> ghost = new CellClass;
+    ghost->name = "ghost";
+    testData->addItem(dataItemKey<CellClass>("ghost"), ghost);
+    RefPtr<TestCell> old = cell;
+    cell->setSwitchTarget("ghost", "normal", "default");
+    {
+        DataErrorSuppression quiet;  // the level answers null
+        cell->pop();
+    }
+    EXPECT_EQ(stateOf(old.get()), "Condemned");
+    EXPECT_EQ(at(0, 1)->getContents(), nullptr);
+    EXPECT_TRUE(level->pathLimiting);
+}
+
+TEST_F(Switches, TheTargetFallsBackToTheColourRewardThenTheClass)
+{
+    cells.add("plain");
+    cells.add("other");
+    normal->switchToOnPop = "plain";
+    normal->colourRewards["gold"].switchToOnPop = "gem";
+    cell->setSwitchTarget("", "", "");
+    EXPECT_EQ(cell->getSwitchTargetClass(), "plain");
+    cell->setEnergizeColourName("gold");
+    cell->setSwitchTarget("", "", "");
+    EXPECT_EQ(cell->getSwitchTargetClass(), "gem");
+    cell->setSwitchTarget("other", "", "");
+    EXPECT_EQ(cell->getSwitchTargetClass(), "other");
+    EXPECT_EQ(level->classCounts["gem"], 0);
+    EXPECT_EQ(level->classCounts["other"], 1);
+}
+
+TEST_F(Cells, TheColourRewardsExplodeEffectsReplaceTheClasssOwn)
+{
+    normal->colourRewards["gold"].explodeFx = {"goldburst", "goldsmoke"};
+    cell->startReward("gold");  // the reward state is not built yet: only the colour
+    RefPtr<TestCell> old = cell;
+    cell->pop();
+    // Neither colour effect came out, so the class's own was tried too.
+    EXPECT_EQ(app.spawnedEffects, (std::vector<std::string>{"goldburst", "goldsmoke", "regCellPop"}));
+}
+
+TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
+{
+    addSound(normal, "frenzyclick");
+    level->clickFrenzy = true;
+    cell->click(true);
+    EXPECT_EQ(stateOf(cell), "Idle");
+    EXPECT_EQ(played("frenzyclick"), 1);
+    EXPECT_EQ(level->pathMeterAdvances, 1);
+    EXPECT_EQ(hud.frenzyClicks, std::vector<IGameCell*>{cell});
+    EXPECT_EQ(cell->getRewardName(), "frenzyreward");
+    EXPECT_EQ(cell->getRewardColour(), "gold");
+    EXPECT_TRUE(cell->getPopSoundEvent().empty());
+    EXPECT_EQ(level->frenzyRewardedCells.count(cell), 1u);
+}
+
+TEST_F(Cells, TheLevelDoneSwitchPutsAScheduledLevelDoneCellInThePot)
+{
+    cells.add("cellonleveldone");
+    RefPtr<TestCell> old = cell;
+    cell->switchOnLevelDone(0.5f, 2.0f);
+    auto* done = dynamic_cast<TestCell*>(at(0, 1)->getContents());
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->getCellClass()->name, "cellonleveldone");
+    EXPECT_EQ(stateOf(old.get()), "Condemned");
+    EXPECT_EQ(level->spawnRequests.back().pathSpec, "default");
+}
+
+TEST_F(Cells, AClashPlaysItsSoundOnceWhenItBegins)
+{
+    addSound(normal, "clashlow");
+    addSound(normal, "clashhigh");
+    cell->setClashing(true, true);
+    cell->update(0.01f);
+    cell->update(0.01f);
+    EXPECT_EQ(played("clashlow"), 1);
+    cell->setClashing(false, false);
+    cell->update(0.01f);
+    cell->setClashing(true, false);
+    cell->update(0.01f);
+    EXPECT_EQ(played("clashlow"), 1);
+    EXPECT_EQ(played("clashhigh"), 1);
+}
+
+TEST_F(Cells, ThePathMeterAdvancesOnceUntilTheCellIsReset)
+{
+    cell->advancePathMeter();
+    cell->advancePathMeter();
+    EXPECT_EQ(level->pathMeterAdvances, 1);
+    cell->resetToNormal();
+    cell->advancePathMeter();
+    EXPECT_EQ(level->pathMeterAdvances, 2);
+    normal->advancesPathMeter = false;
+    cell->resetToNormal();
+    cell->advancePathMeter();
+    EXPECT_EQ(level->pathMeterAdvances, 2);
+}
+
+TEST_F(Cells, StateNamesOfLaterStatesAndUnknownNamesChangeNothing)
+{
+    for (const char* name : {"timebomb", "preview", "reward", "sparklewaiting", "fadeswitch", "bogus"}) {
+        EXPECT_EQ(cell->changeState(name), nullptr) << name;
+        EXPECT_EQ(stateOf(cell), "Idle") << name;
+    }
+    EXPECT_EQ(stateOf(cell), "Idle");
+    cell->changeState("inactive");
+    EXPECT_EQ(stateOf(cell), "Inactive!");
+    cell->click(true);
+    EXPECT_EQ(stateOf(cell), "Inactive!");
+}
+
+TEST_F(Cells, QueriesFollowTheState)
+{
+    struct Row {
+        const char* state;
+        bool idle, fixed, preview, interrupt, medusa;
+    };
+    const Row rows[] = {
+        {"idle", true, false, true, true, true},
+        {"rotate", false, true, false, true, false},
+        {"falling", false, false, false, true, true},
+        {"inactive", false, false, false, false, true},
+        {"condemned", false, true, false, false, false},
+    };
+    for (const Row& row : rows) {
+        cell->changeState(row.state);
+        EXPECT_EQ(cell->isIdle(), row.idle) << row.state;
+        EXPECT_EQ(cell->isFixed(), row.fixed) << row.state;
+        EXPECT_EQ(cell->canPreview(), row.preview) << row.state;
+        EXPECT_EQ(cell->joinUnlockProcessor(nullptr), row.interrupt) << row.state;
+        EXPECT_EQ(cell->canBeZappedByMedusa(), row.medusa) << row.state;
+    }
+}
+
+TEST_F(Cells, SettledNeedsIdleNoHoldNoBlockersAndOneUpdateAfterTheImageState)
+{
+    EXPECT_FALSE(cell->isSettled(0));  // the countdown starts at one
+    cell->update(0.01f);
+    EXPECT_TRUE(cell->isSettled(0));
+    cell->setHeld(true);
+    EXPECT_FALSE(cell->isSettled(0));
+    cell->setHeld(false);
+    int blocker = 0;
+    cell->setSettleBlocker(&blocker, true);
+    EXPECT_FALSE(cell->isSettled(0));
+    cell->setSettleBlocker(&blocker, false);
+    EXPECT_TRUE(cell->isSettled(0));
+}
+
+TEST_F(Cells, GoingAwayUnregistersThroughTheGameManagersLevelWhenNoneIsCached)
+{
+    RefPtr<TestCell> loose = new TestCell(normal);
+    level->addCell(loose.get());
+    level->setCellPending(loose.get(), true);
+    loose = nullptr;
+    EXPECT_EQ(level->cells.size(), 2u);  // the two cells of the board
+    EXPECT_TRUE(level->pendingCells.empty());
+}
+
+TEST_F(Cells, TheTooltipIsKeptCountedUntilCleared)
+{
+    struct Tip : engine::Object, IVornhelmTooltip {
+        void dismiss() override {}
+    };
+    RefPtr<Tip> tip = new Tip;
+    cell->setTooltip(tip.get());
+    EXPECT_EQ(tip->getRefCount(), 2);
+    cell->clearTooltip(tip.get());
+    EXPECT_EQ(tip->getRefCount(), 1);
+    engine::Vector2<float> at;
+    EXPECT_EQ(cell->getTooltipPosition(at).x, cell->getCenter().x);
+}
+
+} // namespace

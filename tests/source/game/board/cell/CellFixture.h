@@ -1,0 +1,43 @@
+// The fixture of the cell tests: the board scenario with the board's own
+// pots, laid out column by column from a board class, whose cells are test
+// cells of the class "normal" (sounds "rotate" and "land" named after their
+// events).
+#pragma once
+
+#include "engine/RefPtr.h"
+#include "source/data/CellClass.h"
+#include "source/data/GameboardClass.h"
+#include "source/data/PotClass.h"
+#include "source/game/board/Gameboard.h"
+#include "tests/support/game/BoardScenario.h"
+#include "tests/support/game/TestCellClasses.h"
+
+#include <string>
+
+class CellFixture : public testsupport::BoardScenario {
+protected:
+    CellFixture();
+    ~CellFixture() override;
+
+    // A host pot of the layout at (column, row).
+    void place(int column, int row, const PotClass& description = PotClass());
+    // Host pots in the column from row 0 up to count - 1.
+    void column(int column, int count);
+    // Makes the board from the layout; every host pot gets its first cell.
+    void start();
+    IPot* at(int column, int row) { return board->getPot(column, row); }
+    testsupport::TestCell* cellAt(int column, int row);
+    // The pot lets go of its cell.
+    void empty(int column, int row);
+    // The class's event plays one sound of the event's name.
+    static void addSound(CellClass* cellClass, const std::string& event);
+    // How often the application played the sound.
+    int played(const std::string& sound) const;
+
+    RefPtr<GameboardClass> boardClass = new GameboardClass;
+    testsupport::TestCellClasses cells{testData};
+    CellClass* normal;
+
+private:
+    Gameboard::PotFactory previousFactory_;
+};
