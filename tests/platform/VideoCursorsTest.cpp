@@ -3,6 +3,7 @@
 #include "platform/FakeCursors.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SdlWindow.h"
+#include "tests/support/HeadlessVideo.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -72,10 +73,11 @@ class SdlHeadless : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(window.videoReady()) << window.errorText();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
         ASSERT_TRUE(window.create("cursors", 320, 240));
     }
+    testsupport::HeadlessVideo headless;  // before the window, which starts SDL's video
     plat::SdlWindow window;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/FakePresenter.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlWindow.h"
+#include "tests/support/HeadlessVideo.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ class SdlEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(window.videoReady()) << window.errorText();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
         ASSERT_TRUE(window.create("events", 800, 600)) << window.errorText();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -84,6 +85,7 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    testsupport::HeadlessVideo headless;  // before the window, which starts SDL's video
     plat::SdlWindow window;
 };
 
