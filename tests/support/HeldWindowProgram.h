@@ -31,10 +31,12 @@ bool runXdotool(const std::string& window, const std::string& arguments);
 
 class HeldWindowProgram {
 public:
-    // A held picture: the program's back surface and the window's screenshot.
+    // A held picture: the program's back surface, the window's screenshot,
+    // and the other windows that lay over it then (WindowShot's windowsOver).
     struct Held {
         tools::PngImage back;
         tools::PngImage shot;
+        std::string covering;
     };
 
     // Starts the program in the folder, its output in out, its user files in
@@ -54,6 +56,9 @@ public:
     // window; std::runtime_error when either cannot be had.
     Held capture(int k);
     void release(int k);
+    // Checks (a test failure otherwise) that the screenshot of hold k shows
+    // exactly the saved back surface; a failure names the windows over it.
+    static void expectShowsBack(const Held& held, int k);
     // Waits for ready<k>, captures, and checks (a test failure otherwise)
     // that the window shows exactly the saved back surface; then lets the
     // program go on. The screenshot, or an empty picture when there is none.
