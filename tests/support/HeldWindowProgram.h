@@ -2,7 +2,8 @@
 // holds its picture on request. The hand-shake runs through files in the
 // program's output folder (VH_E2E_OUT): hold<k> asks for hold k (a program
 // may also hold by itself), the program stops time, saves its back surface
-// as hold<k>_000.png and writes ready<k>; go<k> lets it go on; quit ends it.
+// as hold<k>_000.png and writes ready<k> once that picture is presented (it
+// stays on the screen until the hold ends); go<k> lets it go on; quit ends it.
 // The test compares the window's screenshot (ImageMagick's import) with the
 // saved back surface.
 #pragma once
