@@ -3,7 +3,7 @@
 #include "platform/FakeCursors.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SdlWindow.h"
-#include "tests/support/HeadlessVideo.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -77,7 +77,10 @@ protected:
         ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
         ASSERT_TRUE(window.create("cursors", 320, 240));
     }
-    testsupport::HeadlessVideo headless;  // before the window, which starts SDL's video
+    // SDL picks its video driver when the window starts its video: the dummy
+    // one, or the window would show on the test run's X server, over the
+    // window tests' pictures (these tests do not hold the display lock).
+    testsupport::ScopedEnv headless{"SDL_VIDEODRIVER", "dummy"};
     plat::SdlWindow window;
 };
 

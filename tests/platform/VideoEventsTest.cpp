@@ -3,7 +3,7 @@
 #include "platform/FakePresenter.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlWindow.h"
-#include "tests/support/HeadlessVideo.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -85,7 +85,10 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    testsupport::HeadlessVideo headless;  // before the window, which starts SDL's video
+    // SDL picks its video driver when the window starts its video: the dummy
+    // one, or the window would show on the test run's X server, over the
+    // window tests' pictures (these tests do not hold the display lock).
+    testsupport::ScopedEnv headless{"SDL_VIDEODRIVER", "dummy"};
     plat::SdlWindow window;
 };
 

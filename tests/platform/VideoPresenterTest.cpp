@@ -2,7 +2,7 @@
 #include "platform/FakeWindow.h"
 #include "platform/SdlPresenter.h"
 #include "platform/SdlWindow.h"
-#include "tests/support/HeadlessVideo.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -104,7 +104,10 @@ protected:
         ASSERT_TRUE(window.create("present", 160, 120)) << window.errorText();
     }
     void TearDown() override { testing_support::pinLoadedGraphicsLibraries(); }
-    testsupport::HeadlessVideo headless;  // before the window, which starts SDL's video
+    // SDL picks its video driver when the window starts its video: the dummy
+    // one, or the window would show on the test run's X server, over the
+    // window tests' pictures (these tests do not hold the display lock).
+    testsupport::ScopedEnv headless{"SDL_VIDEODRIVER", "dummy"};
     plat::SdlWindow window;
 };
 
