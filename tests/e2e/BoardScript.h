@@ -63,7 +63,8 @@ constexpr int kHoldCount = 4;
 //
 // Hand-shake in the folder named by VH_E2E_OUT: at each hold the program
 // stops time, saves its back surface as hold<k>_000.png once the held frame
-// is drawn and writes ready<k>; it goes on when go<k> exists and quits (0)
+// is drawn and writes ready<k> once it is presented (the picture stays until
+// go<k>, whatever the pointer does); it goes on when go<k> exists and quits (0)
 // when quit exists. It gives up with exit code 3 after two minutes, 4 when
 // the game's data does not load, 5 when the board or the meter is not as the
 // choreography expects.

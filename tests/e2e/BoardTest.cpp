@@ -130,7 +130,7 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderT
             return PngImage();
         }
         HeldWindowProgram::Held held = program.capture(k);
-        EXPECT_EQ(testsupport::rgbDifference(held.back, held.shot), "") << "hold " << k;
+        HeldWindowProgram::expectShowsBack(held, k);
         return held.shot;
     };
     shots.push_back(program.takeHold(0));

@@ -35,13 +35,14 @@ void HoldFiles::hold()
 {
     holding_ = true;
     saved_ = false;
+    announced_ = false;
 }
 
 bool HoldFiles::letGo()
 {
     if (!holding_)
         return true;
-    if (!saved_ || !has("go" + std::to_string(hold_)))
+    if (!announced_ || !has("go" + std::to_string(hold_)))
         return false;
     holding_ = false;
     ++hold_;
@@ -50,18 +51,24 @@ bool HoldFiles::letGo()
 
 void HoldFiles::drawFrame(engine::Engine* engine, engine::DrawContext* context, engine::Component* root)
 {
+    const std::string hold = std::to_string(hold_);
+    if (holding_ && saved_) {
+        // The back surface keeps the held picture, which the engine presented
+        // at the end of the frame that saved it: the test may take the
+        // window's screenshot now.
+        if (!announced_)
+            touch("ready" + hold);
+        announced_ = true;
+        return;
+    }
     context->pushState();
     context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     context->clear();
     context->popState();
     if (root)
         root->drawContent(context);
-    if (!holding_ || saved_)
+    if (!holding_)
         return;
-    // The held picture is in the back surface now, and stays the same in
-    // every frame until go<k>.
-    const std::string hold = std::to_string(hold_);
     engine->saveScreenshot(folder_ + "/hold" + hold + "_");
-    touch("ready" + hold);
     saved_ = true;
 }

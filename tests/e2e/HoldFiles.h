@@ -2,7 +2,7 @@
 // test's side is tests/support/HeldWindowProgram.h): the output folder named
 // by VH_E2E_OUT ("." without it), the files the test writes there, the state
 // of the holds (0 first), and the frames the program draws, of which the
-// first of each hold is saved.
+// first of each hold is saved and then kept on the screen until the hold ends.
 #pragma once
 
 #include <string>
@@ -29,11 +29,14 @@ public:
     bool isRequested() const;
     // Stops time for the current hold.
     void hold();
-    // While holding: once the picture is saved and go<k> exists, time goes
+    // While holding: once ready<k> is written and go<k> exists, time goes
     // on towards the next hold. False while the hold lasts.
     bool letGo();
     // Draws the root over black; the first frame of a hold is then saved as
-    // hold<k>_000.png, and ready<k> written.
+    // hold<k>_000.png. The frames after it leave the back surface as it is,
+    // so the held picture stays on the screen whatever the program takes in
+    // meanwhile (pointer moves, keys), and the first of them writes ready<k>:
+    // by then the engine has presented the held picture.
     void drawFrame(engine::Engine* engine, engine::DrawContext* context, engine::Component* root);
 
 private:
@@ -41,4 +44,5 @@ private:
     int hold_ = 0;
     bool holding_ = false;
     bool saved_ = false;
+    bool announced_ = false;  // ready<k> written
 };

@@ -24,8 +24,10 @@ constexpr int kRestX = 310, kRestY = 30;
 //
 // Hand-shake in the folder named by VH_E2E_OUT: the test writes hold<k>; the
 // program stops time, saves its back surface as hold<k>_000.png once the
-// held frame is drawn and writes ready<k>; it goes on when go<k> exists and
-// quits (0) when quit exists. It gives up with exit code 3 after two minutes,
-// 4 when the layout does not load, 5 when a widget is not where it belongs.
+// held frame is drawn and writes ready<k> once it is presented (the picture
+// stays until go<k>, whatever the pointer does); it goes on when go<k>
+// exists and quits (0) when quit exists. It gives up with exit code 3 after
+// two minutes, 4 when the layout does not load, 5 when a widget is not where
+// it belongs.
 
 } // namespace kitchensink

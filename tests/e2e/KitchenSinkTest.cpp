@@ -63,6 +63,9 @@ TEST_F(KitchenSinkWindow, APlayerSeesTheLayoutAndWorksItsWidgets)
     if (display == nullptr || *display == '\0')
         GTEST_SKIP() << "no X server (DISPLAY is not set)";
     testsupport::DisplayLock lock(display);
+    // The pointer waits in the corner of the screen, off the window: where an
+    // earlier test left it, a widget might be hovered at rest.
+    ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
     HeldWindowProgram program(KITCHEN_SINK_APP, VH_GAMEDATA_DIR, dir);
     const ProgramLog log(dir.file("home/kitchen_sink_app.log"));
     ASSERT_TRUE(log.waitFor("READY")) << "exit code " << program.process().wait(milliseconds(0));

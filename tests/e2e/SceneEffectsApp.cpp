@@ -5,7 +5,8 @@
 // (the choreography of SceneEffectsScript.h). It
 // runs in the data folder; pictures and hand-shakes go to the folder named
 // by VH_E2E_OUT. At each hold frame it stops time, saves its back surface as
-// hold<k>_000.png once the held frame is drawn, and writes ready<k>; it goes
+// hold<k>_000.png once the held frame is drawn, and writes ready<k> once it is
+// presented (the picture stays until go<k>); it goes
 // on when go<k> exists, quits (0) when quit exists, and gives up with exit
 // code 3 after two minutes (4 when the theme's font is missing).
 #include "dxdriver/CreateApplication.h"

@@ -3,6 +3,7 @@
 #include "platform/FakeCursors.h"
 #include "platform/SdlClipboard.h"
 #include "platform/SdlWindow.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -72,10 +73,14 @@ class SdlHeadless : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(window.videoReady()) << window.errorText();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
         ASSERT_TRUE(window.create("cursors", 320, 240));
     }
+    // SDL picks its video driver when the window starts its video: the dummy
+    // one, or the window would show on the test run's X server, over the
+    // window tests' pictures (these tests do not hold the display lock).
+    testsupport::ScopedEnv headless{"SDL_VIDEODRIVER", "dummy"};
     plat::SdlWindow window;
 };
 

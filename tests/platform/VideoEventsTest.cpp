@@ -3,6 +3,7 @@
 #include "platform/FakePresenter.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlWindow.h"
+#include "tests/support/ScopedEnv.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -57,8 +58,8 @@ class SdlEventsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(window.videoReady()) << window.errorText();
+        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
         ASSERT_TRUE(window.create("events", 800, 600)) << window.errorText();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -84,6 +85,10 @@ protected:
         SDL_PushEvent(&e);
     }
 
+    // SDL picks its video driver when the window starts its video: the dummy
+    // one, or the window would show on the test run's X server, over the
+    // window tests' pictures (these tests do not hold the display lock).
+    testsupport::ScopedEnv headless{"SDL_VIDEODRIVER", "dummy"};
     plat::SdlWindow window;
 };
 

@@ -2,7 +2,9 @@
 #include "platform/FakeWindow.h"
 #include "platform/SdlPresenter.h"
 #include "platform/SdlWindow.h"
+#include "tests/support/ScopedEnv.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "GraphicsLibraries.h"
@@ -98,11 +100,14 @@ class SdlPresenterHeadless : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(window.videoReady()) << window.errorText();
         ASSERT_TRUE(window.create("present", 160, 120)) << window.errorText();
     }
     void TearDown() override { testing_support::pinLoadedGraphicsLibraries(); }
+    // SDL picks its video driver when the window starts its video: the dummy
+    // one, or the window would show on the test run's X server, over the
+    // window tests' pictures (these tests do not hold the display lock).
+    testsupport::ScopedEnv headless{"SDL_VIDEODRIVER", "dummy"};
     plat::SdlWindow window;
 };
 
@@ -145,6 +150,17 @@ TEST_F(SdlPresenterHeadless, TakeDownAndSetupAgainKeepTheBackBuffer)
     ASSERT_TRUE(presenter.setup(160, 120, false));
     EXPECT_EQ(presenter.backBuffer()[5], 0xFF123456u);
     EXPECT_TRUE(presenter.present());
+}
+
+// The driver was once chosen only after the window had started SDL's video,
+// so these tests showed their window in the middle of the test run's X
+// server, over the picture of whichever window test ran at the time.
+TEST_F(SdlPresenterHeadless, ShowsNoWindowOnTheTestRunsXServer)
+{
+    plat::SdlPresenter presenter(window);
+    ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
+    ASSERT_TRUE(window.isVisible());
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
 }
 
 TEST_F(SdlPresenterHeadless, NoWindowNoDevice)

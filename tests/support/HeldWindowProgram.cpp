@@ -1,5 +1,7 @@
 #include "tests/support/HeldWindowProgram.h"
 
+#include "tests/support/WindowShot.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +25,19 @@ std::vector<std::string> programEnvironment(const TempDir& out, const std::vecto
                                     "SDL_AUDIODRIVER=dummy"};
     all.insert(all.end(), env.begin(), env.end());
     return all;
+}
+
+// Adds the lines that to does not have yet.
+void addNewLines(std::string& to, const std::string& lines)
+{
+    for (std::size_t at = 0, end; at < lines.size(); at = end + 1) {
+        end = lines.find('\n', at);
+        if (end == std::string::npos)
+            end = lines.size();
+        const std::string line = lines.substr(at, end - at + 1);
+        if (to.find(line) == std::string::npos)
+            to += line;
+    }
 }
 
 } // namespace
@@ -100,9 +115,14 @@ HeldWindowProgram::Held HeldWindowProgram::capture(int k)
     const std::string shot = out_.file("shot" + std::to_string(k) + ".png");
     const std::string log = out_.file("import.log");
     const std::string import = "import -window " + id + " '" + shot + "' > '" + log + "' 2>&1";
+    // What lies over the window before and after the screenshot: a window
+    // that comes or goes meanwhile is in one of the two.
+    const std::uint64_t number = std::strtoull(id.c_str(), nullptr, 10);
+    Held held;
+    held.covering = windowsOver(number);
     if (std::system(import.c_str()) != 0)
         throw std::runtime_error("import failed: " + TempDir::read(log));
-    Held held;
+    addNewLines(held.covering, windowsOver(number));
     held.back = tools::PngImage::load(out_.file("hold" + std::to_string(k) + "_000.png"));
     held.shot = tools::PngImage::load(shot);
     return held;
@@ -127,9 +147,15 @@ tools::PngImage HeldWindowProgram::takeHold(int k)
         release(k);
         return {};
     }
-    EXPECT_EQ(rgbDifference(held.back, held.shot), "") << "hold " << k;
+    expectShowsBack(held, k);
     release(k);
     return held.shot;
+}
+
+void HeldWindowProgram::expectShowsBack(const Held& held, int k)
+{
+    EXPECT_EQ(rgbDifference(held.back, held.shot), "")
+        << "hold " << k << (held.covering.empty() ? "" : "; windows over the program's:\n" + held.covering);
 }
 
 int HeldWindowProgram::quit(std::chrono::milliseconds timeout)

@@ -2,7 +2,8 @@
 // holds its picture on request. The hand-shake runs through files in the
 // program's output folder (VH_E2E_OUT): hold<k> asks for hold k (a program
 // may also hold by itself), the program stops time, saves its back surface
-// as hold<k>_000.png and writes ready<k>; go<k> lets it go on; quit ends it.
+// as hold<k>_000.png and writes ready<k> once that picture is presented (it
+// stays on the screen until the hold ends); go<k> lets it go on; quit ends it.
 // The test compares the window's screenshot (ImageMagick's import) with the
 // saved back surface.
 #pragma once
@@ -31,10 +32,12 @@ bool runXdotool(const std::string& window, const std::string& arguments);
 
 class HeldWindowProgram {
 public:
-    // A held picture: the program's back surface and the window's screenshot.
+    // A held picture: the program's back surface, the window's screenshot,
+    // and the other windows that lay over it then (WindowShot's windowsOver).
     struct Held {
         tools::PngImage back;
         tools::PngImage shot;
+        std::string covering;
     };
 
     // Starts the program in the folder, its output in out, its user files in
@@ -54,6 +57,9 @@ public:
     // window; std::runtime_error when either cannot be had.
     Held capture(int k);
     void release(int k);
+    // Checks (a test failure otherwise) that the screenshot of hold k shows
+    // exactly the saved back surface; a failure names the windows over it.
+    static void expectShowsBack(const Held& held, int k);
     // Waits for ready<k>, captures, and checks (a test failure otherwise)
     // that the window shows exactly the saved back surface; then lets the
     // program go on. The screenshot, or an empty picture when there is none.
