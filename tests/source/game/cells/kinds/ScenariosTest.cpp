@@ -199,4 +199,39 @@ TEST_F(KindsFixture, Scenario5DiagonalLinksCompleteThePath)
     }
 }
 
+// Scenario 6: a column popped at once refills from its feeder, bottom up.
+TEST_F(KindsFixture, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
+{
+    for (int row = 0; row < 3; ++row)
+        place(0, row, "normal", "03");
+    PotClass feeder;
+    feeder.spawningPoolId = "feed";
+    feeder.stayEmpty = true;
+    placePot(0, 3, feeder);
+    RefPtr<CellSpawningPoolClass> feed = new CellSpawningPoolClass;
+    for (const char* id : {"03", "14", "25"})
+        testsupport::addItem(*feed, {{"cellclass", "normal"}, {"pathid", id}});
+    testData->addItem(dataItemKey<CellSpawningPoolClass>("feed"), feed);
+    boardClass->cellSpawningPools["feed"] = "feed";
+    level->spawningAllowed = false;
+    start();
+    run(0.1f);
+    const int landed = played("land");
+    level->spawningAllowed = true;
+    const size_t spawned = level->spawnRequests.size();
+    std::vector<RefPtr<CPathedCell>> popped;
+    for (int row = 0; row < 3; ++row)
+        popped.push_back(cellAt(0, row));
+    for (const RefPtr<CPathedCell>& cell : popped)
+        cell->pop();
+    run(3.0f);
+    EXPECT_EQ(pathOf(0, 0), "03");
+    EXPECT_EQ(pathOf(0, 1), "14");
+    EXPECT_EQ(pathOf(0, 2), "25");
+    EXPECT_EQ(level->spawnRequests.size(), spawned + 3);  // the feeder stops
+    EXPECT_EQ(played("land") - landed, 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(stateOf(cellAt(0, row)), "Idle") << row;
+}
+
 } // namespace
