@@ -9,7 +9,7 @@
 #include "source/game/board/IEnergyCell.h"
 #include "source/game/cells/kinds/CEnergyCell.h"
 #include "source/game/cells/kinds/CNormalCell.h"
-#include "tests/source/game/cells/kinds/KindsFixture.h"
+#include "tests/support/game/KindsBoard.h"
 #include "tests/support/game/SequenceItems.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+using testsupport::KindsBoard;
+
 namespace {
 
-class Factory : public KindsFixture {};
+class Factory : public KindsBoard {};
 
 TEST_F(Factory, TheTypeWordPicksTheKindExactlyAndAStrangeWordIsLogged)
 {
@@ -110,7 +112,7 @@ TEST_F(Factory, AnEnergyCellNeverSwitchesAndHasNoDynamicPath)
 }
 
 // Scenario 9 with real cells: path IDs from the board's pool, turned at random.
-TEST_F(KindsFixture, Scenario9SpawnedNormalCellsTakeRandomlyTurnedPoolIDs)
+TEST_F(KindsBoard, Scenario9SpawnedNormalCellsTakeRandomlyTurnedPoolIDs)
 {
     RefPtr<PathIDPoolClass> mixed = new PathIDPoolClass;
     testsupport::addItem(*mixed, {{"pathid", "03"}, {"rotation", "__rand"}});
@@ -133,7 +135,7 @@ TEST_F(KindsFixture, Scenario9SpawnedNormalCellsTakeRandomlyTurnedPoolIDs)
 }
 
 // A column of five normal "03" cells from row 0 up.
-class Network : public KindsFixture {
+class Network : public KindsBoard {
 protected:
     void SetUp() override
     {
@@ -179,7 +181,7 @@ TEST_F(Network, AloneOnlyWithoutConnectedNeighbours)
 // A loop between two red energy cells: "eup" at (1,0) under a hub at (1,1)
 // that forks left through (0,1) and right through (2,1) to an energy cell at
 // (1,2) that takes both arms.
-TEST_F(KindsFixture, ALoopEmitsOncePerSimplePath)
+TEST_F(KindsBoard, ALoopEmitsOncePerSimplePath)
 {
     CellClass* goal = addCellClass("eloop", "energycell");
     goal->explicitPathClass = "energizer";

@@ -6,13 +6,15 @@
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/cell/GameCellState.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "tests/source/game/cells/kinds/KindsFixture.h"
+#include "tests/support/game/KindsBoard.h"
 #include "tests/support/game/SequenceItems.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using testsupport::KindsBoard;
 
 namespace {
 
@@ -27,7 +29,7 @@ std::string imageOf(CBaseCell* cell)
     return cell ? cell->getImageStack()->getImageState() : "none";
 }
 
-class TurningPaths : public KindsFixture {
+class TurningPaths : public KindsBoard {
 protected:
     void begin(const std::string& pathID)
     {
@@ -102,7 +104,7 @@ TEST_F(TurningPaths, ThePathIsOffWhileTheCellTurns)
 }
 
 // Scenario 3: "eup", a normal cell and "edown" in column 0 under a feeder.
-class Column : public KindsFixture {
+class Column : public KindsBoard {
 protected:
     void begin(const std::string& middle = "14")
     {
@@ -174,7 +176,7 @@ TEST_F(Column, ACellThatTurnsAwayLosesTheEnergyAndSaysSoOnce)
 }
 
 // Scenario 5: the energiser turned toward a diagonal neighbour, both ways.
-TEST_F(KindsFixture, Scenario5DiagonalLinksCompleteThePath)
+TEST_F(KindsBoard, Scenario5DiagonalLinksCompleteThePath)
 {
     const struct {
         bool right;
@@ -200,7 +202,7 @@ TEST_F(KindsFixture, Scenario5DiagonalLinksCompleteThePath)
 }
 
 // Scenario 6: a column popped at once refills from its feeder, bottom up.
-TEST_F(KindsFixture, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
+TEST_F(KindsBoard, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
 {
     for (int row = 0; row < 3; ++row)
         place(0, row, "normal", "03");

@@ -1,4 +1,4 @@
-#include "tests/source/game/cells/kinds/KindsFixture.h"
+#include "tests/support/game/KindsBoard.h"
 
 #include "source/data/VSpanInstance.h"
 #include "source/game/board/ICellPathSegment.h"
@@ -7,14 +7,16 @@
 
 #include <algorithm>
 
-KindsFixture::KindsFixture()
+namespace testsupport {
+
+KindsBoard::KindsBoard()
 {
     app.theme = theme.get();
     previousFactory_ = Gameboard::replacePotFactory(createPot);
     addCellKinds(theme.get());
 }
 
-KindsFixture::~KindsFixture()
+KindsBoard::~KindsBoard()
 {
     level->setBoard(nullptr);
     board = nullptr;
@@ -22,7 +24,7 @@ KindsFixture::~KindsFixture()
     app.theme = nullptr;
 }
 
-void KindsFixture::placePot(int column, int row, const PotClass& description)
+void KindsBoard::placePot(int column, int row, const PotClass& description)
 {
     RefPtr<VSpanInstance> entry = new VSpanInstance;
     entry->singlePot = true;
@@ -31,7 +33,7 @@ void KindsFixture::placePot(int column, int row, const PotClass& description)
     boardClass->layout.push_back(entry);
 }
 
-void KindsFixture::place(int column, int row, const std::string& cellClass, const std::string& pathID)
+void KindsBoard::place(int column, int row, const std::string& cellClass, const std::string& pathID)
 {
     PotClass description;
     description.initialCellClass = cellClass;
@@ -39,33 +41,35 @@ void KindsFixture::place(int column, int row, const std::string& cellClass, cons
     placePot(column, row, description);
 }
 
-void KindsFixture::start()
+void KindsBoard::start()
 {
     board = new Gameboard(boardClass);
     level->setBoard(board);
     board->init(level);
 }
 
-CPathedCell* KindsFixture::cellAt(int column, int row)
+CPathedCell* KindsBoard::cellAt(int column, int row)
 {
     IPot* pot = at(column, row);
     return pot ? dynamic_cast<CPathedCell*>(pot->getContents()) : nullptr;
 }
 
-std::string KindsFixture::pathOf(int column, int row)
+std::string KindsBoard::pathOf(int column, int row)
 {
     CPathedCell* cell = cellAt(column, row);
     ICellPathSegment* segment = cell ? cell->getSegment() : nullptr;
     return segment ? segment->getPathID().text() : "none";
 }
 
-void KindsFixture::run(float seconds, float dt)
+void KindsBoard::run(float seconds, float dt)
 {
     for (float t = 0.0f; t < seconds; t += dt)
         frame(dt);
 }
 
-int KindsFixture::played(const std::string& sound) const
+int KindsBoard::played(const std::string& sound) const
 {
     return static_cast<int>(std::count(app.playedSounds.begin(), app.playedSounds.end(), sound));
 }
+
+} // namespace testsupport

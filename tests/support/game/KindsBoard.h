@@ -1,4 +1,4 @@
-// The fixture of the cell-kind tests: the board scenario with the board's own
+// The fixture of the tests on real cells: the board scenario with the board's own
 // pots, laid out from a board class, and the scenarios' real cell kinds
 // ("normal", "eup", "edown" over the path classes "normal" and "energizer")
 // in a theme with the path looks.
@@ -14,10 +14,12 @@
 
 #include <string>
 
-class KindsFixture : public testsupport::BoardScenario {
+namespace testsupport {
+
+class KindsBoard : public BoardScenario {
 protected:
-    KindsFixture();
-    ~KindsFixture() override;
+    KindsBoard();
+    ~KindsBoard() override;
 
     // A host pot at (column, row) whose first cell is of the class, with the
     // path ID (a path-ID pool's name or side digits).
@@ -41,3 +43,5 @@ protected:
 private:
     Gameboard::PotFactory previousFactory_;
 };
+
+} // namespace testsupport
