@@ -31,9 +31,23 @@ bool VornhelmScoringEvent::DelaySubItem::tick(float seconds)
     return true;
 }
 
-class VornhelmScoringEvent::FX : public DelaySubItem {
+namespace {
+
+// An item made from one entry of the class, which it reads when it fires.
+template <class Desc>
+class EntryItem : public VornhelmScoringEvent::DelaySubItem {
 public:
-    FX(VornhelmScoringEvent* event, const ItemDesc& desc) : DelaySubItem(event, desc.delay), desc_(desc) {}
+    EntryItem(VornhelmScoringEvent* event, const Desc& desc) : DelaySubItem(event, desc.delay), desc_(desc) {}
+
+protected:
+    const Desc& desc_;  // the class's, which outlives the event
+};
+
+} // namespace
+
+class VornhelmScoringEvent::FX : public EntryItem<ItemDesc> {
+public:
+    using EntryItem::EntryItem;
     void fire() override
     {
         IVornhelmApp* app = getVornhelmApp();
@@ -45,27 +59,21 @@ public:
         if (!desc_.killEvent.empty())
             event_->killEvents_[effect.get()] = desc_.killEvent;
     }
-
-private:
-    const ItemDesc& desc_;
 };
 
-class VornhelmScoringEvent::Sound : public DelaySubItem {
+class VornhelmScoringEvent::Sound : public EntryItem<ItemDesc> {
 public:
-    Sound(VornhelmScoringEvent* event, const ItemDesc& desc) : DelaySubItem(event, desc.delay), desc_(desc) {}
+    using EntryItem::EntryItem;
     void fire() override
     {
         if (IVornhelmApp* app = getVornhelmApp())
             app->playSound(desc_.name, 1.0f, 1.0f);
     }
-
-private:
-    const ItemDesc& desc_;
 };
 
-class VornhelmScoringEvent::SplatItem : public DelaySubItem {
+class VornhelmScoringEvent::SplatItem : public EntryItem<ItemDesc> {
 public:
-    SplatItem(VornhelmScoringEvent* event, const ItemDesc& desc) : DelaySubItem(event, desc.delay), desc_(desc) {}
+    using EntryItem::EntryItem;
     void fire() override
     {
         IVornhelmGameMgr* manager = getVornhelmGameMgr();
@@ -89,16 +97,11 @@ public:
         if (!desc_.killEvent.empty())
             event_->killEvents_[splat.get()] = desc_.killEvent;
     }
-
-private:
-    const ItemDesc& desc_;
 };
 
-class VornhelmScoringEvent::SubScoringEvent : public DelaySubItem {
+class VornhelmScoringEvent::SubScoringEvent : public EntryItem<ItemDesc> {
 public:
-    SubScoringEvent(VornhelmScoringEvent* event, const ItemDesc& desc) : DelaySubItem(event, desc.delay), desc_(desc)
-    {
-    }
+    using EntryItem::EntryItem;
     // The offset is where the sub-events happen: events at fixed points of
     // the screen rely on it.
     void fire() override
@@ -106,28 +109,21 @@ public:
         if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
             manager->fireEvents(desc_.name, desc_.offset, 0, "");
     }
-
-private:
-    const ItemDesc& desc_;
 };
 
-class VornhelmScoringEvent::MessageItem : public DelaySubItem {
+class VornhelmScoringEvent::MessageItem : public EntryItem<ItemDesc> {
 public:
-    MessageItem(VornhelmScoringEvent* event, const ItemDesc& desc) : DelaySubItem(event, desc.delay), desc_(desc) {}
+    using EntryItem::EntryItem;
     void fire() override
     {
         if (IVornhelmApp* app = getVornhelmApp())
             dispatchNamedMessage(desc_.name, app->getMessageMap());
     }
-
-private:
-    const ItemDesc& desc_;
 };
 
-class VornhelmScoringEvent::Coin : public DelaySubItem {
+class VornhelmScoringEvent::Coin : public EntryItem<VornhelmScoringEventClass::CoinDesc> {
 public:
-    using Desc = VornhelmScoringEventClass::CoinDesc;
-    Coin(VornhelmScoringEvent* event, const Desc& desc) : DelaySubItem(event, desc.delay), desc_(desc) {}
+    using EntryItem::EntryItem;
     void fire() override
     {
         IVornhelmGameMgr* manager = getVornhelmGameMgr();
@@ -137,15 +133,11 @@ public:
         const engine::Vector2<float> at = event_->position_ + desc_.offs + engine::randomVector(desc_.randOffsRadius);
         hud->throwCoin(desc_.anim, desc_.value, at, desc_.startScale, desc_.coinFx);
     }
-
-private:
-    const Desc& desc_;
 };
 
-class VornhelmScoringEvent::Star : public DelaySubItem {
+class VornhelmScoringEvent::Star : public EntryItem<VornhelmScoringEventClass::StarDesc> {
 public:
-    using Desc = VornhelmScoringEventClass::StarDesc;
-    Star(VornhelmScoringEvent* event, const Desc& desc) : DelaySubItem(event, desc.delay), desc_(desc) {}
+    using EntryItem::EntryItem;
     void fire() override
     {
         IVornhelmGameMgr* manager = getVornhelmGameMgr();
@@ -155,9 +147,6 @@ public:
         const engine::Vector2<float> at = event_->position_ + desc_.offs + engine::randomVector(desc_.randOffsRadius);
         hud->addStar(desc_.startScale, desc_.velocity, at);
     }
-
-private:
-    const Desc& desc_;
 };
 
 // --- the event -----------------------------------------------------------------------------------

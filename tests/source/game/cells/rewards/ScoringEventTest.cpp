@@ -29,6 +29,12 @@ protected:
         context.timeStep = seconds;
         engine().updateSignal.emit(&context);
     }
+    // Two splats, "bonus" and "points", made for real.
+    void twoSplats()
+    {
+        gameMgr.makesSplats = true;
+        eventClass->splats = {ItemDesc({0.0f, 0.0f}, "bonus", 0.0f), ItemDesc({0.0f, 10.0f}, "points", 0.0f)};
+    }
     RefPtr<VornhelmScoringEventClass> eventClass = new VornhelmScoringEventClass;
 };
 
@@ -62,8 +68,7 @@ TEST_F(ScoringEvents, WithoutInstantPointsOrSplatsThePointsComeWhenTheEventGoes)
 
 TEST_F(ScoringEvents, OnlyTheFirstSplatCarriesThePoints)
 {
-    gameMgr.makesSplats = true;
-    eventClass->splats = {ItemDesc({0.0f, 0.0f}, "bonus", 0.0f), ItemDesc({0.0f, 10.0f}, "points", 0.0f)};
+    twoSplats();
     RefPtr<VornhelmScoringEvent> event = make();
     event->trigger({0.0f, 0.0f}, 6, "%d", 1.0f);
     ASSERT_EQ(gameMgr.splats.size(), 2u);
@@ -82,8 +87,7 @@ TEST_F(ScoringEvents, OnlyTheFirstSplatCarriesThePoints)
 // removal: the score gets them exactly once.
 TEST_F(ScoringEvents, FinishingThePendingSplatsEarlyStillCreditsThePointsOnce)
 {
-    gameMgr.makesSplats = true;
-    eventClass->splats = {ItemDesc({0.0f, 0.0f}, "bonus", 0.0f), ItemDesc({0.0f, 10.0f}, "points", 0.0f)};
+    twoSplats();
     eventClass->sounds = {ItemDesc({0.0f, 0.0f}, "late", 5.0f)};
     RefPtr<VornhelmScoringEvent> event = make();
     event->trigger({0.0f, 0.0f}, 6, "", 1.0f);
