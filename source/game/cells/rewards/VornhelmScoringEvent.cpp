@@ -55,9 +55,7 @@ public:
         if (!effect)
             return;
         effect->setPosition(event_->position_ + desc_.offset);
-        event_->pendingEffects_.push_back(effect);
-        if (!desc_.killEvent.empty())
-            event_->killEvents_[effect.get()] = desc_.killEvent;
+        event_->keepPending(event_->pendingEffects_, effect.get(), desc_.killEvent);
     }
 };
 
@@ -89,13 +87,11 @@ public:
             return;
         if (credits)
             event_->scoreCredited_ = true;
-        event_->pendingSplats_.push_back(splat.get());
         if (desc_.overrideLifetime > 0.0f) {
             splat->totalLife = desc_.overrideLifetime;
             splat->remainingLife = desc_.overrideLifetime;
         }
-        if (!desc_.killEvent.empty())
-            event_->killEvents_[splat.get()] = desc_.killEvent;
+        event_->keepPending(event_->pendingSplats_, splat.get(), desc_.killEvent);
     }
 };
 
@@ -161,6 +157,14 @@ VornhelmScoringEvent::~VornhelmScoringEvent()
     IVornhelmGameMgr* manager = getVornhelmGameMgr();
     if (manager && !scoreCredited_)
         manager->addScore(points_);
+}
+
+void VornhelmScoringEvent::keepPending(std::vector<RefPtr<engine::Component>>& pending, engine::Component* object,
+                                       const std::string& killEvent)
+{
+    pending.push_back(object);
+    if (!killEvent.empty())
+        killEvents_[object] = killEvent;
 }
 
 void VornhelmScoringEvent::creditLanding(int points)

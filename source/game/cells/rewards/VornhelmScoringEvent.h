@@ -69,6 +69,10 @@ public:
 private:
     void tickItems(float seconds);
     void finishPendingObject(engine::Component* object);
+    // Keeps a splat or effect until it finishes, with the event fired where
+    // it is when it is cut short.
+    void keepPending(std::vector<RefPtr<engine::Component>>& pending, engine::Component* object,
+                     const std::string& killEvent);
     // The landing of the splat that carries the event's points.
     static void creditLanding(int points);
 
