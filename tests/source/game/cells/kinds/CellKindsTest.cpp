@@ -111,6 +111,64 @@ TEST_F(Factory, AnEnergyCellNeverSwitchesAndHasNoDynamicPath)
     EXPECT_EQ(cell->getUnlockColour(), "red");  // the default
 }
 
+// A creature built on the normal cell: it counts the turns it acts on.
+class Creature : public CNormalCell {
+public:
+    using CNormalCell::CNormalCell;
+    void takeTurn() override
+    {
+        if (passSpawnSickness())
+            ++acted;
+    }
+    void endSpawnSickness() override { clearSpawnSickness(); }
+    int acted = 0;
+};
+
+TEST_F(Factory, ACreatureSitsOutItsSpawnSicknessTurns)
+{
+    CellClass* cellClass = findDataItemAs<CellClass>("normal");
+    const struct {
+        const char* turns;
+        std::vector<int> acted;  // after each of four turns
+    } rows[] = {{"0", {1, 2, 3, 4}}, {"2", {0, 0, 1, 2}}};
+    for (const auto& row : rows) {
+        cellClass->attributes.set("spawnsicknessturns", row.turns);
+        RefPtr<Creature> creature = new Creature(cellClass);
+        std::vector<int> acted;
+        for (int turn = 0; turn < 4; ++turn) {
+            creature->takeTurn();
+            acted.push_back(creature->acted);
+        }
+        EXPECT_EQ(acted, row.acted) << row.turns;
+    }
+    cellClass->attributes.set("spawnsicknessturns", "5");
+    RefPtr<Creature> creature = new Creature(cellClass);
+    creature->endSpawnSickness();
+    creature->takeTurn();
+    EXPECT_EQ(creature->acted, 1);
+}
+
+TEST_F(Factory, ACellSoundPlaysAtItsVolumeAndAPitchFromItsRange)
+{
+    CellClass* cellClass = findDataItemAs<CellClass>("normal");
+    cellClass->sounds["rotate"][0]->volume = 0.5f;
+    cellClass->sounds["land"][0]->pitch = {0.9f, 1.1f};
+    RefPtr<CNormalCell> cell = new CNormalCell(cellClass);
+    for (int i = 0; i < 20; ++i) {
+        cell->playSounds("rotate");
+        cell->playSounds("land");
+    }
+    for (const auto& play : app.soundPlays) {
+        if (play.name == "rotate") {
+            EXPECT_EQ(play.pitch, 1.0f);
+            EXPECT_EQ(play.volume, 0.5f);
+        } else {
+            EXPECT_GE(play.pitch, 0.9f);
+            EXPECT_LE(play.pitch, 1.1f);
+        }
+    }
+}
+
 // Scenario 9 with real cells: path IDs from the board's pool, turned at random.
 TEST_F(KindsBoard, Scenario9SpawnedNormalCellsTakeRandomlyTurnedPoolIDs)
 {
