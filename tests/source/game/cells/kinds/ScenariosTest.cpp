@@ -236,4 +236,28 @@ TEST_F(KindsBoard, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
         EXPECT_EQ(stateOf(cellAt(0, row)), "Idle") << row;
 }
 
+// A host pot with a pool of its own feeds the pots below it but is never
+// filled from above: emptied, it stays empty and the cell above stays put.
+TEST_F(KindsBoard, Scenario6AFeedingHostPotIsNeverRefilledFromAbove)
+{
+    place(0, 0, "normal", "03");
+    PotClass feeding;
+    feeding.spawningPoolId = "feed";
+    feeding.initialPathId = "03";
+    placePot(0, 1, feeding);
+    place(0, 2, "normal", "14");
+    RefPtr<CellSpawningPoolClass> feed = new CellSpawningPoolClass;
+    testsupport::addItem(*feed, {{"cellclass", "normal"}, {"pathid", "25"}});
+    testData->addItem(dataItemKey<CellSpawningPoolClass>("feed"), feed);
+    boardClass->cellSpawningPools["feed"] = "feed";
+    start();
+    run(0.1f);
+    const RefPtr<CPathedCell> above = cellAt(0, 2);
+    cellAt(0, 1)->pop();
+    run(2.0f);
+    EXPECT_EQ(cellAt(0, 1), nullptr);
+    EXPECT_EQ(cellAt(0, 2), above.get());
+    EXPECT_EQ(pathOf(0, 0), "03");
+}
+
 } // namespace
