@@ -174,6 +174,18 @@ TEST_F(Sequences, AZeroStepMakesEveryChildWhenPreparingBegins)
     EXPECT_EQ(s->getChildren().size(), 3u);
 }
 
+// A size without names makes nothing rather than trying forever.
+TEST_F(Sequences, ASizeWithoutNamesMakesNoChild)
+{
+    sequence->sequence.clear();
+    sequence->size = 3;
+    sequence->prepareTimeStep = 0.0f;
+    RefPtr<CellRewardSequence> s = made();
+    s->start();
+    s->update(1.0f);
+    EXPECT_TRUE(s->getChildren().empty());
+}
+
 TEST_F(Sequences, ChildrenWalkFromTheCellsOriginOneRandomStepAtATime)
 {
     sequence->prepareTimeStep = 0.0f;
