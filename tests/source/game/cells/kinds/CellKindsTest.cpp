@@ -236,6 +236,36 @@ TEST_F(Network, AloneOnlyWithoutConnectedNeighbours)
     EXPECT_TRUE(cellAt(0, 4)->isIdleAndAlone());
 }
 
+// Two red energy cells next to each other each find the other; a red cell
+// behind a blue one that passes energy is found through it, the blue one
+// completing nothing.
+TEST_F(KindsBoard, EnergyCellsFindPartnersOfTheirColourThroughOthers)
+{
+    CellClass* blue = addCellClass("eblue", "energycell");
+    blue->explicitPathClass = "energizer";
+    blue->explicitPathId = "03";
+    blue->attributes.set("unlockcolour", "blue");
+    const struct {
+        std::vector<const char*> column;
+        size_t length;  // of every path
+        size_t paths;   // of one search by each red cell
+    } rows[] = {{{"eup", "edown"}, 2, 2}, {{"eup", "eblue", "edown"}, 3, 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.column.size());
+        boardClass = new GameboardClass;
+        for (size_t i = 0; i < row.column.size(); ++i)
+            place(0, static_cast<int>(i), row.column[i]);
+        start();
+        run(0.1f);
+        level->completedNetworks.clear();
+        for (size_t i = 0; i < row.column.size(); ++i)
+            cellAt(0, static_cast<int>(i))->asEnergyCell()->searchNetworks();
+        EXPECT_EQ(level->completedNetworks.size(), row.paths);
+        for (const PathSegmentList& path : level->completedNetworks)
+            EXPECT_EQ(path.size(), row.length);
+    }
+}
+
 // A loop between two red energy cells: "eup" at (1,0) under a hub at (1,1)
 // that forks left through (0,1) and right through (2,1) to an energy cell at
 // (1,2) that takes both arms.
