@@ -16,7 +16,7 @@
 
 namespace testsupport {
 
-class StandInGameMgr : public IVornhelmGameMgr {
+class StandInGameMgr final : public IVornhelmGameMgr {
 public:
     struct Event {
         std::string names;
