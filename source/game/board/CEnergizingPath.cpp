@@ -42,13 +42,18 @@ void CEnergizingPath::track(ICellPathSegment* segment)
     segment->deactivatedSignal().connect(this, &CEnergizingPath::onReachedDeactivated);
 }
 
+void CEnergizingPath::untrack(ICellPathSegment* segment)
+{
+    if (tracked_.erase(segment))
+        segment->deactivatedSignal().disconnect(this);
+}
+
 void CEnergizingPath::onReachedDeactivated(ICellPathSegment* segment)
 {
     // A segment that leaves the network loses the class now; the sets never
     // keep a segment that may be freed before the next recomputation.
     const bool held = energized_.erase(segment) + previous_.erase(segment) > 0;
-    tracked_.erase(segment);
-    segment->deactivatedSignal().disconnect(this);
+    untrack(segment);
     if (held)
         popFrom(segment);
 }
@@ -96,8 +101,8 @@ void CEnergizingPath::finishAgainst(const PathSegmentSet& shared)
     previous_.clear();
     for (ICellPathSegment* segment : lost) {
         popFrom(segment);
-        if (!energized_.count(segment) && tracked_.erase(segment))
-            segment->deactivatedSignal().disconnect(this);
+        if (!energized_.count(segment))
+            untrack(segment);
     }
 }
 
@@ -106,8 +111,12 @@ void CEnergizingPath::onActiveChanged()
     if (!active_) {
         const PathSegmentSet reached = energized_;
         energized_.clear();
+        previous_.clear();
         for (ICellPathSegment* segment : reached)
             popFrom(segment);
+        const std::set<ICellPathSegment*> followed = tracked_;
+        for (ICellPathSegment* segment : followed)
+            untrack(segment);
     }
     CBasePath::onActiveChanged();
 }

@@ -9,6 +9,7 @@
 #include "source/game/board/CBasePath.h"
 #include "source/game/board/PathWalk.h"
 
+#include <set>
 #include <string>
 
 class CEnergizingPath : public CBasePath, public sigslot::HasSlots {
@@ -48,10 +49,13 @@ private:
     void popFrom(ICellPathSegment* segment);
     // Follows a reached segment, so it never outlives the sets.
     void track(ICellPathSegment* segment);
+    void untrack(ICellPathSegment* segment);
     void onReachedDeactivated(ICellPathSegment* segment);
 
     std::string imageClassName_;
     PathSegmentSet energized_;
     PathSegmentSet previous_;
-    PathSegmentSet tracked_;
+    // The segments whose deactivation is followed, by address only: the set
+    // never asks a segment anything.
+    std::set<ICellPathSegment*> tracked_;
 };

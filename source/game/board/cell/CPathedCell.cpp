@@ -74,8 +74,13 @@ void CPathedCell::createPath(const PathID& id, const std::string& pathClass)
         return;
     const std::string& className = dataClass->explicitPathClass.empty() ? pathClass : dataClass->explicitPathClass;
     RefPtr<ICellPathSegment> made = instantiateWithArgAs<ICellPathSegment>(nullptr, dataItemKey<PathClass>(className));
-    if (segment_)
+    if (segment_) {
+        // The old segment leaves its network and the picture before it goes.
+        segment_->setActive(false);
         segment_->detachHost();
+        if (ISceneObject* old = segment_->asSceneObject())
+            old->removeFromScene();
+    }
     segment_ = made;
     if (!segment_)
         return;
@@ -90,6 +95,8 @@ void CPathedCell::createPath(const PathID& id, const std::string& pathClass)
     if (auto* container = dynamic_cast<engine::Container*>(layer))
         if (ISceneObject* scene = segment_->asSceneObject())
             container->addChild(scene->getSceneItem());
+    // A path given to a cell already in play joins its network at once.
+    updatePathActive();
 }
 
 void CPathedCell::updatePathActive()

@@ -148,6 +148,22 @@ TEST_F(PathKinds, ADeactivatedSegmentLeavesTheEnergiserBeforeItCanBeFreed)
     EXPECT_EQ(energiserOf(source)->getEnergized().size(), 2u);
 }
 
+// Switched off, an energiser lets go of everything it reached: a segment
+// freed while it is off is never touched when it comes back.
+TEST_F(PathKinds, ASwitchedOffEnergiserForgetsTheSegmentsItReached)
+{
+    column();
+    recompute({energiserOf(source)});
+    segmentOf(source)->setActive(false);
+    first->setNeighbour(Direction::up, nullptr);
+    second->carry(nullptr);
+    segmentOf(source)->setActive(true);
+    recompute({energiserOf(source)});
+    EXPECT_EQ(energiserOf(source)->getEnergized().size(), 2u);
+    segmentOf(first)->setActive(false);
+    EXPECT_EQ(energiserOf(source)->getEnergized().size(), 1u);
+}
+
 class Combos : public PathKinds {
 protected:
     // A combo with endpoints on the sides given and a "normal" neighbour

@@ -2,6 +2,7 @@
 // words, the path a spawner gives, the network a hover holds, the settled and
 // alone tests over the network, and the energy cell's search over every
 // simple path to a partner of its colour.
+#include "engine/Container.h"
 #include "source/data/DataAccess.h"
 #include "source/data/PathIDPoolClass.h"
 #include "source/game/board/ICellPathSegment.h"
@@ -223,6 +224,26 @@ TEST_F(Network, OneUnsettledCellUnsettlesTheNetworkButNotAShallowTest)
     EXPECT_TRUE(cellAt(0, 0)->isSettled(-10));
     cellAt(0, 4)->setSettleBlocker(this, false);
     EXPECT_TRUE(cellAt(0, 0)->isSettled(0));
+}
+
+// A new path for a cell in play takes the old one's place in the picture
+// and in the network at once.
+TEST_F(Network, ANewPathReplacesTheOldOneInThePictureAndTheNetwork)
+{
+    CNormalCell* cell = dynamic_cast<CNormalCell*>(cellAt(0, 2));
+    ASSERT_NE(cell, nullptr);
+    RefPtr<ICellPathSegment> old = cell->getSegment();
+    cell->setNormalPath(PathID("14"));
+    EXPECT_FALSE(old->isActive());
+    EXPECT_EQ(old->getHost(), nullptr);
+    ICellPathSegment* replaced = cell->getSegment();
+    ASSERT_NE(replaced, old.get());
+    EXPECT_TRUE(replaced->isActive());
+    auto* layer = dynamic_cast<engine::Container*>(cell->getPathImageLayer());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getChildCount(), 1u);
+    run(0.1f);
+    EXPECT_TRUE(cell->isIdleAndAlone());
 }
 
 TEST_F(Network, AloneOnlyWithoutConnectedNeighbours)
