@@ -1,8 +1,8 @@
 // The data class of one cell reward (the "cellreward" element): its own image
 // layers, two timelines of reward actions (preparing, then giving), the sounds
 // of each phase, the scoring event fired when it gives, and the game
-// statistics it counts. Actions of one delay start together in no defined
-// order; delays start in ascending order.
+// statistics it counts. Delays start in ascending order, the actions of one
+// delay in the order the data lists them.
 #pragma once
 
 #include "engine/Object.h"
@@ -14,11 +14,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 class CellRewardClass : public engine::Object, public IBaseDataClass {
 public:
-    // delay (seconds) -> the actions that start then
-    using Timeline = std::map<float, std::set<RefPtr<CellRewardActionClass>>>;
+    // delay (seconds) -> the actions that start then, in data order
+    using Timeline = std::map<float, std::vector<RefPtr<CellRewardActionClass>>>;
 
     ~CellRewardClass() override = default;
 

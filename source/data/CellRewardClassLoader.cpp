@@ -15,7 +15,7 @@ void addAction(std::set<float>& times, CellRewardClass::Timeline& timeline, cons
     action->action = attributes.getString("action", "");
     attributes.copyInto(action->params);
     if (!action->action.empty())
-        timeline[delay].insert(action);
+        timeline[delay].push_back(action);
 }
 
 } // namespace

@@ -41,3 +41,27 @@ ParticleSystem* spawnEffectInLayer(const std::string& name, engine::Container* l
         effect->setPosition(position);
     return effect;
 }
+
+namespace {
+
+template <class Names>
+void playEach(const Names& names)
+{
+    IVornhelmApp* app = getVornhelmApp();
+    if (!app)
+        return;
+    for (const std::string& name : names)
+        app->playSound(name, 1.0f, 1.0f);
+}
+
+} // namespace
+
+void playSounds(const std::set<std::string>& names)
+{
+    playEach(names);
+}
+
+void playSounds(const std::vector<std::string>& names)
+{
+    playEach(names);
+}

@@ -7,7 +7,9 @@
 #include "engine/Vector2.h"
 #include "source/data/MessageMap.h"
 
+#include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -67,6 +69,9 @@ void setVornhelmApp(IVornhelmApp* app);
 // first ancestor flagged as coordinate root (the game scene's camera), that is
 // in the coordinates of the scene's layers; (0, 0) for a null component.
 void spawnEffectAtComponent(const engine::Component* component, const std::string& name);
+// Plays every named sound with volume and pitch 1.
+void playSounds(const std::set<std::string>& names);
+void playSounds(const std::vector<std::string>& names);
 // spawnEffectAt at the object's world position; (0, 0) for a null object.
 void spawnEffectAtObject(IScenePositioned* object, const std::string& name);
 // spawnEffect in the layer (the scene's "fx" for null), moved to the position

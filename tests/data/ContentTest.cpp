@@ -77,7 +77,7 @@ void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
 std::vector<ImageCase> imageCases() {
     std::vector<ImageCase> v = {
         {"cells/cell", 64, 64, Kind::Alpha},          {"cells/pot", 64, 64, Kind::Masked},
-        {"cells/energiser", 64, 64, Kind::Alpha},     {"cells/highlight", 64, 64, Kind::Alpha},
+        {"cells/highlight", 64, 64, Kind::Alpha},
         {"items/coin", 32, 32, Kind::Alpha},          {"items/star", 32, 32, Kind::Alpha},
         {"items/lightning", 32, 32, Kind::Alpha},     {"items/hourglass", 32, 32, Kind::Alpha},
         {"items/gem_ruby", 32, 32, Kind::Alpha},      {"items/gem_sapphire", 32, 32, Kind::Alpha},
@@ -111,6 +111,17 @@ std::vector<ImageCase> imageCases() {
         for (const char* state : {"", "_lit", "_spark"})
             v.push_back({std::string("paths/joint") + side + state, 176, 176, Kind::Alpha});
     v.push_back({"cells/hover", 64, 64, Kind::Alpha});
+    for (const char* metal : {"copper", "silver", "gold"}) {
+        v.push_back({std::string("cells/energiser_") + metal, 64, 64, Kind::Alpha});
+        for (const char* side : {"0", "1", "2", "3", "4", "5"})
+            v.push_back({std::string("paths/spoke") + side + "_lit_" + metal, 64, 64, Kind::Alpha});
+        for (const char* side : {"0", "1", "2"})
+            v.push_back({std::string("paths/joint") + side + "_lit_" + metal, 176, 176, Kind::Alpha});
+        for (const char* side : {"0", "1", "2", "3", "4", "5"})
+            v.push_back({std::string("cells/combolamp") + side + "_" + metal, 64, 64, Kind::Alpha});
+    }
+    v.push_back({"cells/clashrim", 64, 64, Kind::Alpha});
+    v.push_back({"cells/combohub", 64, 64, Kind::Alpha});
     for (const char* particle : {"chip0", "chip1", "ember0"})
         v.push_back({std::string("particles/") + particle, 16, 16, Kind::Alpha});
     return v;
@@ -273,6 +284,13 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/clashhigh.ogg", 0.2, 1.0},
                                            OggCase{"sounds/frenzyclick.ogg", 0.03, 0.3},
                                            OggCase{"sounds/frenzyclick_metercapped.ogg", 0.03, 0.3},
+                                           OggCase{"sounds/energize.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/deenergize.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/comboconnect1.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/comboconnect2.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/comboconnect3.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/comboconnect4.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/comboconnect5.ogg", 0.2, 1.0},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -360,6 +378,30 @@ TEST(ContentAnimations, RuneClipHasItsVideoSequencesAndAlphaImages) {
         EXPECT_EQ(alpha.width, 64u);
     }
     EXPECT_FALSE(fs::exists(dir / "_alpha.12.png"));
+}
+
+TEST(ContentAnimations, CoinFlipClipsTurnTwelveFramesInEachMetal) {
+    for (const char* metal : {"copper", "silver", "gold"}) {
+        const std::string clip = std::string(metal) + "coinflip";
+        const fs::path dir = kData / "anims" / clip;
+        std::vector<uint8_t> bytes = readFile(dir / (clip + ".xml"));
+        const std::string xml(bytes.begin(), bytes.end());
+        EXPECT_NE(xml.find("fileName=\"anims/" + clip + "/" + clip + ".theora\""), std::string::npos) << clip;
+        EXPECT_NE(xml.find("name=\"flip\""), std::string::npos) << clip;
+        // Face on at frames 3 and 9, edge on at 0 and 6: the widest and the
+        // narrowest coin.
+        auto coverage = [&](int frame) {
+            Png alpha = decodePng(dir / ("_alpha." + std::to_string(frame) + ".png"));
+            size_t covered = 0;
+            for (size_t i = 0; i < alpha.rgba.size(); i += 4)
+                covered += alpha.rgba[i] > 128 ? 1 : 0;  // the grey mask
+            return covered;
+        };
+        EXPECT_GT(coverage(3), coverage(2)) << clip;
+        EXPECT_GT(coverage(9), coverage(8)) << clip;
+        EXPECT_LT(coverage(0), coverage(1)) << clip;
+        EXPECT_FALSE(fs::exists(dir / "_alpha.12.png")) << clip;
+    }
 }
 
 TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {

@@ -8,7 +8,9 @@
 // gives the cells the level. The application's mouse-cursor manager is made
 // from its class with the custom cursor on (BoardScript.h has the places,
 // frames, log lines and the hand-shake). It runs in the data folder; pictures and hand-shakes go to
-// the folder named by VH_E2E_OUT.
+// the folder named by VH_E2E_OUT. In the column scene it plays the board
+// "column" with real cells instead: two gold energy cells and a normal cell
+// between them, which a click joins into a path.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Container.h"
 #include "engine/DrawContext.h"
@@ -26,6 +28,8 @@
 #include "source/data/PathLengthMeterClass.h"
 #include "source/data/VornhelmLoader.h"
 #include "source/game/board/Gameboard.h"
+#include "source/game/board/IGameCell.h"
+#include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/PathLengthMeter.h"
@@ -40,9 +44,11 @@
 #include "ui/MouseCursorMgr.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -84,18 +90,27 @@ private:
         root_->addChild(boardRoot_.get());
 
         // The cells of the board: test cells for the classes of the normal
-        // kind.
-        cellSlots_.emplace();
-        cellSlots_->fill<CellClass>([](CellClass* cellClass, void*) -> AbstractClassInstance* {
-            return cellClass && cellClass->type == "normal" ? new testsupport::TestCell(cellClass) : nullptr;
-        });
+        // kind, or the real kinds in the column scene.
+        if (column_) {
+            addEnergyCells();
+        } else {
+            cellSlots_.emplace();
+            cellSlots_->fill<CellClass>([](CellClass* cellClass, void*) -> AbstractClassInstance* {
+                return cellClass && cellClass->type == "normal" ? new testsupport::TestCell(cellClass) : nullptr;
+            });
+        }
         level_ = new testsupport::StandInLevel;
         level_->spawningAllowed = false;
         gameMgr_.emplace();
         gameMgr_->level = level_.get();
-        board_ = instantiateClassRefAs<Gameboard>(kBoard);
+        board_ = instantiateClassRefAs<Gameboard>(column_ ? kColumnBoard : kBoard);
         level_->setBoard(board_.get());
         board_->init(level_.get());
+        if (column_) {
+            putCell(0, 0, "eup", "");
+            putCell(0, kColumnMiddleRow, "normal", "14");
+            putCell(0, 2, "edown", "");
+        }
         for (int layer = 0;; ++layer) {
             engine::Component* item = board_->getLayerItem(layer);
             if (!item)
@@ -127,6 +142,7 @@ private:
         gameMgr_.reset();
         level_ = nullptr;
         cellSlots_.reset();
+        columnData_ = nullptr;
         boardRoot_ = nullptr;
         root_ = nullptr;
         gameTheme_ = nullptr;
@@ -154,6 +170,44 @@ private:
         set->push();
         gameTheme_ = set->getTheme();
         return true;
+    }
+
+    // The column scene's energy cells "eup" and "edown": the game's gold
+    // endpoint with its energiser on side 0 or 3 and the colour "red", in a
+    // dataset over the game's.
+    void addEnergyCells()
+    {
+        const CellClass* gold = findDataItemAs<CellClass>("goldendpoint");
+        if (!gold)
+            return;
+        columnData_ = new DataSet("column", false);
+        for (const auto& [name, side] : {std::pair<const char*, const char*>{"eup", "0"}, {"edown", "3"}}) {
+            RefPtr<CellClass> cellClass = new CellClass;
+            cellClass->name = name;
+            cellClass->type = gold->type;
+            cellClass->layers = gold->layers;
+            cellClass->layerOrder = gold->layerOrder;
+            cellClass->sounds = gold->sounds;
+            cellClass->explicitPathClass = gold->explicitPathClass;
+            cellClass->previewPathImageClass = gold->previewPathImageClass;
+            cellClass->countInPathLength = gold->countInPathLength;
+            cellClass->explicitPathId = side;
+            cellClass->attributes.set("unlockcolour", "red");
+            columnData_->addItem(dataItemKey<CellClass>(name), cellClass);
+        }
+        getDataSetStack().push(columnData_.get(), "column");
+    }
+
+    // The pot at (column, row) takes a new cell of the class with the path.
+    void putCell(int column, int row, const std::string& cellClass, const std::string& pathID)
+    {
+        IPot* pot = board_->getPot(column, row);
+        IHostPot* host = pot ? pot->asHostPot() : nullptr;
+        const RefPtr<IGameCell> cell = level_->spawnCell(cellClass, "normal", pathID);
+        if (!host || !cell)
+            return;
+        host->releaseContents();
+        host->setContents(cell->asPotContents());
     }
 
     // The board's spacing and the meter's lamps are where the choreography
@@ -238,13 +292,16 @@ private:
 
     void onUpdate(engine::UpdateContext*) override
     {
-        if (!takesStep(kHoldCount) || !level_)
+        const int holdCount = column_ ? kColumnHoldCount : kHoldCount;
+        if (!takesStep(holdCount) || !level_)
             return;  // after the show the last picture stays
         ++frame_;
-        if (frame_ >= kFirstAdvance && frame_ < kFirstAdvance + kAdvances)
+        if (!column_ && frame_ >= kFirstAdvance && frame_ < kFirstAdvance + kAdvances)
             level_->advancePathMeter();
         level_->update(kStep);
-        if (frame_ == kHolds[files_.current()])
+        for (; pathsLogged_ < level_->completedNetworks.size(); ++pathsLogged_)
+            engine_->log("PATH %zu\n", level_->completedNetworks[pathsLogged_].size());
+        if (frame_ == (column_ ? kColumnHolds : kHolds)[files_.current()])
             files_.hold();
     }
 
@@ -255,6 +312,12 @@ private:
             ready_ = true;
             engine_->log("READY\n");
         }
+    }
+
+    static bool sceneIs(const char* scene)
+    {
+        const char* chosen = std::getenv(kSceneVariable);
+        return chosen && std::string(chosen) == scene;
     }
 
     // The dataset stack, from the root set that the first use bootstraps.
@@ -270,6 +333,10 @@ private:
     // manager through which the cells reach the level.
     std::optional<testsupport::ScopedFactorySlots> cellSlots_;
     std::optional<testsupport::StandInGameMgr> gameMgr_;
+    // The column scene and its cell classes.
+    const bool column_ = sceneIs(kColumnScene);
+    RefPtr<DataSet> columnData_;
+    std::size_t pathsLogged_ = 0;
     const MouseCursorEntry* loggedCursor_ = nullptr;
     IPot* loggedPot_ = nullptr;  // not counted
     IPot* ringPot_ = nullptr;    // not counted

@@ -69,4 +69,19 @@ constexpr int kHoldCount = 4;
 // the game's data does not load, 5 when the board or the meter is not as the
 // choreography expects.
 
+// The column scene (the environment's VH_BOARD_SCENE is "column"): the
+// board "column" of the game's data with real cells, built as the board
+// scenario's column: the gold energiser "eup" (side 0) at (0, 0), a normal
+// cell "14" at (0, 1), the gold energiser "edown" (side 3) at (0, 2), both of
+// the unlock colour "red", under the feeder at (0, 3); spawning is off.
+// Holds: the column settled (the test then left-clicks the middle cell,
+// which turns it to "03"), then the column lit. Every path the energy cells
+// emit to the stand-in level is logged "PATH <segments>".
+constexpr const char* kSceneVariable = "VH_BOARD_SCENE";
+constexpr const char* kColumnScene = "column";
+constexpr const char* kColumnBoard = "column";
+constexpr int kColumnMiddleRow = 1;
+constexpr int kColumnHolds[] = {6, 24};
+constexpr int kColumnHoldCount = 2;
+
 } // namespace boardapp

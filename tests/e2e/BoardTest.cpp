@@ -9,7 +9,9 @@
 // that cell and only that one, and the stand-in level counts one turn; over
 // the plug and off the pots the cursor stays. The program's log has no warning. Needs
 // the X server of the test run (DISPLAY) and holds the display lock of the
-// window tests while it runs.
+// window tests while it runs. In its column scene the program plays the
+// board "column" with real cells: a click joins two energy cells, the path
+// lights and the level receives it.
 #include "tests/e2e/BoardScript.h"
 #include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
@@ -248,6 +250,77 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderT
             std::system(("cp '" + dir.file("shot" + std::to_string(k) + ".png") + "' '" + keep + "/board" +
                          std::to_string(k) + ".png'")
                             .c_str());
+}
+
+// How many of a box's pixels show aether (blue well above red; the white
+// core of a groove does not count).
+int aetherIn(const PngImage& picture, int x0, int y0, int width, int height)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            const uint8_t* p = picture.pixel(x, y);
+            count += p[2] > p[0] + 60;
+        }
+    return count;
+}
+
+// The column scene: two gold energy cells with a normal cell between them
+// that does not join them. A left click turns it to join them: the path
+// lights (aether along the middle cell's side toward the top cell and at
+// the joint) and the stand-in level receives the three-segment path.
+TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::TempDir dir;
+    const std::string data = VH_GAMEDATA_DIR;
+    testsupport::DisplayLock lock(display);
+    ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
+    HeldWindowProgram program(BOARD_APP, data, dir, {std::string(kSceneVariable) + "=" + kColumnScene});
+    ASSERT_GT(program.process().pid(), 0);
+    const ProgramLog log(dir.file("home/board_app.log"));
+    ASSERT_TRUE(program.waitFor("ready0")) << log.text();
+    HeldWindowProgram::Held settled = program.capture(0);
+    EXPECT_EQ(testsupport::rgbDifference(settled.back, settled.shot), "") << "hold 0";
+    ASSERT_TRUE(log.waitFor("READY")) << log.text();
+    EXPECT_EQ(log.count("PATH 3"), 0) << log.text();
+    const std::string window = program.window();
+    ASSERT_FALSE(window.empty()) << "no visible window of the program";
+    int x = 0, y = 0;
+    potCentre(0, kColumnMiddleRow, x, y);
+    ASSERT_TRUE(testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(x) + " " + std::to_string(y)));
+    ASSERT_TRUE(testsupport::runXdotool(window, "click --window %w 1"));
+    ASSERT_TRUE(log.waitFor("CLICK 0," + std::to_string(kColumnMiddleRow) + " left")) << log.text();
+    program.release(0);
+    ASSERT_TRUE(program.waitFor("ready1")) << log.text();
+    HeldWindowProgram::Held lit = program.capture(1);
+    EXPECT_EQ(testsupport::rgbDifference(lit.back, lit.shot), "") << "hold 1";
+    program.release(1);
+
+    // Toward the top cell: aether along the middle cell's spoke, the joint's
+    // collar over the rim, and aether beyond it in the top cell.
+    const int rim = y - kSpacingY / 2;
+    EXPECT_EQ(aetherIn(settled.shot, x - 2, y - 20, 5, 5), 0) << "lit before the click";
+    EXPECT_GT(aetherIn(lit.shot, x - 2, y - 20, 5, 5), 10) << "no aether along the spoke";
+    EXPECT_GT(changedIn(settled.shot, lit.shot, x - 2, rim - 4, 5, 9), 30) << "no joint at the rim";
+    EXPECT_GT(aetherIn(lit.shot, x - 2, rim - 12, 5, 5), 10) << "no aether beyond the joint";
+    ASSERT_TRUE(log.waitFor("PATH 3")) << log.text();
+
+    ASSERT_EQ(program.quit(), 0);
+    for (const std::string& line : log.lines()) {
+        if (line.rfind("PATH ", 0) == 0) {
+            EXPECT_EQ(line, "PATH 3");
+        }
+    }
+    const std::string text = lowerCase(log.text());
+    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+    if (const char* keep = std::getenv("VH_RENDER_DIR")) {
+        std::system(("cp '" + dir.file("shot0.png") + "' '" + keep + "/column0.png'").c_str());
+        std::system(("cp '" + dir.file("shot1.png") + "' '" + keep + "/column1.png'").c_str());
+    }
 }
 
 } // namespace

@@ -1,14 +1,36 @@
 #include "source/game/board/BoardFactories.h"
 
 #include "source/data/FactorySlot.h"
+#include "source/data/PathClass.h"
 #include "source/data/PathLengthMeterClass.h"
+#include "source/game/board/CComboPath.h"
+#include "source/game/board/CEnergizingPath.h"
+#include "source/game/board/CNormalPath.h"
 #include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/PathIDPool.h"
 #include "source/game/board/PathLengthMeter.h"
 
+namespace {
+
+// The segment of the path class's kind; the "type" word is matched exactly.
+AbstractClassInstance* makePath(PathClass* pathClass, void*)
+{
+    const std::string& type = pathClass->type;
+    if (type == "normal")
+        return new CNormalPath(pathClass);
+    if (type == "energizer")
+        return new CEnergizingPath(pathClass);
+    if (type == "combo")
+        return new CComboPath(pathClass);
+    return nullptr;
+}
+
+} // namespace
+
 void registerBoardFactories()
 {
+    FactorySlot<PathClass>::fill(&makePath);
     FactorySlot<GameboardClass>::fill(
         [](GameboardClass* boardClass, void*) -> AbstractClassInstance* { return new Gameboard(boardClass); });
     FactorySlot<CellSpawningPoolClass>::fill([](CellSpawningPoolClass* poolClass, void*) -> AbstractClassInstance* {

@@ -19,6 +19,8 @@
 #include "source/data/GameStringClass.h"
 #include "source/data/GameTimerClass.h"
 #include "source/data/MidasDudeClass.h"
+#include "source/data/PathClass.h"
+#include "source/data/PathImageClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "tests/source/data/GameDataTest.h"
@@ -94,12 +96,12 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
         EXPECT_NE(themeText.find("name=\"" + image + "\""), std::string::npos) << image;
 
     std::string animData, sequence;
-    for (const char* anim : {"coin_flip", "rune_spin", "rune_flare"})
+    for (const char* anim : {"coin_flip", "rune_spin", "rune_flare", "copperCoinFlip", "silverCoinFlip", "goldCoinFlip"})
         EXPECT_TRUE(theme->findAnimation(anim, animData, sequence)) << anim;
     for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
     // Every sound a cell's events name, and the effects the cells and paths spawn.
-    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell"})
+    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "combo"})
         for (const auto& [event, sounds] : item<CellClass>(cell)->sounds)
             for (const RefPtr<CellSoundEvent>& sound : sounds)
                 EXPECT_TRUE(theme->playSound(sound->sound, 0.0f)) << cell << " " << event;
@@ -116,18 +118,64 @@ TEST_P(CellAndHudContent, LoadsWithoutAWarning)
         EXPECT_TRUE(has<CellClass>(cell)) << cell;
     const CellClass* normal = item<CellClass>("normal");
     EXPECT_EQ(std::set<std::string>(normal->layerOrder.begin(), normal->layerOrder.end()),
-              (std::set<std::string>{"face", "path", "glow", "hover"}));
+              (std::set<std::string>{"face", "path", "glow", "clash", "hover"}));
     // The face turns with the cell; the ring shows under the mouse.
     EXPECT_EQ(normal->layers.at("face")->onClick, CellImageLayerDesc::ONCLICK_ROTATE);
     EXPECT_EQ(normal->layers.at("hover")->viewGroups, std::set<std::string>{"mouseover"});
     for (const char* event : {"rotate", "land", "pop", "clashlow", "clashhigh", "frenzyclick",
-                              "frenzyclick_metercapped"})
+                              "frenzyclick_metercapped", "energize", "deenergize"})
         EXPECT_EQ(normal->sounds.count(event), 1u) << event;
     EXPECT_EQ(item<CellClass>("goldendpoint")->type, "energycell");
     const CellClass* side = item<CellClass>("sidecell");
     EXPECT_TRUE(side->noRotate);
     EXPECT_FALSE(side->canFall);
     EXPECT_TRUE(has<VornhelmScoringEventClass>("scorebonuslorise"));
+    for (const char* event : {"tiercomplete", "tally"})
+        EXPECT_TRUE(has<VornhelmScoringEventClass>(event)) << event;
+}
+
+// Each endpoint starts its network with the energiser of its metal, whose
+// lit look is the metal's preview of that rank; the combo hosts a combo path
+// and has a lamp per side and metal.
+TEST_P(CellAndHudContent, EndpointsEnergiseInTheirMetalAndTheComboHasItsLamps)
+{
+    const struct {
+        const char* cell;
+        const char* metal;
+        int rank;
+    } endpoints[] = {{"copperendpoint", "copper", 1}, {"silverendpoint", "silver", 2}, {"goldendpoint", "gold", 3}};
+    for (const auto& e : endpoints) {
+        const CellClass* c = item<CellClass>(e.cell);
+        ASSERT_NE(c, nullptr) << e.cell;
+        EXPECT_EQ(c->explicitPathClass, std::string("energizer_") + e.metal);
+        EXPECT_EQ(c->explicitPathId, "0");
+        EXPECT_EQ(c->previewPathImageClass, std::string("preview_") + e.metal);
+        EXPECT_EQ(c->attributes.getString("unlockcolour", ""), e.metal);
+        const PathClass* energizer = item<PathClass>(c->explicitPathClass);
+        ASSERT_NE(energizer, nullptr) << e.cell;
+        EXPECT_EQ(energizer->type, "energizer");
+        EXPECT_EQ(energizer->constEnergizeRank, e.rank);
+        EXPECT_EQ(energizer->attributes.getString("energizingpathimageclass", ""), c->previewPathImageClass);
+        const PathImageClass* look = item<PathImageClass>(c->previewPathImageClass);
+        ASSERT_NE(look, nullptr) << e.cell;
+        EXPECT_EQ(look->energizeColour, e.metal);
+        EXPECT_EQ(look->energizeRank, e.rank);
+        EXPECT_EQ(look->endpointImages.size(), 6u);
+    }
+    const CellClass* combo = item<CellClass>("combo");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->type, "normal");
+    EXPECT_EQ(combo->explicitPathClass, "combo");
+    EXPECT_EQ(item<PathClass>("combo")->type, "combo");
+    for (const char* metal : {"copper", "silver", "gold"})
+        for (int side = 0; side < 6; ++side) {
+            const std::string lamp = "lamp" + std::to_string(side) + "_" + metal;
+            ASSERT_EQ(combo->layers.count(lamp), 1u) << lamp;
+            EXPECT_EQ(combo->layers.at(lamp)->viewGroups,
+                      std::set<std::string>{"comboendpoint" + std::to_string(side) + "_" + metal});
+        }
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(combo->sounds.count("comboconnect" + std::to_string(n)), 1u) << n;
 }
 
 TEST_P(CellAndHudContent, EveryRewardNamedByACellOrARewardExists)

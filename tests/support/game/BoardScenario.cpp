@@ -2,6 +2,8 @@
 
 #include "engine/Random.h"
 #include "resources/Theme.h"
+#include "source/data/CellImageLayerDesc.h"
+#include "source/data/CellSoundEvent.h"
 #include "source/data/DataAccess.h"
 #include "tests/support/TestSurface.h"
 #include "source/game/factories/GameFactories.h"
@@ -118,6 +120,51 @@ PathImageClass* BoardScenario::addPathLook(Theme* theme, const std::string& name
     }
     testData->addItem(dataItemKey<PathImageClass>(name), look);
     return look.get();
+}
+
+CellClass* BoardScenario::addCellClass(const std::string& name, const std::string& type)
+{
+    RefPtr<CellClass> cellClass = new CellClass;
+    cellClass->name = name;
+    cellClass->type = type;
+    RefPtr<CellImageLayerDesc> path = new CellImageLayerDesc;
+    path->name = "path";
+    path->container = true;
+    cellClass->layers["path"] = path;
+    cellClass->layerOrder.push_back("path");
+    for (const char* event : {"rotate", "land", "energize", "deenergize"}) {
+        RefPtr<CellSoundEvent> sound = new CellSoundEvent;
+        sound->sound = event;
+        cellClass->sounds[event].push_back(sound);
+    }
+    testData->addItem(dataItemKey<CellClass>(name), cellClass);
+    return cellClass.get();
+}
+
+void BoardScenario::addCellKinds(Theme* theme)
+{
+    addPathLooks(theme);
+    RefPtr<PathClass> normalPath = new PathClass;
+    normalPath->type = "normal";
+    normalPath->pathImageClass = "plain";
+    testData->addItem(dataItemKey<PathClass>("normal"), normalPath);
+    RefPtr<PathClass> energizer = new PathClass;
+    energizer->type = "energizer";
+    energizer->pathImageClass = "plain";
+    energizer->constEnergizeRank = 1;
+    testData->addItem(dataItemKey<PathClass>("energizer"), energizer);
+
+    addCellClass("normal", "normal")->canHostPaths = true;
+    const struct {
+        const char* name;
+        const char* side;
+    } energy[] = {{"eup", "0"}, {"edown", "3"}};
+    for (const auto& e : energy) {
+        CellClass* cellClass = addCellClass(e.name, "energycell");
+        cellClass->explicitPathClass = "energizer";
+        cellClass->explicitPathId = e.side;
+        cellClass->attributes.set("unlockcolour", "red");
+    }
 }
 
 PathImageClass* BoardScenario::addPathLooks(Theme* theme)

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "engine/RefPtr.h"
+#include "source/data/CellClass.h"
 #include "source/data/DataSet.h"
+#include "source/data/PathClass.h"
 #include "source/data/PathImageClass.h"
 #include "source/game/board/Gameboard.h"
 #include "tests/support/FakeVornhelmApp.h"
@@ -73,6 +75,17 @@ protected:
     // and "sparkle" (priority 20); both join "plain". A look of that name
     // is returned for tuning, or null.
     PathImageClass* addPathLooks(Theme* theme);
+    // The real cell kinds of the scenarios, over the path looks (added here):
+    // the path classes "normal" (look "plain", rank 0) and "energizer"
+    // (rank 1, lighting with "preview"); the cell classes "normal" (a normal
+    // cell that hosts paths), "eup" and "edown" (energy cells of colour "red"
+    // with the energiser on side 0 and 3). Each class has a "path" layer and
+    // plays a sound of each event's name for "rotate", "land", "energize"
+    // and "deenergize". The cell class's slot makes the real kinds.
+    void addCellKinds(Theme* theme);
+    // A cell class of the kind in the test dataset, with a "path" layer and
+    // the sounds above.
+    CellClass* addCellClass(const std::string& name, const std::string& type);
     // One more look with a picture "<name><side>" for every side listed.
     PathImageClass* addPathLook(Theme* theme, const std::string& name, float priority,
                                 const std::vector<int>& sides = {0, 1, 2, 3, 4, 5});

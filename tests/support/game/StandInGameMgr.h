@@ -1,17 +1,22 @@
 // A stand-in for the running game's manager in board tests: while it lives it
 // is the process-wide game manager (getVornhelmGameMgr()). It answers a
 // settable current level, HUD, overlay flags, debug spawn list and timed flag,
-// and records fired events, score, splats, statistics, tooltips and acid.
+// and records fired events, score, splats, statistics, tooltips and acid;
+// it can make real splats and remove them as the splat factory does.
 #pragma once
 
+#include "engine/Container.h"
+#include "engine/RefPtr.h"
+#include "resources/Splat.h"
 #include "source/game/IVornhelmGameMgr.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
 
-class StandInGameMgr : public IVornhelmGameMgr {
+class StandInGameMgr final : public IVornhelmGameMgr {
 public:
     struct Event {
         std::string names;
@@ -25,6 +30,7 @@ public:
         PointsCallback landing;
         std::string format;
         int points;
+        RefPtr<Splat> splat;  // with makesSplats
     };
     struct Stat {
         std::string name;
@@ -62,8 +68,26 @@ public:
     Splat* spawnSplat(const std::string& name, const engine::Vector2<float>& position, PointsCallback landing,
                       const std::string& format, int points) override
     {
-        splats.push_back({name, position, landing, format, points});
-        return nullptr;
+        RefPtr<Splat> made = makesSplats ? new Splat : nullptr;
+        if (made) {
+            made->setPosition(position);
+            splatLayer->addChild(made.get());
+        }
+        splats.push_back({name, position, landing, format, points, made});
+        return made.get();
+    }
+    // The splat factory's part: every made splat that is finished leaves
+    // the layer and its landing runs then, once.
+    void removeFinishedSplats()
+    {
+        for (SplatRecord& record : splats) {
+            if (!record.splat || !record.splat->isFinished())
+                continue;
+            splatLayer->removeChild(record.splat.get());
+            record.splat = nullptr;
+            if (PointsCallback landing = std::exchange(record.landing, nullptr))
+                landing(record.points);
+        }
     }
     void updateStats(const std::vector<std::string>& names, float value) override
     {
@@ -101,6 +125,9 @@ public:
     bool overlayClicks = false;
     bool tooltipsAllowed = true;
     bool timed = false;
+    // spawnSplat makes real splats in the layer (else it makes none).
+    bool makesSplats = false;
+    RefPtr<engine::Container> splatLayer = new engine::Container;
     std::vector<std::string> debugSpawnList;
     std::vector<Event> events;
     int score = 0;

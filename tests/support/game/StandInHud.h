@@ -52,7 +52,14 @@ public:
     void takeStar(const engine::Vector2<float>& start) override { starsTaken.push_back(start); }
     void fireFrenzyClickEvent(IGameCell* cell) override { frenzyClicks.push_back(cell); }
     void addFreezeTime(float seconds) override { freezeTimes.push_back(seconds); }
-    void setFrozen(bool frozen, bool withEffect, bool force) override { freezes.push_back({frozen, withEffect, force}); }
+    // The jackpot chest's freeze count follows the chest: freezing a thawed
+    // chest sets it to 2, a frozen one gains 1.
+    void setFrozen(bool frozen, bool withEffect, bool force) override
+    {
+        freezes.push_back({frozen, withEffect, force});
+        if (frozen)
+            chestFreezeCount = chestFreezeCount > 0 ? chestFreezeCount + 1 : 2;
+    }
 
     std::vector<std::string> midasEvents;
     std::vector<std::string> queuedEvents;
@@ -63,6 +70,7 @@ public:
     std::vector<IGameCell*> frenzyClicks;
     std::vector<float> freezeTimes;
     std::vector<Freeze> freezes;
+    int chestFreezeCount = 0;
 };
 
 } // namespace testsupport

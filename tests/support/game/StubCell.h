@@ -66,7 +66,7 @@ public:
     void startPreview(IUnlockProcessor*) override {}
     void endPreview() override {}
     void sparkle() override {}
-    bool isAwaitingReward() override { return false; }
+    bool isAwaitingReward() override { return awaitingReward; }
     uint64_t getIdentityTag() const override { return identityTag; }
     bool canSwitch() override { return true; }
     bool isIdle() override { return idle; }
@@ -89,7 +89,7 @@ public:
     void notifyStateHook(void*) override {}
     void takeTurn() override { note("turn"); }
     void onLevelBroadcast() override { ++broadcasts; }
-    void playSounds(const std::string&) override {}
+    void playSounds(const std::string& eventName) override { sounds.push_back(eventName); }
     void zapWithLightning(const std::string&) override {}
     void forgetLevel() override { level = nullptr; }
     INormalGameLevel* getLevel() override { return level; }
@@ -195,6 +195,7 @@ public:
     IPot* pot = nullptr;
     std::vector<std::pair<std::string, std::string>> paths;  // (path ID, path class) given
     std::vector<bool> clicks;
+    std::vector<std::string> sounds;       // every sound event played, in order
     std::set<std::string> imageConditions;
     std::string energizeColour;
     std::string previewImageClass = "preview";
@@ -203,6 +204,7 @@ public:
     bool held = false;
     // The answers the pot and the level read.
     bool idle = true;
+    bool awaitingReward = false;
     bool fixed = false;
     bool settled = true;
     bool levelDoneSwitchComplete = false;

@@ -9,23 +9,17 @@
 #include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/PathIDPool.h"
+#include "tests/support/ExpectMade.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedFactorySlots.h"
 
 #include <gtest/gtest.h>
 
+using testsupport::expectMade;
+
 namespace {
 
 class BoardFactoriesTest : public testsupport::HeadlessEngineTest {};
-
-template <class TInstance, class TClass>
-void expectMade(TClass* dataClass)
-{
-    RefPtr<AbstractClassInstance> made(dataClass->createInstance(nullptr));
-    auto* typed = dynamic_cast<TInstance*>(made.get());
-    ASSERT_NE(typed, nullptr);
-    EXPECT_EQ(typed->getDataClass(), dataClass);
-}
 
 TEST_F(BoardFactoriesTest, TheBoardAndItsPoolsComeFromTheirClasses)
 {

@@ -55,6 +55,16 @@ testsupport::StubPathHost* PathFixture::host(const std::string& name, const std:
     return hosts.back().get();
 }
 
+testsupport::StubPathHost* PathFixture::hostOf(PathClass* kind, const std::string& name, const std::string& pathID)
+{
+    hosts.push_back(new testsupport::StubPathHost(name));
+    RefPtr<CBasePath> segment = dynamic_cast<CBasePath*>(kind->createInstance());
+    hosts.back()->carry(segment.get());
+    segment->setPathID(PathID(pathID));
+    segment->setActive(true);
+    return hosts.back().get();
+}
+
 CBasePath* PathFixture::segmentOf(testsupport::StubPathHost* host)
 {
     return dynamic_cast<CBasePath*>(host->carried.get());

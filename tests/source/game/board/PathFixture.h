@@ -27,6 +27,9 @@ protected:
 
     // A host carrying a new active segment of "normal" with the path ID.
     testsupport::StubPathHost* host(const std::string& name, const std::string& pathID, bool active = true);
+    // A host carrying a new active segment made from the path class's
+    // factory slot (its kind by "type").
+    testsupport::StubPathHost* hostOf(PathClass* kind, const std::string& name, const std::string& pathID);
     CBasePath* segmentOf(testsupport::StubPathHost* host);
     // The name of the picture an endpoint shows ("" for none).
     static std::string shown(PathEndpointImage* image);

@@ -1,0 +1,32 @@
+// The ordinary cell: a pathed cell whose path is given by whoever spawns it
+// (a path ID and a path class), and can be given again. A class that cannot
+// host paths ignores it. It also keeps the spawn sickness of the creature
+// kinds built on it: a creature sits out its first "spawnsicknessturns"
+// level turns.
+#pragma once
+
+#include "source/game/board/IDynamicPathHost.h"
+#include "source/game/board/cell/CPathedCell.h"
+
+class CNormalCell : public CPathedCell, public IDynamicPathHost {
+public:
+    explicit CNormalCell(CellClass* cellClass);
+
+    // --- IDynamicPathHost ---------------------------------------------------------------------
+    void setPath(const PathID& id, const std::string& pathClass) override;
+    void setNormalPath(const PathID& id) override { setPath(id, "normal"); }
+    void refreshPath() override {}
+
+    IDynamicPathHost* asDynamicPathHost() override { return this; }
+
+    int getSpawnSicknessTurns() const { return spawnSicknessTurns_; }
+
+protected:
+    // A creature's turn begins here: true when it may act this turn, false
+    // while it still sits out its spawn sickness. The count keeps falling.
+    bool passSpawnSickness();
+    // The creature acts on the next turn.
+    void clearSpawnSickness() { spawnSicknessTurns_ = 0; }
+
+    int spawnSicknessTurns_;
+};

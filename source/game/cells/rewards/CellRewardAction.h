@@ -1,0 +1,40 @@
+// One piece of a reward's payout, started by the reward's timeline: made by
+// its type word (createRewardAction), given the reward's cell and the reward,
+// started once, updated each frame until it answers finished, then finished.
+// The actions here do their work in start and finish at their first update.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/RefPtr.h"
+
+class CellRewardActionClass;
+class ICellReward;
+class IGameCell;
+
+namespace engine {
+class Params;
+}
+
+class CellRewardAction : public engine::Object {
+public:
+    explicit CellRewardAction(const engine::Params& params) : params_(params) {}
+    ~CellRewardAction() override = default;
+
+    virtual void start() = 0;
+    // True when the action is over.
+    virtual bool update(float) { return true; }
+    virtual void finish() {}
+
+    void setCell(IGameCell* cell) { cell_ = cell; }
+    void setReward(ICellReward* reward) { reward_ = reward; }
+    const engine::Params& getParams() const { return params_; }
+
+protected:
+    const engine::Params& params_;  // the entry's, not owned
+    IGameCell* cell_ = nullptr;       // not counted
+    ICellReward* reward_ = nullptr;   // not counted
+};
+
+// The action of the entry's "action" word ("popcoin", "lightning",
+// "frenzylightning", "star", "time"; exact), or null for another word.
+RefPtr<CellRewardAction> createRewardAction(const CellRewardActionClass& entry);

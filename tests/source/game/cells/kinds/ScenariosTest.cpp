@@ -1,0 +1,263 @@
+// The board scenarios with real cells: a normal cell turning its path, energy
+// cells lighting the path between them and emitting it to the level, the
+// colour test, diagonal links, and a column refilled from its feeder.
+#include "source/data/CellSpawningPoolClass.h"
+#include "source/data/DataAccess.h"
+#include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/cell/GameCellState.h"
+#include "source/game/cells/CellImageLayerStack.h"
+#include "tests/support/game/KindsBoard.h"
+#include "tests/support/game/SequenceItems.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using testsupport::KindsBoard;
+
+namespace {
+
+std::string stateOf(CBaseCell* cell)
+{
+    CBaseCell::GameCellState* state = cell ? cell->getCurrentState() : nullptr;
+    return state ? state->getDebugName() : "none";
+}
+
+std::string imageOf(CBaseCell* cell)
+{
+    return cell ? cell->getImageStack()->getImageState() : "none";
+}
+
+class TurningPaths : public KindsBoard {
+protected:
+    void begin(const std::string& pathID)
+    {
+        place(0, 0, "normal", pathID);
+        start();
+        run(0.1f);
+        cell = cellAt(0, 0);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(stateOf(cell), "Idle");
+        level->tally = 0;
+    }
+    CPathedCell* cell = nullptr;
+};
+
+// Scenario 2: the path turns with the cell.
+TEST_F(TurningPaths, Scenario2ARightClickTurnsThePathOneSideClockwise)
+{
+    begin("03");
+    cell->click(true);
+    run(0.2f);
+    EXPECT_EQ(pathOf(0, 0), "14");
+    EXPECT_EQ(cell->getOrientation(), Direction::fromSide(1));
+    EXPECT_EQ(stateOf(cell), "Idle");
+}
+
+TEST_F(TurningPaths, Scenario2ALeftClickTurnsItCounterclockwise)
+{
+    begin("03");
+    cell->click(false);
+    run(0.2f);
+    EXPECT_EQ(pathOf(0, 0), "25");
+}
+
+TEST_F(TurningPaths, Scenario2FiveRightClicksInOneFrameTurnFourSides)
+{
+    begin("03");
+    for (int i = 0; i < 5; ++i)
+        cell->click(true);
+    run(1.0f);
+    EXPECT_EQ(pathOf(0, 0), "14");
+    EXPECT_EQ(cell->getOrientation(), Direction::fromSide(4));
+    EXPECT_EQ(level->tally, 4);
+}
+
+TEST_F(TurningPaths, Scenario2LeftThenRightBeforeTheSideEndsKeepThePath)
+{
+    begin("03");
+    cell->click(false);
+    frame(0.05f);
+    cell->click(true);
+    run(0.3f);
+    EXPECT_EQ(pathOf(0, 0), "03");
+    EXPECT_EQ(cell->getOrientation(), Direction::up);
+}
+
+TEST_F(TurningPaths, Scenario2ATurnOfAPathWithOneSideGap)
+{
+    begin("05");
+    cell->click(true);
+    run(0.2f);
+    EXPECT_EQ(pathOf(0, 0), "01");
+}
+
+TEST_F(TurningPaths, ThePathIsOffWhileTheCellTurns)
+{
+    begin("03");
+    ASSERT_TRUE(cell->getSegment()->isActive());
+    cell->click(true);
+    EXPECT_FALSE(cell->getSegment()->isActive());
+    run(0.2f);
+    EXPECT_TRUE(cell->getSegment()->isActive());
+}
+
+// Scenario 3: "eup", a normal cell and "edown" in column 0 under a feeder.
+class Column : public KindsBoard {
+protected:
+    void begin(const std::string& middle = "14")
+    {
+        place(0, 0, "eup");
+        place(0, 1, "normal", middle);
+        place(0, 2, "edown");
+        PotClass feeder;
+        feeder.spawningPoolId = "feed";
+        feeder.stayEmpty = true;
+        placePot(0, 3, feeder);
+        RefPtr<CellSpawningPoolClass> feed = new CellSpawningPoolClass;
+        testsupport::addItem(*feed, {{"cellclass", "normal"}, {"pathid", "03"}});
+        testData->addItem(dataItemKey<CellSpawningPoolClass>("feed"), feed);
+        boardClass->cellSpawningPools["feed"] = "feed";
+        start();
+        run(0.1f);
+    }
+    // Three-segment paths from one energy cell to the other.
+    int completedPaths() const
+    {
+        int count = 0;
+        for (const PathSegmentList& path : level->completedNetworks)
+            count += path.size() == 3 ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(Column, Scenario3ALeftClickJoinsTheEnergyCellsAndThePathReachesTheLevel)
+{
+    begin();
+    EXPECT_TRUE(level->completedNetworks.empty());
+    cellAt(0, 1)->click(false);
+    run(0.3f);
+    EXPECT_EQ(pathOf(0, 1), "03");
+    EXPECT_EQ(imageOf(cellAt(0, 1)), "gold_energized");
+    EXPECT_GE(completedPaths(), 2);
+    for (const PathSegmentList& path : level->completedNetworks) {
+        ASSERT_EQ(path.size(), 3u);
+        EXPECT_EQ(path[1], cellAt(0, 1)->getSegment());
+    }
+    EXPECT_EQ(played("energize"), 3);  // each cell once
+}
+
+TEST_F(Column, Scenario4EnergyCellsOfTwoColoursLightThePathButCompleteNothing)
+{
+    findDataItemAs<CellClass>("edown")->attributes.set("unlockcolour", "blue");
+    begin();
+    EXPECT_EQ(imageOf(cellAt(0, 0)), "gold_energized");
+    EXPECT_EQ(imageOf(cellAt(0, 1)), "normal");
+    EXPECT_EQ(imageOf(cellAt(0, 2)), "gold_energized");
+    cellAt(0, 1)->click(false);
+    run(0.3f);
+    EXPECT_EQ(imageOf(cellAt(0, 1)), "gold_energized");
+    EXPECT_TRUE(level->completedNetworks.empty());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(stateOf(cellAt(0, row)), "Idle") << row;
+}
+
+TEST_F(Column, ACellThatTurnsAwayLosesTheEnergyAndSaysSoOnce)
+{
+    begin("03");
+    ASSERT_EQ(imageOf(cellAt(0, 1)), "gold_energized");
+    ASSERT_EQ(played("energize"), 3);
+    cellAt(0, 1)->click(true);
+    run(0.3f);
+    EXPECT_EQ(imageOf(cellAt(0, 1)), "normal");
+    EXPECT_EQ(played("deenergize"), 1);
+    EXPECT_EQ(played("energize"), 3);
+}
+
+// Scenario 5: the energiser turned toward a diagonal neighbour, both ways.
+TEST_F(KindsBoard, Scenario5DiagonalLinksCompleteThePath)
+{
+    const struct {
+        bool right;
+        int column;
+        const char* middle;
+        const char* turned;
+    } sides[] = {{true, 1, "04", "1"}, {false, -1, "02", "5"}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.turned);
+        boardClass = new GameboardClass;
+        level->completedNetworks.clear();
+        place(0, 0, "eup");
+        place(side.column, 1, "normal", side.middle);
+        place(side.column, 2, "edown");
+        start();
+        run(0.1f);
+        cellAt(0, 0)->click(side.right);
+        run(0.3f);
+        EXPECT_EQ(pathOf(0, 0), side.turned);
+        ASSERT_FALSE(level->completedNetworks.empty());
+        EXPECT_EQ(level->completedNetworks.front().size(), 3u);
+    }
+}
+
+// Scenario 6: a column popped at once refills from its feeder, bottom up.
+TEST_F(KindsBoard, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
+{
+    for (int row = 0; row < 3; ++row)
+        place(0, row, "normal", "03");
+    PotClass feeder;
+    feeder.spawningPoolId = "feed";
+    feeder.stayEmpty = true;
+    placePot(0, 3, feeder);
+    RefPtr<CellSpawningPoolClass> feed = new CellSpawningPoolClass;
+    for (const char* id : {"03", "14", "25"})
+        testsupport::addItem(*feed, {{"cellclass", "normal"}, {"pathid", id}});
+    testData->addItem(dataItemKey<CellSpawningPoolClass>("feed"), feed);
+    boardClass->cellSpawningPools["feed"] = "feed";
+    level->spawningAllowed = false;
+    start();
+    run(0.1f);
+    const int landed = played("land");
+    level->spawningAllowed = true;
+    const size_t spawned = level->spawnRequests.size();
+    std::vector<RefPtr<CPathedCell>> popped;
+    for (int row = 0; row < 3; ++row)
+        popped.push_back(cellAt(0, row));
+    for (const RefPtr<CPathedCell>& cell : popped)
+        cell->pop();
+    run(3.0f);
+    EXPECT_EQ(pathOf(0, 0), "03");
+    EXPECT_EQ(pathOf(0, 1), "14");
+    EXPECT_EQ(pathOf(0, 2), "25");
+    EXPECT_EQ(level->spawnRequests.size(), spawned + 3);  // the feeder stops
+    EXPECT_EQ(played("land") - landed, 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(stateOf(cellAt(0, row)), "Idle") << row;
+}
+
+// A host pot with a pool of its own feeds the pots below it but is never
+// filled from above: emptied, it stays empty and the cell above stays put.
+TEST_F(KindsBoard, Scenario6AFeedingHostPotIsNeverRefilledFromAbove)
+{
+    place(0, 0, "normal", "03");
+    PotClass feeding;
+    feeding.spawningPoolId = "feed";
+    feeding.initialPathId = "03";
+    placePot(0, 1, feeding);
+    place(0, 2, "normal", "14");
+    RefPtr<CellSpawningPoolClass> feed = new CellSpawningPoolClass;
+    testsupport::addItem(*feed, {{"cellclass", "normal"}, {"pathid", "25"}});
+    testData->addItem(dataItemKey<CellSpawningPoolClass>("feed"), feed);
+    boardClass->cellSpawningPools["feed"] = "feed";
+    start();
+    run(0.1f);
+    const RefPtr<CPathedCell> above = cellAt(0, 2);
+    cellAt(0, 1)->pop();
+    run(2.0f);
+    EXPECT_EQ(cellAt(0, 1), nullptr);
+    EXPECT_EQ(cellAt(0, 2), above.get());
+    EXPECT_EQ(pathOf(0, 0), "03");
+}
+
+} // namespace

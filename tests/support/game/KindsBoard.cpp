@@ -1,0 +1,75 @@
+#include "tests/support/game/KindsBoard.h"
+
+#include "source/data/VSpanInstance.h"
+#include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/IPot.h"
+#include "source/game/board/PotFactory.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+KindsBoard::KindsBoard()
+{
+    app.theme = theme.get();
+    previousFactory_ = Gameboard::replacePotFactory(createPot);
+    addCellKinds(theme.get());
+}
+
+KindsBoard::~KindsBoard()
+{
+    level->setBoard(nullptr);
+    board = nullptr;
+    Gameboard::replacePotFactory(std::move(previousFactory_));
+    app.theme = nullptr;
+}
+
+void KindsBoard::placePot(int column, int row, const PotClass& description)
+{
+    RefPtr<VSpanInstance> entry = new VSpanInstance;
+    entry->singlePot = true;
+    entry->pot = description;
+    entry->pos = {column, row};
+    boardClass->layout.push_back(entry);
+}
+
+void KindsBoard::place(int column, int row, const std::string& cellClass, const std::string& pathID)
+{
+    PotClass description;
+    description.initialCellClass = cellClass;
+    description.initialPathId = pathID;
+    placePot(column, row, description);
+}
+
+void KindsBoard::start()
+{
+    board = new Gameboard(boardClass);
+    level->setBoard(board);
+    board->init(level);
+}
+
+CPathedCell* KindsBoard::cellAt(int column, int row)
+{
+    IPot* pot = at(column, row);
+    return pot ? dynamic_cast<CPathedCell*>(pot->getContents()) : nullptr;
+}
+
+std::string KindsBoard::pathOf(int column, int row)
+{
+    CPathedCell* cell = cellAt(column, row);
+    ICellPathSegment* segment = cell ? cell->getSegment() : nullptr;
+    return segment ? segment->getPathID().text() : "none";
+}
+
+void KindsBoard::run(float seconds, float dt)
+{
+    for (float t = 0.0f; t < seconds; t += dt)
+        frame(dt);
+}
+
+int KindsBoard::played(const std::string& sound) const
+{
+    return static_cast<int>(std::count(app.playedSounds.begin(), app.playedSounds.end(), sound));
+}
+
+} // namespace testsupport

@@ -1,0 +1,47 @@
+// The fixture of the tests on real cells: the board scenario with the board's own
+// pots, laid out from a board class, and the scenarios' real cell kinds
+// ("normal", "eup", "edown" over the path classes "normal" and "energizer")
+// in a theme with the path looks.
+#pragma once
+
+#include "engine/RefPtr.h"
+#include "resources/Theme.h"
+#include "source/data/GameboardClass.h"
+#include "source/data/PotClass.h"
+#include "source/game/board/Gameboard.h"
+#include "source/game/board/cell/CPathedCell.h"
+#include "tests/support/game/BoardScenario.h"
+
+#include <string>
+
+namespace testsupport {
+
+class KindsBoard : public BoardScenario {
+protected:
+    KindsBoard();
+    ~KindsBoard() override;
+
+    // A host pot at (column, row) whose first cell is of the class, with the
+    // path ID (a path-ID pool's name or side digits).
+    void place(int column, int row, const std::string& cellClass, const std::string& pathID = "default");
+    // A pot of the description at (column, row).
+    void placePot(int column, int row, const PotClass& description);
+    // Makes the board from the layout; every host pot gets its first cell.
+    void start();
+    IPot* at(int column, int row) { return board->getPot(column, row); }
+    CPathedCell* cellAt(int column, int row);
+    // The path ID of the cell's segment ("none" without one).
+    std::string pathOf(int column, int row);
+    // Frames of the level until the time has passed.
+    void run(float seconds, float dt = 0.02f);
+    // How often the application played the sound.
+    int played(const std::string& sound) const;
+
+    RefPtr<Theme> theme = new Theme;
+    RefPtr<GameboardClass> boardClass = new GameboardClass;
+
+private:
+    Gameboard::PotFactory previousFactory_;
+};
+
+} // namespace testsupport
