@@ -247,6 +247,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, RewardEnds,
                          ::testing::Values(EndCase{"red", false, "Condemned"}, EndCase{"red", true, "Idle"},
                                            EndCase{"gold", false, "Condemned"}));
 
+// The class's game statistics rise once per cell, however often it is
+// rewarded.
+TEST_F(RewardStates, StatisticsCountOncePerCell)
+{
+    normal->gameStats = {"cellsrewarded"};
+    cell->startReward("gold");
+    cell->becomeIdle();
+    cell->startReward("gold");
+    ASSERT_EQ(gameMgr.stats.size(), 1u);
+    EXPECT_EQ(gameMgr.stats[0].name, "cellsrewarded");
+    EXPECT_EQ(gameMgr.stats[0].value, 1.0f);
+}
+
 TEST_F(RewardStates, ANameWithoutRewardIsFatal)
 {
     normal->colourRewards["gold"].reward = "nothing";
@@ -333,6 +346,47 @@ TEST_F(FadeSwitch, ThePartnerLayersFadeOutUnderTheNewOnes)
     EXPECT_EQ(stateOf(cell2), "Idle");
     for (int i = 0; i < layer1->getChildCount(); ++i)
         EXPECT_NE(layer1->getChild(i), oldLayer1);
+}
+
+// The level-done switch: a cell switched in for it spreads the switch to its
+// neighbours once, after the delay, and holds its fade until then.
+class LevelDone : public CellFixture {
+protected:
+    void SetUp() override
+    {
+        cells.add("cellonleveldone");
+        column(0, 3);
+        start();
+    }
+    int doneCellsMade() const
+    {
+        return static_cast<int>(std::count_if(level->spawnRequests.begin(), level->spawnRequests.end(),
+                                              [](const auto& r) { return r.cellClass == "cellonleveldone"; }));
+    }
+};
+
+TEST_F(LevelDone, TheSwitchSpreadsToTheNeighboursOnceAfterItsDelay)
+{
+    cellAt(0, 1)->switchOnLevelDone(0.5f, 2.0f);
+    TestCell* done = cellAt(0, 1);
+    ASSERT_EQ(done->getCellClass()->name, "cellonleveldone");
+    EXPECT_EQ(stateOf(done), "FadeSwitching");
+    EXPECT_EQ(doneCellsMade(), 1);
+    for (int i = 0; i < 9; ++i)
+        done->update(0.05f);  // 0.45 s: the fade itself is over, the spread is not
+    EXPECT_EQ(doneCellsMade(), 1);
+    EXPECT_EQ(stateOf(done), "FadeSwitching");
+    done->update(0.1f);
+    EXPECT_EQ(doneCellsMade(), 3);
+    EXPECT_EQ(cellAt(0, 0)->getCellClass()->name, "cellonleveldone");
+    EXPECT_EQ(cellAt(0, 2)->getCellClass()->name, "cellonleveldone");
+    EXPECT_EQ(stateOf(done), "Idle");
+    EXPECT_TRUE(done->isLevelDoneSwitchComplete());
+    done->update(1.0f);
+    EXPECT_EQ(doneCellsMade(), 3);
+    // A completed level-done cell does not fade again.
+    done->switchOnLevelDone(0.5f, 2.0f);
+    EXPECT_EQ(cellAt(0, 1), done);
 }
 
 } // namespace
