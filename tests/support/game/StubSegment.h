@@ -53,8 +53,8 @@ public:
     void requestPopUnusedEndpoints() override {}
     void popUnusedEndpoints() override {}
     void popAllEndpoints() override {}
-    void startPreview(IUnlockProcessor*) override {}
-    void endPreview() override {}
+    void startPreview(IUnlockProcessor*) override { ++previews; }
+    void endPreview() override { ++previewEnds; }
     void redrawEndpointImages() override {}
     void unlinkEndpoints() override {}
     bool passesEnergy() override { return true; }
@@ -73,6 +73,8 @@ public:
     std::map<int, std::pair<ICellPathSegment*, bool>> links;  // side -> (segment, mutual)
     std::vector<std::string> imageClasses;                     // "+name", "-name"
     DeactivatedSignal deactivated;
+    int previews = 0;     // startPreview calls
+    int previewEnds = 0;  // endPreview calls
 };
 
 } // namespace testsupport
