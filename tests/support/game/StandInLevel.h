@@ -223,13 +223,22 @@ public:
     std::vector<SpawnRequest> spawnRequests;     // every spawnCell, after limiting
     std::vector<ThrownCoin> coinsToScale;        // coins no kraken took
     std::vector<PathSegmentList> completedNetworks;
+    // The running unlock processors, in creation order; each is updated once
+    // a frame and dropped, with its cell records, when it has nothing left.
+    std::vector<RefPtr<IUnlockProcessor>> activeProcessors;
+    int processorsFinished = 0;                  // finished signals heard
     int pathMeterAdvances = 0;
     int starGrows = 0;
     int tally = 0;
     int turnCount = 0;
 
 private:
+    // Hands the path to the processor recorded for one of its cells, else to
+    // a new one of the class its energy cells name ("default" when neither).
     void onNetworkCompleted(PathSegmentList& path);
+    RefPtr<IUnlockProcessor> makeUnlockProcessor(const PathSegmentList& path);
+    void onProcessorFinished() { ++processorsFinished; }
+    void updateUnlockProcessors(float dt);
     // Calls the operation on every energy cell, in identity order.
     template <class F>
     void forEachEnergyCell(F operation);
