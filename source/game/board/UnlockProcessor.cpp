@@ -284,7 +284,8 @@ void UnlockProcessor::collect(const PathSegmentList& given)
         IPathHost* host = segment->getHost();
         IGameCell* cell = host ? host->asGameCell() : nullptr;
         if (cell && std::find(taggedCells_.begin(), taggedCells_.end(), cell) == taggedCells_.end()) {
-            countNames(cell->getCellClass()->pathTags, tagCounts_);
+            if (const CellClass* cellClass = cell->getCellClass())
+                countNames(cellClass->pathTags, tagCounts_);
             taggedCells_.push_back(cell);
         }
         segment->startPreview(this);
@@ -428,8 +429,9 @@ void UnlockProcessor::onSparkleReachedSegment(ICellPathSegment* segment, UnlockS
         return;
     if (IPathHost* host = segment->getHost())
         host->onSparkleCrossed(this);
-    if (IGameCell* cell = cellOf(segment))
-        for (const std::string& tag : cell->getCellClass()->pathTags)
+    IGameCell* cell = cellOf(segment);
+    if (const CellClass* cellClass = cell ? cell->getCellClass() : nullptr)
+        for (const std::string& tag : cellClass->pathTags)
             fireTagEvent(tag, cell);
     if (counted)
         sparkleReached_[sparkle] += 1.0f;

@@ -15,7 +15,7 @@ namespace testsupport {
 class StubUnlockProcessor : public engine::Object, public IUnlockProcessor {
 public:
     bool update(float) override { return false; }
-    void addNetwork(const PathSegmentList&) override {}
+    void addNetwork(const PathSegmentList& path) override { networks.push_back(path); }
     void setLevel(INormalGameLevel*) override {}
     void cancel() override { ++cancels; }
     bool adoptCell(IGameCell*, IGameCell* cell) override
@@ -41,6 +41,7 @@ public:
     std::vector<IGameCell*> adopted;   // every cell offered, in order
     int points = 0;                    // the tally of addPoints
     std::vector<IGameCell*> taken;     // every rewarded cell handed over
+    std::vector<PathSegmentList> networks;  // every path handed in
     sigslot::signal0 finished;
 };
 
