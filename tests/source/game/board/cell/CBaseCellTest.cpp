@@ -29,12 +29,6 @@ using testsupport::TestCell;
 
 namespace {
 
-std::string stateOf(CBaseCell* cell)
-{
-    CBaseCell::GameCellState* state = cell ? cell->getCurrentState() : nullptr;
-    return state ? state->getDebugName() : "none";
-}
-
 class Cells : public CellFixture {
 protected:
     void SetUp() override

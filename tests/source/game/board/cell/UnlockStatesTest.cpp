@@ -28,17 +28,6 @@ using testsupport::TestCell;
 
 namespace {
 
-std::string stateOf(CBaseCell* cell)
-{
-    CBaseCell::GameCellState* state = cell ? cell->getCurrentState() : nullptr;
-    return state ? state->getDebugName() : "none";
-}
-
-int count(const std::vector<std::string>& list, const std::string& item)
-{
-    return static_cast<int>(std::count(list.begin(), list.end(), item));
-}
-
 class UnlockStates : public CellFixture {
 protected:
     void SetUp() override
