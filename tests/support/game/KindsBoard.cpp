@@ -2,6 +2,7 @@
 
 #include "source/data/VSpanInstance.h"
 #include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/board/PotFactory.h"
 
@@ -52,6 +53,18 @@ CPathedCell* KindsBoard::cellAt(int column, int row)
 {
     IPot* pot = at(column, row);
     return pot ? dynamic_cast<CPathedCell*>(pot->getContents()) : nullptr;
+}
+
+CPathedCell* KindsBoard::putNew(int column, int row, const std::string& cellClass, const std::string& pathID)
+{
+    IPot* pot = at(column, row);
+    IHostPot* host = pot ? pot->asHostPot() : nullptr;
+    const RefPtr<IGameCell> cell = level->spawnCell(cellClass, "normal", pathID);
+    if (!host || !cell)
+        return nullptr;
+    host->releaseContents();
+    host->setContents(cell->asPotContents());
+    return cellAt(column, row);
 }
 
 std::string KindsBoard::pathOf(int column, int row)

@@ -30,6 +30,10 @@ protected:
     void start();
     IPot* at(int column, int row) { return board->getPot(column, row); }
     CPathedCell* cellAt(int column, int row);
+    // The host pot at (column, row) takes a new cell of the class that the
+    // level makes, as a spawner's cell (with its spawn sickness), in place
+    // of its cell; the new cell, or null.
+    CPathedCell* putNew(int column, int row, const std::string& cellClass, const std::string& pathID);
     // The path ID of the cell's segment ("none" without one).
     std::string pathOf(int column, int row);
     // Frames of the level until the time has passed.

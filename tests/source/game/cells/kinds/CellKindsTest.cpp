@@ -10,6 +10,10 @@
 #include "source/game/board/IEnergyCell.h"
 #include "source/game/cells/kinds/CEnergyCell.h"
 #include "source/game/cells/kinds/CNormalCell.h"
+#include "source/game/cells/kinds/CAcidGlobCell.h"
+#include "source/game/cells/kinds/CSirenCell.h"
+#include "source/game/cells/kinds/CSpinnerCell.h"
+#include "source/game/cells/kinds/CStarGlobCell.h"
 #include "tests/support/game/KindsBoard.h"
 #include "tests/support/game/SequenceItems.h"
 
@@ -32,7 +36,8 @@ TEST_F(Factory, TheTypeWordPicksTheKindExactlyAndAStrangeWordIsLogged)
         const char* kind;  // "" for no cell
         bool warned;
     } rows[] = {{"normal", "normal", false}, {"energycell", "energy", false}, {"Normal", "", true},
-                {"normal ", "", true},       {"kraken", "", false},           {"starglob", "", false}};
+                {"normal ", "", true},       {"kraken", "", false},           {"starglob", "starglob", false},
+                {"acidglob", "acidglob", false}, {"siren", "siren", false},   {"spinner", "spinner", false}};
     for (const auto& row : rows) {
         const std::string name = std::string("k_") + row.type;
         addCellClass(name, row.type);
@@ -42,6 +47,14 @@ TEST_F(Factory, TheTypeWordPicksTheKindExactlyAndAStrangeWordIsLogged)
             got = "normal";
         else if (dynamic_cast<CEnergyCell*>(made.get()))
             got = "energy";
+        if (dynamic_cast<CStarGlobCell*>(made.get()))
+            got = "starglob";
+        else if (dynamic_cast<CAcidGlobCell*>(made.get()))
+            got = "acidglob";
+        else if (dynamic_cast<CSirenCell*>(made.get()))
+            got = "siren";
+        else if (dynamic_cast<CSpinnerCell*>(made.get()))
+            got = "spinner";
         EXPECT_EQ(got, row.kind) << row.type;
         const std::string warning = "cell class \"" + name + "\" has an unknown type \"" + row.type + "\"";
         EXPECT_EQ(engine().logContains(warning), row.warned) << row.type;
