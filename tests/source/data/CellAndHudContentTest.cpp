@@ -254,6 +254,62 @@ TEST_P(CellAndHudContent, TheHudPartsAndTheCharacterFindWhatTheyName)
     EXPECT_EQ(animEvents, std::set<std::string>{"chesttapped"});
 }
 
+// The creatures: each of its type, tagged "creature" on a fixed path, with
+// the layers of its conditions and of its reward, the sounds of its events,
+// the looks and sounds it names in the theme, and a place in the specials.
+TEST_P(CellAndHudContent, TheCreaturesHaveTheirLooksSoundsAndPlaceInTheSpecials)
+{
+    Theme* theme = getCurrentTheme();
+    ASSERT_NE(theme, nullptr);
+    auto fileText = [](const std::string& path) {
+        std::ifstream file(std::string(VH_GAMEDATA_DIR) + "/" + path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string themeText = fileText("config/themes/base.xml");
+    const std::string boardText = fileText("config/data/board.xml");
+    const size_t specialsAt = boardText.find("<cellspawningpoolclass name=\"specials\">");
+    ASSERT_NE(specialsAt, std::string::npos);
+    const std::string specials =
+        boardText.substr(specialsAt, boardText.find("</cellspawningpoolclass>", specialsAt) - specialsAt);
+    const struct {
+        const char* cell;
+        std::vector<const char*> conditions;  // shown by a layer of their own
+    } creatures[] = {{"siren", {"singing", "crossed"}},
+                     {"spinner", {"spinning", "shaking", "crossed"}},
+                     {"acidglob", {"crossed"}},
+                     {"starglob", {"crossed"}}};
+    for (const auto& creature : creatures) {
+        SCOPED_TRACE(creature.cell);
+        const CellClass* c = item<CellClass>(creature.cell);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->type, creature.cell);
+        EXPECT_EQ(c->pathTags.count("creature"), 1u);
+        EXPECT_FALSE(c->explicitPathId.empty());
+        EXPECT_NE(c->explicitPathId, "invalid");
+        std::set<std::string> shown;
+        for (const auto& [name, layer] : c->layers) {
+            if (!layer->resource.empty()) {
+                EXPECT_NE(themeText.find("name=\"" + layer->resource + "\""), std::string::npos) << name;
+            }
+            shown.insert(layer->viewGroups.begin(), layer->viewGroups.end());
+        }
+        for (const char* condition : creature.conditions)
+            EXPECT_EQ(shown.count(condition), 1u) << condition;
+        for (const char* event : {"onreward", "sparkleentered", "sparklecrossed", "sparkleexited", "switchfrom",
+                                  "switchto", "fastswitchto"})
+            EXPECT_EQ(c->sounds.count(event), 1u) << event;
+        for (const auto& [event, sounds] : c->sounds)
+            for (const RefPtr<CellSoundEvent>& sound : sounds)
+                EXPECT_TRUE(theme->playSound(sound->sound, 0.0f)) << event;
+        EXPECT_NE(specials.find(std::string("cellclass=\"") + creature.cell + "\""), std::string::npos);
+    }
+    EXPECT_EQ(item<CellClass>("siren")->attributes.getString("songsound", ""), "sirensong");
+    for (const char* sound : {"sirensong", "spinnercountdown", "acidspit", "timerfreezebreak"})
+        EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+    for (const char* effect : {"acidspray", "icedebris"})
+        EXPECT_NE(themeText.find("particleEffect name=\"" + std::string(effect) + "\""), std::string::npos) << effect;
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, CellAndHudContent, ::testing::Values(datatest::Source::LOOSE_FILES),
                          datatest::sourceName);
 
