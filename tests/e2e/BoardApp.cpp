@@ -11,6 +11,9 @@
 // the folder named by VH_E2E_OUT. In the column scene it plays the board
 // "column" with real cells instead: two gold energy cells and a normal cell
 // between them, which a click joins into a path.
+// In the spinner scene the same board holds
+// the game's spinner between two normal cells: it turns by itself until
+// clicked.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Container.h"
 #include "engine/DrawContext.h"
@@ -93,7 +96,7 @@ private:
         // kind, or the real kinds in the column scene.
         if (column_) {
             addEnergyCells();
-        } else {
+        } else if (!spinner_) {
             cellSlots_.emplace();
             cellSlots_->fill<CellClass>([](CellClass* cellClass, void*) -> AbstractClassInstance* {
                 return cellClass && cellClass->type == "normal" ? new testsupport::TestCell(cellClass) : nullptr;
@@ -103,13 +106,18 @@ private:
         level_->spawningAllowed = false;
         gameMgr_.emplace();
         gameMgr_->level = level_.get();
-        board_ = instantiateClassRefAs<Gameboard>(column_ ? kColumnBoard : kBoard);
+        board_ = instantiateClassRefAs<Gameboard>(column_ || spinner_ ? kColumnBoard : kBoard);
         level_->setBoard(board_.get());
         board_->init(level_.get());
         if (column_) {
             putCell(0, 0, "eup", "");
             putCell(0, kColumnMiddleRow, "normal", "14");
             putCell(0, 2, "edown", "");
+        }
+        if (spinner_) {
+            putCell(0, kSpinnerRow - 1, "normal", "03");
+            putCell(0, kSpinnerRow, "spinner", "");
+            putCell(0, kSpinnerRow + 1, "normal", "03");
         }
         for (int layer = 0;; ++layer) {
             engine::Component* item = board_->getLayerItem(layer);
@@ -290,8 +298,28 @@ private:
         ringPot_ = ring ? pot : nullptr;
     }
 
+    // The spinner's orientation and whether it turns, at a hold of its scene.
+    void logSpinner()
+    {
+        IPot* pot = board_->getPot(0, kSpinnerRow);
+        IPotContents* contents = pot ? pot->getContents() : nullptr;
+        IGameCell* cell = contents ? contents->asGameCell() : nullptr;
+        if (cell)
+            engine_->log("SPINNER %d %s\n", cell->getOrientation().value, cell->isIdle() ? "still" : "turning");
+    }
+
     void onUpdate(engine::UpdateContext*) override
     {
+        if (spinner_) {
+            if (!takesStep(kSpinnerHoldCount) || !level_)
+                return;
+            level_->update(kStep);
+            if (++frame_ == kSpinnerHolds[files_.current()]) {
+                logSpinner();
+                files_.hold();
+            }
+            return;
+        }
         const int holdCount = column_ ? kColumnHoldCount : kHoldCount;
         if (!takesStep(holdCount) || !level_)
             return;  // after the show the last picture stays
@@ -335,6 +363,7 @@ private:
     std::optional<testsupport::StandInGameMgr> gameMgr_;
     // The column scene and its cell classes.
     const bool column_ = sceneIs(kColumnScene);
+    const bool spinner_ = sceneIs(kSpinnerScene);
     RefPtr<DataSet> columnData_;
     std::size_t pathsLogged_ = 0;
     const MouseCursorEntry* loggedCursor_ = nullptr;

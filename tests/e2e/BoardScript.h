@@ -84,4 +84,15 @@ constexpr int kColumnMiddleRow = 1;
 constexpr int kColumnHolds[] = {6, 24};
 constexpr int kColumnHoldCount = 2;
 
+// The spinner scene (VH_BOARD_SCENE "spinner"): the board "column" with real
+// cells, the game's "spinner" at (0, 1) between two normal "03" cells. It
+// turns by itself from its first frame. Holds: two while it turns (the test
+// then left-clicks it, which stops it after the click's turn), then two a
+// second apart while it stands still (its pause lasts five seconds). At each
+// hold the program logs "SPINNER <orientation> <turning|still>".
+constexpr const char* kSpinnerScene = "spinner";
+constexpr int kSpinnerRow = 1;
+constexpr int kSpinnerHolds[] = {6, 12, 40, 70};
+constexpr int kSpinnerHoldCount = 4;
+
 } // namespace boardapp

@@ -323,4 +323,57 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
     }
 }
 
+// The spinner scene: the game's spinner turns by itself, so two pictures
+// of it a few frames apart differ; a left click stops it (after the click's
+// turn), and two pictures a second apart then show it standing still.
+TEST(BoardWindow, ASpinnerTurnsByItselfUntilClicked)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::TempDir dir;
+    const std::string data = VH_GAMEDATA_DIR;
+    testsupport::DisplayLock lock(display);
+    ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
+    HeldWindowProgram program(BOARD_APP, data, dir, {std::string(kSceneVariable) + "=" + kSpinnerScene});
+    ASSERT_GT(program.process().pid(), 0);
+    const ProgramLog log(dir.file("home/board_app.log"));
+    std::vector<HeldWindowProgram::Held> held;
+    for (int k = 0; k < kSpinnerHoldCount; ++k) {
+        ASSERT_TRUE(program.waitFor("ready" + std::to_string(k))) << log.text();
+        held.push_back(program.capture(k));
+        EXPECT_EQ(testsupport::rgbDifference(held[k].back, held[k].shot), "") << "hold " << k;
+        if (k == 1) {
+            const std::string window = program.window();
+            ASSERT_FALSE(window.empty()) << "no visible window of the program";
+            int x = 0, y = 0;
+            potCentre(0, kSpinnerRow, x, y);
+            ASSERT_TRUE(testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(x) + " " +
+                                                            std::to_string(y)));
+            ASSERT_TRUE(testsupport::runXdotool(window, "click --window %w 1"));
+            ASSERT_TRUE(log.waitFor("CLICK 0," + std::to_string(kSpinnerRow) + " left")) << log.text();
+        }
+        program.release(k);
+    }
+    ASSERT_EQ(program.quit(), 0);
+
+    std::vector<std::string> spins;
+    for (const std::string& line : log.lines())
+        if (line.rfind("SPINNER ", 0) == 0)
+            spins.push_back(line);
+    ASSERT_EQ(spins.size(), 4u) << log.text();
+    for (int k : {0, 1})
+        EXPECT_NE(spins[k].find("turning"), std::string::npos) << spins[k];
+    for (int k : {2, 3})
+        EXPECT_NE(spins[k].find("still"), std::string::npos) << spins[k];
+    EXPECT_EQ(spins[2], spins[3]);
+    int x = 0, y = 0;
+    potCentre(0, kSpinnerRow, x, y);
+    EXPECT_GT(changedIn(held[0].shot, held[1].shot, x - 24, y - 24, 48, 48), 100) << "the spinner did not turn";
+    EXPECT_EQ(changedIn(held[2].back, held[3].back, x - 24, y - 24, 48, 48), 0) << "the spinner still turns";
+    const std::string text = lowerCase(log.text());
+    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+}
+
 } // namespace
