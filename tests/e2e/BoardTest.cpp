@@ -104,6 +104,39 @@ std::string lowerCase(std::string text)
     return text;
 }
 
+// No warning or error in the program's log.
+void expectCleanLog(const ProgramLog& log)
+{
+    const std::string text = lowerCase(log.text());
+    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+}
+
+// The X server of the test run, or null (the window tests are then skipped).
+const char* testDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0' ? display : nullptr;
+}
+
+// The board program in one of its scenes, started under the display lock
+// with the pointer in the corner of the screen, over no pot.
+struct SceneRun {
+    SceneRun(const char* display, const char* scene)
+        : lock(display),
+          pointerParked(testsupport::runXdotool("", "mousemove 0 0")),
+          program(BOARD_APP, VH_GAMEDATA_DIR, dir, {std::string(kSceneVariable) + "=" + scene}),
+          log(dir.file("home/board_app.log"))
+    {
+    }
+
+    testsupport::TempDir dir;
+    testsupport::DisplayLock lock;
+    bool pointerParked;
+    HeldWindowProgram program;
+    const ProgramLog log;
+};
+
 TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderThePointer)
 {
     const char* display = std::getenv("DISPLAY");
@@ -241,9 +274,7 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderT
     }
     EXPECT_EQ(cursorLines, 1) << log.text();
     EXPECT_EQ(turnLines, 1) << "one click, one count:\n" << log.text();
-    const std::string text = lowerCase(log.text());
-    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
-        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+    expectCleanLog(log);
 
     if (const char* keep = std::getenv("VH_RENDER_DIR"))
         for (int k = 0; k < kHoldCount; ++k)
@@ -271,16 +302,15 @@ int aetherIn(const PngImage& picture, int x0, int y0, int width, int height)
 // the joint) and the stand-in level receives the three-segment path.
 TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
+    const char* display = testDisplay();
+    if (display == nullptr)
         GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    testsupport::TempDir dir;
-    const std::string data = VH_GAMEDATA_DIR;
-    testsupport::DisplayLock lock(display);
-    ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
-    HeldWindowProgram program(BOARD_APP, data, dir, {std::string(kSceneVariable) + "=" + kColumnScene});
+    SceneRun run(display, kColumnScene);
+    ASSERT_TRUE(run.pointerParked);
+    HeldWindowProgram& program = run.program;
     ASSERT_GT(program.process().pid(), 0);
-    const ProgramLog log(dir.file("home/board_app.log"));
+    const testsupport::TempDir& dir = run.dir;
+    const ProgramLog& log = run.log;
     ASSERT_TRUE(program.waitFor("ready0")) << log.text();
     HeldWindowProgram::Held settled = program.capture(0);
     EXPECT_EQ(testsupport::rgbDifference(settled.back, settled.shot), "") << "hold 0";
@@ -314,9 +344,7 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
             EXPECT_EQ(line, "PATH 3");
         }
     }
-    const std::string text = lowerCase(log.text());
-    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
-        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+    expectCleanLog(log);
     if (const char* keep = std::getenv("VH_RENDER_DIR")) {
         std::system(("cp '" + dir.file("shot0.png") + "' '" + keep + "/column0.png'").c_str());
         std::system(("cp '" + dir.file("shot1.png") + "' '" + keep + "/column1.png'").c_str());
@@ -328,16 +356,14 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
 // turn), and two pictures a second apart then show it standing still.
 TEST(BoardWindow, ASpinnerTurnsByItselfUntilClicked)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
+    const char* display = testDisplay();
+    if (display == nullptr)
         GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    testsupport::TempDir dir;
-    const std::string data = VH_GAMEDATA_DIR;
-    testsupport::DisplayLock lock(display);
-    ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
-    HeldWindowProgram program(BOARD_APP, data, dir, {std::string(kSceneVariable) + "=" + kSpinnerScene});
+    SceneRun run(display, kSpinnerScene);
+    ASSERT_TRUE(run.pointerParked);
+    HeldWindowProgram& program = run.program;
     ASSERT_GT(program.process().pid(), 0);
-    const ProgramLog log(dir.file("home/board_app.log"));
+    const ProgramLog& log = run.log;
     std::vector<HeldWindowProgram::Held> held;
     for (int k = 0; k < kSpinnerHoldCount; ++k) {
         ASSERT_TRUE(program.waitFor("ready" + std::to_string(k))) << log.text();
@@ -371,9 +397,7 @@ TEST(BoardWindow, ASpinnerTurnsByItselfUntilClicked)
     potCentre(0, kSpinnerRow, x, y);
     EXPECT_GT(changedIn(held[0].shot, held[1].shot, x - 24, y - 24, 48, 48), 100) << "the spinner did not turn";
     EXPECT_EQ(changedIn(held[2].back, held[3].back, x - 24, y - 24, 48, 48), 0) << "the spinner still turns";
-    const std::string text = lowerCase(log.text());
-    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
-        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+    expectCleanLog(log);
 }
 
 } // namespace
