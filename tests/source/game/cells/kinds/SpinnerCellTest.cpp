@@ -2,6 +2,8 @@
 // click, pauses, shakes to its countdown in the last seconds of the pause and
 // spins again; a click while it turns is swallowed (right) or doubled (left);
 // the meter's count freezes it.
+#include "engine/Component.h"
+#include "source/data/DataAccess.h"
 #include "source/game/cells/kinds/CSpinnerCell.h"
 #include "tests/support/game/KindsBoard.h"
 
@@ -94,6 +96,28 @@ TEST_F(SpinnerCell, ARightClickWhileTurningIsSwallowedAndALeftOneDoubled)
         stoppedAt.push_back(orientation());
     }
     EXPECT_EQ((stoppedAt[0] - stoppedAt[1] + 6) % 6, 2);
+}
+
+// A pause shorter than the shake shakes from the click on, but the
+// countdown only starts when the shake is entered from above; without
+// visible shake the spinner still counts as unsettled while it shakes.
+TEST_F(SpinnerCell, AShortPauseShakesAtOnceWithoutTheCountdownAndAStillShakeStillUnsettles)
+{
+    CellClass* spinnerClass = findDataItemAs<CellClass>("spinner");
+    spinnerClass->attributes.set("clickpausetime", "1");
+    spinnerClass->attributes.set("shakemagnitude", "0");
+    start();
+    run(0.05f);
+    spinner()->click(true);
+    run(0.2f);
+    EXPECT_TRUE(spinner()->isShaking());
+    EXPECT_FALSE(spinner()->isSettled(0));
+    EXPECT_EQ(played("spinnercountdown"), 0);
+    const engine::Component* over = spinner()->getLayerItem(2);
+    EXPECT_EQ(over->getPosition().x, 0.0f);
+    EXPECT_EQ(over->getPosition().y, 0.0f);
+    run(1.0f);
+    EXPECT_TRUE(turning());
 }
 
 TEST_F(SpinnerCell, OnceItAdvancedTheMeterItNeitherSpinsNorShakesNorPauses)
