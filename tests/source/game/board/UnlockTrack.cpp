@@ -1,6 +1,7 @@
 #include "tests/source/game/board/UnlockTrack.h"
 
 #include "engine/Container.h"
+#include "source/game/board/IUnlockProcessor.h"
 #include "source/tools/SceneObjectMixin.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@ UnlockTrack::TrackCell::TrackCell(CellClass* cellClass, const std::string& name,
       journal_(journal)
 {
     place_->setPosition(position);
+    setPosition(position);
     segment->sceneObject = place_.get();
     pot = pot_.get();
 }
@@ -32,6 +34,13 @@ UnlockTrack::TrackCell::~TrackCell()
 engine::Component* UnlockTrack::TrackCell::getSparkleImageLayer()
 {
     return place_->getSceneItem();
+}
+
+void UnlockTrack::TrackCell::armRewardFinish()
+{
+    ++arms;
+    if (rewardedBy)
+        rewardedBy->takeRewardedCell(this);
 }
 
 void UnlockTrack::TrackCell::popWithoutEffect()
@@ -63,10 +72,18 @@ UnlockTrack::UnlockTrack()
 
 UnlockTrack::~UnlockTrack() = default;
 
-UnlockTrack::TrackCell* UnlockTrack::cell(const std::string& name, float x, float y)
+UnlockTrack::TrackCell* UnlockTrack::cell(const std::string& name, float x, float y, CellClass* ofClass)
 {
-    cells.push_back(new TrackCell(cellClass.get(), name, {x, y}, &journal));
+    cells.push_back(new TrackCell(ofClass ? ofClass : cellClass.get(), name, {x, y}, &journal));
     return cells.back().get();
+}
+
+CellClass* UnlockTrack::taggedClass(std::initializer_list<const char*> tags)
+{
+    classes.push_back(new CellClass);
+    for (const char* tag : tags)
+        classes.back()->pathTags.insert(tag);
+    return classes.back().get();
 }
 
 std::vector<UnlockTrack::TrackCell*> UnlockTrack::line(int count, float spacing)

@@ -1,7 +1,8 @@
 // The fixture of the unlock processor and sparkle tests: cells on the
 // board (each in a pot of its own) whose segments sit at given scene
 // positions, with one sparkle layer each, an unlock processor class with one
-// sparkle of fixed values, and a journal of what the processor tells the
+// sparkle of fixed values (cells hand themselves back as soon as their
+// reward is armed), and a journal of what the processor tells the
 // cells ("entered a", "reached a", "exited a", "passed a", "pop a", ...).
 #pragma once
 
@@ -28,14 +29,19 @@ protected:
                   std::vector<std::string>* journal);
         ~TrackCell() override;
 
-        void onSparkleEntered(IUnlockProcessor*) override { record("entered"); }
+        void onSparkleEntered(IUnlockProcessor* processor) override
+        {
+            rewardedBy = processor;
+            record("entered");
+        }
         void onSparkleCrossed(IUnlockProcessor*) override { record("reached"); }
         void onSparkleExited(IUnlockProcessor*) override { record("exited"); }
         void onSparklePassed(IUnlockProcessor*) override { record("passed"); }
         engine::Component* getSparkleImageLayer() override;
         bool advancesPathMeter() override { return advances; }
         void setRewardFinishDelay(float seconds) override { finishDelays.push_back(seconds); }
-        void armRewardFinish() override { ++arms; }
+        // An armed reward is given at once and the cell handed back.
+        void armRewardFinish() override;
         void popWithoutEffect() override;
         bool joinUnlockProcessor(IUnlockProcessor*) override { return joins; }
         bool isRewardSequenceDone() override { return rewardDone; }
@@ -47,6 +53,7 @@ protected:
         bool rewardDone = true;
         std::vector<float> finishDelays;
         int arms = 0;
+        IUnlockProcessor* rewardedBy = nullptr;  // not counted
 
     private:
         class Place;
@@ -59,9 +66,11 @@ protected:
     UnlockTrack();
     ~UnlockTrack() override;
 
-    // A cell of the class at the scene position; cells are made in identity
-    // order.
-    TrackCell* cell(const std::string& name, float x, float y = 0.0f);
+    // A cell of the fixture's class (or the one given) at the scene position;
+    // cells are made in identity order.
+    TrackCell* cell(const std::string& name, float x, float y = 0.0f, CellClass* ofClass = nullptr);
+    // A cell class whose cells carry the path tags.
+    CellClass* taggedClass(std::initializer_list<const char*> tags);
     // Cells named "a", "b", ... every spacing units along the x axis.
     std::vector<TrackCell*> line(int count, float spacing);
     static PathSegmentList path(std::initializer_list<TrackCell*> cells);
@@ -80,6 +89,7 @@ protected:
     RefPtr<UnlockProcessorClass::SparkleDesc> sparkle = new UnlockProcessorClass::SparkleDesc;
     RefPtr<UnlockProcessor> processor;
     std::vector<RefPtr<TrackCell>> cells;
+    std::vector<RefPtr<CellClass>> classes;
     std::vector<std::string> journal;
     int finishes = 0;
     void onFinished() { ++finishes; }
