@@ -372,4 +372,112 @@ TEST_F(Unlocking, Scenario7AClickInThePreviewCancelsTheUnlock)
     EXPECT_EQ(level->coinsToScale.size(), 3u);
 }
 
+// Scenario 5's diagonal networks unlock like the column's.
+TEST_F(Unlocking, Scenario5DiagonalNetworksUnlock)
+{
+    const struct {
+        bool right;
+        int column;
+        const char* middle;
+    } sides[] = {{true, 1, "04"}, {false, -1, "02"}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.middle);
+        boardClass = new GameboardClass;
+        level->coinsToScale.clear();
+        place(0, 0, "eup");
+        place(side.column, 1, "normal", side.middle);
+        place(side.column, 2, "edown");
+        start();
+        run(0.1f);
+        cellAt(0, 0)->click(side.right);
+        run(0.3f);
+        ASSERT_EQ(level->activeProcessors.size(), 1u);
+        const RefPtr<UnlockProcessor> p = processor();
+        ASSERT_TRUE(runUntil(p.get(), "Dead", 9.0f));
+        EXPECT_EQ(level->coinsToScale.size(), 3u);
+    }
+}
+
+// A frenzy-rewarded cell waits for the frenzy cool-down's arming, then pays
+// within 0.1 s.
+TEST_F(Unlocking, TheFrenzyCoolDownArmsTheFrenzyRewardedCells)
+{
+    CellRewardClass* frenzy = addReward("frenzyreward");
+    addAction(frenzy, false, 0.0f, "popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "1"}});
+    begin();
+    ASSERT_TRUE(level->activeProcessors.empty());
+    level->clickFrenzy = true;
+    cellAt(0, 1)->click(true);
+    level->clickFrenzy = false;
+    ASSERT_EQ(stateOf(cellAt(0, 1)), "Reward");
+    ASSERT_EQ(level->frenzyRewardedCells.size(), 1u);
+    run(1.0f);
+    EXPECT_TRUE(level->coinsToScale.empty());
+    level->armFrenzyRewards();
+    EXPECT_TRUE(level->frenzyRewardedCells.empty());
+    run(0.12f);
+    EXPECT_EQ(level->coinsToScale.size(), 1u);
+}
+
+// Scenario 8: the path eup (0,1) - "14" at (1,2) - edown (2,2); the middle
+// cell's reward strikes lightning down its column, where two idle cells
+// stand. Adopted cells are paid as extras; every cell pays one coin.
+class Lightning : public Unlocking {
+protected:
+    void begin(bool prepare)
+    {
+        addCellClass("zapper", "normal")->canHostPaths = true;
+        CellClass* zapper = findDataItemAs<CellClass>("zapper");
+        CellRewardClass* zapping = addReward("zapcoin");
+        addAction(zapping, false, 0.0f, "popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "1"}});
+        addAction(zapping, prepare, 0.0f, "lightning", {{"energizecolour", "gold"}});
+        zapper->colourRewards["gold"].reward = "zapcoin";
+        findDataItemAs<CellClass>("normal")->colourRewards["gold"].extraReward = "onecoin";
+        place(0, 1, "eup");
+        place(1, 0, "normal", "03");
+        place(1, 1, "normal", "03");
+        place(1, 2, "zapper", "14");
+        place(2, 2, "edown");
+        start();
+        run(0.1f);
+        struck = {cellAt(1, 0), cellAt(1, 1)};
+        unlocked = {cellAt(0, 1), cellAt(1, 2), cellAt(2, 2)};
+        cellAt(0, 1)->click(true);
+        cellAt(2, 2)->click(true);
+        run(0.3f);
+        ASSERT_EQ(pathOf(0, 1), "1");
+        ASSERT_EQ(pathOf(2, 2), "4");
+        ASSERT_EQ(level->activeProcessors.size(), 1u);
+        const RefPtr<UnlockProcessor> p = processor();
+        ASSERT_TRUE(runUntil(p.get(), "Dead", 12.0f));
+    }
+    std::vector<RefPtr<CPathedCell>> struck;
+    std::vector<RefPtr<CPathedCell>> unlocked;
+};
+
+TEST_F(Lightning, Scenario8CellsStruckWhileTheRewardPreparesAreAdoptedPaidAndPopped)
+{
+    begin(true);
+    for (const RefPtr<CPathedCell>& cell : struck) {
+        EXPECT_TRUE(cell->isLightningZapped());
+        EXPECT_EQ(stateOf(cell.get()), "Condemned");
+    }
+    for (const RefPtr<CPathedCell>& cell : unlocked)
+        EXPECT_EQ(stateOf(cell.get()), "Condemned");
+    EXPECT_EQ(level->coinsToScale.size(), 5u);
+    EXPECT_EQ(played("pop"), 1);
+}
+
+TEST_F(Lightning, Scenario8CellsStruckWhileTheRewardIsGivenAreNeitherPaidNorPopped)
+{
+    begin(false);
+    for (const RefPtr<CPathedCell>& cell : struck) {
+        EXPECT_TRUE(cell->isLightningZapped());
+        EXPECT_NE(stateOf(cell.get()), "Condemned");
+    }
+    for (const RefPtr<CPathedCell>& cell : unlocked)
+        EXPECT_EQ(stateOf(cell.get()), "Condemned");
+    EXPECT_EQ(level->coinsToScale.size(), 3u);
+}
+
 } // namespace
