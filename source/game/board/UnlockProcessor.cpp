@@ -1,15 +1,19 @@
 #include "source/game/board/UnlockProcessor.h"
 
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/PathImageClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
+#include "source/game/IVornhelmHud.h"
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/IEnergyCell.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPathHost.h"
+#include "source/game/board/IPot.h"
+#include "source/game/board/IPotContents.h"
 #include "source/game/board/UnlockSparkle.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/tools/ILayeredSceneObject.h"
@@ -73,6 +77,7 @@ public:
         UnlockProcessor* p = processor();
         if (!cell || !cell->joinUnlockProcessor(p))
             return false;
+        p->hold(cell);
         p->adoptedCells_[source].push_back(cell);
         p->rewardCells_.push_back(cell);
         return true;
@@ -87,7 +92,11 @@ public:
     bool tickState(float) override
     {
         UnlockProcessor* p = processor();
-        if (!p->cellsAwaitingFinish_.empty())
+        // A cell popped mid-run never hands itself back.
+        auto& waiting = p->cellsAwaitingFinish_;
+        waiting.erase(std::remove_if(waiting.begin(), waiting.end(), [](IGameCell* cell) { return !isOnBoard(cell); }),
+                      waiting.end());
+        if (!waiting.empty())
             return false;
         p->finish();
         return true;
@@ -143,7 +152,7 @@ bool UnlockProcessor::UnlockingNetworkState::tickState(float seconds)
         return false;
     }
     for (IGameCell* cell : p->rewardCells_)
-        if (!cell->isRewardSequenceDone())
+        if (isOnBoard(cell) && !cell->isRewardSequenceDone())
             return false;
     p->changeState(p->givingState_.get());
     return false;
@@ -276,6 +285,7 @@ void UnlockProcessor::collect(const PathSegmentList& given)
     queuedSounds_.assign(dataClass->previewSounds.begin(), dataClass->previewSounds.end());
     graceTimer_ = dataClass->loopCompleteGraceTime;
     networks_.insert(path);
+    hold(path);
     for (ICellPathSegment* segment : path) {
         if (auto* object = dynamic_cast<SceneObjectMixin*>(segment->asSceneObject())) {
             positionSum_ = positionSum_ + object->getCenter();
@@ -332,7 +342,8 @@ void UnlockProcessor::beginUnlock()
         if (!emote.midasEvent.empty()) {
             if (manager)
                 manager->updateStats(std::vector<std::string>(emote.gameStats.begin(), emote.gameStats.end()), 1.0f);
-            // TODO: queue emote.midasEvent on the running game's commenting character.
+            if (IVornhelmHud* hud = manager ? manager->getHud() : nullptr)
+                hud->queueEvent(emote.midasEvent);
             comboEmotePlaying_ = true;
         }
         break;
@@ -369,8 +380,7 @@ void UnlockProcessor::beginUnlock()
 void UnlockProcessor::launchSparkle(const PathSegmentList& path)
 {
     if (dataClass->sparkles.empty()) {
-        // TODO: without a sparkle kind, give the path's cells the sparkle's
-        // notices in path order at once and warn.
+        runPathWithoutSparkle(path);
         return;
     }
     const RefPtr<UnlockProcessorClass::SparkleDesc> desc = dataClass->sparkles.pick();
@@ -386,12 +396,38 @@ void UnlockProcessor::launchSparkle(const PathSegmentList& path)
     sparkleLength_[sparkle.get()] = static_cast<float>(path.size());
 }
 
+void UnlockProcessor::runPathWithoutSparkle(const PathSegmentList& path)
+{
+    if (engine::Engine* e = engine::getEngine())
+        e->log("WARNING: an unlock processor class has no sparkle; its paths are rewarded at once\n");
+    // The notices a sparkle would give, in its order, under no sparkle's key.
+    sparkleReached_[nullptr] = 0.0f;
+    sparkleLength_[nullptr] = static_cast<float>(path.size());
+    ICellPathSegment* previous = nullptr;
+    for (ICellPathSegment* segment : path) {
+        onSparkleExitedSegment(previous, nullptr);
+        onSparkleEnteredSegment(segment, nullptr);
+        onSparkleReachedSegment(segment, nullptr, true);
+        onSparkleLeftBehind(previous, nullptr);
+        previous = segment;
+    }
+    onSparkleExitedSegment(previous, nullptr);
+    onSparkleLeftBehind(previous, nullptr);
+}
+
 bool UnlockProcessor::tickSparkles(float seconds)
 {
     const std::vector<RefPtr<UnlockSparkle>> ticking(liveSparkles_.begin(), liveSparkles_.end());
     for (const RefPtr<UnlockSparkle>& sparkle : ticking)
         sparkle->tick(seconds);  // a finished sparkle takes itself out (removeLiveSparkle)
     return !liveSparkles_.empty();
+}
+
+UnlockSparkle* UnlockProcessor::getLiveSparkle(size_t index) const
+{
+    if (index >= liveSparkles_.size())
+        return nullptr;
+    return std::next(liveSparkles_.begin(), static_cast<std::ptrdiff_t>(index))->get();
 }
 
 void UnlockProcessor::removeLiveSparkle(UnlockSparkle* sparkle)
@@ -403,70 +439,97 @@ void UnlockProcessor::removeLiveSparkle(UnlockSparkle* sparkle)
         }
 }
 
-const std::vector<IGameCell*>* UnlockProcessor::adoptedBy(ICellPathSegment* segment) const
+void UnlockProcessor::hold(const PathSegmentList& path)
+{
+    for (ICellPathSegment* segment : path) {
+        heldSegments_.push_back(segment);
+        hold(cellOf(segment));
+    }
+}
+
+void UnlockProcessor::hold(IGameCell* cell)
+{
+    if (cell)
+        heldCells_.push_back(cell);
+}
+
+bool UnlockProcessor::isOnBoard(IGameCell* cell)
+{
+    IPotContents* contents = cell ? cell->asPotContents() : nullptr;
+    return contents && contents->getPot();
+}
+
+IGameCell* UnlockProcessor::boardCellOf(ICellPathSegment* segment)
+{
+    // The cell answers through its segment's host, so a cell on the board has one.
+    IGameCell* cell = cellOf(segment);
+    return isOnBoard(cell) ? cell : nullptr;
+}
+
+template <typename Notice>
+void UnlockProcessor::noticeAdopted(ICellPathSegment* segment, Notice notice)
 {
     IGameCell* cell = cellOf(segment);
     const auto found = cell ? adoptedCells_.find(cell) : adoptedCells_.end();
-    return found != adoptedCells_.end() ? &found->second : nullptr;
+    if (found == adoptedCells_.end())
+        return;
+    for (IGameCell* adopted : std::vector<IGameCell*>(found->second))
+        if (IPathHost* host = isOnBoard(adopted) ? adopted->asPathHost() : nullptr)
+            notice(host);
 }
 
 void UnlockProcessor::onSparkleEnteredSegment(ICellPathSegment* segment, UnlockSparkle*)
 {
-    if (!segment)
+    IGameCell* cell = boardCellOf(segment);
+    if (!cell)
         return;
-    if (IPathHost* host = segment->getHost())
-        host->onSparkleEntered(this);
-    if (const auto* adopted = adoptedBy(segment))
-        for (IGameCell* cell : std::vector<IGameCell*>(*adopted))
-            if (IPathHost* host = cell->asPathHost())
-                if (host->getSegment())
-                    host->onSparkleEntered(this);
+    segment->getHost()->onSparkleEntered(this);
+    noticeAdopted(segment, [this](IPathHost* host) {
+        if (host->getSegment())
+            host->onSparkleEntered(this);
+    });
 }
 
 void UnlockProcessor::onSparkleReachedSegment(ICellPathSegment* segment, UnlockSparkle* sparkle, bool counted)
 {
-    if (!segment)
+    IGameCell* cell = boardCellOf(segment);
+    if (!cell)
         return;
-    if (IPathHost* host = segment->getHost())
-        host->onSparkleCrossed(this);
-    IGameCell* cell = cellOf(segment);
-    if (const CellClass* cellClass = cell ? cell->getCellClass() : nullptr)
+    segment->getHost()->onSparkleCrossed(this);
+    if (const CellClass* cellClass = cell->getCellClass())
         for (const std::string& tag : cellClass->pathTags)
             fireTagEvent(tag, cell);
     if (counted)
         sparkleReached_[sparkle] += 1.0f;
     scheduleRewardFinish(segment, sparkle);
-    if (const auto* adopted = adoptedBy(segment))
-        for (IGameCell* cell : std::vector<IGameCell*>(*adopted))
-            if (IPathHost* host = cell->asPathHost())
-                if (ICellPathSegment* own = host->getSegment())
-                    onSparkleReachedSegment(own, sparkle, false);
+    noticeAdopted(segment, [this, sparkle](IPathHost* host) {
+        if (ICellPathSegment* own = host->getSegment())
+            onSparkleReachedSegment(own, sparkle, false);
+    });
 }
 
 void UnlockProcessor::onSparkleExitedSegment(ICellPathSegment* segment, UnlockSparkle*)
 {
-    if (!segment)
+    IGameCell* cell = boardCellOf(segment);
+    if (!cell)
         return;
-    if (IPathHost* host = segment->getHost())
-        host->onSparkleExited(this);
-    if (const auto* adopted = adoptedBy(segment))
-        for (IGameCell* cell : std::vector<IGameCell*>(*adopted))
-            if (IPathHost* host = cell->asPathHost())
-                if (host->getActiveSegment())
-                    host->onSparkleExited(this);
+    segment->getHost()->onSparkleExited(this);
+    noticeAdopted(segment, [this](IPathHost* host) {
+        if (host->getActiveSegment())
+            host->onSparkleExited(this);
+    });
 }
 
 void UnlockProcessor::onSparkleLeftBehind(ICellPathSegment* segment, UnlockSparkle*)
 {
-    if (!segment)
+    IGameCell* cell = boardCellOf(segment);
+    if (!cell)
         return;
-    if (IPathHost* host = segment->getHost())
-        host->onSparklePassed(this);
-    if (const auto* adopted = adoptedBy(segment))
-        for (IGameCell* cell : std::vector<IGameCell*>(*adopted))
-            if (IPathHost* host = cell->asPathHost())
-                if (host->getActiveSegment())
-                    host->onSparklePassed(this);
+    segment->getHost()->onSparklePassed(this);
+    noticeAdopted(segment, [this](IPathHost* host) {
+        if (host->getActiveSegment())
+            host->onSparklePassed(this);
+    });
 }
 
 void UnlockProcessor::scheduleRewardFinish(ICellPathSegment* segment, UnlockSparkle* sparkle)
@@ -534,9 +597,11 @@ void UnlockProcessor::finish()
         if (!cell)
             continue;
         const std::vector<IGameCell*> adopted = adoptedCells_[cell];
-        cell->popWithoutEffect();
+        if (isOnBoard(cell))
+            cell->popWithoutEffect();
         for (IGameCell* other : adopted)
-            other->popWithoutEffect();
+            if (isOnBoard(other))
+                other->popWithoutEffect();
     }
     if (IVornhelmApp* app = getVornhelmApp())
         app->playSound(getPopSound(), 1.0f, 1.0f);

@@ -15,6 +15,8 @@
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/VornhelmClassInstance.h"
 #include "source/data/NameCounts.h"
+#include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/IGameCell.h"
 #include "source/game/board/IUnlockProcessor.h"
 #include "source/game/board/IdentityTag.h"
 #include "source/game/board/PathWalk.h"
@@ -27,7 +29,6 @@
 #include <string>
 #include <vector>
 
-class ICellPathSegment;
 class UnlockSparkle;
 
 class UnlockProcessor : public VornhelmClassInstance<UnlockProcessorClass>,
@@ -85,6 +86,7 @@ public:
     int getTallyPoints() const { return tallyPoints_; }
     const NameCounts& getTagCounts() const { return tagCounts_; }
     size_t getLiveSparkleCount() const { return liveSparkles_.size(); }
+    UnlockSparkle* getLiveSparkle(size_t index) const;
 
 private:
     friend class UnlockProcessorState;
@@ -101,8 +103,20 @@ private:
     void fireTagEvent(const std::string& tag, IGameCell* cell);
     void beginGiving();
     void finish();
-    // Every cell adopted by the segment's host cell, in order.
-    const std::vector<IGameCell*>* adoptedBy(ICellPathSegment* segment) const;
+    // Passes a notice to every cell adopted by the segment's host cell, in
+    // adoption order, with that cell's path host; cells that left the board
+    // are skipped.
+    template <typename Notice>
+    void noticeAdopted(ICellPathSegment* segment, Notice notice);
+    // Runs a path's sparkle notices at once, in path order, for a class that
+    // names no sparkle.
+    void runPathWithoutSparkle(const PathSegmentList& path);
+    // Keeps the path's segments and their cells, or the cell, alive for the run.
+    void hold(const PathSegmentList& path);
+    void hold(IGameCell* cell);
+    // The segment's host cell while it is still on the board, else null.
+    static IGameCell* boardCellOf(ICellPathSegment* segment);
+    static bool isOnBoard(IGameCell* cell);
 
     PathSet networks_;
     std::map<ICellPathSegment*, PathSet, IdentityLess> pathsByFirstSegment_;
@@ -127,6 +141,10 @@ private:
     std::vector<std::string> firedTags_;
     std::vector<IGameCell*> countedCells_;
     std::vector<IGameCell*> taggedCells_;
+    // Lifetimes, time bombs and minotaurs may pop network cells mid-run: the
+    // processor keeps every segment and cell it names counted until it dies.
+    std::vector<RefPtr<ICellPathSegment>> heldSegments_;
+    std::vector<RefPtr<IGameCell>> heldCells_;
     sigslot::signal0 finished_;
     // Grace timer, unlock data.
     float graceTimer_ = 0.0f;

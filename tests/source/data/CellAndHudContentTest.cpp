@@ -79,7 +79,7 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
     Theme* theme = getCurrentTheme();
     ASSERT_NE(theme, nullptr);
     std::set<std::string> images;
-    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell"})
+    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "cellonleveldone"})
         for (const auto& [name, layer] : item<CellClass>(cell)->layers)
             if (!layer->resource.empty())
                 images.insert(layer->resource);
@@ -101,11 +101,11 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
     for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
     // Every sound a cell's events name, and the effects the cells and paths spawn.
-    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "combo"})
+    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "combo", "cellonleveldone"})
         for (const auto& [event, sounds] : item<CellClass>(cell)->sounds)
             for (const RefPtr<CellSoundEvent>& sound : sounds)
                 EXPECT_TRUE(theme->playSound(sound->sound, 0.0f)) << cell << " " << event;
-    for (const char* effect : {"regCellPop", "clashsparks", "endpointburst"})
+    for (const char* effect : {"regCellPop", "clashsparks", "endpointburst", "bonusFx"})
         EXPECT_NE(themeText.find("particleEffect name=\"" + std::string(effect) + "\""), std::string::npos) << effect;
 }
 
@@ -114,16 +114,22 @@ TEST_P(CellAndHudContent, LoadsWithoutAWarning)
     for (const char* bad : {"WARNING", "ERROR"})
         EXPECT_EQ(engine().getLog().find(bad), std::string::npos) << engine().getLog();
     for (const char* cell : {"normal", "sidecell", "copperendpoint", "silverendpoint", "goldendpoint", "timecell",
-                             "bonuscell"})
+                             "bonuscell", "cellonleveldone", "crumblecell"})
         EXPECT_TRUE(has<CellClass>(cell)) << cell;
     const CellClass* normal = item<CellClass>("normal");
     EXPECT_EQ(std::set<std::string>(normal->layerOrder.begin(), normal->layerOrder.end()),
-              (std::set<std::string>{"face", "path", "glow", "clash", "hover"}));
+              (std::set<std::string>{"face", "path", "glow", "clash", "hover", "previewglow", "crossedglow",
+                                     "sparkle", "reward"}));
+    // The sparkle travels and the reward shows in layers of their own.
+    EXPECT_TRUE(normal->layers.at("sparkle")->container);
+    EXPECT_TRUE(normal->layers.at("reward")->container);
+    EXPECT_FALSE(item<CellClass>("cellonleveldone")->canHostPaths);
     // The face turns with the cell; the ring shows under the mouse.
     EXPECT_EQ(normal->layers.at("face")->onClick, CellImageLayerDesc::ONCLICK_ROTATE);
     EXPECT_EQ(normal->layers.at("hover")->viewGroups, std::set<std::string>{"mouseover"});
     for (const char* event : {"rotate", "land", "pop", "clashlow", "clashhigh", "frenzyclick",
-                              "frenzyclick_metercapped", "energize", "deenergize"})
+                              "frenzyclick_metercapped", "energize", "deenergize", "onreward", "sparkleentered",
+                              "sparklecrossed", "sparkleexited", "switchfrom", "switchto", "fastswitchto"})
         EXPECT_EQ(normal->sounds.count(event), 1u) << event;
     EXPECT_EQ(item<CellClass>("goldendpoint")->type, "energycell");
     const CellClass* side = item<CellClass>("sidecell");
@@ -255,8 +261,9 @@ TEST_P(CellAndHudContent, TheHudPartsAndTheCharacterFindWhatTheyName)
 }
 
 // The creatures: each of its type, tagged "creature" on a fixed path, with
-// the layers of its conditions and of its reward, the sounds of its events,
-// the looks and sounds it names in the theme, and a place in the specials.
+// the layers of its conditions, the sounds of its events (its own when it
+// pays out), the looks and sounds it names in the theme, and a place in the
+// specials.
 TEST_P(CellAndHudContent, TheCreaturesHaveTheirLooksSoundsAndPlaceInTheSpecials)
 {
     Theme* theme = getCurrentTheme();
@@ -274,10 +281,7 @@ TEST_P(CellAndHudContent, TheCreaturesHaveTheirLooksSoundsAndPlaceInTheSpecials)
     const struct {
         const char* cell;
         std::vector<const char*> conditions;  // shown by a layer of their own
-    } creatures[] = {{"siren", {"singing", "crossed"}},
-                     {"spinner", {"spinning", "shaking", "crossed"}},
-                     {"acidglob", {"crossed"}},
-                     {"starglob", {"crossed"}}};
+    } creatures[] = {{"siren", {"singing"}}, {"spinner", {"spinning", "shaking"}}, {"acidglob", {}}, {"starglob", {}}};
     for (const auto& creature : creatures) {
         SCOPED_TRACE(creature.cell);
         const CellClass* c = item<CellClass>(creature.cell);
@@ -298,6 +302,7 @@ TEST_P(CellAndHudContent, TheCreaturesHaveTheirLooksSoundsAndPlaceInTheSpecials)
         for (const char* event : {"onreward", "sparkleentered", "sparklecrossed", "sparkleexited", "switchfrom",
                                   "switchto", "fastswitchto"})
             EXPECT_EQ(c->sounds.count(event), 1u) << event;
+        EXPECT_EQ(c->sounds.at("onreward").at(0)->sound, std::string(creature.cell) + "reward");
         for (const auto& [event, sounds] : c->sounds)
             for (const RefPtr<CellSoundEvent>& sound : sounds)
                 EXPECT_TRUE(theme->playSound(sound->sound, 0.0f)) << event;

@@ -1,5 +1,8 @@
 #include "tests/support/game/KindsBoard.h"
 
+#include "source/data/CellRewardActionClass.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
 #include "source/data/VSpanInstance.h"
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/IHostPot.h"
@@ -83,6 +86,43 @@ void KindsBoard::run(float seconds, float dt)
 int KindsBoard::played(const std::string& sound) const
 {
     return static_cast<int>(std::count(app.playedSounds.begin(), app.playedSounds.end(), sound));
+}
+
+CellRewardClass* KindsBoard::addReward(const std::string& name)
+{
+    RefPtr<CellRewardClass> reward = new CellRewardClass;
+    testData->addItem(dataItemKey<CellRewardClass>(name), reward);
+    return reward.get();
+}
+
+void KindsBoard::addAction(CellRewardClass* reward, bool prepare, float delay, const std::string& word,
+                              const Entry& parameters)
+{
+    RefPtr<CellRewardActionClass> action = new CellRewardActionClass;
+    action->action = word;
+    action->params.set("action", word);
+    for (const auto& [key, value] : parameters)
+        action->params.set(key, value);
+    (prepare ? reward->prepareTimes : reward->giveTimes).insert(delay);
+    (prepare ? reward->prepareActions : reward->giveActions)[delay].push_back(action);
+}
+
+CellRewardSequenceClass* KindsBoard::addSequence(const std::string& name, const std::vector<std::string>& names)
+{
+    RefPtr<CellRewardSequenceClass> sequence = new CellRewardSequenceClass;
+    sequence->sequence = names;
+    testData->addItem(dataItemKey<CellRewardSequenceClass>(name), sequence);
+    return sequence.get();
+}
+
+CellRewardRandomClass* KindsBoard::addRandom(const std::string& name,
+                                                const std::vector<std::pair<std::string, float>>& entries)
+{
+    RefPtr<CellRewardRandomClass> random = new CellRewardRandomClass;
+    for (const auto& [entry, weight] : entries)
+        random->rewards.add(entry, weight);
+    testData->addItem(dataItemKey<CellRewardRandomClass>(name), random);
+    return random.get();
 }
 
 } // namespace testsupport

@@ -3,6 +3,7 @@
 #include "engine/Container.h"
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
+#include "engine/Random.h"
 #include "engine/StringUtil.h"
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
@@ -50,8 +51,28 @@ void StandInLevel::update(float dt)
 {
     settle(dt);
     updateUnlockProcessors(dt);
+    if (turnRequested && pendingCells.empty() && activeProcessors.empty() && !boardChanged) {
+        turnRequested = false;
+        takeTurn();
+    }
     if (pathMeter_)
         pathMeter_->update(dt);
+}
+
+void StandInLevel::takeTurn()
+{
+    ++turnCount;
+    for (IGameCell* cell : GameCellSet(cells))
+        cell->takeTurn();
+}
+
+void StandInLevel::armFrenzyRewards()
+{
+    for (IGameCell* cell : GameCellSet(frenzyRewardedCells)) {
+        cell->setRewardFinishDelay(static_cast<float>(engine::rand()) / 32767.0f * 0.1f);
+        cell->armRewardFinish();
+    }
+    frenzyRewardedCells.clear();
 }
 
 void StandInLevel::advancePathMeter()

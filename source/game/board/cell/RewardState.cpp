@@ -70,8 +70,14 @@ std::string CBaseCell::RewardState::rewardName() const
     std::string name = c->getRewardName();
     if (!name.empty())
         return name;
-    const auto found = c->dataClass->colourRewards.find(c->energizeColour_);
-    if (found == c->dataClass->colourRewards.end())
+    const auto& rewards = c->dataClass->colourRewards;
+    auto found = rewards.find(c->energizeColour_);
+    // Once the sparkle's path look covers the energiser's, the segment no
+    // longer reports the network's colour: the colour the unlock processor
+    // gave the cell at its preview names the reward then.
+    if (found == rewards.end())
+        found = rewards.find(c->rewardColour_);
+    if (found == rewards.end())
         return {};
     return c->extraReward_ ? found->second.extraReward : found->second.reward;
 }

@@ -287,3 +287,36 @@ TEST_F(StandInLevelTest, SpawningAppliesTheClassLimitsAndGivesSideDigitsToTheCel
 }
 
 } // namespace
+
+namespace {
+
+// A turn reaches every registered cell in creation order, whatever the
+// order of registration; a requested turn waits for a steady board.
+TEST_F(StandInLevelTest, TurnsGoToTheCellsInCreationOrderOnceTheBoardIsSteady)
+{
+    std::vector<RefPtr<StubCell>> made;
+    for (const char* name : {"a", "b", "c"}) {
+        StubCell::Kind kind;
+        kind.name = name;
+        made.push_back(new StubCell(nullptr, kind));
+        made.back()->journal = &journal;
+    }
+    for (int i = 2; i >= 0; --i)
+        level->addCell(made[i].get());
+    level->takeTurn();
+    EXPECT_EQ(journal, (std::vector<std::string>{"turn a", "turn b", "turn c"}));
+    EXPECT_EQ(level->getTurnCount(), 1);
+
+    journal.clear();
+    level->setCellPending(made[1].get(), true);
+    level->requestTurn();
+    level->update(0.02f);
+    EXPECT_TRUE(journal.empty());
+    level->setCellPending(made[1].get(), false);
+    level->update(0.02f);
+    level->update(0.02f);
+    EXPECT_EQ(journal.size(), 3u);
+    EXPECT_EQ(level->getTurnCount(), 2);
+}
+
+} // namespace

@@ -174,6 +174,20 @@ TEST_F(RewardStates, TheColourRewardIsMadeAndStartedInPreview)
     EXPECT_EQ(cell->getRewardColour(), "red");
 }
 
+// The sparkle's path look hides the network's colour from the segment: a
+// cell previewed in gold whose energise colour names no reward when the
+// sparkle reaches it is still paid gold's reward.
+TEST_F(RewardStates, ThePreviewsRewardColourNamesTheRewardWhenTheEnergiseColourNamesNone)
+{
+    cell->startPreview(processor.get());
+    cell->sparkle();
+    ASSERT_EQ(stateOf(cell), "SparkleWaiting");
+    cell->startReward("");
+    EXPECT_EQ(stateOf(cell), "Reward");
+    EXPECT_EQ(names, std::vector<std::string>{"coin"});
+    EXPECT_EQ(reward->starts, 1);
+}
+
 // Armed with a finish delay of 0.5 s, the reward is given once, 0.5 s later.
 TEST_F(RewardStates, ArmedRewardIsGivenOnceAfterTheFinishDelay)
 {

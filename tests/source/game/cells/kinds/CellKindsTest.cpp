@@ -6,8 +6,11 @@
 #include "source/data/DataAccess.h"
 #include "source/data/PathIDPoolClass.h"
 #include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/IHostPot.h"
+#include "source/game/board/IPot.h"
 #include "source/game/board/IDynamicPathHost.h"
 #include "source/game/board/IEnergyCell.h"
+#include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/kinds/CEnergyCell.h"
 #include "source/game/cells/kinds/CNormalCell.h"
 #include "source/game/cells/kinds/CAcidGlobCell.h"
@@ -16,6 +19,7 @@
 #include "source/game/cells/kinds/CStarGlobCell.h"
 #include "tests/support/game/KindsBoard.h"
 #include "tests/support/game/SequenceItems.h"
+#include "tests/support/game/StubCellReward.h"
 
 #include <gtest/gtest.h>
 
@@ -226,6 +230,35 @@ TEST_F(Network, HoveringACellHoldsItsWholeNetworkAndLeavingReleasesIt)
     cellAt(0, 2)->onMouseOut();
     for (int row = 0; row < 5; ++row)
         EXPECT_FALSE(cellAt(0, row)->isHoldingHover()) << row;
+}
+
+// A kind that keeps its path in its Reward state (as a kind replacing the
+// reward-start hook may): rewarded as an extra, here by a frenzy click, it
+// loses its path: the path ID becomes the empty text, not the "invalid" of
+// no path.
+TEST_F(Network, AnExtraRewardEmptiesThePathIDOfAnActiveSegment)
+{
+    class KeepsPath : public CNormalCell {
+    public:
+        using CNormalCell::CNormalCell;
+        void onRewardStart() override {}
+    };
+    RefPtr<KeepsPath> keeper = new KeepsPath(findDataItemAs<CellClass>("normal"));
+    keeper->setPath(PathID("03"), "normal");
+    IHostPot* pot = at(0, 2)->asHostPot();
+    pot->releaseContents();
+    pot->setContents(keeper.get());
+    run(0.1f);
+    ASSERT_NE(keeper->getActiveSegment(), nullptr);
+    RefPtr<testsupport::StubCellReward> reward = new testsupport::StubCellReward;
+    const auto previous = CBaseCell::RewardState::setRewardFinder(
+        [&](const std::string&) -> RefPtr<ICellReward> { return reward; });
+    level->clickFrenzy = true;
+    keeper->click(true);
+    CBaseCell::RewardState::setRewardFinder(previous);
+    ASSERT_TRUE(reward->extra);
+    EXPECT_EQ(keeper->getSegment()->getPathID().text(), "");
+    EXPECT_EQ(pathOf(0, 1), "03");
 }
 
 TEST_F(Network, OneUnsettledCellUnsettlesTheNetworkButNotAShallowTest)

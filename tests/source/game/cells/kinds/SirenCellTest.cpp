@@ -34,12 +34,7 @@ protected:
     }
     CSirenCell* siren(int row) { return dynamic_cast<CSirenCell*>(cellAt(0, row)); }
     // The level's turn: every cell of its turn set, once.
-    void turn()
-    {
-        const GameCellSet cells = level->cells;
-        for (IGameCell* cell : cells)
-            cell->takeTurn();
-    }
+    void turn() { level->takeTurn(); }
     // A meter with one tier of five ranks, each lasting ten seconds of
     // decay, four of them lit.
     PathLengthMeter* makeMeter(float songMult)
