@@ -299,8 +299,12 @@ int aetherIn(const PngImage& picture, int x0, int y0, int width, int height)
 // The column scene: two gold energy cells with a normal cell between them
 // that does not join them. A left click turns it to join them: the path
 // lights (aether along the middle cell's side toward the top cell and at
-// the joint) and the stand-in level receives the three-segment path.
-TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
+// the joint) and the stand-in level receives the three-segment path. The
+// game's unlock processor unlocks it: the sparkle shows on its way (held at
+// the middle cell), the cells pay three coins and one tally, pop with one
+// pop sound, and the feeder refills the column. Every held picture is the
+// window's.
+TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndTheNetworkUnlocks)
 {
     const char* display = testDisplay();
     if (display == nullptr)
@@ -328,6 +332,31 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
     HeldWindowProgram::Held lit = program.capture(1);
     EXPECT_EQ(testsupport::rgbDifference(lit.back, lit.shot), "") << "hold 1";
     program.release(1);
+    ASSERT_TRUE(program.waitFor("ready2")) << log.text();
+    HeldWindowProgram::Held sparkling = program.capture(2);
+    EXPECT_EQ(testsupport::rgbDifference(sparkling.back, sparkling.shot), "") << "hold 2";
+    EXPECT_EQ(log.count("SPARKLE 0," + std::to_string(kColumnMiddleRow)), 1) << log.text();
+    program.release(2);
+    ASSERT_TRUE(program.waitFor("ready3")) << log.text();
+    HeldWindowProgram::Held refilled = program.capture(3);
+    EXPECT_EQ(testsupport::rgbDifference(refilled.back, refilled.shot), "") << "hold 3";
+    program.release(3);
+    ASSERT_TRUE(log.waitFor("TALLIES 1")) << log.text();
+    EXPECT_EQ(log.count("REFILLED"), 1) << log.text();
+    EXPECT_EQ(log.count("COINS 3"), 1) << log.text();
+    EXPECT_EQ(log.count("TALLIES 1"), 1) << log.text();
+    int popSounds = 0;
+    for (const std::string& line : log.lines())
+        popSounds += line.rfind("POPSOUND ", 0) == 0;
+    EXPECT_EQ(popSounds, 1) << log.text();
+    // The sparkle, white and gold, shows over the middle cell; the column's
+    // cells are new ones after the pops.
+    EXPECT_GT(changedIn(lit.shot, sparkling.shot, x - 16, y - 16, 33, 33), 50) << "no sparkle at the middle cell";
+    for (int row = 0; row < 3; ++row) {
+        int px = 0, py = 0;
+        potCentre(0, row, px, py);
+        EXPECT_GT(changedIn(lit.shot, refilled.shot, px - 20, py - 20, 41, 41), 50) << "row " << row;
+    }
 
     // Toward the top cell: aether along the middle cell's spoke, the joint's
     // collar over the rim, and aether beyond it in the top cell.
@@ -348,6 +377,8 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
     if (const char* keep = std::getenv("VH_RENDER_DIR")) {
         std::system(("cp '" + dir.file("shot0.png") + "' '" + keep + "/column0.png'").c_str());
         std::system(("cp '" + dir.file("shot1.png") + "' '" + keep + "/column1.png'").c_str());
+        std::system(("cp '" + dir.file("shot2.png") + "' '" + keep + "/column2.png'").c_str());
+        std::system(("cp '" + dir.file("shot3.png") + "' '" + keep + "/column3.png'").c_str());
     }
 }
 

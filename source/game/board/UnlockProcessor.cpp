@@ -478,16 +478,21 @@ void UnlockProcessor::noticeAdopted(ICellPathSegment* segment, Notice notice)
             notice(host);
 }
 
+void UnlockProcessor::passNotice(ICellPathSegment* segment, void (IPathHost::*notice)(IUnlockProcessor*),
+                                 bool activeOnly)
+{
+    if (!boardCellOf(segment))
+        return;
+    (segment->getHost()->*notice)(this);
+    noticeAdopted(segment, [&](IPathHost* host) {
+        if (activeOnly ? host->getActiveSegment() : host->getSegment())
+            (host->*notice)(this);
+    });
+}
+
 void UnlockProcessor::onSparkleEnteredSegment(ICellPathSegment* segment, UnlockSparkle*)
 {
-    IGameCell* cell = boardCellOf(segment);
-    if (!cell)
-        return;
-    segment->getHost()->onSparkleEntered(this);
-    noticeAdopted(segment, [this](IPathHost* host) {
-        if (host->getSegment())
-            host->onSparkleEntered(this);
-    });
+    passNotice(segment, &IPathHost::onSparkleEntered, false);
 }
 
 void UnlockProcessor::onSparkleReachedSegment(ICellPathSegment* segment, UnlockSparkle* sparkle, bool counted)
@@ -510,26 +515,12 @@ void UnlockProcessor::onSparkleReachedSegment(ICellPathSegment* segment, UnlockS
 
 void UnlockProcessor::onSparkleExitedSegment(ICellPathSegment* segment, UnlockSparkle*)
 {
-    IGameCell* cell = boardCellOf(segment);
-    if (!cell)
-        return;
-    segment->getHost()->onSparkleExited(this);
-    noticeAdopted(segment, [this](IPathHost* host) {
-        if (host->getActiveSegment())
-            host->onSparkleExited(this);
-    });
+    passNotice(segment, &IPathHost::onSparkleExited, true);
 }
 
 void UnlockProcessor::onSparkleLeftBehind(ICellPathSegment* segment, UnlockSparkle*)
 {
-    IGameCell* cell = boardCellOf(segment);
-    if (!cell)
-        return;
-    segment->getHost()->onSparklePassed(this);
-    noticeAdopted(segment, [this](IPathHost* host) {
-        if (host->getActiveSegment())
-            host->onSparklePassed(this);
-    });
+    passNotice(segment, &IPathHost::onSparklePassed, true);
 }
 
 void UnlockProcessor::scheduleRewardFinish(ICellPathSegment* segment, UnlockSparkle* sparkle)

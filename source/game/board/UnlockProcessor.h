@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+class IPathHost;
 class UnlockSparkle;
 
 class UnlockProcessor : public VornhelmClassInstance<UnlockProcessorClass>,
@@ -108,6 +109,10 @@ private:
     // are skipped.
     template <typename Notice>
     void noticeAdopted(ICellPathSegment* segment, Notice notice);
+    // Passes a notice to the segment's host and to the cells its cell
+    // adopted that have a segment (an active one with activeOnly); nothing
+    // once the cell has left the board.
+    void passNotice(ICellPathSegment* segment, void (IPathHost::*notice)(IUnlockProcessor*), bool activeOnly);
     // Runs a path's sparkle notices at once, in path order, for a class that
     // names no sparkle.
     void runPathWithoutSparkle(const PathSegmentList& path);

@@ -9,6 +9,7 @@
 #include "resources/Theme.h"
 #include "source/data/CellClass.h"
 #include "source/data/CellSoundEvent.h"
+#include "source/data/CellRewardActionClass.h"
 #include "source/data/CellRewardClass.h"
 #include "source/data/CellRewardRandomClass.h"
 #include "source/data/CellRewardSequenceClass.h"
@@ -31,6 +32,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -208,6 +210,22 @@ TEST_P(CellAndHudContent, EveryRewardNamedByACellOrARewardExists)
         const CellRewardClass* r = item<CellRewardClass>(reward);
         ASSERT_NE(r, nullptr) << reward;
         expectScoringEvents(r->scoreEvent, reward);
+    }
+}
+
+// A cell paid in a metal throws one coin of that metal, not the copper one
+// as well.
+TEST_P(CellAndHudContent, EachMetalsCoinRewardThrowsOneCoinOfItsMetal)
+{
+    for (const auto& [reward, anim] : {std::pair<const char*, const char*>{"coin_copper", "copperCoinFlip"},
+                                       {"coin_silver", "silverCoinFlip"},
+                                       {"coin_gold", "goldCoinFlip"}}) {
+        std::vector<std::string> coins;
+        for (const auto& [delay, actions] : item<CellRewardClass>(reward)->giveActions)
+            for (const auto& action : actions)
+                if (action->action == "popcoin")
+                    coins.push_back(action->params.getString("flipanim", ""));
+        EXPECT_EQ(coins, std::vector<std::string>{anim}) << reward;
     }
 }
 

@@ -105,9 +105,33 @@ TEST_F(TurningPaths, ThePathIsOffWhileTheCellTurns)
     EXPECT_TRUE(cell->getSegment()->isActive());
 }
 
-// Scenario 3: "eup", a normal cell and "edown" in column 0 under a feeder.
+// Scenario 5's two layouts: "eup" at (0, 0), "normal" and "edown" in the
+// column to its right or left, the energiser turned toward them.
+struct DiagonalSide {
+    bool right;
+    int column;
+    const char* middle;
+    const char* turned;
+};
+constexpr DiagonalSide kDiagonalSides[] = {{true, 1, "04", "1"}, {false, -1, "02", "5"}};
+
+// Scenario 3: "eup", a normal cell and "edown" in column 0 under a feeder;
+// and scenario 5's diagonal layouts.
 class Column : public KindsBoard {
 protected:
+    // A new board of the layout, its energiser turned toward the others.
+    void diagonal(const DiagonalSide& side)
+    {
+        boardClass = new GameboardClass;
+        level->completedNetworks.clear();
+        place(0, 0, "eup");
+        place(side.column, 1, "normal", side.middle);
+        place(side.column, 2, "edown");
+        start();
+        run(0.1f);
+        cellAt(0, 0)->click(side.right);
+        run(0.3f);
+    }
     void begin(const std::string& middle = "14")
     {
         place(0, 0, "eup");
@@ -178,25 +202,11 @@ TEST_F(Column, ACellThatTurnsAwayLosesTheEnergyAndSaysSoOnce)
 }
 
 // Scenario 5: the energiser turned toward a diagonal neighbour, both ways.
-TEST_F(KindsBoard, Scenario5DiagonalLinksCompleteThePath)
+TEST_F(Column, Scenario5DiagonalLinksCompleteThePath)
 {
-    const struct {
-        bool right;
-        int column;
-        const char* middle;
-        const char* turned;
-    } sides[] = {{true, 1, "04", "1"}, {false, -1, "02", "5"}};
-    for (const auto& side : sides) {
+    for (const DiagonalSide& side : kDiagonalSides) {
         SCOPED_TRACE(side.turned);
-        boardClass = new GameboardClass;
-        level->completedNetworks.clear();
-        place(0, 0, "eup");
-        place(side.column, 1, "normal", side.middle);
-        place(side.column, 2, "edown");
-        start();
-        run(0.1f);
-        cellAt(0, 0)->click(side.right);
-        run(0.3f);
+        diagonal(side);
         EXPECT_EQ(pathOf(0, 0), side.turned);
         ASSERT_FALSE(level->completedNetworks.empty());
         EXPECT_EQ(level->completedNetworks.front().size(), 3u);
@@ -375,22 +385,10 @@ TEST_F(Unlocking, Scenario7AClickInThePreviewCancelsTheUnlock)
 // Scenario 5's diagonal networks unlock like the column's.
 TEST_F(Unlocking, Scenario5DiagonalNetworksUnlock)
 {
-    const struct {
-        bool right;
-        int column;
-        const char* middle;
-    } sides[] = {{true, 1, "04"}, {false, -1, "02"}};
-    for (const auto& side : sides) {
-        SCOPED_TRACE(side.middle);
-        boardClass = new GameboardClass;
+    for (const DiagonalSide& side : kDiagonalSides) {
+        SCOPED_TRACE(side.turned);
         level->coinsToScale.clear();
-        place(0, 0, "eup");
-        place(side.column, 1, "normal", side.middle);
-        place(side.column, 2, "edown");
-        start();
-        run(0.1f);
-        cellAt(0, 0)->click(side.right);
-        run(0.3f);
+        diagonal(side);
         ASSERT_EQ(level->activeProcessors.size(), 1u);
         const RefPtr<UnlockProcessor> p = processor();
         ASSERT_TRUE(runUntil(p.get(), "Dead", 9.0f));
