@@ -124,6 +124,13 @@ std::vector<ImageCase> imageCases() {
     v.push_back({"cells/combohub", 64, 64, Kind::Alpha});
     for (const char* particle : {"chip0", "chip1", "ember0"})
         v.push_back({std::string("particles/") + particle, 16, 16, Kind::Alpha});
+    v.push_back({"particles/sparkle", 32, 32, Kind::Alpha});
+    v.push_back({"cells/leveldone", 64, 64, Kind::Alpha});
+    // The siren, the spinner and the globs; acid drops and ice shards.
+    for (const char* creature : {"siren", "sirennotes", "spinner", "acidglob", "starglob"})
+        v.push_back({std::string("cells/") + creature, 64, 64, Kind::Alpha});
+    for (const char* particle : {"acid0", "fizz0", "ice0", "ice1"})
+        v.push_back({std::string("particles/") + particle, 16, 16, Kind::Alpha});
     return v;
 }
 
@@ -291,6 +298,25 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/comboconnect3.ogg", 0.2, 1.0},
                                            OggCase{"sounds/comboconnect4.ogg", 0.2, 1.0},
                                            OggCase{"sounds/comboconnect5.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/sparklefire.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/preview.ogg", 0.3, 2.0},
+                                           OggCase{"sounds/tally.ogg", 0.3, 2.0},
+                                           OggCase{"sounds/pop3.ogg", 0.3, 2.5},
+                                           OggCase{"sounds/pop5.ogg", 0.3, 2.5},
+                                           OggCase{"sounds/pop8.ogg", 0.3, 2.5},
+                                           OggCase{"sounds/rewardglint.ogg", 0.1, 1.0},
+                                           OggCase{"sounds/sparkletick.ogg", 0.02, 0.3},
+                                           OggCase{"sounds/sparklecross.ogg", 0.2, 1.5},
+                                           OggCase{"sounds/switch.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/switchfast.ogg", 0.05, 0.5},
+                                           OggCase{"sounds/sirensong.ogg", 1.5, 3.0},
+                                           OggCase{"sounds/spinnercountdown.ogg", 1.5, 2.5},
+                                           OggCase{"sounds/acidspit.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/timerfreezebreak.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/sirenreward.ogg", 0.2, 1.5},
+                                           OggCase{"sounds/spinnerreward.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/acidglobreward.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/starglobreward.ogg", 0.2, 1.5},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -412,7 +438,9 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/data/shell.xml", "config/data/game.xml",
                              "config/screens/test/kitchensink.xml", "config/screens/test/kitchensink_panel.xml",
                              "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml",
-                             "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml"})
+                             "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml",
+                             "effects/sparkletrail.xml", "effects/bonusburst.xml",
+                             "effects/acidspray.xml", "effects/icedebris.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

@@ -10,7 +10,10 @@
 // frames, log lines and the hand-shake). It runs in the data folder; pictures and hand-shakes go to
 // the folder named by VH_E2E_OUT. In the column scene it plays the board
 // "column" with real cells instead: two gold energy cells and a normal cell
-// between them, which a click joins into a path.
+// between them, which a click joins into a path that the game's unlock
+// processor unlocks; the feeder refills the column. In the spinner scene the
+// same board holds the game's spinner between two normal cells: it turns by
+// itself until clicked.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Container.h"
 #include "engine/DrawContext.h"
@@ -32,7 +35,10 @@
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/board/IPotContents.h"
+#include "source/game/board/IPathHost.h"
 #include "source/game/board/PathLengthMeter.h"
+#include "source/game/board/UnlockProcessor.h"
+#include "source/game/board/UnlockSparkle.h"
 #include "source/game/factories/GameFactories.h"
 #include "tests/e2e/BoardScript.h"
 #include "tests/e2e/HeldApplication.h"
@@ -43,12 +49,14 @@
 #include "tests/support/game/TestCell.h"
 #include "ui/MouseCursorMgr.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -64,6 +72,8 @@ public:
     Theme* getTheme() override { return gameTheme_ ? gameTheme_ : theme_.get(); }
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
     {
+        if (name.rfind("pop", 0) == 0)
+            engine_->log("POPSOUND %s\n", name.c_str());
         if (Theme* theme = getTheme())
             theme->playSound(name, volume, pitch);
         return nullptr;
@@ -93,7 +103,7 @@ private:
         // kind, or the real kinds in the column scene.
         if (column_) {
             addEnergyCells();
-        } else {
+        } else if (!spinner_) {
             cellSlots_.emplace();
             cellSlots_->fill<CellClass>([](CellClass* cellClass, void*) -> AbstractClassInstance* {
                 return cellClass && cellClass->type == "normal" ? new testsupport::TestCell(cellClass) : nullptr;
@@ -103,13 +113,18 @@ private:
         level_->spawningAllowed = false;
         gameMgr_.emplace();
         gameMgr_->level = level_.get();
-        board_ = instantiateClassRefAs<Gameboard>(column_ ? kColumnBoard : kBoard);
+        board_ = instantiateClassRefAs<Gameboard>(column_ || spinner_ ? kColumnBoard : kBoard);
         level_->setBoard(board_.get());
         board_->init(level_.get());
         if (column_) {
             putCell(0, 0, "eup", "");
             putCell(0, kColumnMiddleRow, "normal", "14");
             putCell(0, 2, "edown", "");
+        }
+        if (spinner_) {
+            putCell(0, kSpinnerRow - 1, "normal", "03");
+            putCell(0, kSpinnerRow, "spinner", "");
+            putCell(0, kSpinnerRow + 1, "normal", "03");
         }
         for (int layer = 0;; ++layer) {
             engine::Component* item = board_->getLayerItem(layer);
@@ -132,6 +147,7 @@ private:
 
     void releaseContent() override
     {
+        unlocked_.clear();
         cursors_ = nullptr;
         if (level_) {
             level_->setPathLengthMeter(nullptr);
@@ -191,6 +207,7 @@ private:
             cellClass->explicitPathClass = gold->explicitPathClass;
             cellClass->previewPathImageClass = gold->previewPathImageClass;
             cellClass->countInPathLength = gold->countInPathLength;
+            cellClass->colourRewards = gold->colourRewards;
             cellClass->explicitPathId = side;
             cellClass->attributes.set("unlockcolour", "red");
             columnData_->addItem(dataItemKey<CellClass>(name), cellClass);
@@ -251,6 +268,12 @@ private:
         int column = 0, row = 0;
         pot->getBoardPosition(column, row);
         engine_->log("CLICK %d,%d %s\n", column, row, rightButton ? "right" : "left");
+        if (column_) {
+            // The feeder refills what the unlock pops.
+            level_->spawningAllowed = true;
+            for (int r = 0; r < 3; ++r)
+                unlocked_.push_back(board_->getPot(0, r)->getContents());
+        }
         pot->click(rightButton);
         engine_->log("TURNS %d\n", level_->tally);
     }
@@ -290,8 +313,28 @@ private:
         ringPot_ = ring ? pot : nullptr;
     }
 
+    // The spinner's orientation and whether it turns, at a hold of its scene.
+    void logSpinner()
+    {
+        IPot* pot = board_->getPot(0, kSpinnerRow);
+        IPotContents* contents = pot ? pot->getContents() : nullptr;
+        IGameCell* cell = contents ? contents->asGameCell() : nullptr;
+        if (cell)
+            engine_->log("SPINNER %d %s\n", cell->getOrientation().value, cell->isIdle() ? "still" : "turning");
+    }
+
     void onUpdate(engine::UpdateContext*) override
     {
+        if (spinner_) {
+            if (!takesStep(kSpinnerHoldCount) || !level_)
+                return;
+            level_->update(kStep);
+            if (++frame_ == kSpinnerHolds[files_.current()]) {
+                logSpinner();
+                files_.hold();
+            }
+            return;
+        }
         const int holdCount = column_ ? kColumnHoldCount : kHoldCount;
         if (!takesStep(holdCount) || !level_)
             return;  // after the show the last picture stays
@@ -301,8 +344,51 @@ private:
         level_->update(kStep);
         for (; pathsLogged_ < level_->completedNetworks.size(); ++pathsLogged_)
             engine_->log("PATH %zu\n", level_->completedNetworks[pathsLogged_].size());
+        if (column_ && files_.current() >= 2) {
+            if (files_.current() == 2 ? sparkleAtMiddle() : columnRefilled())
+                files_.hold();
+            return;
+        }
         if (frame_ == (column_ ? kColumnHolds : kHolds)[files_.current()])
             files_.hold();
+    }
+
+    // The sparkle of the column's processor has reached the middle cell.
+    bool sparkleAtMiddle()
+    {
+        auto* processor = level_->activeProcessors.empty()
+                              ? nullptr
+                              : dynamic_cast<UnlockProcessor*>(level_->activeProcessors.front().get());
+        UnlockSparkle* sparkle = processor ? processor->getLiveSparkle(0) : nullptr;
+        IPotContents* middle = board_->getPot(0, kColumnMiddleRow)->getContents();
+        IGameCell* cell = middle ? middle->asGameCell() : nullptr;
+        IPathHost* host = cell ? cell->asPathHost() : nullptr;
+        if (!sparkle || !host || sparkle->getCurrent() != host->getSegment())
+            return false;
+        engine_->log("SPARKLE 0,%d\n", kColumnMiddleRow);
+        return true;
+    }
+
+    // The processor is done and the feeder has put new idle cells in the
+    // column's three pots.
+    bool columnRefilled()
+    {
+        if (!level_->activeProcessors.empty() || level_->processorsFinished == 0 || level_->hasPendingCells())
+            return false;
+        for (int row = 0; row < 3; ++row) {
+            IPotContents* contents = board_->getPot(0, row)->getContents();
+            IGameCell* cell = contents ? contents->asGameCell() : nullptr;
+            if (!cell || !cell->isIdle() || contents->isFalling() ||
+                std::find(unlocked_.begin(), unlocked_.end(), contents) != unlocked_.end())
+                return false;
+        }
+        int tallies = 0;
+        for (const auto& event : gameMgr_->events)
+            tallies += event.names == "tally";
+        engine_->log("REFILLED\n");
+        engine_->log("COINS %zu\n", level_->coinsToScale.size());
+        engine_->log("TALLIES %d\n", tallies);
+        return true;
     }
 
     void onDraw(engine::DrawContext* context) override
@@ -335,7 +421,9 @@ private:
     std::optional<testsupport::StandInGameMgr> gameMgr_;
     // The column scene and its cell classes.
     const bool column_ = sceneIs(kColumnScene);
+    const bool spinner_ = sceneIs(kSpinnerScene);
     RefPtr<DataSet> columnData_;
+    std::vector<RefPtr<IPotContents>> unlocked_;  // the column's cells at the click
     std::size_t pathsLogged_ = 0;
     const MouseCursorEntry* loggedCursor_ = nullptr;
     IPot* loggedPot_ = nullptr;  // not counted

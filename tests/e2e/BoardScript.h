@@ -73,15 +73,35 @@ constexpr int kHoldCount = 4;
 // board "column" of the game's data with real cells, built as the board
 // scenario's column: the gold energiser "eup" (side 0) at (0, 0), a normal
 // cell "14" at (0, 1), the gold energiser "edown" (side 3) at (0, 2), both of
-// the unlock colour "red", under the feeder at (0, 3); spawning is off.
+// the unlock colour "red", under the feeder at (0, 3); spawning is off until
+// the click. The completed path goes to the game's unlock processor
+// "default", which previews it, sends its sparkle along it, pays the cells
+// and pops them; the feeder refills the column.
 // Holds: the column settled (the test then left-clicks the middle cell,
-// which turns it to "03"), then the column lit. Every path the energy cells
-// emit to the stand-in level is logged "PATH <segments>".
+// which turns it to "03"), then the column lit at frame 24; then the first
+// frame in which the sparkle has reached the middle cell's centre (logged
+// "SPARKLE 0,1"); then the first frame in which the processor is gone and
+// the feeder has filled the column again with idle cells (logged
+// "REFILLED", then "COINS <n>" for the coins the stand-in level received
+// and "TALLIES <n>" for the tally events fired). Every path the energy cells
+// emit to the stand-in level is logged "PATH <segments>", every pop sound
+// played "POPSOUND <name>".
 constexpr const char* kSceneVariable = "VH_BOARD_SCENE";
 constexpr const char* kColumnScene = "column";
 constexpr const char* kColumnBoard = "column";
 constexpr int kColumnMiddleRow = 1;
 constexpr int kColumnHolds[] = {6, 24};
-constexpr int kColumnHoldCount = 2;
+constexpr int kColumnHoldCount = 4;
+
+// The spinner scene (VH_BOARD_SCENE "spinner"): the board "column" with real
+// cells, the game's "spinner" at (0, 1) between two normal "03" cells. It
+// turns by itself from its first frame. Holds: two while it turns (the test
+// then left-clicks it, which stops it after the click's turn), then two a
+// second apart while it stands still (its pause lasts five seconds). At each
+// hold the program logs "SPINNER <orientation> <turning|still>".
+constexpr const char* kSpinnerScene = "spinner";
+constexpr int kSpinnerRow = 1;
+constexpr int kSpinnerHolds[] = {6, 12, 40, 70};
+constexpr int kSpinnerHoldCount = 4;
 
 } // namespace boardapp

@@ -104,6 +104,39 @@ std::string lowerCase(std::string text)
     return text;
 }
 
+// No warning or error in the program's log.
+void expectCleanLog(const ProgramLog& log)
+{
+    const std::string text = lowerCase(log.text());
+    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
+        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+}
+
+// The X server of the test run, or null (the window tests are then skipped).
+const char* testDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0' ? display : nullptr;
+}
+
+// The board program in one of its scenes, started under the display lock
+// with the pointer in the corner of the screen, over no pot.
+struct SceneRun {
+    SceneRun(const char* display, const char* scene)
+        : lock(display),
+          pointerParked(testsupport::runXdotool("", "mousemove 0 0")),
+          program(BOARD_APP, VH_GAMEDATA_DIR, dir, {std::string(kSceneVariable) + "=" + scene}),
+          log(dir.file("home/board_app.log"))
+    {
+    }
+
+    testsupport::TempDir dir;
+    testsupport::DisplayLock lock;
+    bool pointerParked;
+    HeldWindowProgram program;
+    const ProgramLog log;
+};
+
 TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderThePointer)
 {
     const char* display = std::getenv("DISPLAY");
@@ -241,9 +274,7 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderT
     }
     EXPECT_EQ(cursorLines, 1) << log.text();
     EXPECT_EQ(turnLines, 1) << "one click, one count:\n" << log.text();
-    const std::string text = lowerCase(log.text());
-    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
-        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+    expectCleanLog(log);
 
     if (const char* keep = std::getenv("VH_RENDER_DIR"))
         for (int k = 0; k < kHoldCount; ++k)
@@ -268,19 +299,22 @@ int aetherIn(const PngImage& picture, int x0, int y0, int width, int height)
 // The column scene: two gold energy cells with a normal cell between them
 // that does not join them. A left click turns it to join them: the path
 // lights (aether along the middle cell's side toward the top cell and at
-// the joint) and the stand-in level receives the three-segment path.
-TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
+// the joint) and the stand-in level receives the three-segment path. The
+// game's unlock processor unlocks it: the sparkle shows on its way (held at
+// the middle cell), the cells pay three coins and one tally, pop with one
+// pop sound, and the feeder refills the column. Every held picture is the
+// window's.
+TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndTheNetworkUnlocks)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
+    const char* display = testDisplay();
+    if (display == nullptr)
         GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    testsupport::TempDir dir;
-    const std::string data = VH_GAMEDATA_DIR;
-    testsupport::DisplayLock lock(display);
-    ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
-    HeldWindowProgram program(BOARD_APP, data, dir, {std::string(kSceneVariable) + "=" + kColumnScene});
+    SceneRun run(display, kColumnScene);
+    ASSERT_TRUE(run.pointerParked);
+    HeldWindowProgram& program = run.program;
     ASSERT_GT(program.process().pid(), 0);
-    const ProgramLog log(dir.file("home/board_app.log"));
+    const testsupport::TempDir& dir = run.dir;
+    const ProgramLog& log = run.log;
     ASSERT_TRUE(program.waitFor("ready0")) << log.text();
     HeldWindowProgram::Held settled = program.capture(0);
     EXPECT_EQ(testsupport::rgbDifference(settled.back, settled.shot), "") << "hold 0";
@@ -298,6 +332,31 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
     HeldWindowProgram::Held lit = program.capture(1);
     EXPECT_EQ(testsupport::rgbDifference(lit.back, lit.shot), "") << "hold 1";
     program.release(1);
+    ASSERT_TRUE(program.waitFor("ready2")) << log.text();
+    HeldWindowProgram::Held sparkling = program.capture(2);
+    EXPECT_EQ(testsupport::rgbDifference(sparkling.back, sparkling.shot), "") << "hold 2";
+    EXPECT_EQ(log.count("SPARKLE 0," + std::to_string(kColumnMiddleRow)), 1) << log.text();
+    program.release(2);
+    ASSERT_TRUE(program.waitFor("ready3")) << log.text();
+    HeldWindowProgram::Held refilled = program.capture(3);
+    EXPECT_EQ(testsupport::rgbDifference(refilled.back, refilled.shot), "") << "hold 3";
+    program.release(3);
+    ASSERT_TRUE(log.waitFor("TALLIES 1")) << log.text();
+    EXPECT_EQ(log.count("REFILLED"), 1) << log.text();
+    EXPECT_EQ(log.count("COINS 3"), 1) << log.text();
+    EXPECT_EQ(log.count("TALLIES 1"), 1) << log.text();
+    int popSounds = 0;
+    for (const std::string& line : log.lines())
+        popSounds += line.rfind("POPSOUND ", 0) == 0;
+    EXPECT_EQ(popSounds, 1) << log.text();
+    // The sparkle, white and gold, shows over the middle cell; the column's
+    // cells are new ones after the pops.
+    EXPECT_GT(changedIn(lit.shot, sparkling.shot, x - 16, y - 16, 33, 33), 50) << "no sparkle at the middle cell";
+    for (int row = 0; row < 3; ++row) {
+        int px = 0, py = 0;
+        potCentre(0, row, px, py);
+        EXPECT_GT(changedIn(lit.shot, refilled.shot, px - 20, py - 20, 41, 41), 50) << "row " << row;
+    }
 
     // Toward the top cell: aether along the middle cell's spoke, the joint's
     // collar over the rim, and aether beyond it in the top cell.
@@ -314,13 +373,62 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndLightsThePath)
             EXPECT_EQ(line, "PATH 3");
         }
     }
-    const std::string text = lowerCase(log.text());
-    for (const char* bad : {"error", "warning", "not found", "unable to", "failed"})
-        EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
+    expectCleanLog(log);
     if (const char* keep = std::getenv("VH_RENDER_DIR")) {
         std::system(("cp '" + dir.file("shot0.png") + "' '" + keep + "/column0.png'").c_str());
         std::system(("cp '" + dir.file("shot1.png") + "' '" + keep + "/column1.png'").c_str());
+        std::system(("cp '" + dir.file("shot2.png") + "' '" + keep + "/column2.png'").c_str());
+        std::system(("cp '" + dir.file("shot3.png") + "' '" + keep + "/column3.png'").c_str());
     }
+}
+
+// The spinner scene: the game's spinner turns by itself, so two pictures
+// of it a few frames apart differ; a left click stops it (after the click's
+// turn), and two pictures a second apart then show it standing still.
+TEST(BoardWindow, ASpinnerTurnsByItselfUntilClicked)
+{
+    const char* display = testDisplay();
+    if (display == nullptr)
+        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    SceneRun run(display, kSpinnerScene);
+    ASSERT_TRUE(run.pointerParked);
+    HeldWindowProgram& program = run.program;
+    ASSERT_GT(program.process().pid(), 0);
+    const ProgramLog& log = run.log;
+    std::vector<HeldWindowProgram::Held> held;
+    for (int k = 0; k < kSpinnerHoldCount; ++k) {
+        ASSERT_TRUE(program.waitFor("ready" + std::to_string(k))) << log.text();
+        held.push_back(program.capture(k));
+        EXPECT_EQ(testsupport::rgbDifference(held[k].back, held[k].shot), "") << "hold " << k;
+        if (k == 1) {
+            const std::string window = program.window();
+            ASSERT_FALSE(window.empty()) << "no visible window of the program";
+            int x = 0, y = 0;
+            potCentre(0, kSpinnerRow, x, y);
+            ASSERT_TRUE(testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(x) + " " +
+                                                            std::to_string(y)));
+            ASSERT_TRUE(testsupport::runXdotool(window, "click --window %w 1"));
+            ASSERT_TRUE(log.waitFor("CLICK 0," + std::to_string(kSpinnerRow) + " left")) << log.text();
+        }
+        program.release(k);
+    }
+    ASSERT_EQ(program.quit(), 0);
+
+    std::vector<std::string> spins;
+    for (const std::string& line : log.lines())
+        if (line.rfind("SPINNER ", 0) == 0)
+            spins.push_back(line);
+    ASSERT_EQ(spins.size(), 4u) << log.text();
+    for (int k : {0, 1})
+        EXPECT_NE(spins[k].find("turning"), std::string::npos) << spins[k];
+    for (int k : {2, 3})
+        EXPECT_NE(spins[k].find("still"), std::string::npos) << spins[k];
+    EXPECT_EQ(spins[2], spins[3]);
+    int x = 0, y = 0;
+    potCentre(0, kSpinnerRow, x, y);
+    EXPECT_GT(changedIn(held[0].shot, held[1].shot, x - 24, y - 24, 48, 48), 100) << "the spinner did not turn";
+    EXPECT_EQ(changedIn(held[2].back, held[3].back, x - 24, y - 24, 48, 48), 0) << "the spinner still turns";
+    expectCleanLog(log);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "source/data/FactorySlot.h"
 #include "source/data/PathClass.h"
 #include "source/data/PathLengthMeterClass.h"
+#include "source/data/UnlockProcessorClass.h"
 #include "source/game/board/CComboPath.h"
 #include "source/game/board/CEnergizingPath.h"
 #include "source/game/board/CNormalPath.h"
@@ -10,6 +11,7 @@
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/PathIDPool.h"
 #include "source/game/board/PathLengthMeter.h"
+#include "source/game/board/UnlockProcessor.h"
 
 namespace {
 
@@ -41,4 +43,8 @@ void registerBoardFactories()
     FactorySlot<PathLengthMeterClass>::fill([](PathLengthMeterClass* meterClass, void*) -> AbstractClassInstance* {
         return new PathLengthMeter(meterClass);
     });
+    FactorySlot<UnlockProcessorClass>::fill(
+        [](UnlockProcessorClass* processorClass, void*) -> AbstractClassInstance* {
+            return new UnlockProcessor(processorClass);
+        });
 }

@@ -9,6 +9,7 @@
 #include "resources/Theme.h"
 #include "source/data/CellClass.h"
 #include "source/data/CellSoundEvent.h"
+#include "source/data/CellRewardActionClass.h"
 #include "source/data/CellRewardClass.h"
 #include "source/data/CellRewardRandomClass.h"
 #include "source/data/CellRewardSequenceClass.h"
@@ -31,6 +32,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,7 +81,7 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
     Theme* theme = getCurrentTheme();
     ASSERT_NE(theme, nullptr);
     std::set<std::string> images;
-    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell"})
+    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "cellonleveldone"})
         for (const auto& [name, layer] : item<CellClass>(cell)->layers)
             if (!layer->resource.empty())
                 images.insert(layer->resource);
@@ -101,11 +103,11 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
     for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
     // Every sound a cell's events name, and the effects the cells and paths spawn.
-    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "combo"})
+    for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "combo", "cellonleveldone"})
         for (const auto& [event, sounds] : item<CellClass>(cell)->sounds)
             for (const RefPtr<CellSoundEvent>& sound : sounds)
                 EXPECT_TRUE(theme->playSound(sound->sound, 0.0f)) << cell << " " << event;
-    for (const char* effect : {"regCellPop", "clashsparks", "endpointburst"})
+    for (const char* effect : {"regCellPop", "clashsparks", "endpointburst", "bonusFx"})
         EXPECT_NE(themeText.find("particleEffect name=\"" + std::string(effect) + "\""), std::string::npos) << effect;
 }
 
@@ -114,16 +116,22 @@ TEST_P(CellAndHudContent, LoadsWithoutAWarning)
     for (const char* bad : {"WARNING", "ERROR"})
         EXPECT_EQ(engine().getLog().find(bad), std::string::npos) << engine().getLog();
     for (const char* cell : {"normal", "sidecell", "copperendpoint", "silverendpoint", "goldendpoint", "timecell",
-                             "bonuscell"})
+                             "bonuscell", "cellonleveldone", "crumblecell"})
         EXPECT_TRUE(has<CellClass>(cell)) << cell;
     const CellClass* normal = item<CellClass>("normal");
     EXPECT_EQ(std::set<std::string>(normal->layerOrder.begin(), normal->layerOrder.end()),
-              (std::set<std::string>{"face", "path", "glow", "clash", "hover"}));
+              (std::set<std::string>{"face", "path", "glow", "clash", "hover", "previewglow", "crossedglow",
+                                     "sparkle", "reward"}));
+    // The sparkle travels and the reward shows in layers of their own.
+    EXPECT_TRUE(normal->layers.at("sparkle")->container);
+    EXPECT_TRUE(normal->layers.at("reward")->container);
+    EXPECT_FALSE(item<CellClass>("cellonleveldone")->canHostPaths);
     // The face turns with the cell; the ring shows under the mouse.
     EXPECT_EQ(normal->layers.at("face")->onClick, CellImageLayerDesc::ONCLICK_ROTATE);
     EXPECT_EQ(normal->layers.at("hover")->viewGroups, std::set<std::string>{"mouseover"});
     for (const char* event : {"rotate", "land", "pop", "clashlow", "clashhigh", "frenzyclick",
-                              "frenzyclick_metercapped", "energize", "deenergize"})
+                              "frenzyclick_metercapped", "energize", "deenergize", "onreward", "sparkleentered",
+                              "sparklecrossed", "sparkleexited", "switchfrom", "switchto", "fastswitchto"})
         EXPECT_EQ(normal->sounds.count(event), 1u) << event;
     EXPECT_EQ(item<CellClass>("goldendpoint")->type, "energycell");
     const CellClass* side = item<CellClass>("sidecell");
@@ -205,6 +213,22 @@ TEST_P(CellAndHudContent, EveryRewardNamedByACellOrARewardExists)
     }
 }
 
+// A cell paid in a metal throws one coin of that metal, not the copper one
+// as well.
+TEST_P(CellAndHudContent, EachMetalsCoinRewardThrowsOneCoinOfItsMetal)
+{
+    for (const auto& [reward, anim] : {std::pair<const char*, const char*>{"coin_copper", "copperCoinFlip"},
+                                       {"coin_silver", "silverCoinFlip"},
+                                       {"coin_gold", "goldCoinFlip"}}) {
+        std::vector<std::string> coins;
+        for (const auto& [delay, actions] : item<CellRewardClass>(reward)->giveActions)
+            for (const auto& action : actions)
+                if (action->action == "popcoin")
+                    coins.push_back(action->params.getString("flipanim", ""));
+        EXPECT_EQ(coins, std::vector<std::string>{anim}) << reward;
+    }
+}
+
 TEST_P(CellAndHudContent, TheHudPartsAndTheCharacterFindWhatTheyName)
 {
     const VornhelmHUDClass* hud = item<VornhelmHUDClass>("std");
@@ -252,6 +276,61 @@ TEST_P(CellAndHudContent, TheHudPartsAndTheCharacterFindWhatTheyName)
     for (const auto& [name, event] : midas->events)
         checkQuotesAndVisuals(event->quotes, event->visuals);
     EXPECT_EQ(animEvents, std::set<std::string>{"chesttapped"});
+}
+
+// The creatures: each of its type, tagged "creature" on a fixed path, with
+// the layers of its conditions, the sounds of its events (its own when it
+// pays out), the looks and sounds it names in the theme, and a place in the
+// specials.
+TEST_P(CellAndHudContent, TheCreaturesHaveTheirLooksSoundsAndPlaceInTheSpecials)
+{
+    Theme* theme = getCurrentTheme();
+    ASSERT_NE(theme, nullptr);
+    auto fileText = [](const std::string& path) {
+        std::ifstream file(std::string(VH_GAMEDATA_DIR) + "/" + path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string themeText = fileText("config/themes/base.xml");
+    const std::string boardText = fileText("config/data/board.xml");
+    const size_t specialsAt = boardText.find("<cellspawningpoolclass name=\"specials\">");
+    ASSERT_NE(specialsAt, std::string::npos);
+    const std::string specials =
+        boardText.substr(specialsAt, boardText.find("</cellspawningpoolclass>", specialsAt) - specialsAt);
+    const struct {
+        const char* cell;
+        std::vector<const char*> conditions;  // shown by a layer of their own
+    } creatures[] = {{"siren", {"singing"}}, {"spinner", {"spinning", "shaking"}}, {"acidglob", {}}, {"starglob", {}}};
+    for (const auto& creature : creatures) {
+        SCOPED_TRACE(creature.cell);
+        const CellClass* c = item<CellClass>(creature.cell);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->type, creature.cell);
+        EXPECT_EQ(c->pathTags.count("creature"), 1u);
+        EXPECT_FALSE(c->explicitPathId.empty());
+        EXPECT_NE(c->explicitPathId, "invalid");
+        std::set<std::string> shown;
+        for (const auto& [name, layer] : c->layers) {
+            if (!layer->resource.empty()) {
+                EXPECT_NE(themeText.find("name=\"" + layer->resource + "\""), std::string::npos) << name;
+            }
+            shown.insert(layer->viewGroups.begin(), layer->viewGroups.end());
+        }
+        for (const char* condition : creature.conditions)
+            EXPECT_EQ(shown.count(condition), 1u) << condition;
+        for (const char* event : {"onreward", "sparkleentered", "sparklecrossed", "sparkleexited", "switchfrom",
+                                  "switchto", "fastswitchto"})
+            EXPECT_EQ(c->sounds.count(event), 1u) << event;
+        EXPECT_EQ(c->sounds.at("onreward").at(0)->sound, std::string(creature.cell) + "reward");
+        for (const auto& [event, sounds] : c->sounds)
+            for (const RefPtr<CellSoundEvent>& sound : sounds)
+                EXPECT_TRUE(theme->playSound(sound->sound, 0.0f)) << event;
+        EXPECT_NE(specials.find(std::string("cellclass=\"") + creature.cell + "\""), std::string::npos);
+    }
+    EXPECT_EQ(item<CellClass>("siren")->attributes.getString("songsound", ""), "sirensong");
+    for (const char* sound : {"sirensong", "spinnercountdown", "acidspit", "timerfreezebreak"})
+        EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+    for (const char* effect : {"acidspray", "icedebris"})
+        EXPECT_NE(themeText.find("particleEffect name=\"" + std::string(effect) + "\""), std::string::npos) << effect;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, CellAndHudContent, ::testing::Values(datatest::Source::LOOSE_FILES),

@@ -13,14 +13,17 @@
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmMapClass.h"
+#include "source/data/VornhelmScoringEventClass.h"
 #include "tests/source/data/GameDataTest.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,8 +42,15 @@ TEST_P(WorldContent, TheUnlockProcessorBonusLevelAndMapsLoadWithoutAWarning)
         EXPECT_EQ(engine().getLog().find(bad), std::string::npos) << engine().getLog();
     const UnlockProcessorClass* unlock = findDataItemAs<UnlockProcessorClass>("default");
     ASSERT_NE(unlock, nullptr);
-    EXPECT_EQ(unlock->endpointBonuses.size(), 7u);
-    EXPECT_EQ(unlock->sparkles.size(), 2u);
+    EXPECT_EQ(unlock->endpointBonuses, (std::vector<int>{0, 0, 50, 100, 200}));
+    ASSERT_EQ(unlock->sparkles.size(), 1u);
+    EXPECT_EQ(unlock->sparkles.pick()->fireSound, "sparklefire");
+    EXPECT_EQ(unlock->tallySplat, "tally");
+    ASSERT_EQ(unlock->tagEvents.size(), 1u);
+    EXPECT_EQ(unlock->tagEvents[0].tags, std::set<std::string>{"creature"});
+    EXPECT_NE(findDataItemAs<VornhelmScoringEventClass>(unlock->tagEvents[0].splat), nullptr);
+    EXPECT_NE(findDataItemAs<VornhelmScoringEventClass>(unlock->tallySplat), nullptr);
+    EXPECT_EQ(unlock->lengthPopSounds, (std::map<int, std::string>{{3, "pop3"}, {5, "pop5"}, {8, "pop8"}}));
 
     const BonusLevelClass* bonus = findDataItemAs<BonusLevelClass>("bonus1");
     ASSERT_NE(bonus, nullptr);
@@ -87,6 +97,19 @@ TEST_P(WorldContent, TheThemeHasWhatTheyShowAndPlay)
     const VornhelmMapClass* map = findDataItemAs<VornhelmMapClass>("std");
     for (const std::string& sound : {bonus->perfectSound, bonus->failSound, map->buildingSound, map->walkingSound,
                                      map->buildingRevealedSound})
+        EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+    // What the unlock processor plays and its sparkles show and fire.
+    const UnlockProcessorClass* unlock = findDataItemAs<UnlockProcessorClass>("default");
+    std::set<std::string> sounds(unlock->previewSounds.begin(), unlock->previewSounds.end());
+    sounds.insert(unlock->pathLockedInSounds.begin(), unlock->pathLockedInSounds.end());
+    sounds.insert(unlock->rewardSounds.begin(), unlock->rewardSounds.end());
+    for (const auto& [length, sound] : unlock->lengthPopSounds)
+        sounds.insert(sound);
+    for (const auto& [sparkle, total] : unlock->sparkles.getItems()) {
+        sounds.insert(sparkle->fireSound);
+        EXPECT_NE(themeText.find("particleEffect name=\"" + sparkle->fx + "\""), std::string::npos) << sparkle->fx;
+    }
+    for (const std::string& sound : sounds)
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
 }
 

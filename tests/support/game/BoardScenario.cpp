@@ -5,6 +5,7 @@
 #include "source/data/CellImageLayerDesc.h"
 #include "source/data/CellSoundEvent.h"
 #include "source/data/DataAccess.h"
+#include "source/data/UnlockProcessorClass.h"
 #include "tests/support/TestSurface.h"
 #include "source/game/factories/GameFactories.h"
 
@@ -165,6 +166,18 @@ void BoardScenario::addCellKinds(Theme* theme)
         cellClass->explicitPathId = e.side;
         cellClass->attributes.set("unlockcolour", "red");
     }
+}
+
+UnlockProcessorClass* BoardScenario::addUnlockProcessor()
+{
+    RefPtr<UnlockProcessorClass> processor = new UnlockProcessorClass;
+    RefPtr<UnlockProcessorClass::SparkleDesc> sparkle = new UnlockProcessorClass::SparkleDesc;
+    sparkle->speed = {300.0f, 300.0f};
+    sparkle->maxSpeed = {300.0f, 300.0f};
+    processor->sparkles.add(sparkle, 1.0f);
+    processor->tallySplat = "tally";
+    testData->addItem(dataItemKey<UnlockProcessorClass>("default"), processor);
+    return processor.get();
 }
 
 PathImageClass* BoardScenario::addPathLooks(Theme* theme)

@@ -27,6 +27,7 @@
 #include <vector>
 
 class Theme;
+class UnlockProcessorClass;
 namespace engine {
 class Surface;
 }
@@ -83,6 +84,10 @@ protected:
     // plays a sound of each event's name for "rotate", "land", "energize"
     // and "deenergize". The cell class's slot makes the real kinds.
     void addCellKinds(Theme* theme);
+    // The unlock processor class "default", which then takes the completed
+    // paths: one sparkle at speed 300 without a delay, the tally splat
+    // "tally", the class's other defaults.
+    UnlockProcessorClass* addUnlockProcessor();
     // A cell class of the kind in the test dataset, with a "path" layer and
     // the sounds above.
     CellClass* addCellClass(const std::string& name, const std::string& type);

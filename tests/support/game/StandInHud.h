@@ -49,7 +49,15 @@ public:
     {
         starsAdded.push_back({startScale, distance, start});
     }
-    void takeStar(const engine::Vector2<float>& start) override { starsTaken.push_back(start); }
+    // Each take is recorded; a filled star (of filledStars) flies off.
+    void takeStar(const engine::Vector2<float>& start) override
+    {
+        starsTaken.push_back(start);
+        if (filledStars > 0) {
+            --filledStars;
+            ++starsFlown;
+        }
+    }
     void fireFrenzyClickEvent(IGameCell* cell) override { frenzyClicks.push_back(cell); }
     void addFreezeTime(float seconds) override { freezeTimes.push_back(seconds); }
     // The jackpot chest's freeze count follows the chest: freezing a thawed
@@ -71,6 +79,9 @@ public:
     std::vector<float> freezeTimes;
     std::vector<Freeze> freezes;
     int chestFreezeCount = 0;
+    // The click-frenzy meter's filled stars, and how many a take sent off.
+    int filledStars = 0;
+    int starsFlown = 0;
 };
 
 } // namespace testsupport

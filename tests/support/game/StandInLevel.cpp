@@ -3,13 +3,17 @@
 #include "engine/Container.h"
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
+#include "engine/Random.h"
 #include "engine/StringUtil.h"
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
+#include "source/data/UnlockProcessorClass.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/Gameboard.h"
+#include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/IDynamicPathHost.h"
 #include "source/game/board/IEnergyCell.h"
 #include "source/game/board/IKrakenCell.h"
@@ -46,8 +50,29 @@ void StandInLevel::forEachEnergyCell(F operation)
 void StandInLevel::update(float dt)
 {
     settle(dt);
+    updateUnlockProcessors(dt);
+    if (turnRequested && pendingCells.empty() && activeProcessors.empty() && !boardChanged) {
+        turnRequested = false;
+        takeTurn();
+    }
     if (pathMeter_)
         pathMeter_->update(dt);
+}
+
+void StandInLevel::takeTurn()
+{
+    ++turnCount;
+    for (IGameCell* cell : GameCellSet(cells))
+        cell->takeTurn();
+}
+
+void StandInLevel::armFrenzyRewards()
+{
+    for (IGameCell* cell : GameCellSet(frenzyRewardedCells)) {
+        cell->setRewardFinishDelay(static_cast<float>(engine::rand()) / 32767.0f * 0.1f);
+        cell->armRewardFinish();
+    }
+    frenzyRewardedCells.clear();
 }
 
 void StandInLevel::advancePathMeter()
@@ -130,6 +155,59 @@ void StandInLevel::onCellGoingAway(IGameCell* cell)
 void StandInLevel::onNetworkCompleted(PathSegmentList& path)
 {
     completedNetworks.push_back(path);
+    if (path.empty())
+        return;
+    IUnlockProcessor* processor = nullptr;
+    for (ICellPathSegment* segment : path) {
+        IPathHost* host = segment->getHost();
+        IGameCell* cell = host ? host->asGameCell() : nullptr;
+        if ((processor = cell ? getCellUnlockProcessor(cell) : nullptr))
+            break;
+    }
+    if (!processor) {
+        RefPtr<IUnlockProcessor> made = makeUnlockProcessor(path);
+        if (!made)
+            return;
+        made->setLevel(this);
+        made->getFinishedSignal().connect(this, &StandInLevel::onProcessorFinished);
+        activeProcessors.push_back(made);
+        processor = made.get();
+    }
+    processor->addNetwork(path);
+}
+
+RefPtr<IUnlockProcessor> StandInLevel::makeUnlockProcessor(const PathSegmentList& path)
+{
+    auto nameAt = [](ICellPathSegment* segment) {
+        IPathHost* host = segment->getHost();
+        IGameCell* cell = host ? host->asGameCell() : nullptr;
+        IEnergyCell* energy = cell ? cell->asEnergyCell() : nullptr;
+        return energy ? energy->getUnlockProcessorName() : std::string();
+    };
+    std::string name = nameAt(path.front());
+    if (name.empty())
+        name = nameAt(path.back());
+    if (name.empty())
+        name = "default";
+    // Boards without processor classes only record their completed paths.
+    {
+        DataErrorSuppression quiet;
+        if (!findDataItemAs<UnlockProcessorClass>(name))
+            return nullptr;
+    }
+    return instantiateClassRefAs<IUnlockProcessor, UnlockProcessorClass>(name);
+}
+
+void StandInLevel::updateUnlockProcessors(float dt)
+{
+    const std::vector<RefPtr<IUnlockProcessor>> ticking = activeProcessors;
+    for (const RefPtr<IUnlockProcessor>& processor : ticking) {
+        if (!processor->update(dt))
+            continue;
+        activeProcessors.erase(std::find(activeProcessors.begin(), activeProcessors.end(), processor));
+        for (auto it = unlockProcessors.begin(); it != unlockProcessors.end();)
+            it = it->second == processor ? unlockProcessors.erase(it) : std::next(it);
+    }
 }
 
 void StandInLevel::setBusyObject(const void* object, bool busy)

@@ -3,8 +3,10 @@
 // the level's cell registries (the turn set, energy cells and krakens in
 // identity order), settles the board the way the level does (recompute, board
 // update, at most four more tries at dt 0.00001, then the path images), runs
-// the energy passes, records what cells, pots and pools ask of it, and
-// answers settable flags for the states a test puts it in.
+// the energy passes, hands completed paths to unlock processors, takes the
+// board's turns on request, arms frenzy-rewarded cells as the frenzy
+// cool-down does, records what cells, pots and pools ask of it, and answers
+// settable flags for the states a test puts it in.
 #pragma once
 
 #include "engine/Object.h"
@@ -67,6 +69,17 @@ public:
     void setBoardFade(float fade);
     // Registers a cell the test made itself, as spawnCell does.
     void addCell(IGameCell* cell);
+    // A turn of the board: the turn count rises and every registered cell
+    // takes its turn, in creation order.
+    void takeTurn();
+    // Asks for a turn, as an unlocked network does: an update takes it once
+    // the board is steady (no pending cell, no running unlock processor, no
+    // change mark).
+    void requestTurn() { turnRequested = true; }
+    // The frenzy cool-down's arming: every frenzy-rewarded cell gets a
+    // reward finish delay of up to 0.1 s and is armed to finish; the set of
+    // frenzy-rewarded cells is emptied.
+    void armFrenzyRewards();
 
     // --- IGameLevel ------------------------------------------------------------------------
     GenericScreen* getLevelScreen() override { return nullptr; }
@@ -223,13 +236,23 @@ public:
     std::vector<SpawnRequest> spawnRequests;     // every spawnCell, after limiting
     std::vector<ThrownCoin> coinsToScale;        // coins no kraken took
     std::vector<PathSegmentList> completedNetworks;
+    // The running unlock processors, in creation order; each is updated once
+    // a frame and dropped, with its cell records, when it has nothing left.
+    std::vector<RefPtr<IUnlockProcessor>> activeProcessors;
+    int processorsFinished = 0;                  // finished signals heard
     int pathMeterAdvances = 0;
     int starGrows = 0;
     int tally = 0;
     int turnCount = 0;
+    bool turnRequested = false;
 
 private:
+    // Hands the path to the processor recorded for one of its cells, else to
+    // a new one of the class its energy cells name ("default" when neither).
     void onNetworkCompleted(PathSegmentList& path);
+    RefPtr<IUnlockProcessor> makeUnlockProcessor(const PathSegmentList& path);
+    void onProcessorFinished() { ++processorsFinished; }
+    void updateUnlockProcessors(float dt);
     // Calls the operation on every energy cell, in identity order.
     template <class F>
     void forEachEnergyCell(F operation);

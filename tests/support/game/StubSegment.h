@@ -1,6 +1,7 @@
 // A path segment for board tests: a path ID, a host, settable links to the
-// segments of neighbouring cells (mutual or one-way), an energise rank, and a
-// record of the energy passes and image classes it was asked for.
+// segments of neighbouring cells (mutual or one-way), an energise rank, an
+// optional scene object that places it, and a record of the energy passes
+// and image classes it was asked for.
 #pragma once
 
 #include "engine/Object.h"
@@ -28,7 +29,7 @@ public:
     const PathID& getPathID() override { return pathID; }
     void setPathID(const PathID& id) override { pathID = id; }
     void setHost(IPathHost* h) override { host = h; }
-    ISceneObject* asSceneObject() override { return nullptr; }
+    ISceneObject* asSceneObject() override { return sceneObject; }
     ICellPathSegment* getConnectedNeighbour(const Direction& side, bool mutual) override;
     void updateEnergized() override {}
     void pushImageClass(const std::string& imageClass, ICellPathSegment*, ICellPathSegment*) override;
@@ -53,8 +54,8 @@ public:
     void requestPopUnusedEndpoints() override {}
     void popUnusedEndpoints() override {}
     void popAllEndpoints() override {}
-    void startPreview(IUnlockProcessor*) override {}
-    void endPreview() override {}
+    void startPreview(IUnlockProcessor*) override { ++previews; }
+    void endPreview() override { ++previewEnds; }
     void redrawEndpointImages() override {}
     void unlinkEndpoints() override {}
     bool passesEnergy() override { return true; }
@@ -70,9 +71,12 @@ public:
     int rank = 0;
     PathID pathID;
     IPathHost* host = nullptr;
+    ISceneObject* sceneObject = nullptr;  // where the segment sits; not counted
     std::map<int, std::pair<ICellPathSegment*, bool>> links;  // side -> (segment, mutual)
     std::vector<std::string> imageClasses;                     // "+name", "-name"
     DeactivatedSignal deactivated;
+    int previews = 0;     // startPreview calls
+    int previewEnds = 0;  // endPreview calls
 };
 
 } // namespace testsupport

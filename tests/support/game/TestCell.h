@@ -22,6 +22,12 @@ public:
     void onFallStart() override { hooks.push_back("fallStart"); }
     void onFallEnd() override { hooks.push_back("fallEnd"); }
     void onCondemned() override { hooks.push_back("condemned"); }
+    void onPreviewStart() override { hooks.push_back("previewStart"); }
+    void onPreviewEnd() override { hooks.push_back("previewEnd"); }
+    void onSparkleWaitStart() override { hooks.push_back("sparkleWaitStart"); }
+    void onSparkleWaitFirstUpdate() override { hooks.push_back("sparkleWaitFirstUpdate"); }
+    void onSparkleWaitSecondUpdate() override { hooks.push_back("sparkleWaitSecondUpdate"); }
+    void onSparkleWaitEnd() override { hooks.push_back("sparkleWaitEnd"); }
 
     using CBaseCell::selfReference;
     using CBaseCell::setOrientation;

@@ -18,10 +18,14 @@
 #include "source/game/board/PLMTierInstance.h"
 #include "source/game/board/PathLengthMeter.h"
 #include "source/game/board/cell/CondemnedState.h"
+#include "source/game/board/cell/FadeSwitchingState.h"
 #include "source/game/board/cell/FallingState.h"
 #include "source/game/board/cell/IdleState.h"
 #include "source/game/board/cell/InactiveState.h"
+#include "source/game/board/cell/PreviewingState.h"
+#include "source/game/board/cell/RewardState.h"
 #include "source/game/board/cell/RotatingState.h"
+#include "source/game/board/cell/SparkleWaitingState.h"
 #include "source/game/board/cell/TimeBombState.h"
 #include "source/game/cells/CellImageLayerStack.h"
 #include "source/game/gamelevel/IGameLevel.h"
@@ -54,6 +58,10 @@ CBaseCell::CBaseCell(CellClass* cellClass)
       fallingState_(std::make_unique<FallingState>()),
       condemnedState_(std::make_unique<CondemnedState>()),
       timeBombState_(std::make_unique<TimeBombState>()),
+      previewingState_(std::make_unique<PreviewingState>()),
+      sparkleWaitingState_(std::make_unique<SparkleWaitingState>()),
+      rewardState_(std::make_unique<RewardState>()),
+      fadeSwitchingState_(std::make_unique<FadeSwitchingState>()),
       stateMachine_(this)
 {
     setLayerCount(kLayerCount);
@@ -126,6 +134,14 @@ CBaseCell::GameCellState* CBaseCell::getStateByName(const std::string& name)
         return condemnedState_.get();
     if (name == "inactive")
         return inactiveState_.get();
+    if (name == "preview")
+        return previewingState_.get();
+    if (name == "sparklewaiting")
+        return sparkleWaitingState_.get();
+    if (name == "reward")
+        return rewardState_.get();
+    if (name == "fadeswitch")
+        return fadeSwitchingState_.get();
     return nullptr;
 }
 

@@ -41,6 +41,10 @@ public:
     class FallingState;
     class CondemnedState;
     class TimeBombState;
+    class PreviewingState;
+    class SparkleWaitingState;
+    class RewardState;
+    class FadeSwitchingState;
 
     using PathChangedSignal = sigslot::signal2<IGameCell*, ICellPathSegment*>;
 
@@ -180,8 +184,8 @@ public:
     virtual void reservedHook1() {}
     virtual void reservedHook2() {}
     // The state of that name, or null: "idle", "rotate", "falling",
-    // "condemned" and "inactive" (the unlocking, reward and fade-switch
-    // states are not built yet and answer null too).
+    // "condemned", "inactive", "preview", "sparklewaiting", "reward" and
+    // "fadeswitch".
     virtual GameCellState* getStateByName(const std::string& name);
     // The state of that name made current (exited and entered again when it
     // is current already); null, and no change, for another name.
@@ -278,6 +282,10 @@ protected:
     std::unique_ptr<FallingState> fallingState_;
     std::unique_ptr<CondemnedState> condemnedState_;
     std::unique_ptr<TimeBombState> timeBombState_;
+    std::unique_ptr<PreviewingState> previewingState_;
+    std::unique_ptr<SparkleWaitingState> sparkleWaitingState_;
+    std::unique_ptr<RewardState> rewardState_;
+    std::unique_ptr<FadeSwitchingState> fadeSwitchingState_;
     StaticStateMachine<CBaseCell> stateMachine_;
 
     // A reference to the cell for the length of a call that may make its pot

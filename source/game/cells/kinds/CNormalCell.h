@@ -27,6 +27,9 @@ protected:
     bool passSpawnSickness();
     // The creature acts on the next turn.
     void clearSpawnSickness() { spawnSicknessTurns_ = 0; }
+    // A left click with Control held while debug actions are allowed: the
+    // creatures take it as a trigger instead of a click.
+    static bool isDebugTrigger(bool rightButton);
 
     int spawnSicknessTurns_;
 };

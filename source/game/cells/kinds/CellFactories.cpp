@@ -5,6 +5,10 @@
 #include "source/data/FactorySlot.h"
 #include "source/game/cells/kinds/CEnergyCell.h"
 #include "source/game/cells/kinds/CNormalCell.h"
+#include "source/game/cells/kinds/CAcidGlobCell.h"
+#include "source/game/cells/kinds/CSirenCell.h"
+#include "source/game/cells/kinds/CSpinnerCell.h"
+#include "source/game/cells/kinds/CStarGlobCell.h"
 
 #include <string>
 
@@ -22,6 +26,14 @@ AbstractClassInstance* makeCell(CellClass* cellClass, void*)
         return new CNormalCell(cellClass);
     if (type == "energycell")
         return new CEnergyCell(cellClass);
+    if (type == "spinner")
+        return new CSpinnerCell(cellClass);
+    if (type == "siren")
+        return new CSirenCell(cellClass);
+    if (type == "acidglob")
+        return new CAcidGlobCell(cellClass);
+    if (type == "starglob")
+        return new CStarGlobCell(cellClass);
     for (const char* word : kCreatureWords)
         if (type == word)
             return nullptr;

@@ -1,8 +1,10 @@
 #include "source/game/cells/rewards/RewardFactories.h"
 
 #include "source/data/FactorySlot.h"
+#include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/rewards/CellReward.h"
 #include "source/game/cells/rewards/CellRewardSequence.h"
+#include "source/game/cells/rewards/FindReward.h"
 #include "source/game/cells/rewards/VornhelmScoringEvent.h"
 
 void registerRewardFactories()
@@ -16,4 +18,5 @@ void registerRewardFactories()
         [](VornhelmScoringEventClass* eventClass, void*) -> AbstractClassInstance* {
             return new VornhelmScoringEvent(eventClass);
         });
+    CBaseCell::RewardState::setRewardFinder(&findReward);
 }

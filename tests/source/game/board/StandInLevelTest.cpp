@@ -3,8 +3,12 @@
 // the board does not come to rest, the four passes in their order over the
 // energy cells in creation order, and the kraken-first coins.
 #include "engine/RefPtr.h"
+#include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
+#include "source/data/UnlockProcessorClass.h"
+#include "source/game/board/UnlockProcessor.h"
 #include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInHud.h"
@@ -13,6 +17,7 @@
 #include "tests/support/game/StubCell.h"
 #include "tests/support/game/StubCellClasses.h"
 #include "tests/support/game/StubPot.h"
+#include "tests/support/game/StubUnlockProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +150,52 @@ TEST_F(StandInLevelTest, EachEnergyCellIsHeardOnceAndForgottenWhenItGoes)
     EXPECT_TRUE(cell->skipUnregister);
 }
 
+// A completed path goes to the processor already recorded for one of its
+// cells; no new processor is made.
+TEST_F(StandInLevelTest, APathGoesToTheProcessorRecordedForItsCell)
+{
+    StubCell* cell = addEnergyCell("a");
+    RefPtr<testsupport::StubUnlockProcessor> recorded = new testsupport::StubUnlockProcessor;
+    level->setCellUnlockProcessor(cell, recorded.get());
+    PathSegmentList path{cell->segment.get()};
+    cell->networkCompleted.emit(path);
+    EXPECT_EQ(recorded->networks.size(), 1u);
+    EXPECT_TRUE(level->activeProcessors.empty());
+}
+
+// Otherwise a processor of the class the energy cell names is made and
+// updated each frame; once it has nothing left it is dropped with its cell
+// records.
+TEST_F(StandInLevelTest, ANewProcessorRunsUntilDoneAndIsDroppedWithItsRecords)
+{
+    testsupport::ScopedDataSetStack data;
+    RefPtr<DataSet> processors = new DataSet("processors", false);
+    data->push(processors, "processors");
+    RefPtr<UnlockProcessorClass> processorClass = new UnlockProcessorClass;
+    processorClass->loopCompleteGraceTime = -1.0f;  // held until cancelled
+    processors->addItem(dataItemKey<UnlockProcessorClass>("default"), processorClass);
+    testsupport::ScopedFactorySlots slots;
+    slots.fill<UnlockProcessorClass>([](UnlockProcessorClass* made, void*) -> AbstractClassInstance* {
+        return new UnlockProcessor(made);
+    });
+
+    StubCell* cell = addEnergyCell("a");
+    PathSegmentList path{cell->segment.get()};
+    cell->networkCompleted.emit(path);
+    ASSERT_EQ(level->activeProcessors.size(), 1u);
+    IUnlockProcessor* processor = level->activeProcessors[0].get();
+    EXPECT_TRUE(processor->isCollecting());
+    EXPECT_EQ(cell->segment->previews, 1);
+    level->setCellUnlockProcessor(cell, processor);
+    level->update(0.1f);
+    EXPECT_EQ(level->activeProcessors.size(), 1u);
+    processor->cancel();
+    level->update(0.1f);
+    EXPECT_TRUE(level->activeProcessors.empty());
+    EXPECT_EQ(level->getCellUnlockProcessor(cell), nullptr);
+    EXPECT_EQ(level->processorsFinished, 0);
+}
+
 TEST_F(StandInLevelTest, CoinsGoToTheFirstKrakenThatTakesThemElseToTheScale)
 {
     testsupport::StandInGameMgr manager;
@@ -233,6 +284,39 @@ TEST_F(StandInLevelTest, SpawningAppliesTheClassLimitsAndGivesSideDigitsToTheCel
         }
     }
     EXPECT_EQ(level->spawnRequests.size(), 4u);
+}
+
+} // namespace
+
+namespace {
+
+// A turn reaches every registered cell in creation order, whatever the
+// order of registration; a requested turn waits for a steady board.
+TEST_F(StandInLevelTest, TurnsGoToTheCellsInCreationOrderOnceTheBoardIsSteady)
+{
+    std::vector<RefPtr<StubCell>> made;
+    for (const char* name : {"a", "b", "c"}) {
+        StubCell::Kind kind;
+        kind.name = name;
+        made.push_back(new StubCell(nullptr, kind));
+        made.back()->journal = &journal;
+    }
+    for (int i = 2; i >= 0; --i)
+        level->addCell(made[i].get());
+    level->takeTurn();
+    EXPECT_EQ(journal, (std::vector<std::string>{"turn a", "turn b", "turn c"}));
+    EXPECT_EQ(level->getTurnCount(), 1);
+
+    journal.clear();
+    level->setCellPending(made[1].get(), true);
+    level->requestTurn();
+    level->update(0.02f);
+    EXPECT_TRUE(journal.empty());
+    level->setCellPending(made[1].get(), false);
+    level->update(0.02f);
+    level->update(0.02f);
+    EXPECT_EQ(journal.size(), 3u);
+    EXPECT_EQ(level->getTurnCount(), 2);
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/board/cell/GameCellState.h"
+#include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/CellImageLayerStack.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/game/board/cell/CellFixture.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/game/StubCellReward.h"
 #include "ui/MouseCursorMgr.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +28,6 @@
 using testsupport::TestCell;
 
 namespace {
-
-std::string stateOf(CBaseCell* cell)
-{
-    CBaseCell::GameCellState* state = cell ? cell->getCurrentState() : nullptr;
-    return state ? state->getDebugName() : "none";
-}
 
 class Cells : public CellFixture {
 protected:
@@ -331,13 +327,23 @@ TEST_F(Cells, TheColourRewardsExplodeEffectsReplaceTheClasssOwn)
 TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
 {
     addSound(normal, "frenzyclick");
+    RefPtr<testsupport::StubCellReward> reward = new testsupport::StubCellReward;
+    std::vector<std::string> made;
+    const auto previous = CBaseCell::RewardState::setRewardFinder([&](const std::string& name) -> RefPtr<ICellReward> {
+        made.push_back(name);
+        return reward;
+    });
     level->clickFrenzy = true;
     cell->click(true);
-    EXPECT_EQ(stateOf(cell), "Idle");
+    CBaseCell::RewardState::setRewardFinder(previous);
+    EXPECT_EQ(stateOf(cell), "Reward");
+    EXPECT_EQ(made, std::vector<std::string>{"frenzyreward"});
+    EXPECT_TRUE(reward->extra);
+    EXPECT_EQ(cell->getImageStack()->getImageState(), "extra_gold_sparklecrossed_prereward");
+    EXPECT_EQ(cell->getRewardName(), "frenzyreward");
     EXPECT_EQ(played("frenzyclick"), 1);
     EXPECT_EQ(level->pathMeterAdvances, 1);
     EXPECT_EQ(hud.frenzyClicks, std::vector<IGameCell*>{cell});
-    EXPECT_EQ(cell->getRewardName(), "frenzyreward");
     EXPECT_EQ(cell->getRewardColour(), "gold");
     EXPECT_TRUE(cell->getPopSoundEvent().empty());
     EXPECT_EQ(level->frenzyRewardedCells.count(cell), 1u);
@@ -385,9 +391,10 @@ TEST_F(Cells, ThePathMeterAdvancesOnceUntilTheCellIsReset)
     EXPECT_EQ(level->pathMeterAdvances, 2);
 }
 
-TEST_F(Cells, StateNamesOfLaterStatesAndUnknownNamesChangeNothing)
+TEST_F(Cells, StateNamesThatNameNoStateChangeNothing)
 {
-    for (const char* name : {"timebomb", "preview", "reward", "sparklewaiting", "fadeswitch", "bogus"}) {
+    // The time bomb is entered by startTimeBomb only.
+    for (const char* name : {"timebomb", "bogus"}) {
         EXPECT_EQ(cell->changeState(name), nullptr) << name;
         EXPECT_EQ(stateOf(cell), "Idle") << name;
     }

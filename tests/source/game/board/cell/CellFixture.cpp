@@ -5,6 +5,7 @@
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/board/PotFactory.h"
+#include "source/game/board/cell/GameCellState.h"
 
 #include <algorithm>
 
@@ -63,4 +64,15 @@ void CellFixture::addSound(CellClass* cellClass, const std::string& event)
 int CellFixture::played(const std::string& sound) const
 {
     return static_cast<int>(std::count(app.playedSounds.begin(), app.playedSounds.end(), sound));
+}
+
+std::string CellFixture::stateOf(CBaseCell* cell)
+{
+    CBaseCell::GameCellState* state = cell ? cell->getCurrentState() : nullptr;
+    return state ? state->getDebugName() : "none";
+}
+
+int CellFixture::count(const std::vector<std::string>& list, const std::string& item)
+{
+    return static_cast<int>(std::count(list.begin(), list.end(), item));
 }

@@ -13,6 +13,7 @@
 #include "tests/support/game/TestCellClasses.h"
 
 #include <string>
+#include <vector>
 
 class CellFixture : public testsupport::BoardScenario {
 protected:
@@ -33,6 +34,10 @@ protected:
     static void addSound(CellClass* cellClass, const std::string& event);
     // How often the application played the sound.
     int played(const std::string& sound) const;
+    // The debug name of the cell's state ("none" without a cell or state).
+    static std::string stateOf(CBaseCell* cell);
+    // How often the list holds the item.
+    static int count(const std::vector<std::string>& list, const std::string& item);
 
     RefPtr<GameboardClass> boardClass = new GameboardClass;
     testsupport::TestCellClasses cells{testData};

@@ -10,24 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 using testsupport::TestCell;
 
 namespace {
-
-int count(const std::vector<std::string>& list, const std::string& item)
-{
-    return static_cast<int>(std::count(list.begin(), list.end(), item));
-}
-
-std::string stateOf(CBaseCell* cell)
-{
-    CBaseCell::GameCellState* state = cell ? cell->getCurrentState() : nullptr;
-    return state ? state->getDebugName() : "none";
-}
 
 class Turns : public CellFixture {
 protected:

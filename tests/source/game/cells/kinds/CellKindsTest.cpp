@@ -6,12 +6,20 @@
 #include "source/data/DataAccess.h"
 #include "source/data/PathIDPoolClass.h"
 #include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/IHostPot.h"
+#include "source/game/board/IPot.h"
 #include "source/game/board/IDynamicPathHost.h"
 #include "source/game/board/IEnergyCell.h"
+#include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/kinds/CEnergyCell.h"
 #include "source/game/cells/kinds/CNormalCell.h"
+#include "source/game/cells/kinds/CAcidGlobCell.h"
+#include "source/game/cells/kinds/CSirenCell.h"
+#include "source/game/cells/kinds/CSpinnerCell.h"
+#include "source/game/cells/kinds/CStarGlobCell.h"
 #include "tests/support/game/KindsBoard.h"
 #include "tests/support/game/SequenceItems.h"
+#include "tests/support/game/StubCellReward.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +40,8 @@ TEST_F(Factory, TheTypeWordPicksTheKindExactlyAndAStrangeWordIsLogged)
         const char* kind;  // "" for no cell
         bool warned;
     } rows[] = {{"normal", "normal", false}, {"energycell", "energy", false}, {"Normal", "", true},
-                {"normal ", "", true},       {"kraken", "", false},           {"starglob", "", false}};
+                {"normal ", "", true},       {"kraken", "", false},           {"starglob", "starglob", false},
+                {"acidglob", "acidglob", false}, {"siren", "siren", false},   {"spinner", "spinner", false}};
     for (const auto& row : rows) {
         const std::string name = std::string("k_") + row.type;
         addCellClass(name, row.type);
@@ -42,6 +51,14 @@ TEST_F(Factory, TheTypeWordPicksTheKindExactlyAndAStrangeWordIsLogged)
             got = "normal";
         else if (dynamic_cast<CEnergyCell*>(made.get()))
             got = "energy";
+        if (dynamic_cast<CStarGlobCell*>(made.get()))
+            got = "starglob";
+        else if (dynamic_cast<CAcidGlobCell*>(made.get()))
+            got = "acidglob";
+        else if (dynamic_cast<CSirenCell*>(made.get()))
+            got = "siren";
+        else if (dynamic_cast<CSpinnerCell*>(made.get()))
+            got = "spinner";
         EXPECT_EQ(got, row.kind) << row.type;
         const std::string warning = "cell class \"" + name + "\" has an unknown type \"" + row.type + "\"";
         EXPECT_EQ(engine().logContains(warning), row.warned) << row.type;
@@ -213,6 +230,35 @@ TEST_F(Network, HoveringACellHoldsItsWholeNetworkAndLeavingReleasesIt)
     cellAt(0, 2)->onMouseOut();
     for (int row = 0; row < 5; ++row)
         EXPECT_FALSE(cellAt(0, row)->isHoldingHover()) << row;
+}
+
+// A kind that keeps its path in its Reward state (as a kind replacing the
+// reward-start hook may): rewarded as an extra, here by a frenzy click, it
+// loses its path: the path ID becomes the empty text, not the "invalid" of
+// no path.
+TEST_F(Network, AnExtraRewardEmptiesThePathIDOfAnActiveSegment)
+{
+    class KeepsPath : public CNormalCell {
+    public:
+        using CNormalCell::CNormalCell;
+        void onRewardStart() override {}
+    };
+    RefPtr<KeepsPath> keeper = new KeepsPath(findDataItemAs<CellClass>("normal"));
+    keeper->setPath(PathID("03"), "normal");
+    IHostPot* pot = at(0, 2)->asHostPot();
+    pot->releaseContents();
+    pot->setContents(keeper.get());
+    run(0.1f);
+    ASSERT_NE(keeper->getActiveSegment(), nullptr);
+    RefPtr<testsupport::StubCellReward> reward = new testsupport::StubCellReward;
+    const auto previous = CBaseCell::RewardState::setRewardFinder(
+        [&](const std::string&) -> RefPtr<ICellReward> { return reward; });
+    level->clickFrenzy = true;
+    keeper->click(true);
+    CBaseCell::RewardState::setRewardFinder(previous);
+    ASSERT_TRUE(reward->extra);
+    EXPECT_EQ(keeper->getSegment()->getPathID().text(), "");
+    EXPECT_EQ(pathOf(0, 1), "03");
 }
 
 TEST_F(Network, OneUnsettledCellUnsettlesTheNetworkButNotAShallowTest)

@@ -4,6 +4,7 @@
 #include "source/data/CellSpawningPoolClass.h"
 #include "source/data/DataAccess.h"
 #include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/UnlockProcessor.h"
 #include "source/game/board/cell/GameCellState.h"
 #include "source/game/cells/CellImageLayerStack.h"
 #include "tests/support/game/KindsBoard.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,9 +105,33 @@ TEST_F(TurningPaths, ThePathIsOffWhileTheCellTurns)
     EXPECT_TRUE(cell->getSegment()->isActive());
 }
 
-// Scenario 3: "eup", a normal cell and "edown" in column 0 under a feeder.
+// Scenario 5's two layouts: "eup" at (0, 0), "normal" and "edown" in the
+// column to its right or left, the energiser turned toward them.
+struct DiagonalSide {
+    bool right;
+    int column;
+    const char* middle;
+    const char* turned;
+};
+constexpr DiagonalSide kDiagonalSides[] = {{true, 1, "04", "1"}, {false, -1, "02", "5"}};
+
+// Scenario 3: "eup", a normal cell and "edown" in column 0 under a feeder;
+// and scenario 5's diagonal layouts.
 class Column : public KindsBoard {
 protected:
+    // A new board of the layout, its energiser turned toward the others.
+    void diagonal(const DiagonalSide& side)
+    {
+        boardClass = new GameboardClass;
+        level->completedNetworks.clear();
+        place(0, 0, "eup");
+        place(side.column, 1, "normal", side.middle);
+        place(side.column, 2, "edown");
+        start();
+        run(0.1f);
+        cellAt(0, 0)->click(side.right);
+        run(0.3f);
+    }
     void begin(const std::string& middle = "14")
     {
         place(0, 0, "eup");
@@ -176,25 +202,11 @@ TEST_F(Column, ACellThatTurnsAwayLosesTheEnergyAndSaysSoOnce)
 }
 
 // Scenario 5: the energiser turned toward a diagonal neighbour, both ways.
-TEST_F(KindsBoard, Scenario5DiagonalLinksCompleteThePath)
+TEST_F(Column, Scenario5DiagonalLinksCompleteThePath)
 {
-    const struct {
-        bool right;
-        int column;
-        const char* middle;
-        const char* turned;
-    } sides[] = {{true, 1, "04", "1"}, {false, -1, "02", "5"}};
-    for (const auto& side : sides) {
+    for (const DiagonalSide& side : kDiagonalSides) {
         SCOPED_TRACE(side.turned);
-        boardClass = new GameboardClass;
-        level->completedNetworks.clear();
-        place(0, 0, "eup");
-        place(side.column, 1, "normal", side.middle);
-        place(side.column, 2, "edown");
-        start();
-        run(0.1f);
-        cellAt(0, 0)->click(side.right);
-        run(0.3f);
+        diagonal(side);
         EXPECT_EQ(pathOf(0, 0), side.turned);
         ASSERT_FALSE(level->completedNetworks.empty());
         EXPECT_EQ(level->completedNetworks.front().size(), 3u);
@@ -258,6 +270,212 @@ TEST_F(KindsBoard, Scenario6AFeedingHostPotIsNeverRefilledFromAbove)
     EXPECT_EQ(cellAt(0, 1), nullptr);
     EXPECT_EQ(cellAt(0, 2), above.get());
     EXPECT_EQ(pathOf(0, 0), "03");
+}
+
+} // namespace
+
+// Scenarios 3, 7 and 8 to the end: the completed paths unlock through the
+// unlock processor "default", and every cell pays one coin in gold.
+namespace {
+
+class Unlocking : public Column {
+protected:
+    Unlocking()
+    {
+        gameMgr.level = level.get();
+        addUnlockProcessor();
+        CellRewardClass* coin = addReward("onecoin");
+        addAction(coin, false, 0.0f, "popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "1"}});
+        for (const char* name : {"normal", "eup", "edown"})
+            findDataItemAs<CellClass>(name)->colourRewards["gold"].reward = "onecoin";
+    }
+    UnlockProcessor* processor() const
+    {
+        return level->activeProcessors.empty()
+                   ? nullptr
+                   : dynamic_cast<UnlockProcessor*>(level->activeProcessors.front().get());
+    }
+    // Frames until the processor is in the state; false when it never gets there.
+    bool runUntil(UnlockProcessor* p, const std::string& state, float seconds)
+    {
+        for (float t = 0.0f; t < seconds; t += 0.02f) {
+            if (p->getStateName() == state)
+                return true;
+            run(0.02f);
+        }
+        return p->getStateName() == state;
+    }
+    int tallies() const
+    {
+        return static_cast<int>(std::count_if(gameMgr.events.begin(), gameMgr.events.end(),
+                                              [](const auto& event) { return event.names == "tally"; }));
+    }
+    std::vector<RefPtr<CPathedCell>> columnCells()
+    {
+        return {cellAt(0, 0), cellAt(0, 1), cellAt(0, 2)};
+    }
+};
+
+TEST_F(Unlocking, Scenario3TheColumnPreviewsSparklesPaysPopsAndRefills)
+{
+    begin();
+    const std::vector<RefPtr<CPathedCell>> unlocked = columnCells();
+    cellAt(0, 1)->click(false);
+    run(0.3f);
+    ASSERT_EQ(level->activeProcessors.size(), 1u);
+    RefPtr<UnlockProcessor> p = processor();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getNetworks().size(), 1u);
+    for (const RefPtr<CPathedCell>& cell : unlocked)
+        EXPECT_EQ(stateOf(cell.get()), "Previewing");
+
+    ASSERT_TRUE(runUntil(p.get(), "UnlockingNetwork", 0.5f));
+    EXPECT_EQ(p->getLiveSparkleCount(), 1u);
+    EXPECT_TRUE(level->coinsToScale.empty());
+
+    ASSERT_TRUE(runUntil(p.get(), "Dead", 8.0f));
+    EXPECT_TRUE(level->activeProcessors.empty());
+    EXPECT_EQ(level->processorsFinished, 1);
+    EXPECT_EQ(level->coinsToScale.size(), 3u);
+    EXPECT_EQ(level->pathMeterAdvances, 3);
+    EXPECT_EQ(tallies(), 1);
+    EXPECT_EQ(played("pop"), 1);
+    for (const RefPtr<CPathedCell>& cell : unlocked)
+        EXPECT_EQ(stateOf(cell.get()), "Condemned");
+
+    run(3.0f);
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_NE(cellAt(0, row), nullptr) << row;
+        EXPECT_NE(cellAt(0, row), unlocked[row].get()) << row;
+        EXPECT_EQ(stateOf(cellAt(0, row)), "Idle") << row;
+    }
+}
+
+// A click during the grace cancels the unlock; it comes when the network
+// forms again.
+TEST_F(Unlocking, Scenario7AClickInThePreviewCancelsTheUnlock)
+{
+    begin();
+    const std::vector<RefPtr<CPathedCell>> column = columnCells();
+    cellAt(0, 1)->click(false);
+    run(0.3f);
+    ASSERT_EQ(level->activeProcessors.size(), 1u);
+    RefPtr<UnlockProcessor> first = processor();
+    cellAt(0, 1)->click(false);
+    EXPECT_EQ(first->getStateName(), "Dead");
+    run(6.0f);
+    EXPECT_EQ(level->processorsFinished, 0);
+    EXPECT_TRUE(level->coinsToScale.empty());
+    for (const RefPtr<CPathedCell>& cell : column)
+        EXPECT_EQ(stateOf(cell.get()), "Idle");
+    EXPECT_TRUE(level->activeProcessors.empty());
+
+    for (int turns = 0; turns < 6 && pathOf(0, 1) != "03"; ++turns) {
+        cellAt(0, 1)->click(false);
+        run(0.3f);
+    }
+    ASSERT_EQ(pathOf(0, 1), "03");
+    ASSERT_EQ(level->activeProcessors.size(), 1u);
+    const RefPtr<UnlockProcessor> second = processor();
+    ASSERT_TRUE(runUntil(second.get(), "Dead", 9.0f));
+    EXPECT_EQ(level->processorsFinished, 1);
+    EXPECT_EQ(level->coinsToScale.size(), 3u);
+}
+
+// Scenario 5's diagonal networks unlock like the column's.
+TEST_F(Unlocking, Scenario5DiagonalNetworksUnlock)
+{
+    for (const DiagonalSide& side : kDiagonalSides) {
+        SCOPED_TRACE(side.turned);
+        level->coinsToScale.clear();
+        diagonal(side);
+        ASSERT_EQ(level->activeProcessors.size(), 1u);
+        const RefPtr<UnlockProcessor> p = processor();
+        ASSERT_TRUE(runUntil(p.get(), "Dead", 9.0f));
+        EXPECT_EQ(level->coinsToScale.size(), 3u);
+    }
+}
+
+// A frenzy-rewarded cell waits for the frenzy cool-down's arming, then pays
+// within 0.1 s.
+TEST_F(Unlocking, TheFrenzyCoolDownArmsTheFrenzyRewardedCells)
+{
+    CellRewardClass* frenzy = addReward("frenzyreward");
+    addAction(frenzy, false, 0.0f, "popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "1"}});
+    begin();
+    ASSERT_TRUE(level->activeProcessors.empty());
+    level->clickFrenzy = true;
+    cellAt(0, 1)->click(true);
+    level->clickFrenzy = false;
+    ASSERT_EQ(stateOf(cellAt(0, 1)), "Reward");
+    ASSERT_EQ(level->frenzyRewardedCells.size(), 1u);
+    run(1.0f);
+    EXPECT_TRUE(level->coinsToScale.empty());
+    level->armFrenzyRewards();
+    EXPECT_TRUE(level->frenzyRewardedCells.empty());
+    run(0.12f);
+    EXPECT_EQ(level->coinsToScale.size(), 1u);
+}
+
+// Scenario 8: the path eup (0,1) - "14" at (1,2) - edown (2,2); the middle
+// cell's reward strikes lightning down its column, where two idle cells
+// stand. Adopted cells are paid as extras; every cell pays one coin.
+class Lightning : public Unlocking {
+protected:
+    void begin(bool prepare)
+    {
+        addCellClass("zapper", "normal")->canHostPaths = true;
+        CellClass* zapper = findDataItemAs<CellClass>("zapper");
+        CellRewardClass* zapping = addReward("zapcoin");
+        addAction(zapping, false, 0.0f, "popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "1"}});
+        addAction(zapping, prepare, 0.0f, "lightning", {{"energizecolour", "gold"}});
+        zapper->colourRewards["gold"].reward = "zapcoin";
+        findDataItemAs<CellClass>("normal")->colourRewards["gold"].extraReward = "onecoin";
+        place(0, 1, "eup");
+        place(1, 0, "normal", "03");
+        place(1, 1, "normal", "03");
+        place(1, 2, "zapper", "14");
+        place(2, 2, "edown");
+        start();
+        run(0.1f);
+        struck = {cellAt(1, 0), cellAt(1, 1)};
+        unlocked = {cellAt(0, 1), cellAt(1, 2), cellAt(2, 2)};
+        cellAt(0, 1)->click(true);
+        cellAt(2, 2)->click(true);
+        run(0.3f);
+        ASSERT_EQ(pathOf(0, 1), "1");
+        ASSERT_EQ(pathOf(2, 2), "4");
+        ASSERT_EQ(level->activeProcessors.size(), 1u);
+        const RefPtr<UnlockProcessor> p = processor();
+        ASSERT_TRUE(runUntil(p.get(), "Dead", 12.0f));
+    }
+    std::vector<RefPtr<CPathedCell>> struck;
+    std::vector<RefPtr<CPathedCell>> unlocked;
+};
+
+TEST_F(Lightning, Scenario8CellsStruckWhileTheRewardPreparesAreAdoptedPaidAndPopped)
+{
+    begin(true);
+    for (const RefPtr<CPathedCell>& cell : struck) {
+        EXPECT_TRUE(cell->isLightningZapped());
+        EXPECT_EQ(stateOf(cell.get()), "Condemned");
+    }
+    for (const RefPtr<CPathedCell>& cell : unlocked)
+        EXPECT_EQ(stateOf(cell.get()), "Condemned");
+    EXPECT_EQ(level->coinsToScale.size(), 5u);
+    EXPECT_EQ(played("pop"), 1);
+}
+
+TEST_F(Lightning, Scenario8CellsStruckWhileTheRewardIsGivenAreNeitherPaidNorPopped)
+{
+    begin(false);
+    for (const RefPtr<CPathedCell>& cell : struck) {
+        EXPECT_TRUE(cell->isLightningZapped());
+        EXPECT_NE(stateOf(cell.get()), "Condemned");
+    }
+    for (const RefPtr<CPathedCell>& cell : unlocked)
+        EXPECT_EQ(stateOf(cell.get()), "Condemned");
+    EXPECT_EQ(level->coinsToScale.size(), 3u);
 }
 
 } // namespace
