@@ -1,6 +1,7 @@
 // The cell factory: fills the cell class's factory slot with the function
-// that makes the cell of the class's "type" word ("normal", "energycell";
-// the creature words make no cell yet). The game layer's registration call
+// that makes the cell of the class's "type" word ("normal", "energycell",
+// "pandora", "medusa", "minotaur", "kraken"; the other creature words make
+// no cell yet). The game layer's registration call
 // runs it once at start.
 #pragma once
 
