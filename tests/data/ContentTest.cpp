@@ -124,6 +124,11 @@ std::vector<ImageCase> imageCases() {
     v.push_back({"cells/combohub", 64, 64, Kind::Alpha});
     for (const char* particle : {"chip0", "chip1", "ember0"})
         v.push_back({std::string("particles/") + particle, 16, 16, Kind::Alpha});
+    // The creatures, their looks while they act, and what they leave.
+    for (const char* creature : {"kraken", "krakenswirl", "medusa", "medusaglare", "stoneskin", "stonecell",
+                                 "minotaur", "minotaurrage", "rubble", "pandora", "pandoralid"})
+        v.push_back({std::string("cells/") + creature, 64, 64, Kind::Alpha});
+    v.push_back({"particles/venom0", 16, 16, Kind::Alpha});
     return v;
 }
 
@@ -291,6 +296,16 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/comboconnect3.ogg", 0.2, 1.0},
                                            OggCase{"sounds/comboconnect4.ogg", 0.2, 1.0},
                                            OggCase{"sounds/comboconnect5.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/krakengulp.ogg", 0.1, 1.0},
+                                           OggCase{"sounds/krakenswirl.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/medusaabouttozap.ogg", 0.2, 1.5},
+                                           OggCase{"sounds/medusazap.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/medusazapped.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/stonecrack.ogg", 0.05, 0.5},
+                                           OggCase{"sounds/minotaurabouttocrush.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/minotaurcharge.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/minotaurcrushedme.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/pandoraopen.ogg", 0.3, 1.5},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -412,7 +427,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/data/shell.xml", "config/data/game.xml",
                              "config/screens/test/kitchensink.xml", "config/screens/test/kitchensink_panel.xml",
                              "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml",
-                             "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml"})
+                             "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml",
+                             "effects/krakenchomp.xml", "effects/medusabeam.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

@@ -118,7 +118,7 @@ TEST_P(CellAndHudContent, LoadsWithoutAWarning)
         EXPECT_TRUE(has<CellClass>(cell)) << cell;
     const CellClass* normal = item<CellClass>("normal");
     EXPECT_EQ(std::set<std::string>(normal->layerOrder.begin(), normal->layerOrder.end()),
-              (std::set<std::string>{"face", "path", "glow", "clash", "hover"}));
+              (std::set<std::string>{"face", "path", "glow", "clash", "hover", "stoned"}));
     // The face turns with the cell; the ring shows under the mouse.
     EXPECT_EQ(normal->layers.at("face")->onClick, CellImageLayerDesc::ONCLICK_ROTATE);
     EXPECT_EQ(normal->layers.at("hover")->viewGroups, std::set<std::string>{"mouseover"});
