@@ -39,6 +39,16 @@ protected:
                 paths.push_back(request.pathSpec);
         return paths;
     }
+    // A minotaur at (0, 0) under one crushable cell, its charge armed.
+    CMinotaurCell* armedUnderOneCell()
+    {
+        place(0, 0, "minotaur", "03");
+        place(0, 1, "normal", "03");
+        start();
+        CMinotaurCell* minotaur = minotaurAt(0, 0);
+        minotaur->takeTurn();
+        return minotaur;
+    }
     // A charge from its turn until the minotaur is idle again.
     void charge(CMinotaurCell* minotaur)
     {
@@ -51,11 +61,7 @@ protected:
 
 TEST_F(Minotaur, ArmsOnItsTurnAndChargesASecondLater)
 {
-    place(0, 0, "minotaur", "03");
-    place(0, 1, "normal", "03");
-    start();
-    CMinotaurCell* minotaur = minotaurAt(0, 0);
-    minotaur->takeTurn();
+    CMinotaurCell* minotaur = armedUnderOneCell();
     EXPECT_TRUE(conditionOn(minotaur, "abouttocrush"));
     EXPECT_EQ(played("minotaurabouttocrush"), 1);
     run(0.96f);
@@ -140,22 +146,20 @@ TEST_F(Minotaur, RubbleKeepsAPathOfTwoSidesOrMore)
 // three more steps there before it lands.
 TEST_F(Minotaur, TriesThreeStepsAtTheCentreBeforeItLands)
 {
-    place(0, 0, "minotaur", "03");
-    place(0, 1, "normal", "03");
-    start();
-    CMinotaurCell* minotaur = minotaurAt(0, 0);
-    minotaur->takeTurn();
+    CMinotaurCell* minotaur = armedUnderOneCell();
     int stepsAtCentre = 0;
+    // The charge goes up into (0, 1), where the minotaur lands.
     for (int i = 0; i < 120 && played("land") == 0; ++i) {
         frame(1.0f / 30.0f);
-        CMinotaurCell* now = minotaurAt(0, 1);
-        if (now && stateOf(now) == "Crushing" && now->getPosition() == engine::Vector2<float>(0.0f, 0.0f))
+        if (minotaurAt(0, 1) == minotaur && stateOf(minotaur) == "Crushing" &&
+            minotaur->getPosition() == engine::Vector2<float>(0.0f, 0.0f))
             ++stepsAtCentre;
     }
     EXPECT_EQ(played("land"), 1);
     // Two failed steps keep the charge going; the third ends it.
     EXPECT_EQ(stepsAtCentre, 2);
-    EXPECT_EQ(stateOf(minotaurAt(0, 1)), "Idle");
+    EXPECT_EQ(minotaurAt(0, 1), minotaur);
+    EXPECT_EQ(stateOf(minotaur), "Idle");
 }
 
 // The charge runs through an empty pot, leaving rubble with the default
