@@ -73,7 +73,8 @@ TEST_P(SharedBox, BoxesOfOneClassShareOnePoolNamedForTheirColourReward)
 
 INSTANTIATE_TEST_SUITE_P(Colours, SharedBox,
                          ::testing::Values(std::make_pair("gold", "pandora_pandoraboxgold"),
-                                           std::make_pair("silver", "pandora_pandorabox")));
+                                           std::make_pair("silver", "pandora_pandorabox")),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(Pandora, ABoxWithoutAPoolOpensEmptyAndGivesNothing)
 {
