@@ -131,6 +131,11 @@ std::vector<ImageCase> imageCases() {
         v.push_back({std::string("cells/") + creature, 64, 64, Kind::Alpha});
     for (const char* particle : {"acid0", "fizz0", "ice0", "ice1"})
         v.push_back({std::string("particles/") + particle, 16, 16, Kind::Alpha});
+    // The creatures, their looks while they act, and what they leave.
+    for (const char* creature : {"kraken", "krakenswirl", "medusa", "medusaglare", "stoneskin", "stonecell",
+                                 "minotaur", "minotaurrage", "rubble", "pandora", "pandoralid"})
+        v.push_back({std::string("cells/") + creature, 64, 64, Kind::Alpha});
+    v.push_back({"particles/venom0", 16, 16, Kind::Alpha});
     return v;
 }
 
@@ -317,6 +322,16 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/spinnerreward.ogg", 0.2, 1.0},
                                            OggCase{"sounds/acidglobreward.ogg", 0.2, 1.0},
                                            OggCase{"sounds/starglobreward.ogg", 0.2, 1.5},
+                                           OggCase{"sounds/krakengulp.ogg", 0.1, 1.0},
+                                           OggCase{"sounds/krakenswirl.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/medusaabouttozap.ogg", 0.2, 1.5},
+                                           OggCase{"sounds/medusazap.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/medusazapped.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/stonecrack.ogg", 0.05, 0.5},
+                                           OggCase{"sounds/minotaurabouttocrush.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/minotaurcharge.ogg", 0.3, 1.5},
+                                           OggCase{"sounds/minotaurcrushedme.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/pandoraopen.ogg", 0.3, 1.5},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -440,7 +455,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml",
                              "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml",
                              "effects/sparkletrail.xml", "effects/bonusburst.xml",
-                             "effects/acidspray.xml", "effects/icedebris.xml"})
+                             "effects/acidspray.xml", "effects/icedebris.xml",
+                             "effects/krakenchomp.xml", "effects/medusabeam.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

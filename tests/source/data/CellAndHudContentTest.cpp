@@ -121,7 +121,7 @@ TEST_P(CellAndHudContent, LoadsWithoutAWarning)
     const CellClass* normal = item<CellClass>("normal");
     EXPECT_EQ(std::set<std::string>(normal->layerOrder.begin(), normal->layerOrder.end()),
               (std::set<std::string>{"face", "path", "glow", "clash", "hover", "previewglow", "crossedglow",
-                                     "sparkle", "reward"}));
+                                     "sparkle", "reward", "stoned"}));
     // The sparkle travels and the reward shows in layers of their own.
     EXPECT_TRUE(normal->layers.at("sparkle")->container);
     EXPECT_TRUE(normal->layers.at("reward")->container);

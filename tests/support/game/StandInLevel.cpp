@@ -290,9 +290,21 @@ IUnlockProcessor* StandInLevel::getCellUnlockProcessor(IGameCell* cell)
     return it != unlockProcessors.end() ? it->second.get() : nullptr;
 }
 
-int StandInLevel::pickRandomPots(int, std::vector<IPot*>&, PotPredicate, void*)
+int StandInLevel::pickRandomPots(int count, std::vector<IPot*>& out, PotPredicate predicate, void* argument)
 {
-    return 0;
+    if (!board_)
+        return 0;
+    std::vector<IPot*> passing;
+    for (Gameboard::PotIterator it = board_->potsBegin(); !it.atEnd(); ++it)
+        if (IPot* pot = *it; pot && (!predicate || predicate(pot, argument)))
+            passing.push_back(pot);
+    int picked = 0;
+    for (; picked < count && !passing.empty(); ++picked) {
+        const std::size_t at = static_cast<std::size_t>(engine::rand()) % passing.size();
+        out.push_back(passing[at]);
+        passing.erase(passing.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return picked;
 }
 
 void StandInLevel::registerSpawnPot(IPot* pot)

@@ -19,7 +19,7 @@ void CGlobCell::takeTurn()
 
 void CGlobCell::click(bool rightButton)
 {
-    if (isDebugTrigger(rightButton))
+    if (isCreatureDebugClick(rightButton))
         takeTurn();
     else
         CNormalCell::click(rightButton);

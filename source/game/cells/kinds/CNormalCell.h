@@ -8,6 +8,12 @@
 #include "source/game/board/IDynamicPathHost.h"
 #include "source/game/board/cell/CPathedCell.h"
 
+#include <string>
+
+namespace engine {
+class Container;
+}
+
 class CNormalCell : public CPathedCell, public IDynamicPathHost {
 public:
     explicit CNormalCell(CellClass* cellClass);
@@ -27,9 +33,12 @@ protected:
     bool passSpawnSickness();
     // The creature acts on the next turn.
     void clearSpawnSickness() { spawnSicknessTurns_ = 0; }
-    // A left click with Control held while debug actions are allowed: the
-    // creatures take it as a trigger instead of a click.
-    static bool isDebugTrigger(bool rightButton);
+    // A left click with Control held while debug actions are allowed: it
+    // triggers a creature instead of reaching the cell.
+    static bool isCreatureDebugClick(bool rightButton);
+    // The game scene's layer of that name (the creatures' "underfx"), null
+    // without a scene.
+    static engine::Container* sceneLayer(const std::string& name);
 
     int spawnSicknessTurns_;
 };

@@ -82,7 +82,7 @@ void CSirenCell::update(float seconds)
 void CSirenCell::click(bool rightButton)
 {
     // The debug trigger has nothing to set off.
-    if (isDebugTrigger(rightButton))
+    if (isCreatureDebugClick(rightButton))
         onLevelBroadcast();
     else
         CNormalCell::click(rightButton);

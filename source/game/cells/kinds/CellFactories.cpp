@@ -4,19 +4,19 @@
 #include "source/data/CellClass.h"
 #include "source/data/FactorySlot.h"
 #include "source/game/cells/kinds/CEnergyCell.h"
+#include "source/game/cells/kinds/CKrakenCell.h"
+#include "source/game/cells/kinds/CMedusaCell.h"
+#include "source/game/cells/kinds/CMinotaurCell.h"
 #include "source/game/cells/kinds/CNormalCell.h"
 #include "source/game/cells/kinds/CAcidGlobCell.h"
 #include "source/game/cells/kinds/CSirenCell.h"
 #include "source/game/cells/kinds/CSpinnerCell.h"
 #include "source/game/cells/kinds/CStarGlobCell.h"
+#include "source/game/cells/kinds/CPandoraCell.h"
 
 #include <string>
 
 namespace {
-
-// The creature kinds' words: known, but no kind answers them yet.
-const char* const kCreatureWords[] = {"pandora", "medusa", "minotaur", "kraken",
-                                      "spinner", "siren",  "acidglob", "starglob"};
 
 // The cell of the class's kind; the "type" word is matched exactly.
 AbstractClassInstance* makeCell(CellClass* cellClass, void*)
@@ -34,9 +34,14 @@ AbstractClassInstance* makeCell(CellClass* cellClass, void*)
         return new CAcidGlobCell(cellClass);
     if (type == "starglob")
         return new CStarGlobCell(cellClass);
-    for (const char* word : kCreatureWords)
-        if (type == word)
-            return nullptr;
+    if (type == "pandora")
+        return new CPandoraCell(cellClass);
+    if (type == "medusa")
+        return new CMedusaCell(cellClass);
+    if (type == "minotaur")
+        return new CMinotaurCell(cellClass);
+    if (type == "kraken")
+        return new CKrakenCell(cellClass);
     // Without a word of its own the pot that wanted the cell stays empty:
     // say which class asked for what.
     if (engine::Engine* engine = engine::getEngine())

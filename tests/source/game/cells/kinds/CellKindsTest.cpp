@@ -12,11 +12,15 @@
 #include "source/game/board/IEnergyCell.h"
 #include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/kinds/CEnergyCell.h"
+#include "source/game/cells/kinds/CKrakenCell.h"
+#include "source/game/cells/kinds/CMedusaCell.h"
+#include "source/game/cells/kinds/CMinotaurCell.h"
 #include "source/game/cells/kinds/CNormalCell.h"
 #include "source/game/cells/kinds/CAcidGlobCell.h"
 #include "source/game/cells/kinds/CSirenCell.h"
 #include "source/game/cells/kinds/CSpinnerCell.h"
 #include "source/game/cells/kinds/CStarGlobCell.h"
+#include "source/game/cells/kinds/CPandoraCell.h"
 #include "tests/support/game/KindsBoard.h"
 #include "tests/support/game/SequenceItems.h"
 #include "tests/support/game/StubCellReward.h"
@@ -39,15 +43,24 @@ TEST_F(Factory, TheTypeWordPicksTheKindExactlyAndAStrangeWordIsLogged)
         const char* type;
         const char* kind;  // "" for no cell
         bool warned;
-    } rows[] = {{"normal", "normal", false}, {"energycell", "energy", false}, {"Normal", "", true},
-                {"normal ", "", true},       {"kraken", "", false},           {"starglob", "starglob", false},
-                {"acidglob", "acidglob", false}, {"siren", "siren", false},   {"spinner", "spinner", false}};
+    } rows[] = {{"normal", "normal", false},       {"energycell", "energy", false}, {"Normal", "", true},
+                {"normal ", "", true},             {"kraken", "kraken", false},     {"medusa", "medusa", false},
+                {"minotaur", "minotaur", false},   {"pandora", "pandora", false},   {"starglob", "starglob", false},
+                {"acidglob", "acidglob", false},   {"siren", "siren", false},       {"spinner", "spinner", false}};
     for (const auto& row : rows) {
         const std::string name = std::string("k_") + row.type;
         addCellClass(name, row.type);
         RefPtr<AbstractClassInstance> made = findDataItemAs<CellClass>(name)->createInstance();
         std::string got;
-        if (dynamic_cast<CNormalCell*>(made.get()))
+        if (dynamic_cast<CKrakenCell*>(made.get()))
+            got = "kraken";
+        else if (dynamic_cast<CMedusaCell*>(made.get()))
+            got = "medusa";
+        else if (dynamic_cast<CMinotaurCell*>(made.get()))
+            got = "minotaur";
+        else if (dynamic_cast<CPandoraCell*>(made.get()))
+            got = "pandora";
+        else if (dynamic_cast<CNormalCell*>(made.get()))
             got = "normal";
         else if (dynamic_cast<CEnergyCell*>(made.get()))
             got = "energy";
