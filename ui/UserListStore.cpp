@@ -193,6 +193,11 @@ bool UserListStore::addUser(UserInfo* user)
     return true;
 }
 
+bool UserListStore::addUser(const std::string& name)
+{
+    return addUser(new UserInfo(name));
+}
+
 bool UserListStore::removeUser(int index)
 {
     if (!usersKey_ || index < 0 || index >= getUserCount())

@@ -42,6 +42,8 @@ public:
     // for a refused name (isValidName), a name equal to a player's in the
     // name order, a store that is not open, or a failed write.
     bool addUser(UserInfo* user);
+    // addUser of a new player of that name without further values.
+    bool addUser(const std::string& name);
     // Deletes the player's key and takes the player out. False for an index
     // out of range or a failed deletion (nothing changes).
     bool removeUser(int index);

@@ -49,7 +49,7 @@ protected:
         screen->setup();
         return screen;
     }
-    static bool add(const std::string& name) { return store().addUser(new UserInfo(name)); }
+    static bool add(const std::string& name) { return store().addUser(name); }
 
     // A button on: input and its own look; off: no input, dimmed.
     static void expectButton(GenericUserSelectScreen& screen, const char* name, bool on)
