@@ -71,7 +71,6 @@ public:
 private:
     UserListStore() = default;
 
-    void load();
     // The place of a new name in the list, or -1 when the name is taken.
     int insertionIndex(const std::string& name) const;
     void changeCurrent(int index);
