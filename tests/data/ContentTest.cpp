@@ -94,6 +94,7 @@ std::vector<ImageCase> imageCases() {
         {"icon203", 64, 64, Kind::Alpha},             {"ui/editfield", 240, 36, Kind::Alpha},
         {"ui/caret", 6, 24, Kind::Alpha},
     };
+    v.push_back({"ui/listwell", 240, 200, Kind::Alpha});
     for (const char* look : {"off", "off_over", "on", "on_over"})
         v.push_back({std::string("ui/checkbox_") + look, 32, 32, Kind::Alpha});
     for (const char* icon : {"close", "left", "right"})
@@ -456,7 +457,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml",
                              "effects/sparkletrail.xml", "effects/bonusburst.xml",
                              "effects/acidspray.xml", "effects/icedebris.xml",
-                             "effects/krakenchomp.xml", "effects/medusabeam.xml"})
+                             "effects/krakenchomp.xml", "effects/medusabeam.xml",
+                             "config/screens/users/select.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 
