@@ -82,7 +82,7 @@ public:
     void armFrenzyRewards();
 
     // --- IGameLevel ------------------------------------------------------------------------
-    GenericScreen* getLevelScreen() override { return nullptr; }
+    GenericScreen* getLevelScreen() override { return levelScreen; }
     // The frame of a level in play: the board settles, the meter runs.
     void update(float dt) override;
     void onMouseDown(const engine::Vector2<int>&, int) override {}
@@ -199,6 +199,7 @@ public:
     void setPotTooltipDone(bool done, IPot* pot) override { potTooltipsDone.push_back({done, pot}); }
 
     // --- settable answers ---------------------------------------------------------------------
+    GenericScreen* levelScreen = nullptr;  // the level's layout; not counted
     bool clickFrenzy = false;
     bool spawningAllowed = true;
     // While false spawnCell records the request and makes no cell.
