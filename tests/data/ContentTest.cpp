@@ -93,6 +93,7 @@ std::vector<ImageCase> imageCases() {
         {"particles/flare1", 24, 24, Kind::Alpha},    {"items/sheen", 32, 32, Kind::Overlay},
         {"icon203", 64, 64, Kind::Alpha},             {"ui/editfield", 240, 36, Kind::Alpha},
         {"ui/caret", 6, 24, Kind::Alpha},
+        {"ui/scoretablet", 440, 520, Kind::Alpha},    {"ui/rowhilight", 376, 28, Kind::Alpha},
     };
     for (const char* look : {"off", "off_over", "on", "on_over"})
         v.push_back({std::string("ui/checkbox_") + look, 32, 32, Kind::Alpha});
@@ -412,7 +413,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/data/shell.xml", "config/data/game.xml",
                              "config/screens/test/kitchensink.xml", "config/screens/test/kitchensink_panel.xml",
                              "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml",
-                             "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml"})
+                             "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml",
+                             "config/screens/highscores.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 
