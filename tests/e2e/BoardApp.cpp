@@ -22,11 +22,8 @@
 #include "source/data/CellClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/GameboardClass.h"
-#include "source/data/ILoadingThread.h"
-#include "source/data/IVornhelmDataSet.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/PathLengthMeterClass.h"
-#include "source/data/VornhelmLoader.h"
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IHostPot.h"
@@ -147,29 +144,6 @@ private:
         root_ = nullptr;
         gameTheme_ = nullptr;
         bootstrap_.reset();
-    }
-
-    // Loads the named dataset list above the stack's top and pushes it.
-    bool loadAndPush(const std::string& name)
-    {
-        getDataSetStack();  // the root set first
-        RefPtr<ILoadingThread> loader = createDataSetLoader(name);
-        if (!loader)
-            return false;
-        loader->start(VornhelmLoader::kPriorityNormal);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!loader->isDone() && loader->errorText().empty() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (!loader->isDone()) {
-            engine_->log("the dataset list %s did not load: %s\n", name.c_str(), loader->errorText().c_str());
-            return false;
-        }
-        IVornhelmDataSet* set = loader->takeDataSet();
-        if (!set)
-            return false;
-        set->push();
-        gameTheme_ = set->getTheme();
-        return true;
     }
 
     // The column scene's energy cells "eup" and "edown": the game's gold
@@ -322,7 +296,6 @@ private:
 
     // The dataset stack, from the root set that the first use bootstraps.
     std::optional<testsupport::ScopedRootBootstrap> bootstrap_;
-    Theme* gameTheme_ = nullptr;  // the top dataset's
     RefPtr<engine::Container> root_;
     RefPtr<engine::Container> boardRoot_;
     RefPtr<testsupport::StandInLevel> level_;

@@ -4,8 +4,15 @@
 #include "engine/Random.h"
 #include "engine/WindowConfig.h"
 #include "simplesound/SimpleSoundDX.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSetStack.h"
+#include "source/data/ILoadingThread.h"
+#include "source/data/IVornhelmDataSet.h"
+#include "source/data/VornhelmLoader.h"
 #include "tests/platform/GraphicsLibraries.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 HeldApplication::HeldApplication(std::string title, uint32_t seed, bool logging)
@@ -74,5 +81,27 @@ bool HeldApplication::goesOn()
         engine_->quit(3);
         return false;
     }
+    return true;
+}
+
+bool HeldApplication::loadAndPush(const std::string& name)
+{
+    getDataSetStack();  // the root set first
+    RefPtr<ILoadingThread> loader = createDataSetLoader(name);
+    if (!loader)
+        return false;
+    loader->start(VornhelmLoader::kPriorityNormal);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loader->isDone() && loader->errorText().empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!loader->isDone()) {
+        engine_->log("the dataset list %s did not load: %s\n", name.c_str(), loader->errorText().c_str());
+        return false;
+    }
+    IVornhelmDataSet* set = loader->takeDataSet();
+    if (!set)
+        return false;
+    set->push();
+    gameTheme_ = set->getTheme();
     return true;
 }

@@ -69,10 +69,15 @@ protected:
     // Whether time takes a step this frame: the program goes on, no hold
     // lasts, and of the show's holdCount holds some are still to come.
     bool takesStep(int holdCount) { return goesOn() && files_.letGo() && files_.current() < holdCount; }
+    // Loads the named dataset list of the game's data above the stack's top
+    // on a loader thread, waiting for it (a minute at most), and pushes it;
+    // its theme becomes gameTheme_. False, logged, when it does not load.
+    bool loadAndPush(const std::string& name);
 
     engine::Engine* engine_ = nullptr;
     HoldFiles files_;
     RefPtr<Theme> theme_;
+    Theme* gameTheme_ = nullptr;  // the top dataset's, once loaded
 
 private:
     void handleUpdate(engine::UpdateContext* context) { onUpdate(context); }
