@@ -56,15 +56,6 @@ public:
     BoardApp() : HeldApplication("Board", kSeed, true) {}
 
     // --- IVornhelmApp ---------------------------------------------------------------
-    // The game's theme once its data is loaded (its parents reach the root
-    // set's theme).
-    Theme* getTheme() override { return gameTheme_ ? gameTheme_ : theme_.get(); }
-    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
-    {
-        if (Theme* theme = getTheme())
-            theme->playSound(name, volume, pitch);
-        return nullptr;
-    }
     MouseCursorMgr* getMouseCursorMgr() override { return cursors_.get(); }
 
 private:

@@ -66,8 +66,8 @@ void HeldApplication::shutdown()
 
 simplesound::SoundHandle* HeldApplication::playSound(const std::string& name, float volume, float pitch)
 {
-    if (theme_)
-        theme_->playSound(name, volume, pitch);
+    if (Theme* theme = getTheme())
+        theme->playSound(name, volume, pitch);
     return nullptr;
 }
 

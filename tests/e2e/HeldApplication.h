@@ -44,7 +44,9 @@ public:
     void shutdown() override;
 
     // --- IVornhelmApp ---------------------------------------------------------------
-    Theme* getTheme() override { return theme_.get(); }
+    // The game's theme once its data is loaded (its parents reach the root
+    // set's theme), the starter theme before.
+    Theme* getTheme() override { return gameTheme_ ? gameTheme_ : theme_.get(); }
     VornhelmScene* getScene() override { return nullptr; }
     void suppressThrottle(bool) override {}
     const std::string& getCompanyName() override { return company_; }

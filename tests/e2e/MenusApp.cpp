@@ -39,7 +39,6 @@ public:
     MenusApp() : HeldApplication("Menus", kSeed, true) {}
 
     // --- IVornhelmApp ---------------------------------------------------------------
-    Theme* getTheme() override { return gameTheme_ ? gameTheme_ : theme_.get(); }
     VornhelmScene* getScene() override { return scene_.get(); }
     bool pushScreen(GenericScreen* screen, bool sky, bool popup, bool newLayer) override
     {
@@ -47,12 +46,6 @@ public:
         return stack && stack->push(screen, false, popup, newLayer);
     }
     void requestPopScreen(GenericScreen* screen) override { pendingPops_.insert(screen); }
-    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
-    {
-        if (Theme* theme = getTheme())
-            theme->playSound(name, volume, pitch);
-        return nullptr;
-    }
 
 private:
     void buildContent() override
