@@ -95,6 +95,7 @@ std::vector<ImageCase> imageCases() {
         {"ui/caret", 6, 24, Kind::Alpha},
         {"ui/scoretablet", 440, 520, Kind::Alpha},    {"ui/rowhilight", 376, 28, Kind::Alpha},
     };
+    v.push_back({"ui/listwell", 240, 200, Kind::Alpha});
     for (const char* look : {"off", "off_over", "on", "on_over"})
         v.push_back({std::string("ui/checkbox_") + look, 32, 32, Kind::Alpha});
     for (const char* icon : {"close", "left", "right"})
@@ -414,7 +415,7 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/screens/test/kitchensink.xml", "config/screens/test/kitchensink_panel.xml",
                              "config/screens/test/kitchensink_keys.xml", "effects/glimmer.xml",
                              "effects/cellpop.xml", "effects/clashsparks.xml", "effects/endpointburst.xml",
-                             "config/screens/highscores.xml"})
+                             "config/screens/highscores.xml", "config/screens/users/select.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

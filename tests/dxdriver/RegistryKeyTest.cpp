@@ -1,3 +1,4 @@
+#include "engine/PersistTransaction.h"
 #include "tests/dxdriver/RegistryTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -516,6 +517,47 @@ TEST_F(RegistryTest, FirstOpensOfANewStoreOnSeveralThreadsAllSucceed)
         EXPECT_EQ(opened.load(), 4) << "round " << round;
         dxdriver::RegistryStore::closeAll();
     }
+}
+
+// Scoped transactions: a nested one on any key of the same store is a
+// savepoint, so an inner rollback keeps the outer writes and an outer
+// rollback takes back what an inner one committed.
+TEST_F(RegistryTest, NestedTransactionsOnKeysOfOneStoreAreSavepoints)
+{
+    KeyRef key = root();
+    ASSERT_TRUE(key->setInt("kept", 1));
+    {
+        engine::PersistTransaction outer(key.get());
+        ASSERT_TRUE(outer.started());
+        ASSERT_TRUE(key->setInt("outer", 2));
+        KeyRef points = child(key.get(), "points");
+        {
+            engine::PersistTransaction inner(points.get());
+            ASSERT_TRUE(inner.started());
+            ASSERT_TRUE(points->setInt("dropped", 3));
+        }
+        {
+            engine::PersistTransaction inner(points.get());
+            ASSERT_TRUE(points->setInt("released", 4));
+            ASSERT_TRUE(inner.commit());
+        }
+        EXPECT_EQ(valueNames(points.get()), Names{"released"});
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(valueNames(key.get()), (Names{"kept", "outer"}));
+    EXPECT_EQ(valueNames(child(key.get(), "points").get()), Names{"released"});
+
+    {
+        engine::PersistTransaction outer(key.get());
+        ASSERT_TRUE(key->deleteChild("points", true));
+        KeyRef fresh = child(key.get(), "fresh");
+        engine::PersistTransaction inner(fresh.get());
+        ASSERT_TRUE(inner.started()) << "beginning makes the key";
+        ASSERT_TRUE(inner.commit());
+        EXPECT_EQ(childNames(key.get()), Names{"fresh"});
+    }
+    EXPECT_EQ(childNames(key.get()), Names{"points"}) << "the outer rollback undoes the inner commit";
+    EXPECT_EQ(valueNames(child(key.get(), "points").get()), Names{"released"});
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "dxdriver/RegistryStore.h"
 #include "tests/support/TempDir.h"
 
+#include <sqlite3.h>
+
 #include <string>
 
 namespace testsupport {
@@ -34,8 +36,26 @@ public:
     // Closes the databases as a new run would find them.
     static void reopen() { dxdriver::RegistryStore::closeAll(); }
 
+    // From now on every write of a value of that name fails in the store (a
+    // trigger in the database aborts it), as a full disk or a broken file
+    // would fail it. False when the database cannot take the trigger.
+    bool failWritesOfValue(const std::string& valueName)
+    {
+        sqlite3* db = nullptr;
+        bool ok = sqlite3_open(dir_.file("user.sqlite").c_str(), &db) == SQLITE_OK;
+        char* quoted = sqlite3_mprintf("%Q", valueName.c_str());
+        const std::string sql = "CREATE TRIGGER IF NOT EXISTS \"fail " + std::to_string(++triggers_) +
+                                "\" BEFORE INSERT ON \"values\" WHEN NEW.name = " + quoted +
+                                " COLLATE NOCASE BEGIN SELECT RAISE(ABORT, 'injected failure'); END;";
+        sqlite3_free(quoted);
+        ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+        return ok;
+    }
+
 private:
     TempDir dir_;
+    int triggers_ = 0;
 };
 
 } // namespace testsupport
