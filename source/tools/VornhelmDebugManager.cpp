@@ -1,9 +1,19 @@
 #include "source/tools/VornhelmDebugManager.h"
 
 #include "engine/CmdLineParser.h"
+#include "engine/Container.h"
 #include "engine/Engine.h"
 #include "engine/RefPtr.h"
+#include "engine/Scene.h"
+#include "source/data/VornhelmDebugManagerClass.h"
+#include "source/game/IVornhelmApp.h"
+#include "source/tools/VornhelmScene.h"
+#include "ui/DebugHud.h"
+#include "ui/ScreenLayout.h"
+#include "ui/TextItem.h"
+#include "ui/TimingGraph.h"
 
+#include <cctype>
 #include <cstdarg>
 
 namespace {
@@ -15,14 +25,137 @@ VornhelmDebugManager* g_manager = nullptr;  // counted
 VornhelmDebugManager::VornhelmDebugManager(VornhelmDebugManagerClass* dataClass)
     : VornhelmClassInstance<VornhelmDebugManagerClass>(dataClass)
 {
+    if (engine::Engine* e = engine::getEngine()) {
+        e->keyDownSignal.connect(this, &VornhelmDebugManager::onKeyDown);
+        e->keyUpSignal.connect(this, &VornhelmDebugManager::onKeyUp);
+        e->updateSignal.connect(this, &VornhelmDebugManager::update);
+    }
+
+    engine::Container* own = item();
+    hud_ = new DebugHud(kFontFile);
+    own->addChild(hud_.get());
+
+    IVornhelmApp* app = getVornhelmApp();
+    treeStatsScreen_ = new ScreenLayout(kTreeStatsLayout, app ? app->getTheme() : nullptr);
+    own->addChild(treeStatsScreen_.get());
+    treeStatsScreen_->setVisible(false);
+    own->setVisible(false);
+
+    // A layer the scene lacks is a fatal data error of the scene.
+    if (dataClass && !dataClass->sceneLayer.empty())
+        if (VornhelmScene* scene = app ? app->getScene() : nullptr)
+            if (auto* layer = dynamic_cast<engine::Container*>(scene->getLayer(dataClass->sceneLayer)))
+                layer->addChild(own);
+
+    timingGraph_ = new TimingGraph;
+    own->addChild(timingGraph_.get());
+    timingGraph_->setPosition(0.0f, 200.0f);
+    timingGraph_->setVisible(false);
+
+    // Last, so that a construction that fails leaves the previous manager.
     assignCounted(g_manager, this);
 }
 
 VornhelmDebugManager::~VornhelmDebugManager()
 {
+    disconnectAll();
+    inputStackText_ = nullptr;
+    timingGraph_ = nullptr;
+    treeStatsScreen_ = nullptr;
+    hud_ = nullptr;
     // Only a manager that was never counted can go while the pointer names it.
     if (g_manager == this)
         g_manager = nullptr;
+}
+
+engine::Container* VornhelmDebugManager::item() const
+{
+    return static_cast<engine::Container*>(sceneItem_.get());
+}
+
+void VornhelmDebugManager::onKeyDown(int key)
+{
+    engine::Engine* e = engine::getEngine();
+    if (key == kKeyControl)
+        ctrlDown = true;
+    else if (key == kKeyShift)
+        shiftDown = true;
+
+    if (key == kKeyI && ctrlDown && !shiftDown && !inputStackText_) {
+        inputStackText_ = new TextItem;
+        inputStackText_->setFontByName(kFontFile);
+        inputStackText_->setXAlign(2);
+        inputStackText_->setYAlign(0);
+        inputStackText_->setPosition(798.0f, 20.0f);
+        item()->addChild(inputStackText_.get());
+    }
+
+    if (key == kKeyF1 && ctrlDown && debugActionsAllowed) {
+        if (hud_) {
+            hud_->cycleMode();
+            statsOn = hud_->getMode() != DebugHud::MODE_OFF ||
+                      !(timingGraph_->getMaskFlags() & engine::Component::FLAG_VISIBLE);
+        } else {
+            statsOn = !statsOn;
+        }
+    }
+
+    if (e)
+        e->setDebugDraw(statsOn);
+
+    if (ctrlDown && shiftDown && key != kKeyControl && key != kKeyShift)
+        matchAccessCode(key);
+}
+
+void VornhelmDebugManager::onKeyUp(int key)
+{
+    if (key == kKeyControl)
+        ctrlDown = false;
+    else if (key == kKeyShift)
+        shiftDown = false;
+}
+
+void VornhelmDebugManager::matchAccessCode(int key)
+{
+    // Key codes read as characters: the letter keys carry the upper-case
+    // letter; a few other keys (F1 is 'p') read as lower-case letters.
+    const int typed = key >= 0 && key <= 255 ? std::tolower(key) : -1;
+    if (codePosition_ >= accessCode_.size() ||
+        typed != std::tolower(static_cast<unsigned char>(accessCode_[codePosition_]))) {
+        codePosition_ = 0;
+        return;
+    }
+    if (++codePosition_ < accessCode_.size())
+        return;
+    codePosition_ = 0;
+    toggleDebugActions();
+}
+
+void VornhelmDebugManager::toggleDebugActions()
+{
+    const bool allowed = !debugActionsAllowed;
+    if (!allowed)
+        log("Debug actions off\n");
+    setDebugActionsAllowed(allowed);
+    if (allowed)
+        log("Debug actions on\n");
+    IVornhelmApp* app = getVornhelmApp();
+    if (!app)
+        return;
+    if (allowed) {
+        app->playSound("levelcomplete", 1.0f, 1.0f);
+        app->spawnEffectAt("bonusFx", engine::Vector2<float>(400.0f, 300.0f));
+    } else {
+        app->playSound("acideat", 1.0f, 1.0f);
+    }
+}
+
+void VornhelmDebugManager::update(engine::UpdateContext*)
+{
+    if (inputStackText_)
+        if (engine::Scene* scene = engine::getScene())
+            inputStackText_->setString(scene->getInputStackText());
+    setVisible(statsOn);
 }
 
 void VornhelmDebugManager::setDebugActionsAllowed(bool allowed)

@@ -293,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/comboconnect3.ogg", 0.2, 1.0},
                                            OggCase{"sounds/comboconnect4.ogg", 0.2, 1.0},
                                            OggCase{"sounds/comboconnect5.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/acideat.ogg", 0.3, 2.0},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -347,23 +348,26 @@ TEST(ContentMusic, WavIsPcm16WithAudibleData) {
 // and wide enough for its glyphs.
 class FontFile : public ::testing::TestWithParam<const char*> {};
 
+// The parameter is the font's path in the data folder, without extension.
 TEST_P(FontFile, DescriptionNamesItsImageAndItsGlyphs) {
     const std::string name = GetParam();
-    std::vector<uint8_t> bytes = readFile(kData / "fonts" / (name + ".xml"));
+    std::vector<uint8_t> bytes = readFile(kData / (name + ".xml"));
     const std::string xml(bytes.begin(), bytes.end());
     ASSERT_FALSE(xml.empty());
-    EXPECT_NE(xml.find("image=\"fonts/" + name + ".png\""), std::string::npos);
+    EXPECT_NE(xml.find("image=\"" + name + ".png\""), std::string::npos);
     size_t glyphs = 0;
     for (size_t at = xml.find("<glyph"); at != std::string::npos; at = xml.find("<glyph", at + 1)) ++glyphs;
     EXPECT_GE(glyphs, 94u) << "printable ASCII at least";
-    Png png = decodePng(kData / "fonts" / (name + ".png"));
+    Png png = decodePng(kData / (name + ".png"));
     ASSERT_TRUE(png.ok) << png.error;
     EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_RGB_ALPHA);
     EXPECT_GE(png.width, 64u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Content, FontFile, ::testing::Values("title", "ui", "small", "number"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Content, FontFile,
+                         ::testing::Values("fonts/title", "fonts/ui", "fonts/small", "fonts/number",
+                                           "res/fonts/debug"),
+                         [](const auto& info) { return caseName(info.param); });
 
 TEST(ContentAnimations, RuneClipHasItsVideoSequencesAndAlphaImages) {
     const fs::path dir = kData / "anims" / "rune";

@@ -5,10 +5,20 @@
 #include "source/game/cells/rewards/RewardFactories.h"
 #include "ui/ScreenFactories.h"
 
+#include "source/data/FactorySlot.h"
+#include "source/data/VornhelmDebugManagerClass.h"
+#include "source/tools/VornhelmDebugManager.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
     registerCellFactories();
     registerRewardFactories();
     registerScreenFactories();
+
+    // The debug manager lives in source/tools, which the screens do not link.
+    FactorySlot<VornhelmDebugManagerClass>::fill(
+        [](VornhelmDebugManagerClass* managerClass, void*) -> AbstractClassInstance* {
+            return new VornhelmDebugManager(managerClass);
+        });
 }
