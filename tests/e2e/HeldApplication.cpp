@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "resources/ParticleSystem.h"
 #include "engine/WindowConfig.h"
 #include "simplesound/SimpleSoundDX.h"
 #include "source/data/DataAccess.h"
@@ -9,6 +10,7 @@
 #include "source/data/ILoadingThread.h"
 #include "source/data/IVornhelmDataSet.h"
 #include "source/data/VornhelmLoader.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/platform/GraphicsLibraries.h"
 
 #include <chrono>
@@ -69,6 +71,30 @@ simplesound::SoundHandle* HeldApplication::playSound(const std::string& name, fl
     if (Theme* theme = getTheme())
         theme->playSound(name, volume, pitch);
     return nullptr;
+}
+
+ParticleSystem* HeldApplication::spawnEffect(const std::string& name, engine::Container* layer)
+{
+    VornhelmScene* scene = getScene();
+    Theme* theme = getTheme();
+    if (!layer && scene)
+        layer = dynamic_cast<engine::Container*>(scene->getLayer("fx"));
+    RefPtr<ParticleSystem> effect = layer && theme ? theme->getParticleSystem(name) : nullptr;
+    if (!effect)
+        return nullptr;
+    layer->addChild(effect.get());
+    effect->setPosition(0.0f, 0.0f);
+    effect->setScale(1.0f);
+    effect->setAlpha(1.0f);
+    effect->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
+    effect->start();
+    return effect.get();
+}
+
+void HeldApplication::spawnEffectAt(const std::string& name, const engine::Vector2<float>& position)
+{
+    if (ParticleSystem* effect = name.empty() ? nullptr : spawnEffect(name, nullptr))
+        effect->setPosition(position);
 }
 
 bool HeldApplication::goesOn()

@@ -53,8 +53,10 @@ public:
     const std::string& getProductName() override { return product_; }
     bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
     void requestPopScreen(GenericScreen*) override {}
-    ParticleSystem* spawnEffect(const std::string&, engine::Container*) override { return nullptr; }
-    void spawnEffectAt(const std::string&, const engine::Vector2<float>&) override {}
+    // The theme's effect started in the layer (the scene's "fx" for null),
+    // deleting itself once finished; null without a scene or such an effect.
+    ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override;
+    void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override;
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
     MessageMap& getMessageMap() override { return messages_; }
     MouseCursorMgr* getMouseCursorMgr() override { return nullptr; }

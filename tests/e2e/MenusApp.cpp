@@ -1,30 +1,40 @@
 // A program on the engine's real entry with the game's data ("baseset", then
 // "main") and a small application of its own: the game scene of the data
-// class "main" with the land and sky menu stacks, a menu (the kitchen-sink
-// layout) faded in on the land stack, and the timed and untimed high-score
-// tables restored from the user's store under the application's persist
-// root. On request it adds a score and opens the timed table as a pop-up over
-// the menu (MenusScript.h has the places, log lines and hand-shake). It runs
-// in the data folder; pictures and hand-shakes go to the folder named by
-// VH_E2E_OUT, the store to the user folder of VH_HOME.
+// class "main" with the land and sky menu stacks, an under-menu (the
+// kitchen-sink layout) and over it the player choice faded in on the land
+// stack, the user list, the timed and untimed high-score tables restored from
+// the user's store under the application's persist root, and the debug
+// manager of the data class "std". "new" adds players from a fixed list, a
+// click on a row chooses one; on request it adds a score and opens the timed
+// table as a pop-up (MenusScript.h has the places, log lines and
+// hand-shake). It runs in the data folder; pictures and hand-shakes go to the
+// folder named by VH_E2E_OUT, the store to the user folder of VH_HOME.
 #include "dxdriver/CreateApplication.h"
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
 #include "engine/PersistKey.h"
 #include "engine/UpdateContext.h"
+#include "engine/ListBox.h"
 #include "source/data/DataAccess.h"
 #include "source/data/PersistRootMap.h"
 #include "source/data/RestorePersisted.h"
+#include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/game/factories/GameFactories.h"
+#include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/e2e/HeldApplication.h"
 #include "tests/e2e/MenusScript.h"
 #include "tests/support/ScopedDataSetStack.h"
+#include "ui/DebugHud.h"
 #include "ui/FadeTransition.h"
+#include "ui/GenericUserSelectScreen.h"
 #include "ui/HighScoreScreen.h"
 #include "ui/MenuStack.h"
+#include "ui/UserListStore.h"
 
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -46,6 +56,16 @@ public:
         return stack && stack->push(screen, false, popup, newLayer);
     }
     void requestPopScreen(GenericScreen* screen) override { pendingPops_.insert(screen); }
+    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
+    {
+        engine_->log("SOUND %s\n", name.c_str());
+        return HeldApplication::playSound(name, volume, pitch);
+    }
+    void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override
+    {
+        engine_->log("EFFECT %s\n", name.c_str());
+        HeldApplication::spawnEffectAt(name, position);
+    }
 
 private:
     void buildContent() override
@@ -68,8 +88,39 @@ private:
         menu_->setTransitions(new FadeTransition(0.25f), new FadeTransition(0.25f));
         menu_->actionSignal.connect(this, &MenusApp::onMenuAction);
         watch(menu_.get(), "menu");
-        pushScreen(menu_.get(), false, false, true);
+        land_->push(menu_.get(), true, false, true);
+        if (!openUsers()) {
+            engine_->quit(5);
+            return;
+        }
+        debugManager_ = instantiateClassAs<VornhelmDebugManager>("std");
+        if (!debugManager_) {
+            engine_->quit(5);
+            return;
+        }
         engine_->log("READY\n");
+    }
+
+    // The user list of the application class's names and the player choice
+    // over the under-menu.
+    bool openUsers()
+    {
+        const auto* appClass = findDataItemAs<VornhelmAppClass>("std");
+        if (!appClass || !UserListStore::instance().open(appClass->vendorName, appClass->gameKey))
+            return false;
+        usersKeyPath_ = appClass->vendorName + "\\" + appClass->gameKey + "\\users";
+        users_ = new GenericUserSelectScreen(kUsersLayout, getTheme());
+        if (users_->getName() != kUsersLayout)
+            return false;
+        users_->setup();
+        users_->setTransitions(new FadeTransition(0.2f), new FadeTransition(0.2f));
+        users_->actionSignal.connect(this, &MenusApp::onUsersAction);
+        users_->getListBox()->selected.connect(this, &MenusApp::onRowSelected);
+        watch(users_.get(), "users");
+        logUsers();
+        logActive();
+        pushScreen(users_.get(), false, false, true);
+        return true;
     }
 
     bool buildScene()
@@ -115,6 +166,11 @@ private:
 
     void releaseContent() override
     {
+        if (debugManager_)
+            releaseVornhelmDebugManager();
+        debugManager_ = nullptr;
+        users_ = nullptr;
+        UserListStore::instance().close();
         watched_.clear();
         pendingPops_.clear();
         land_ = nullptr;
@@ -138,6 +194,34 @@ private:
         engine_->log("SCORES %s:%s\n", name.c_str(), line.c_str());
     }
 
+    void logUsers()
+    {
+        std::string line;
+        const UserListStore& store = UserListStore::instance();
+        for (int i = 0; i < store.getUserCount(); ++i)
+            line += (line.empty() ? " " : ", ") + store.getUser(i)->getName();
+        engine_->log("USERS:%s\n", line.c_str());
+    }
+
+    // The store's own "activeUser" value.
+    void logActive()
+    {
+        RefPtr<engine::PersistKey> key(engine_->openRootKey(1, usersKeyPath_));
+        const std::string active = key ? key->getString(UserListStore::kActiveUserValue, "") : std::string();
+        engine_->log("ACTIVE:%s%s\n", active.empty() ? "" : " ", active.c_str());
+    }
+
+    void logButtons()
+    {
+        std::string line = "BUTTONS";
+        for (const char* name : {"new", "delete", "select"}) {
+            engine::Component* button = users_->findComponent(name);
+            const bool on = button && !(button->getMaskFlags() & engine::Component::FLAG_INTERACTIVE);
+            line += std::string(" ") + name + (on ? ":on" : ":off");
+        }
+        engine_->log("%s\n", line.c_str());
+    }
+
     void watch(GenericScreen* screen, const std::string& name) { watched_[screen] = {name, screen->getState()}; }
 
     // Logs each screen that came to rest shown or hidden, and the pop-up
@@ -149,10 +233,19 @@ private:
             if (state == seen.second)
                 continue;
             seen.second = state;
-            if (state == GenericScreen::STATE_SHOWN)
+            if (state == GenericScreen::STATE_SHOWN) {
                 engine_->log("SHOWN %s\n", seen.first.c_str());
+                if (screen == users_.get())
+                    logButtons();
+            }
             else if (state == GenericScreen::STATE_HIDDEN)
                 engine_->log("HIDDEN %s\n", seen.first.c_str());
+        }
+        if (DebugHud* hud = debugManager_ ? debugManager_->getHud() : nullptr) {
+            if (hud->getMode() != hudMode_) {
+                hudMode_ = hud->getMode();
+                engine_->log("HUD %d\n", hudMode_);
+            }
         }
         const VornhelmScene::DarkenLayerState* darken = scene_->getDarkenLayer("darkenpopup");
         if (!darken)
@@ -187,6 +280,32 @@ private:
 
     void onMenuAction(const std::string& action) { engine_->log("ACTION %s\n", action.c_str()); }
 
+    void onUsersAction(const std::string& action)
+    {
+        engine_->log("ACTION %s\n", action.c_str());
+        UserListStore& store = UserListStore::instance();
+        if (action == "userSelectNew" && nextUser_ < std::size(kNewUsers)) {
+            store.addUser(kNewUsers[nextUser_++]);
+        } else if (action == "userSelectDelete") {
+            users_->deleteSelected();
+        } else if (action == "userSelectDone") {
+            users_->selectCurrent();
+        } else {
+            return;
+        }
+        users_->refreshButtons();
+        users_->getListBox()->setSelectedIndex(store.getCurrentIndex());
+        logUsers();
+        logActive();
+        logButtons();
+    }
+
+    void onRowSelected(int)
+    {
+        users_->selectCurrent();
+        logActive();
+    }
+
     void onTableAction(const std::string& action)
     {
         engine_->log("TABLE %s\n", action.c_str());
@@ -220,6 +339,11 @@ private:
     RefPtr<MenuStack> sky_;
     RefPtr<engine::PersistKey> appKey_;
     RefPtr<GenericScreen> menu_;
+    RefPtr<GenericUserSelectScreen> users_;
+    std::string usersKeyPath_;
+    std::size_t nextUser_ = 0;
+    VornhelmDebugManager* debugManager_ = nullptr;  // held by the global manager pointer
+    int hudMode_ = 0;
     std::map<std::string, RefPtr<HighScoreScreen>> tables_;
     std::map<GenericScreen*, std::pair<std::string, int>> watched_;  // name, last state
     std::set<GenericScreen*> pendingPops_;

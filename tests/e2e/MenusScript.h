@@ -8,15 +8,22 @@ namespace menus {
 
 constexpr float kStep = 1.0f / 30.0f;
 constexpr unsigned kSeed = 20261213u;
-// The menu under the pop-ups: the kitchen-sink layout with the starter theme.
+// The under-menu: the kitchen-sink layout with the starter theme. The menu
+// over it: the player choice of the game's data.
 constexpr const char* kMenuLayout = "config/screens/test/kitchensink.xml";
+constexpr const char* kUsersLayout = "config/screens/users/select.xml";
+// The names "new" adds, one a click, in this order (the list sorts them).
+constexpr const char* kNewUsers[] = {"Morwen", "Bryn", "Alys"};
 // The score added in the first run.
 constexpr const char* kNewName = "Ada";
 constexpr int kNewScore = 12340;
 
-// Window coordinates of the menu's image button "play", and of the score
-// tablet (the timed table's pop-up).
-constexpr int kPlayX = 40, kPlayY = 96, kPlayWidth = 160, kPlayHeight = 40;
+// Window coordinates of the player choice's buttons "new" and "delete" (each
+// kButtonWidth x kButtonHeight), of its list's first row (rows kRowHeight
+// apart), and of the score tablet (the timed table's pop-up).
+constexpr int kNewX = 440, kNewY = 200, kDeleteX = 440, kDeleteY = 252;
+constexpr int kButtonWidth = 160, kButtonHeight = 40;
+constexpr int kListX = 198, kListY = 202, kListWidth = 212, kListHeight = 176;
 constexpr int kTabletX = 180, kTabletY = 40, kTabletWidth = 440, kTabletHeight = 520;
 // A place over nothing that answers the mouse, left of the tablet.
 constexpr int kRestX = 10, kRestY = 580;
@@ -25,10 +32,19 @@ constexpr int kRestX = 10, kRestY = 580;
 //   "READY" once the data is loaded and the menu pushed on the land stack;
 //   "SCORES <table>: <name> <score>, ..." for each table after its restore
 //     and after every change;
-//   "SHOWN <screen>" / "HIDDEN <screen>" when a screen ("menu", "timed")
-//     comes to rest shown or hidden;
-//   "ACTION <name>" for every action of the menu, "TABLE <name>" for the
+//   "SHOWN <screen>" / "HIDDEN <screen>" when a screen ("menu", "users",
+//     "timed") comes to rest shown or hidden;
+//   "BUTTONS new:<on|off> delete:<on|off> select:<on|off>" when the player
+//     choice comes to rest shown and after each change of the list (off: the
+//     button is dimmed and takes no input);
+//   "USERS: <name>, ..." after the store is opened and after each change;
+//   "ACTIVE: <name>" with the store's "activeUser" value (empty when none)
+//     after the store is opened and after each choice;
+//   "ACTION <name>" for every action of the menus, "TABLE <name>" for the
 //     table's;
+//   "SOUND <name>" / "EFFECT <name>" for each sound played and effect
+//     spawned through the application;
+//   "HUD <mode>" when the debug display's mode changes;
 //   "DARKENED" / "CLEAR" once the pop-up darkening has faded fully in / out.
 //
 // Requests, as files in the folder named by VH_E2E_OUT (each acted on once):
