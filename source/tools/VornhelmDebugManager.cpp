@@ -9,7 +9,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/DebugHud.h"
-#include "ui/ScreenLayout.h"
+#include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
 #include "ui/TimingGraph.h"
 
@@ -36,7 +36,7 @@ VornhelmDebugManager::VornhelmDebugManager(VornhelmDebugManagerClass* dataClass)
     own->addChild(hud_.get());
 
     IVornhelmApp* app = getVornhelmApp();
-    treeStatsScreen_ = new ScreenLayout(kTreeStatsLayout, app ? app->getTheme() : nullptr);
+    treeStatsScreen_ = new GenericScreen(kTreeStatsLayout, app ? app->getTheme() : nullptr);
     own->addChild(treeStatsScreen_.get());
     treeStatsScreen_->setVisible(false);
     own->setVisible(false);

@@ -27,7 +27,7 @@ class Container;
 struct UpdateContext;
 }
 class DebugHud;
-class ScreenLayout;
+class GenericScreen;
 class TextItem;
 class TimingGraph;
 class VornhelmDebugManagerClass;
@@ -72,7 +72,7 @@ public:
     void log(const char* format, ...) VH_PRINTF(2, 3);
 
     DebugHud* getHud() const { return hud_.get(); }
-    ScreenLayout* getTreeStatsScreen() const { return treeStatsScreen_.get(); }
+    GenericScreen* getTreeStatsScreen() const { return treeStatsScreen_.get(); }
     TimingGraph* getTimingGraph() const { return timingGraph_.get(); }
     TextItem* getInputStackText() const { return inputStackText_.get(); }
     // How many letters of the access code have been typed.
@@ -93,7 +93,7 @@ private:
     engine::Container* item() const;
 
     RefPtr<DebugHud> hud_;
-    RefPtr<ScreenLayout> treeStatsScreen_;
+    RefPtr<GenericScreen> treeStatsScreen_;
     RefPtr<TimingGraph> timingGraph_;
     RefPtr<TextItem> inputStackText_;
     std::string accessCode_ = kDebugWord;

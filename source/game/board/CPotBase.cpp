@@ -4,7 +4,9 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/UpdateContext.h"
+#include "resources/Theme.h"
 #include "resources/ThemedImage.h"
+#include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmTooltip.h"
 #include "source/game/board/CellSpawningPool.h"
@@ -14,6 +16,7 @@
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/PotFloodQuery.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
+#include "ui/TextItem.h"
 
 #include <cstdio>
 
@@ -57,11 +60,52 @@ CPotBase::~CPotBase()
     contents_ = nullptr;
     tooltip_ = nullptr;
     spawningPool_ = nullptr;
+    poolLabel_ = nullptr;
+    tagsLabel_ = nullptr;
 }
 
 engine::Container* CPotBase::getLayerContainer(int layer)
 {
     return dynamic_cast<engine::Container*>(getLayerItem(layer));
+}
+
+// --- debug labels ---------------------------------------------------------------------
+
+TextItem* CPotBase::makeLabel(const std::string& text, const engine::Vector2<float>& position)
+{
+    auto* label = new TextItem;
+    IVornhelmApp* app = getVornhelmApp();
+    if (Theme* theme = app ? app->getTheme() : nullptr)
+        label->setFont(theme->getFont("debugFont"));
+    label->setXAlign(1);
+    label->setYAlign(1);
+    label->setString(text);
+    label->setPosition(position);
+    if (engine::Container* layer = getLayerContainer(4))
+        layer->addChild(label);
+    return label;
+}
+
+void CPotBase::showPoolLabel(bool show)
+{
+    poolLabelShown_ = show;
+    if (show && !poolLabel_ && spawningPool_)
+        poolLabel_ = makeLabel(description_.spawningPoolId, {0.0f, -20.0f});
+    if (poolLabel_)
+        poolLabel_->setVisible(show);
+}
+
+void CPotBase::showTagsLabel(bool show)
+{
+    tagsLabelShown_ = show;
+    if (show && !tagsLabel_) {
+        std::string tags;
+        for (const std::string& tag : spawnTags_)
+            tags += (tags.empty() ? "" : ",") + tag;
+        tagsLabel_ = makeLabel(tags, {0.0f, 0.0f});
+    }
+    if (tagsLabel_)
+        tagsLabel_->setVisible(show);
 }
 
 // --- links ----------------------------------------------------------------------------------

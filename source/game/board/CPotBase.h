@@ -24,6 +24,7 @@ struct UpdateContext;
 }
 class CellSpawningPool;
 class IVornhelmTooltip;
+class TextItem;
 
 class CPotBase : public engine::Object,
                  public IPot,
@@ -90,8 +91,11 @@ public:
     void finishSetup() override {}
     std::string getTooltipText() override;
     ITooltipFocus* asTooltipFocus() override;
-    void showPoolLabel(bool show) override { poolLabelShown_ = show; }
-    void showTagsLabel(bool show) override { tagsLabelShown_ = show; }
+    // The debug labels in layer 4, in the theme font "debugFont": the pool
+    // label names the spawning pool (only once the pool is resolved), the
+    // tags label the spawn tags. Each is made when first shown.
+    void showPoolLabel(bool show) override;
+    void showTagsLabel(bool show) override;
     bool isSettled(int depth) override;
 
     // --- ITooltipFocus ----------------------------------------------------------------
@@ -132,9 +136,13 @@ protected:
     std::vector<std::string> spawnTags_;
     bool poolLabelShown_ = false;
     bool tagsLabelShown_ = false;
+    RefPtr<TextItem> poolLabel_;
+    RefPtr<TextItem> tagsLabel_;
     int tooltipState_;
 
 private:
+    // A centred label at the position in layer 4.
+    TextItem* makeLabel(const std::string& text, const engine::Vector2<float>& position);
     static void storeLink(DirectionMap& links, const Direction& side, IPot* pot);
     static IPot* linkAt(const DirectionMap& links, const Direction& side);
     void refill();

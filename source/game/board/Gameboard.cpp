@@ -1,5 +1,6 @@
 #include "source/game/board/Gameboard.h"
 
+#include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataErrorSuppression.h"
@@ -11,8 +12,12 @@
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/IGameCell.h"
+#include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/tools/ILayeredSceneObject.h"
+#include "source/tools/VornhelmDebugManager.h"
+#include "ui/GenericScreen.h"
+#include "ui/TextItem.h"
 
 #include <cmath>
 #include <mutex>
@@ -25,6 +30,17 @@ Gameboard::PotFactory& potFactory()
 {
     static Gameboard::PotFactory factory = createPot;
     return factory;
+}
+
+// Hides a container that shows, shows one that does not.
+void toggleShown(engine::Container* container)
+{
+    if (!container)
+        return;
+    if (container->getEffectiveSubtreeFlags() & engine::Component::FLAG_VISIBLE)
+        container->setMaskFlags(engine::Component::FLAG_VISIBLE);
+    else
+        container->clearMaskFlags(engine::Component::FLAG_VISIBLE);
 }
 
 // The scene item of a layer of a layered object, or null.
@@ -66,6 +82,8 @@ Gameboard::Gameboard(GameboardClass* boardClass)
         setPosition({static_cast<float>(boardClass->offset.x) * spacing_.x,
                      -static_cast<float>(boardClass->offset.y) * spacing_.y});
     }
+    if (engine::Engine* engine = engine::getEngine())
+        engine->keyDownSignal.connect(this, &Gameboard::onDebugKey);
 }
 
 Gameboard::~Gameboard()
@@ -115,6 +133,7 @@ void Gameboard::init(INormalGameLevel* level)
     linkNeighbours();
     fillHostPots();
     finishPotSetup();
+    updatePoolLabels();
 }
 
 void Gameboard::sizeGrid(int lowestColumn, int lowestRow, int highestColumn, int highestRow)
@@ -339,18 +358,22 @@ CellSpawningPool* Gameboard::getSpawningPool(const std::string& name)
 {
     auto it = spawningPools_.find(name);
     if (it == spawningPools_.end()) {
-        std::string poolClass;
-        if (dataClass) {
-            const auto listed = dataClass->cellSpawningPools.find(name);
-            if (listed != dataClass->cellSpawningPools.end())
-                poolClass = listed->second;
-        }
+        const std::string poolClass = listedPoolClass(name);
         RefPtr<CellSpawningPool> pool;
         if (!poolClass.empty())
             pool = makeSpawningPool(poolClass);
         it = spawningPools_.emplace(name, pool).first;
+        updatePoolLabels();
     }
     return it->second;
+}
+
+std::string Gameboard::listedPoolClass(const std::string& name) const
+{
+    if (!dataClass)
+        return {};
+    const auto listed = dataClass->cellSpawningPools.find(name);
+    return listed != dataClass->cellSpawningPools.end() ? listed->second : std::string();
 }
 
 CellSpawningPool* Gameboard::getOrCreateSpawningPool(const std::string& name, const std::string& poolClass)
@@ -361,4 +384,68 @@ CellSpawningPool* Gameboard::getOrCreateSpawningPool(const std::string& name, co
     if (pool)
         spawningPools_[name] = pool;
     return pool;
+}
+
+// --- debug aids ------------------------------------------------------------------------------
+
+void Gameboard::onDebugKey(int key)
+{
+    const VornhelmDebugManager* debug = getVornhelmDebugManager();
+    if (!debug || !debug->ctrlDown || debug->shiftDown || !debug->debugActionsAllowed)
+        return;
+    if (key < kDebugKeyFirst || key > kDebugKeyLast)
+        return;
+    switch (key - kDebugKeyFirst + 1) {
+    case 1:
+        toggleShown(backingContainer_);
+        break;
+    case 2:
+        toggleShown(cellContainer_);
+        toggleShown(sidePathContainer_);
+        break;
+    case 3:
+        toggleShown(pathContainer_);
+        break;
+    case 4:
+        toggleShown(overPathSpareContainer_);
+        break;
+    case 5:
+        toggleShown(overPathContainer_);
+        break;
+    case 6:
+        showPoolLabels = !showPoolLabels;
+        for (PotIterator it = grid_.begin(); !it.atEnd(); ++it)
+            (*it)->showPoolLabel(showPoolLabels);
+        updatePoolLabels();
+        return;
+    case 7:
+        showTagLabels = !showTagLabels;
+        for (PotIterator it = grid_.begin(); !it.atEnd(); ++it)
+            (*it)->showTagsLabel(showTagLabels);
+        return;
+    default:
+        debugFlag8 = !debugFlag8;
+        return;
+    }
+    layersToggled = true;
+}
+
+void Gameboard::updatePoolLabels()
+{
+    IGameLevel* level = level_ ? level_->asGameLevel() : nullptr;
+    if (!level)
+        return;
+    ScreenLayout* layout = level->getLevelScreen();
+    if (!layout)
+        return;
+    int k = 0;
+    for (const auto& entry : spawningPools_) {
+        const std::string& name = entry.first;
+        const std::string itemName = "dbgspawningpools" + std::string(1, static_cast<char>('0' + k++));
+        TextItem* text = layout->findTextItem(itemName);
+        if (!text)
+            continue;
+        text->setString("instance: \"" + name + "\"  class: \"" + listedPoolClass(name) + "\"");
+        text->setVisible(showPoolLabels);
+    }
 }

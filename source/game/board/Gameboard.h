@@ -6,6 +6,10 @@
 // seven scene layers, finds the pot under a point, updates every pot once a
 // frame for the level and tracks the pot under the mouse.
 //
+// With the debug actions on, Control (without Shift) and the digit keys 1 to
+// 8 hide and show the board's containers and switch the pots' debug labels
+// and the level layout's list of spawning pools.
+//
 // Layers: 0 the backing; 2 the pots' cells (layer 0 of every pot that is not
 // a side pot; the origin of getPotAt); 3 side pots' layer 0; 4 every pot's
 // layer 1; 5 every pot's layer 2, then layers 3 and 4. Layers 1 and 6 get
@@ -136,6 +140,20 @@ public:
     engine::Container* getOverPathContainer() const { return overPathContainer_; }
     engine::Container* getOverCellContainer() const { return overCellContainer_; }
 
+    // --- debug aids -------------------------------------------------------------------------
+    // Virtual-key codes of the digit keys 1 and 8.
+    static constexpr int kDebugKeyFirst = 49;
+    static constexpr int kDebugKeyLast = 56;
+    // The digit keys while the debug manager has Control down, Shift up and
+    // the debug actions on: 1 the backing, 2 the cells and side paths, 3 the
+    // paths, 4 the spare over-path container, 5 the over-path container
+    // hide or show; 6 the pool labels, 7 the tag labels, 8 debug flag 8.
+    virtual void onDebugKey(int key);
+    // The level layout's text items "dbgspawningpools0", "...1" ... name the
+    // board's pools in name order and show while the pool labels do.
+    // Nothing before the board has a level.
+    void updatePoolLabels();
+
     // Debug switches (the board's debug keys).
     bool showPoolLabels = false;
     bool showTagLabels = false;
@@ -145,6 +163,8 @@ public:
 private:
     IPot* middlePot() const;
     void sizeGridToLayout();
+    // The spawning pool class the board class lists under the name, or "".
+    std::string listedPoolClass(const std::string& name) const;
     // A new pool of the spawning pool class of that name given the level;
     // null after a report.
     CellSpawningPool* makeSpawningPool(const std::string& poolClass);

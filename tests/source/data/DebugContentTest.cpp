@@ -9,7 +9,7 @@
 #include "tests/source/data/GameDataTest.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "ui/DebugHud.h"
-#include "ui/ScreenLayout.h"
+#include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +39,7 @@ TEST_P(DebugContent, TheManagersFontLayoutSoundsAndEffectLoadWithoutAWarning)
     testsupport::FakeVornhelmApp app;
     app.theme = theme;
     RefPtr<VornhelmDebugManager> manager = new VornhelmDebugManager(nullptr);
-    ScreenLayout* treeStats = manager->getTreeStatsScreen();
+    GenericScreen* treeStats = manager->getTreeStatsScreen();
     EXPECT_EQ(treeStats->getName(), VornhelmDebugManager::kTreeStatsLayout);
     ASSERT_NE(treeStats->findTextItem("treeStatsText"), nullptr);
     EXPECT_NE(treeStats->findTextItem("treeStatsText")->getFont(), nullptr);

@@ -15,7 +15,7 @@
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "ui/DebugHud.h"
-#include "ui/ScreenLayout.h"
+#include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
 #include "ui/TimingGraph.h"
 

@@ -69,7 +69,7 @@ public:
     void addCell(IGameCell* cell);
 
     // --- IGameLevel ------------------------------------------------------------------------
-    GenericScreen* getLevelScreen() override { return nullptr; }
+    GenericScreen* getLevelScreen() override { return levelScreen; }
     // The frame of a level in play: the board settles, the meter runs.
     void update(float dt) override;
     void onMouseDown(const engine::Vector2<int>&, int) override {}
@@ -186,6 +186,7 @@ public:
     void setPotTooltipDone(bool done, IPot* pot) override { potTooltipsDone.push_back({done, pot}); }
 
     // --- settable answers ---------------------------------------------------------------------
+    GenericScreen* levelScreen = nullptr;  // the level's layout; not counted
     bool clickFrenzy = false;
     bool spawningAllowed = true;
     // While false spawnCell records the request and makes no cell.
