@@ -127,10 +127,11 @@ void MenuStack::setActive(bool active)
     active_ = active;
     refresh();
     VornhelmScene* gameScene = scene();
-    if (!gameScene)
+    const VornhelmSceneClass* sceneClass = gameScene ? gameScene->getDataClass() : nullptr;
+    if (!sceneClass)
         return;
     for (const std::string* name : {&menuLayer_, &underMenuLayer_, &popupLayer_}) {
-        if (name->empty() || !gameScene->getDataClass()->findLayer(*name))
+        if (name->empty() || !sceneClass->findLayer(*name))
             continue;
         if (engine::Component* layer = gameScene->getLayer(*name))
             layer->setInteractive(active);

@@ -93,6 +93,7 @@ std::vector<ImageCase> imageCases() {
         {"particles/flare1", 24, 24, Kind::Alpha},    {"items/sheen", 32, 32, Kind::Overlay},
         {"icon203", 64, 64, Kind::Alpha},             {"ui/editfield", 240, 36, Kind::Alpha},
         {"ui/caret", 6, 24, Kind::Alpha},
+        {"ui/scoretablet", 440, 520, Kind::Alpha},    {"ui/rowhilight", 376, 28, Kind::Alpha},
     };
     v.push_back({"ui/listwell", 240, 200, Kind::Alpha});
     for (const char* look : {"off", "off_over", "on", "on_over"})
@@ -462,7 +463,7 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "effects/sparkletrail.xml", "effects/bonusburst.xml",
                              "effects/acidspray.xml", "effects/icedebris.xml",
                              "effects/krakenchomp.xml", "effects/medusabeam.xml",
-                             "config/screens/users/select.xml"})
+                             "config/screens/highscores.xml", "config/screens/users/select.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

@@ -25,11 +25,8 @@
 #include "source/data/CellClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/GameboardClass.h"
-#include "source/data/ILoadingThread.h"
-#include "source/data/IVornhelmDataSet.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/PathLengthMeterClass.h"
-#include "source/data/VornhelmLoader.h"
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IHostPot.h"
@@ -67,16 +64,12 @@ public:
     BoardApp() : HeldApplication("Board", kSeed, true) {}
 
     // --- IVornhelmApp ---------------------------------------------------------------
-    // The game's theme once its data is loaded (its parents reach the root
-    // set's theme).
-    Theme* getTheme() override { return gameTheme_ ? gameTheme_ : theme_.get(); }
+    // The pops are logged by name, so the window test counts them.
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
     {
         if (name.rfind("pop", 0) == 0)
             engine_->log("POPSOUND %s\n", name.c_str());
-        if (Theme* theme = getTheme())
-            theme->playSound(name, volume, pitch);
-        return nullptr;
+        return HeldApplication::playSound(name, volume, pitch);
     }
     MouseCursorMgr* getMouseCursorMgr() override { return cursors_.get(); }
 
@@ -163,29 +156,6 @@ private:
         root_ = nullptr;
         gameTheme_ = nullptr;
         bootstrap_.reset();
-    }
-
-    // Loads the named dataset list above the stack's top and pushes it.
-    bool loadAndPush(const std::string& name)
-    {
-        getDataSetStack();  // the root set first
-        RefPtr<ILoadingThread> loader = createDataSetLoader(name);
-        if (!loader)
-            return false;
-        loader->start(VornhelmLoader::kPriorityNormal);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!loader->isDone() && loader->errorText().empty() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (!loader->isDone()) {
-            engine_->log("the dataset list %s did not load: %s\n", name.c_str(), loader->errorText().c_str());
-            return false;
-        }
-        IVornhelmDataSet* set = loader->takeDataSet();
-        if (!set)
-            return false;
-        set->push();
-        gameTheme_ = set->getTheme();
-        return true;
     }
 
     // The column scene's energy cells "eup" and "edown": the game's gold
@@ -408,7 +378,6 @@ private:
 
     // The dataset stack, from the root set that the first use bootstraps.
     std::optional<testsupport::ScopedRootBootstrap> bootstrap_;
-    Theme* gameTheme_ = nullptr;  // the top dataset's
     RefPtr<engine::Container> root_;
     RefPtr<engine::Container> boardRoot_;
     RefPtr<testsupport::StandInLevel> level_;

@@ -2,10 +2,19 @@
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "resources/ParticleSystem.h"
 #include "engine/WindowConfig.h"
 #include "simplesound/SimpleSoundDX.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSetStack.h"
+#include "source/data/ILoadingThread.h"
+#include "source/data/IVornhelmDataSet.h"
+#include "source/data/VornhelmLoader.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/platform/GraphicsLibraries.h"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 HeldApplication::HeldApplication(std::string title, uint32_t seed, bool logging)
@@ -59,9 +68,33 @@ void HeldApplication::shutdown()
 
 simplesound::SoundHandle* HeldApplication::playSound(const std::string& name, float volume, float pitch)
 {
-    if (theme_)
-        theme_->playSound(name, volume, pitch);
+    if (Theme* theme = getTheme())
+        theme->playSound(name, volume, pitch);
     return nullptr;
+}
+
+ParticleSystem* HeldApplication::spawnEffect(const std::string& name, engine::Container* layer)
+{
+    VornhelmScene* scene = getScene();
+    Theme* theme = getTheme();
+    if (!layer && scene)
+        layer = dynamic_cast<engine::Container*>(scene->getLayer("fx"));
+    RefPtr<ParticleSystem> effect = layer && theme ? theme->getParticleSystem(name) : nullptr;
+    if (!effect)
+        return nullptr;
+    layer->addChild(effect.get());
+    effect->setPosition(0.0f, 0.0f);
+    effect->setScale(1.0f);
+    effect->setAlpha(1.0f);
+    effect->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
+    effect->start();
+    return effect.get();
+}
+
+void HeldApplication::spawnEffectAt(const std::string& name, const engine::Vector2<float>& position)
+{
+    if (ParticleSystem* effect = name.empty() ? nullptr : spawnEffect(name, nullptr))
+        effect->setPosition(position);
 }
 
 bool HeldApplication::goesOn()
@@ -74,5 +107,27 @@ bool HeldApplication::goesOn()
         engine_->quit(3);
         return false;
     }
+    return true;
+}
+
+bool HeldApplication::loadAndPush(const std::string& name)
+{
+    getDataSetStack();  // the root set first
+    RefPtr<ILoadingThread> loader = createDataSetLoader(name);
+    if (!loader)
+        return false;
+    loader->start(VornhelmLoader::kPriorityNormal);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!loader->isDone() && loader->errorText().empty() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!loader->isDone()) {
+        engine_->log("the dataset list %s did not load: %s\n", name.c_str(), loader->errorText().c_str());
+        return false;
+    }
+    IVornhelmDataSet* set = loader->takeDataSet();
+    if (!set)
+        return false;
+    set->push();
+    gameTheme_ = set->getTheme();
     return true;
 }

@@ -44,15 +44,19 @@ public:
     void shutdown() override;
 
     // --- IVornhelmApp ---------------------------------------------------------------
-    Theme* getTheme() override { return theme_.get(); }
+    // The game's theme once its data is loaded (its parents reach the root
+    // set's theme), the starter theme before.
+    Theme* getTheme() override { return gameTheme_ ? gameTheme_ : theme_.get(); }
     VornhelmScene* getScene() override { return nullptr; }
     void suppressThrottle(bool) override {}
     const std::string& getCompanyName() override { return company_; }
     const std::string& getProductName() override { return product_; }
     bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
     void requestPopScreen(GenericScreen*) override {}
-    ParticleSystem* spawnEffect(const std::string&, engine::Container*) override { return nullptr; }
-    void spawnEffectAt(const std::string&, const engine::Vector2<float>&) override {}
+    // The theme's effect started in the layer (the scene's "fx" for null),
+    // deleting itself once finished; null without a scene or such an effect.
+    ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override;
+    void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override;
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
     MessageMap& getMessageMap() override { return messages_; }
     MouseCursorMgr* getMouseCursorMgr() override { return nullptr; }
@@ -69,10 +73,15 @@ protected:
     // Whether time takes a step this frame: the program goes on, no hold
     // lasts, and of the show's holdCount holds some are still to come.
     bool takesStep(int holdCount) { return goesOn() && files_.letGo() && files_.current() < holdCount; }
+    // Loads the named dataset list of the game's data above the stack's top
+    // on a loader thread, waiting for it (a minute at most), and pushes it;
+    // its theme becomes gameTheme_. False, logged, when it does not load.
+    bool loadAndPush(const std::string& name);
 
     engine::Engine* engine_ = nullptr;
     HoldFiles files_;
     RefPtr<Theme> theme_;
+    Theme* gameTheme_ = nullptr;  // the top dataset's, once loaded
 
 private:
     void handleUpdate(engine::UpdateContext* context) { onUpdate(context); }

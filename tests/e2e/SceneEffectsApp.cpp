@@ -36,26 +36,6 @@ public:
 
     // --- IVornhelmApp ---------------------------------------------------------------
     VornhelmScene* getScene() override { return scene_.get(); }
-    ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
-    {
-        if (!layer)
-            layer = static_cast<engine::Container*>(scene_->getLayer("fx"));
-        RefPtr<ParticleSystem> effect = theme_->getParticleSystem(name);
-        if (!effect)
-            return nullptr;
-        layer->addChild(effect.get());
-        effect->setPosition(0.0f, 0.0f);
-        effect->setScale(1.0f);
-        effect->setAlpha(1.0f);
-        effect->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
-        effect->start();
-        return effect.get();
-    }
-    void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override
-    {
-        if (ParticleSystem* effect = name.empty() ? nullptr : spawnEffect(name, nullptr))
-            effect->setPosition(position);
-    }
 
 private:
     engine::Container* layer(const char* name) { return static_cast<engine::Container*>(scene_->getLayer(name)); }

@@ -44,6 +44,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 #include <string>
@@ -292,6 +293,22 @@ TEST_P(GameDataTree, MainListsTheKeysNobodyUsedWhenItGoes)
         EXPECT_EQ(listed.count(key), 1u) << key;
     for (const std::string& key : unused)
         EXPECT_NE(key.find(" / "), std::string::npos) << key;
+}
+
+// The menu stacks dim the under-menus under a menu and every menu under a
+// pop-up: each darkening layer lies between the layers it dims and the layer
+// of the screen over them, never over that screen.
+TEST_P(GameDataTree, APopupIsNotDimmedByItsOwnDarkening)
+{
+    const VornhelmSceneClass* scene = find<VornhelmSceneClass>(find<VornhelmAppClass>("std")->sceneClass);
+    ASSERT_NE(scene, nullptr);
+    const std::vector<std::string>& order = scene->getLayerOrder();
+    auto at = [&](const std::string& name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    for (const std::vector<std::string>& bottomUp :
+         {std::vector<std::string>{"menu_under", "darken", "menu", "darkenpopup", "menupopup"},
+          std::vector<std::string>{"skymenu_under", "darken_sky", "skymenu", "darken_skypopup", "skymenupopup"}})
+        for (std::size_t i = 1; i < bottomUp.size(); ++i)
+            EXPECT_LT(at(bottomUp[i - 1]), at(bottomUp[i])) << bottomUp[i - 1] << " under " << bottomUp[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, GameDataTree,
