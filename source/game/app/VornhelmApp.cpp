@@ -294,8 +294,11 @@ void VornhelmApp::onKey(int key)
 {
     if (key != kKeyOverdraw || !scene)
         return;
+    // Control held with debug actions on; Shift picks the second switch (the
+    // full debug modifier is Control and Shift, which would leave the first
+    // switch out of reach).
     VornhelmDebugManager* debug = getVornhelmDebugManager();
-    if (!debug || !debug->debugActionsAllowed || !debug->isDebugModifierDown())
+    if (!debug || !debug->debugActionsAllowed || !debug->ctrlDown)
         return;
     if (debug->shiftDown)
         scene->showBlitModes = !scene->showBlitModes;
