@@ -65,6 +65,7 @@ protected:
             app->shutdown();
         app = nullptr;
         releaseVornhelmDebugManager();
+        BassMusicPlayer::destroyInstance();  // drops hooks a test put in
     }
 
     void addScene()
