@@ -3,6 +3,7 @@
 #include "engine/CmdLineParser.h"
 #include "engine/Component.h"
 #include "engine/Container.h"
+#include "engine/DrawContext.h"
 #include "engine/Engine.h"
 #include "engine/UpdateContext.h"
 #include "engine/WindowConfig.h"
@@ -90,7 +91,9 @@ void VornhelmApp::init(engine::Engine* engine)
         scene->setInteractive(true);
     }
 
+    engine->setRoot(scene.get());
     engine->updateSignal.connect(this, &VornhelmApp::update);
+    engine->drawSignal.connect(this, &VornhelmApp::draw);
 
     skyStack = new MenuStack("skymenu", "skymenu_under", "darken_sky", "skymenupopup", "darken_skypopup");
     skyStack->setRegion("sky");
@@ -136,6 +139,9 @@ void VornhelmApp::shutdown()
     if (engine_) {
         engine_->activationSignal.disconnectAll();
         engine_->updateSignal.disconnectAll();
+        engine_->drawSignal.disconnect(this);
+        if (engine_->getRoot() == scene.get())
+            engine_->setRoot(nullptr);
     }
     if (AppState* state = getCurrentState())
         state->finish();
@@ -159,8 +165,10 @@ void VornhelmApp::update(engine::UpdateContext* context)
     runTime_ += seconds;
     AppState* state = getCurrentState();
     const bool mayUpdate = !state || state->mayUpdate();
-    if (scene)
+    if (scene) {
         scene->enabled = mayUpdate;
+        scene->update(context);
+    }
     if (landStack)
         landStack->checkRegion();
     if (skyStack)
@@ -174,6 +182,16 @@ void VornhelmApp::update(engine::UpdateContext* context)
             state->update(seconds);
     }
     wasActive_ = active_;
+}
+
+void VornhelmApp::draw(engine::DrawContext* context)
+{
+    context->pushState();
+    context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
+    context->clear();
+    context->popState();
+    if (scene)
+        scene->drawContent(context);
 }
 
 void VornhelmApp::fadeMusic(float seconds)

@@ -27,6 +27,7 @@
 
 namespace engine {
 class Component;
+class DrawContext;
 class Engine;
 class PersistKey;
 struct UpdateContext;
@@ -111,6 +112,8 @@ public:
     // regions, then (when the world may update) sound, music and the state.
     virtual void update(engine::UpdateContext* context);
     virtual void onActivate(bool active);
+    // The scene over black (the engine's draw signal).
+    virtual void draw(engine::DrawContext* context);
 
     // --- music stack -------------------------------------------------------------------
     void setMusic(const std::string& name);
