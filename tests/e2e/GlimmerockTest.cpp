@@ -1,0 +1,96 @@
+// End to end in a real window: the game (glimmerock_e2e) starts from its data
+// folder, or from the archive beside it, titles its 800x600 window from the
+// data, logs its banner and the state it enters, shows exactly its back
+// surface, and ends with exit code 0 when the window is asked to close.
+// Needs the X server of the test run (DISPLAY) and holds the display lock of
+// the window tests.
+#include "tests/support/DisplayLock.h"
+#include "tests/support/HeldWindowProgram.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace {
+
+using std::chrono::milliseconds;
+using testsupport::HeldWindowProgram;
+using testsupport::ProgramLog;
+
+const char* const kLogName = "home/glimmerock_e2e.log";
+
+// The first line a shell command prints, without its line end.
+std::string outputOf(const std::string& command)
+{
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        if (fgets(buffer, sizeof buffer, pipe))
+            text = buffer;
+        pclose(pipe);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+class GlimmerockWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            GTEST_SKIP() << "no X server (DISPLAY is not set)";
+        lock.emplace(display);
+        ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
+    }
+
+    // Runs the game in the folder: window, banner, state, held picture and a
+    // close request that ends it with 0.
+    void runOnce(const std::string& folder, bool archive)
+    {
+        testsupport::TempDir out;
+        HeldWindowProgram program(GLIMMEROCK_E2E, folder, out, {}, {"-log"});
+        const ProgramLog log(out.file(kLogName));
+        ASSERT_TRUE(log.waitFor("STATE app: Ready")) << log.text();
+        EXPECT_TRUE(log.waitFor("INITIALIZING GAME \"Glimmerock\": Version 1.0.0"));
+        EXPECT_EQ(log.count("FOUND Glimmerock.saf, USING ARCHIVE"), archive ? 1 : 0);
+
+        const std::string window = program.window();
+        ASSERT_FALSE(window.empty());
+        EXPECT_EQ(outputOf("xdotool getwindowname " + window), "Glimmerock 1.0");
+        const std::string size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        EXPECT_NE(size.find("800x600"), std::string::npos) << size;
+
+        program.requestHold(0);
+        const tools::PngImage shot = program.takeHold(0);
+        EXPECT_EQ(shot.width(), 800);
+        EXPECT_EQ(shot.height(), 600);
+
+        ASSERT_TRUE(program.requestClose());
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+
+    std::optional<testsupport::DisplayLock> lock;
+};
+
+TEST_F(GlimmerockWindow, StartsFromLooseFilesAndClosesOnRequest)
+{
+    runOnce(VH_GAMEDATA_DIR, false);
+}
+
+TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
+{
+    testsupport::TempDir folder;
+    std::filesystem::copy_file(VH_GAMEDATA_ARCHIVE, folder.file("Glimmerock.saf"));
+    runOnce(folder.path(), true);
+}
+
+} // namespace
