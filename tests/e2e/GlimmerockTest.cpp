@@ -88,6 +88,9 @@ TEST_F(GlimmerockWindow, StartsFromLooseFilesAndClosesOnRequest)
 
 TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
 {
+#ifdef VH_SANITIZE
+    GTEST_SKIP() << "the sanitizer build runs only the start from loose files";
+#endif
     testsupport::TempDir folder;
     std::filesystem::copy_file(VH_GAMEDATA_ARCHIVE, folder.file("Glimmerock.saf"));
     runOnce(folder.path(), true);

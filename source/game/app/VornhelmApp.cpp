@@ -45,6 +45,8 @@ VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
 VornhelmApp::~VornhelmApp()
 {
     stopMusic();
+    // The debug manager's display lives in the scene; it goes with the application.
+    releaseVornhelmDebugManager();
     scene = nullptr;
     titleScreen = nullptr;
     quitDialog = nullptr;

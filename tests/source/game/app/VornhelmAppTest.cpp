@@ -362,7 +362,7 @@ TEST_F(VornhelmAppTest, AFatalErrorLeavesFullScreen)
     EXPECT_FALSE(engine().isFullScreen());
 }
 
-TEST_F(VornhelmAppTest, DestructionEmptiesTheDatasetStackAndTheGlobal)
+TEST_F(VornhelmAppTest, DestructionEmptiesTheDatasetStackAndTheGlobals)
 {
     start();
     EXPECT_FALSE(stack->isEmpty());
@@ -371,6 +371,7 @@ TEST_F(VornhelmAppTest, DestructionEmptiesTheDatasetStackAndTheGlobal)
     EXPECT_TRUE(stack->isEmpty());
     EXPECT_EQ(getVornhelmApp(), nullptr);
     EXPECT_EQ(getGenericApplication(), nullptr);
+    EXPECT_EQ(getVornhelmDebugManager(), nullptr) << "the debug manager goes with the application";
 }
 
 } // namespace
