@@ -482,19 +482,7 @@ bool VornhelmApp::isInMenuStacks(GenericScreen* screen) const
 
 ParticleSystem* VornhelmApp::spawnEffect(const std::string& name, engine::Container* layer)
 {
-    if (!layer && scene)
-        layer = dynamic_cast<engine::Container*>(scene->getLayer("fx"));
-    Theme* theme = getTheme();
-    RefPtr<ParticleSystem> effect = layer && theme ? theme->getParticleSystem(name) : nullptr;
-    if (!effect)
-        return nullptr;
-    layer->addChild(effect.get());
-    effect->setPosition(0.0f, 0.0f);
-    effect->setScale(1.0f);
-    effect->setAlpha(1.0f);
-    effect->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
-    effect->start();
-    return effect.get();
+    return startThemeEffect(getTheme(), scene.get(), name, layer);
 }
 
 void VornhelmApp::spawnEffectAt(const std::string& name, const engine::Vector2<float>& position)
