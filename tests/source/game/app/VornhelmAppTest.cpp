@@ -4,7 +4,9 @@
 // throttle, the music stack and fade, quit requests, cursor conditions, the
 // debug key, fatal errors, high-score rounding and destruction.
 
+#include "dxdriver/RegistryKey.h"
 #include "engine/FatalError.h"
+#include "engine/PersistKey.h"
 #include "engine/UpdateContext.h"
 #include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
@@ -12,6 +14,7 @@
 #include "platform/MusicBackend.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
+#include "source/data/HighScoreScreenClass.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/VornhelmAppClass.h"
 #include "source/data/VornhelmDebugManagerClass.h"
@@ -23,6 +26,8 @@
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/TempStore.h"
+#include "ui/HighScoreScreen.h"
 #include "ui/TextButton.h"
 #include "ui/GenericScreen.h"
 #include "ui/MenuStack.h"
@@ -308,6 +313,45 @@ TEST_F(VornhelmAppTest, HighScoresRoundUpToTheNextTenWithoutOverflow)
     };
     for (const auto& [score, rounded] : cases)
         EXPECT_EQ(VornhelmApp::roundHighScore(score), rounded) << score;
+}
+
+TEST_F(VornhelmAppTest, HighScoresGoRoundedIntoTheTableOfTheirMode)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    RefPtr<engine::PersistKey> root(testsupport::TempStore::openUserKey("V\\G"));
+    ASSERT_NE(root, nullptr);
+    RefPtr<HighScoreScreenClass> tableClass = new HighScoreScreenClass;
+    tableClass->maxEntries = 3;
+    RefPtr<engine::PersistKey> timedKey(engine().openChildKey(root.get(), "timed"));
+    RefPtr<engine::PersistKey> untimedKey(engine().openChildKey(root.get(), "untimed"));
+    app->timedHighScores = new HighScoreScreen(tableClass.get(), timedKey.get());
+    app->untimedHighScores = new HighScoreScreen(tableClass.get(), untimedKey.get());
+
+    app->addHighScore("Ada", 1234, true);
+    app->addHighScore("Bo", 2147483645, false);
+    const auto untimed = app->untimedHighScores->getRows();
+    const auto timed = app->timedHighScores->getRows();
+    ASSERT_EQ(untimed.size(), 1u);
+    EXPECT_EQ(untimed[0].score, 1240);
+    EXPECT_EQ(untimed[0].name, "Ada");
+    ASSERT_EQ(timed.size(), 1u);
+    EXPECT_EQ(timed[0].score, 2147483640);
+    EXPECT_TRUE(app->isHighScore(1240)) << "the untimed table answers without a game mode";
+    EXPECT_FALSE(app->isHighScore(1239));
+
+    app->timedHighScores = nullptr;
+    app->untimedHighScores = nullptr;
+}
+
+TEST_F(VornhelmAppTest, EffectsStartInTheFxLayerAndAnEmptyNameSpawnsNothing)
+{
+    start();
+    app->spawnEffectAt("", engine::Vector2<float>(5.0f, 5.0f));
+    auto* fx = dynamic_cast<engine::Container*>(app->getScene()->getLayer("fx"));
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->getChildCount(), 0);
+    EXPECT_EQ(app->spawnEffect("nosuch", nullptr), nullptr) << "the fixture has no theme";
 }
 
 TEST_F(VornhelmAppTest, HoverAndButtonsFeedTheCursorConditions)
