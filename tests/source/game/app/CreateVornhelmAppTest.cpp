@@ -6,12 +6,14 @@
 
 #include "dxdriver/RegistryKey.h"
 #include "engine/PersistKey.h"
+#include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
 #include "source/data/PersistRootMap.h"
 #include "source/game/app/CreateVornhelmApp.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/tools/VornhelmDebugManager.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
@@ -119,7 +121,7 @@ TEST_F(CreateVornhelmAppTest, LoaderErrorTextIsNotReadAsAFormat)
     EXPECT_NE(error.find("bad%s%n.xml"), std::string::npos) << error;
 }
 
-TEST_F(CreateVornhelmAppTest, TheGameDataStartsFromLooseFiles)
+TEST_F(CreateVornhelmAppTest, TheGameDataStartsAndInitialisesFromLooseFiles)
 {
     engine().setBaseDirectory(VH_GAMEDATA_DIR);
     startOnce();
@@ -127,6 +129,19 @@ TEST_F(CreateVornhelmAppTest, TheGameDataStartsFromLooseFiles)
     EXPECT_FALSE(isGameArchiveMounted());
     EXPECT_EQ(app->getCompanyName(), "Glimmerock");
     EXPECT_EQ(app->getProductName(), "Game");
+
+    engine::WindowConfig config;
+    app->configure(config);
+    EXPECT_EQ(config.title, "Glimmerock 1.0");
+    EXPECT_EQ(config.width, 800);
+    EXPECT_EQ(config.height, 600);
+    app->init(&engine());
+    ASSERT_NE(app->getScene(), nullptr) << "the scene class the data names";
+    EXPECT_EQ(app->getScene()->getCurrentRegion(), "sky");
+    EXPECT_NE(app->getMouseCursorMgr(), nullptr);
+    EXPECT_NE(getVornhelmDebugManager(), nullptr);
+    engine().emitUpdate(0.1f);
+    app->shutdown();
 }
 
 TEST_F(CreateVornhelmAppTest, TheArchiveBesideTheProgramIsMountedAndUsed)
