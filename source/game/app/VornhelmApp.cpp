@@ -15,6 +15,8 @@
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
 #include "source/game/IVornhelmGameMgr.h"
+#include "source/game/options/VornhelmOptions.h"
+#include "source/game/users/VornhelmUserDataFactory.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmSceneClass.h"
@@ -38,6 +40,8 @@ void VornhelmApp::AppState::onCloseRequested()
 VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
     : VornhelmPersistedClassInstance<VornhelmAppClass>(key, appClass), states_(this)
 {
+    if (RefPtr<DataSet> rootSet = getDataSetStack().getBottom())
+        VornhelmUserDataFactory::addDefault(*rootSet);
     customDataSet_ = new DataSet("__custom", false);
     customDataSet_->push();
 }
@@ -52,6 +56,7 @@ VornhelmApp::~VornhelmApp()
     quitDialog = nullptr;
     skyStack = nullptr;
     landStack = nullptr;
+    options = nullptr;
     musicPlayer = nullptr;
     if (DataSetStack* stack = findDataSetStack())
         stack->removeAll();
@@ -64,7 +69,9 @@ VornhelmApp::~VornhelmApp()
 
 void VornhelmApp::configure(engine::WindowConfig& config)
 {
-    config.fullScreen = false;
+    options = new VornhelmOptions(dataClass->vendorName, dataClass->gameKey);
+    options->load();
+    config.fullScreen = options->isFullScreen();
     config.title = dataClass->gameTitle + " " + dataClass->gameVersion;
     config.iconId = kIconId;
     config.targetFps = dataClass->targetFps;
@@ -81,7 +88,7 @@ void VornhelmApp::init(engine::Engine* engine)
                 dataClass->gameTitle.c_str(), dataClass->gameVersion.c_str(), dataClass->gameBuild);
     setVornhelmApp(this);
 
-    engine->createDisplay(false);
+    engine->createDisplay(options && options->isFullScreen());
     syncFullScreen(engine->isFullScreen());
 
     initSound(engine);
@@ -117,6 +124,8 @@ void VornhelmApp::init(engine::Engine* engine)
     connectEngineSignals();
 
     cursorMgr = instantiateClassRefAs<MouseCursorMgr>("std");
+    if (options)
+        options->save();
 
     changeState(&readyState);
 }
@@ -150,6 +159,10 @@ void VornhelmApp::shutdown()
     if (engine_)
         engine_->activationSignal.disconnect(this);
     activated.disconnectAll();
+    if (options) {
+        options->save();
+        options = nullptr;
+    }
 }
 
 // --- one frame ------------------------------------------------------------------------
@@ -164,6 +177,8 @@ void VornhelmApp::update(engine::UpdateContext* context)
         syncFullScreen(engine_->isFullScreen());
         displayChanged_ = false;
     }
+    if (options && cursorMgr)
+        cursorMgr->setCustomCursorEnabled(options->isCustomCursorOn());
     runTime_ += seconds;
     AppState* state = getCurrentState();
     const bool mayUpdate = !state || state->mayUpdate();
@@ -291,6 +306,8 @@ void VornhelmApp::syncFullScreen(bool wanted)
     fullScreen_ = engine_->isFullScreen();
     if (scene)
         scene->setFullscreen(fullScreen_);
+    if (options)
+        options->setFullScreen(fullScreen_);
 }
 
 void VornhelmApp::onDisplayChanged()
@@ -306,6 +323,10 @@ void VornhelmApp::onCloseRequested()
 
 void VornhelmApp::onFatalError(const char*, unsigned int, engine::ERROR_ACTION, const std::string&)
 {
+    if (options) {
+        options->save();
+        options = nullptr;
+    }
     if (engine_)
         engine_->setFullScreen(false);
 }
@@ -376,6 +397,8 @@ void VornhelmApp::setMusicEnabled(bool on)
 
 simplesound::SoundHandle* VornhelmApp::playSound(const std::string& name, float volume, float pitch)
 {
+    if (!options || !options->isSoundOn())
+        return nullptr;
     if (Theme* theme = getTheme())
         theme->playSound(name, volume, pitch);
     return nullptr;

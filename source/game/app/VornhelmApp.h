@@ -37,6 +37,7 @@ class DataSet;
 class HighScoreScreen;
 class MenuStack;
 class MouseCursorMgr;
+class VornhelmOptions;
 class VornhelmScene;
 
 class VornhelmApp : public GenericApplication,
@@ -182,6 +183,9 @@ public:
     RefPtr<HighScoreScreen> untimedHighScores;
     RefPtr<MouseCursorMgr> cursorMgr;
     RefPtr<BassMusicPlayer> musicPlayer;
+    // The player's settings: made and loaded by configure, saved at init,
+    // after a fatal error and at shutdown.
+    RefPtr<VornhelmOptions> options;
     MessageMap namedMessages;
     PendingHighScore pendingHighScore;
     bool storyMode = true;

@@ -22,6 +22,7 @@
 #include "source/data/VornhelmSceneLayerClass.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
+#include "source/game/options/VornhelmOptions.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/HeadlessEngineTest.h"
@@ -121,6 +122,37 @@ TEST_F(VornhelmAppTest, ConfigureAsksForTheTitledWindowOfTheClass)
     EXPECT_EQ(config.height, 600);
     EXPECT_EQ(config.targetFps, 60);
     EXPECT_FALSE(config.verticalSync);
+}
+
+TEST_F(VornhelmAppTest, TheWindowIsFullScreenAsTheStoredOptionsSay)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        {
+            RefPtr<engine::PersistKey> key(testsupport::TempStore::openUserKey("V\\G"));
+            ASSERT_TRUE(key);
+            key->setInt("FullScreen", stored ? 1 : 0);
+        }
+        RefPtr<VornhelmApp> fresh = new VornhelmApp(appClass.get(), nullptr);
+        engine::WindowConfig config;
+        fresh->configure(config);
+        EXPECT_EQ(config.fullScreen, stored);
+        fresh->options = nullptr;
+    }
+}
+
+TEST_F(VornhelmAppTest, AFatalErrorSavesTheOptionsBeforeLeavingFullScreen)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    start();
+    app->options->setMusicOn(false);  // changed, not saved yet
+    engine::fatalErrorSignal().emit("here", 1, engine::ERROR_ACTION_NONE, "broken");
+    EXPECT_EQ(app->options, nullptr);
+    RefPtr<engine::PersistKey> key(testsupport::TempStore::openUserKey("V\\G"));
+    EXPECT_EQ(key->getInt("MusicEnabled", 1), 0u);
 }
 
 TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
