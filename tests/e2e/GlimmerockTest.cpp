@@ -1,9 +1,16 @@
 // End to end in a real window: the game (glimmerock_e2e) starts from its data
 // folder, or from the archive beside it, titles its 800x600 window from the
 // data, logs its banner and the state it enters, shows exactly its back
-// surface, and ends with exit code 0 when the window is asked to close.
+// surface, and ends with exit code 0 when the window is asked to close. The
+// options start windowed ("FullScreen" 0 written to the program's store
+// first); the others get their defaults and an installation id that the next
+// run keeps.
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
+#include "dxdriver/RegistryKey.h"
+#include "dxdriver/RegistryStore.h"
+#include "engine/PersistKey.h"
+#include "engine/RefPtr.h"
 #include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
@@ -52,11 +59,33 @@ protected:
         ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
     }
 
+    // Works on the game's store key in the program's store (out/home), as
+    // the game reads it at its next start.
+    template <class Action>
+    void withGameKey(const testsupport::TempDir& out, Action action)
+    {
+        std::filesystem::create_directories(out.file("home"));
+        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
+                                                 out.file("home/store-user.sqlite"));
+        {
+            RefPtr<engine::PersistKey> key(
+                dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, "Glimmerock\\Game"));
+            ASSERT_TRUE(key);
+            action(key.get());
+        }
+        dxdriver::RegistryStore::closeAll();
+        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+    }
+    // The window test runs windowed, whatever the default.
+    void seedWindowed(const testsupport::TempDir& out)
+    {
+        withGameKey(out, [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
+    }
+
     // Runs the game in the folder: window, banner, state, held picture and a
     // close request that ends it with 0.
-    void runOnce(const std::string& folder, bool archive)
+    void runOnce(const std::string& folder, bool archive, const testsupport::TempDir& out)
     {
-        testsupport::TempDir out;
         HeldWindowProgram program(GLIMMEROCK_E2E, folder, out, {}, {"-log"});
         const ProgramLog log(out.file(kLogName));
         ASSERT_TRUE(log.waitFor("STATE app: Ready")) << log.text();
@@ -83,7 +112,24 @@ protected:
 
 TEST_F(GlimmerockWindow, StartsFromLooseFilesAndClosesOnRequest)
 {
-    runOnce(VH_GAMEDATA_DIR, false);
+    testsupport::TempDir out;
+    seedWindowed(out);
+    runOnce(VH_GAMEDATA_DIR, false, out);
+    std::string uid;
+    withGameKey(out, [&](engine::PersistKey* key) {
+        EXPECT_EQ(key->getInt("FullScreen", 7), 0u);
+        EXPECT_EQ(key->getInt("MusicEnabled", 7), 1u);
+        EXPECT_EQ(key->getInt("SoundEnabled", 7), 1u);
+        EXPECT_EQ(key->getInt("UseCustomCursor", 7), 0u);
+        uid = key->getString("uid", "");
+    });
+    EXPECT_FALSE(uid.empty());
+    EXPECT_EQ(uid.find_first_not_of("0123456789abcdef"), std::string::npos) << uid;
+
+#ifndef VH_SANITIZE
+    runOnce(VH_GAMEDATA_DIR, false, out);  // a second run keeps the options
+    withGameKey(out, [&](engine::PersistKey* key) { EXPECT_EQ(key->getString("uid", ""), uid); });
+#endif
 }
 
 TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
@@ -93,7 +139,9 @@ TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
 #endif
     testsupport::TempDir folder;
     std::filesystem::copy_file(VH_GAMEDATA_ARCHIVE, folder.file("Glimmerock.saf"));
-    runOnce(folder.path(), true);
+    testsupport::TempDir out;
+    seedWindowed(out);
+    runOnce(folder.path(), true, out);
 }
 
 } // namespace
