@@ -38,7 +38,9 @@ void VornhelmApp::AppState::onCloseRequested()
 }
 
 VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
-    : VornhelmPersistedClassInstance<VornhelmAppClass>(key, appClass), states_(this)
+    : VornhelmPersistedClassInstance<VornhelmAppClass>(key, appClass),
+      currentPlayer(appClass->vendorName, appClass->gameKey),
+      states_(this)
 {
     if (RefPtr<DataSet> rootSet = getDataSetStack().getBottom())
         VornhelmUserDataFactory::addDefault(*rootSet);
@@ -51,6 +53,7 @@ VornhelmApp::~VornhelmApp()
     stopMusic();
     // The debug manager's display lives in the scene; it goes with the application.
     releaseVornhelmDebugManager();
+    currentPlayer.forget(currentPlayer.getName());
     scene = nullptr;
     titleScreen = nullptr;
     quitDialog = nullptr;
@@ -159,6 +162,10 @@ void VornhelmApp::shutdown()
     if (engine_)
         engine_->activationSignal.disconnect(this);
     activated.disconnectAll();
+    // The time and turns played since the player's data were last saved
+    // would be lost otherwise.
+    currentPlayer.save();
+    currentPlayer.forget(currentPlayer.getName());
     if (options) {
         options->save();
         options = nullptr;

@@ -19,6 +19,7 @@
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/app/GenericApplication.h"
+#include "source/game/users/CurrentPlayer.h"
 
 #include <deque>
 #include <map>
@@ -186,6 +187,8 @@ public:
     // The player's settings: made and loaded by configure, saved at init,
     // after a fatal error and at shutdown.
     RefPtr<VornhelmOptions> options;
+    // The current player and its data (root 502); saved at shutdown.
+    CurrentPlayer currentPlayer;
     MessageMap namedMessages;
     PendingHighScore pendingHighScore;
     bool storyMode = true;

@@ -23,6 +23,8 @@
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/game/options/VornhelmOptions.h"
+#include "source/game/users/CurrentPlayer.h"
+#include "source/game/users/VornhelmUserData.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/HeadlessEngineTest.h"
@@ -153,6 +155,22 @@ TEST_F(VornhelmAppTest, AFatalErrorSavesTheOptionsBeforeLeavingFullScreen)
     EXPECT_EQ(app->options, nullptr);
     RefPtr<engine::PersistKey> key(testsupport::TempStore::openUserKey("V\\G"));
     EXPECT_EQ(key->getInt("MusicEnabled", 1), 0u);
+}
+
+TEST_F(VornhelmAppTest, TimePlayedSinceTheLastSaveIsKeptAtQuit)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    start();
+    ASSERT_TRUE(app->currentPlayer.change("Ada"));
+    app->currentPlayer.getData()->addUserTime(12.5);
+    app->shutdown();
+    EXPECT_EQ(app->currentPlayer.getData(), nullptr) << "shutdown lets the player's data go";
+
+    CurrentPlayer next("V", "G");
+    ASSERT_TRUE(next.change("Ada"));
+    EXPECT_DOUBLE_EQ(next.getData()->getUserTime(), 12.5);
+    next.forget("Ada");
 }
 
 TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
