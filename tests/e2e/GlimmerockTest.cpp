@@ -127,8 +127,12 @@ TEST_F(GlimmerockWindow, StartsFromLooseFilesAndClosesOnRequest)
     EXPECT_EQ(uid.find_first_not_of("0123456789abcdef"), std::string::npos) << uid;
 
 #ifndef VH_SANITIZE
-    runOnce(VH_GAMEDATA_DIR, false, out);  // a second run keeps the options
-    withGameKey(out, [&](engine::PersistKey* key) { EXPECT_EQ(key->getString("uid", ""), uid); });
+    // A second run on the same store (its own hand-shake files and log) keeps the options.
+    testsupport::TempDir again;
+    std::filesystem::create_directories(again.file("home"));
+    std::filesystem::copy_file(out.file("home/store-user.sqlite"), again.file("home/store-user.sqlite"));
+    runOnce(VH_GAMEDATA_DIR, false, again);
+    withGameKey(again, [&](engine::PersistKey* key) { EXPECT_EQ(key->getString("uid", ""), uid); });
 #endif
 }
 
