@@ -6,6 +6,8 @@
 #include "engine/FatalError.h"
 #include "engine/Random.h"
 #include "engine/UpdateContext.h"
+#include "resources/ParticleSystem.h"
+#include "resources/Theme.h"
 #include "source/game/IVornhelmApp.h"
 #include "ui/RectangleItem.h"
 #include "ui/Transition.h"
@@ -293,4 +295,21 @@ engine::Component* VornhelmScene::hitTest(uint32_t flags, engine::Vector2<float>
     if (regionTransition_)
         return nullptr;
     return engine::Scene::hitTest(flags, point);
+}
+
+ParticleSystem* startThemeEffect(Theme* theme, VornhelmScene* scene, const std::string& name,
+                                 engine::Container* layer)
+{
+    if (!layer && scene)
+        layer = dynamic_cast<engine::Container*>(scene->getLayer("fx"));
+    RefPtr<ParticleSystem> effect = layer && theme ? theme->getParticleSystem(name) : nullptr;
+    if (!effect)
+        return nullptr;
+    layer->addChild(effect.get());
+    effect->setPosition(0.0f, 0.0f);
+    effect->setScale(1.0f);
+    effect->setAlpha(1.0f);
+    effect->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
+    effect->start();
+    return effect.get();
 }

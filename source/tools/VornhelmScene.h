@@ -19,7 +19,9 @@
 #include <set>
 #include <string>
 
+class ParticleSystem;
 class RectangleItem;
+class Theme;
 class VornhelmMenuSlideTransition;
 
 class VornhelmScene : public VornhelmClassInstance<VornhelmSceneClass>, public engine::Scene {
@@ -116,3 +118,9 @@ private:
     std::string currentRegion_;
     std::map<std::string, DarkenLayerState> darkenLayers_;
 };
+
+// Starts the theme's particle effect of that name in the layer (the scene's
+// layer "fx" for null) at (0, 0), scale and opacity 1, deleting itself once
+// finished. Null without a theme, a layer or such an effect.
+ParticleSystem* startThemeEffect(Theme* theme, VornhelmScene* scene, const std::string& name,
+                                 engine::Container* layer);

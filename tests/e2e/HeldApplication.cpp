@@ -75,20 +75,7 @@ simplesound::SoundHandle* HeldApplication::playSound(const std::string& name, fl
 
 ParticleSystem* HeldApplication::spawnEffect(const std::string& name, engine::Container* layer)
 {
-    VornhelmScene* scene = getScene();
-    Theme* theme = getTheme();
-    if (!layer && scene)
-        layer = dynamic_cast<engine::Container*>(scene->getLayer("fx"));
-    RefPtr<ParticleSystem> effect = layer && theme ? theme->getParticleSystem(name) : nullptr;
-    if (!effect)
-        return nullptr;
-    layer->addChild(effect.get());
-    effect->setPosition(0.0f, 0.0f);
-    effect->setScale(1.0f);
-    effect->setAlpha(1.0f);
-    effect->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
-    effect->start();
-    return effect.get();
+    return startThemeEffect(getTheme(), getScene(), name, layer);
 }
 
 void HeldApplication::spawnEffectAt(const std::string& name, const engine::Vector2<float>& position)

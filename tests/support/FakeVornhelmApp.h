@@ -1,8 +1,9 @@
 // A stand-in for the application's service interface in tests: it hands out
 // a settable theme, scene and cursor manager, records throttle switches,
-// played sounds with their volume and pitch and the names and places of
-// effects, and spawns effects through a settable function. While it lives it is the process-wide
-// application (getVornhelmApp()).
+// played sounds with their volume and pitch, pushed screens and pop
+// requests and the names and places of effects, and spawns effects through a
+// settable function. While it lives it is the process-wide application
+// (getVornhelmApp()).
 #pragma once
 
 #include "source/game/IVornhelmApp.h"
@@ -21,6 +22,12 @@ public:
         float volume;
         float pitch;
     };
+    struct ScreenPush {
+        GenericScreen* screen;  // not counted
+        bool sky;
+        bool popup;
+        bool newInputLayer;
+    };
     struct EffectAt {
         std::string name;
         engine::Vector2<float> position;
@@ -36,8 +43,12 @@ public:
     void suppressThrottle(bool suppress) override { throttleCalls.push_back(suppress); }
     const std::string& getCompanyName() override { return company; }
     const std::string& getProductName() override { return product; }
-    bool pushScreen(GenericScreen*, bool, bool, bool) override { return false; }
-    void requestPopScreen(GenericScreen*) override {}
+    bool pushScreen(GenericScreen* screen, bool sky, bool popup, bool newInputLayer) override
+    {
+        pushedScreens.push_back({screen, sky, popup, newInputLayer});
+        return pushResult;
+    }
+    void requestPopScreen(GenericScreen* screen) override { popRequests.push_back(screen); }
     ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
     {
         spawnedEffects.push_back(name);
@@ -72,6 +83,9 @@ public:
     std::vector<SoundPlay> soundPlays;  // the same with volume and pitch
     MessageMap messages;
     MouseCursorMgr* cursorMgr = nullptr;  // not counted
+    std::vector<ScreenPush> pushedScreens;
+    std::vector<GenericScreen*> popRequests;  // not counted
+    bool pushResult = false;                  // what pushScreen answers
 
 private:
     IVornhelmApp* previous_;

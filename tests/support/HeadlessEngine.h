@@ -55,6 +55,10 @@ public:
     bool logContains(const std::string& text) const;
     bool isLogging() const { return logging_; }
 
+    // What isFullScreenForced answers (false by default): a desktop no larger
+    // than the game, on which the game cannot leave full screen.
+    void setFullScreenForced(bool forced) { fullScreenForced_ = forced; }
+
     void setTicks(int64_t ticks) { ticks_ = ticks; }
     void advanceTicks(int64_t ticks) { ticks_ += ticks; }
 
@@ -103,7 +107,7 @@ public:
     void closeDisplay() override { hasDisplay_ = false; fullScreen_ = false; }
     void setFullScreen(bool fullScreen) override;
     bool isFullScreen() override { return hasDisplay_ && fullScreen_; }
-    bool isFullScreenForced() override { return false; }
+    bool isFullScreenForced() override { return fullScreenForced_; }
     void setRoot(engine::Object* root) override { root_ = root; }
     engine::Object* getRoot() override { return root_; }
     int getWidth() override { return width_; }
@@ -174,6 +178,7 @@ private:
 
     std::string productName_ = "Glimmerock";
     std::string productVersion_ = "1.0";
+    bool fullScreenForced_ = false;
     std::string specialBuild_;
     int width_ = 800;
     int height_ = 600;

@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <thread>
 
+// Last: its macros would clash with the headers above.
+#include <X11/Xlib.h>
+
 namespace testsupport {
 
 namespace {
@@ -78,8 +81,8 @@ std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage
 }
 
 HeldWindowProgram::HeldWindowProgram(const std::string& program, const std::string& folder, const TempDir& out,
-                                     const std::vector<std::string>& env)
-    : out_(out), program_(program, {}, programEnvironment(out, env), folder)
+                                     const std::vector<std::string>& env, const std::vector<std::string>& args)
+    : out_(out), program_(program, args, programEnvironment(out, env), folder)
 {
 }
 
@@ -162,6 +165,27 @@ int HeldWindowProgram::quit(std::chrono::milliseconds timeout)
 {
     touch(out_.file("quit"));
     return program_.wait(timeout);
+}
+
+bool HeldWindowProgram::requestClose()
+{
+    const std::string& id = window();
+    if (id.empty())
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::stoul(id));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+    XSync(display, False);
+    XCloseDisplay(display);
+    return sent;
 }
 
 } // namespace testsupport

@@ -41,9 +41,10 @@ public:
     };
 
     // Starts the program in the folder, its output in out, its user files in
-    // out/home, unattended and with silent audio; env adds variables.
+    // out/home, unattended and with silent audio; env adds variables, args
+    // are the program's command line.
     HeldWindowProgram(const std::string& program, const std::string& folder, const TempDir& out,
-                      const std::vector<std::string>& env = {});
+                      const std::vector<std::string>& env = {}, const std::vector<std::string>& args = {});
 
     ChildProcess& process() { return program_; }
     // True once the file exists in the output folder; false when the program
@@ -66,6 +67,9 @@ public:
     tools::PngImage takeHold(int k);
     // Writes quit and waits for the exit code.
     int quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+    // Asks the window to close as a window manager's close button does
+    // (WM_DELETE_WINDOW); false when there is no window or no X server.
+    bool requestClose();
 
 private:
     const TempDir& out_;

@@ -1,5 +1,6 @@
 #include "source/game/factories/GameFactories.h"
 
+#include "source/game/app/AppFactories.h"
 #include "source/game/board/BoardFactories.h"
 #include "source/game/cells/kinds/CellFactories.h"
 #include "source/game/cells/rewards/RewardFactories.h"
@@ -15,6 +16,7 @@ void registerGameFactories()
     registerCellFactories();
     registerRewardFactories();
     registerScreenFactories();
+    registerAppFactories();
 
     // The debug manager lives in source/tools, which the screens do not link.
     FactorySlot<VornhelmDebugManagerClass>::fill(

@@ -1,0 +1,88 @@
+#include "source/game/app/CreateVornhelmApp.h"
+
+#include "engine/Engine.h"
+#include "engine/FatalError.h"
+#include "engine/PersistKey.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSetStack.h"
+#include "source/data/ILoadingThread.h"
+#include "source/data/IVornhelmDataSet.h"
+#include "source/data/PersistRootMap.h"
+#include "source/data/RestorePersisted.h"
+#include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmLoader.h"
+#include "source/game/app/VornhelmApp.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+bool g_archiveMounted = false;
+
+// The user's store root of the engine.
+constexpr int kUserStoreRoot = 1;
+
+void mountGameArchive(engine::Engine* engine)
+{
+    engine->setFilesOnly(true);
+    if (!engine->fileExists(kGameArchiveName))
+        return;
+    engine->log("FOUND %s, USING ARCHIVE\n", kGameArchiveName);
+    engine->setFilesOnly(false);
+    g_archiveMounted = engine->addArchive(kGameArchiveName);
+    if (!g_archiveMounted)
+        engine::fatalError("The game archive %s cannot be read.", kGameArchiveName);
+}
+
+// Loads the base dataset list and pushes it; fatal on a load error.
+void loadBaseData()
+{
+    getDataSetStack();  // the root set first
+    RefPtr<ILoadingThread> loader = createDataSetLoader("baseset");
+    if (!loader)
+        engine::fatalError("The dataset list \"baseset\" is missing from config/datasets.xml.");
+    loader->start(VornhelmLoader::kPriorityNormal);
+    for (;;) {
+        // The error text names files and may hold anything: never a format.
+        const std::string error = loader->errorText();
+        if (!error.empty())
+            engine::fatalError("%s", error.c_str());
+        if (loader->isDone())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBaseLoadPollMs));
+    }
+    RefPtr<IVornhelmDataSet> set(loader->takeDataSet());
+    if (!set)
+        engine::fatalError("The dataset list \"baseset\" gave no data.");
+    set->push();
+}
+
+} // namespace
+
+bool isGameArchiveMounted()
+{
+    return g_archiveMounted;
+}
+
+VornhelmApp* createVornhelmApp()
+{
+    engine::Engine* engine = engine::getEngine();
+    if (!engine)
+        return nullptr;
+    mountGameArchive(engine);
+    loadBaseData();
+
+    VornhelmAppClass* appClass = findDataItemAs<VornhelmAppClass>(VornhelmApp::kClassName);
+    if (!appClass)
+        return nullptr;
+    RefPtr<engine::PersistKey> key(
+        engine->openRootKey(kUserStoreRoot, appClass->vendorName + "\\" + appClass->gameKey));
+    if (!key) {
+        engine::fatalError("The settings of %s cannot be opened (Software\\%s\\%s).", appClass->gameTitle.c_str(),
+                           appClass->vendorName.c_str(), appClass->gameKey.c_str());
+    }
+    setPersistRoot(VornhelmApp::kPersistRoot, key.get());
+    return restorePersistedAs<VornhelmApp>(VornhelmApp::kInstanceId, VornhelmApp::kClassName);
+}

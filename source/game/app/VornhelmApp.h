@@ -1,0 +1,228 @@
+// The game's application object, the root of everything the game shows. It
+// is made from the data class "appoptions" at start (createApplication),
+// configures the window, builds the game scene and the two menu stacks,
+// runs its state machine once per frame and offers the rest of the game its
+// services (IVornhelmApp): theme, scene, menu stacks, effects, sounds, the
+// music stack, the frame-rate throttle, named messages and the two
+// high-score tables. Persisted under the application's store key (root 501)
+// as "__rootapprestore".
+#pragma once
+
+#include "engine/FatalError.h"
+#include "engine/RefPtr.h"
+#include "engine/StaticState.h"
+#include "engine/StaticStateMachine.h"
+#include "engine/Vector2.h"
+#include "engine/sigslot.h"
+#include "source/data/MessageMap.h"
+#include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmPersistedClassInstance.h"
+#include "source/game/IVornhelmApp.h"
+#include "source/game/app/GenericApplication.h"
+#include "source/game/users/CurrentPlayer.h"
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+
+namespace engine {
+class Component;
+class DrawContext;
+class Engine;
+class PersistKey;
+struct UpdateContext;
+}
+class BassMusicPlayer;
+class DataSet;
+class HighScoreScreen;
+class MenuStack;
+class MouseCursorMgr;
+class VornhelmOptions;
+class VornhelmScene;
+
+class VornhelmApp : public GenericApplication,
+                    public sigslot::HasSlots,
+                    public IVornhelmApp,
+                    public VornhelmPersistedClassInstance<VornhelmAppClass> {
+public:
+    static constexpr int kPersistRoot = 501;
+    static constexpr const char* kInstanceId = "__rootapprestore";
+    static constexpr const char* kClassName = "std";
+    static constexpr int kIconId = 203;
+    // Virtual-key code of the overdraw switch (with the debug modifier held).
+    static constexpr int kKeyOverdraw = 79;
+    // The highest score a table takes after rounding up to a multiple of 10.
+    static constexpr int kHighestRoundedScore = 2147483640;
+    // Music volume change per second while fading.
+    static constexpr float kMusicFadeRate = 2.5f;
+
+    // A state of the application's machine. The plain state runs until the
+    // title and its screens exist; the loading, title, play and reset
+    // states derive from it.
+    class AppState : public StaticState<VornhelmApp> {
+    public:
+        // The quit dialog opens at the next update.
+        virtual void onCloseRequested();
+        virtual bool isInGame() { return false; }
+        // Whether the world (scene, users, sound, music, the state) updates.
+        virtual bool mayUpdate() { return true; }
+        // Shutdown: the state ends what it runs.
+        virtual void finish() {}
+        // The name logged when the state is entered.
+        virtual const char* name() const { return "Ready"; }
+    };
+
+    // The pending high score, filled by the game before addHighScore.
+    struct PendingHighScore {
+        std::string userName;
+        int score = 0;
+        bool untimed = false;
+    };
+
+    // Bound to the class and to the key it is restored from (may be null).
+    VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key);
+    ~VornhelmApp() override;
+
+    // --- engine::Application -------------------------------------------------------
+    void configure(engine::WindowConfig& config) override;
+    void init(engine::Engine* engine) override;
+    void runScreenSaver(engine::Engine*) override {}
+    void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
+    void shutdown() override;
+
+    // --- GenericApplication ----------------------------------------------------------
+    void setMusicEnabled(bool on) override;
+    // Plays through the current theme while sounds are on.
+    simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
+
+    // --- IVornhelmApp ------------------------------------------------------------------
+    Theme* getTheme() override;
+    VornhelmScene* getScene() override { return scene.get(); }
+    void suppressThrottle(bool suppress) override;
+    const std::string& getCompanyName() override { return dataClass->vendorName; }
+    const std::string& getProductName() override { return dataClass->gameKey; }
+    bool pushScreen(GenericScreen* screen, bool sky, bool popup, bool newInputLayer) override;
+    void requestPopScreen(GenericScreen* screen) override;
+    ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override;
+    void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override;
+    MessageMap& getMessageMap() override { return namedMessages; }
+    MouseCursorMgr* getMouseCursorMgr() override { return cursorMgr.get(); }
+
+    // One frame, in a fixed order: music fade, quit request, pending pops,
+    // full screen, cursor, run time, the world's update switch, the stacks'
+    // regions, then (when the world may update) sound, music and the state.
+    virtual void update(engine::UpdateContext* context);
+    virtual void onActivate(bool active);
+    // The scene over black (the engine's draw signal).
+    virtual void draw(engine::DrawContext* context);
+
+    // --- music stack -------------------------------------------------------------------
+    void setMusic(const std::string& name);
+    void pushMusic(const std::string& name);
+    void popMusic();
+    // Asks the playing music to stop; false without a music player.
+    bool stopMusic();
+    // A random-group name is resolved anew the next time it is asked for.
+    void clearMusicChoices();
+    const std::deque<std::string>& getMusicStack() const { return musicStack_; }
+    const std::string& getCurrentMusic() const { return currentMusic_; }
+
+    // --- throttle ----------------------------------------------------------------------
+    void setThrottleReason(const std::string& reason, bool on);
+    // The frame rate asked of the engine now.
+    int getTargetFps() const;
+
+    // --- menu stacks -------------------------------------------------------------------
+    bool popScreenNow(GenericScreen* screen);
+    bool isInMenuStacks(GenericScreen* screen) const;
+    const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
+
+    // --- high scores --------------------------------------------------------------------
+    // Rounds a positive score up to a multiple of 10, at most
+    // kHighestRoundedScore; others stay as they are.
+    static int roundHighScore(int score);
+    void addHighScore(const std::string& userName, int score, bool untimed);
+    bool isHighScore(int score);
+
+    // --- full screen, input, errors ---------------------------------------------------
+    void syncFullScreen(bool wanted);
+    void onDisplayChanged();
+    void onCloseRequested();
+    void onFatalError(const char* location, unsigned int line, engine::ERROR_ACTION actions, const std::string& message);
+    void onKey(int key);
+    void onHoverEnter(engine::Component* component);
+    void onHoverLeave(engine::Component* component);
+    void onLeftDown(const engine::Vector2<int>& position);
+    void onLeftUp(const engine::Vector2<int>& position);
+    void onRightDown(const engine::Vector2<int>& position);
+    void onRightUp(const engine::Vector2<int>& position);
+
+    // Enters a state (logging "STATE app: <name>" while the log is on).
+    void changeState(AppState* state);
+    AppState* getCurrentState() const;
+
+    // "Game Version: <gameversion>.<gamebuild>".
+    std::string formatVersionText() const;
+
+    bool isActive() const { return active_; }
+    bool isFullScreen() const { return fullScreen_; }
+    bool isQuitRequested() const { return quitRequested; }
+    float getRunTime() const { return runTime_; }
+    float getMusicVolume() const { return musicVolume_; }
+    float getMusicTarget() const { return musicTarget_; }
+    DataSet* getCustomDataSet() const { return customDataSet_.get(); }
+    engine::Engine* getEngine() const { return engine_; }
+
+    // Read and written by the game's states, modes and managers.
+    RefPtr<VornhelmScene> scene;
+    RefPtr<MenuStack> skyStack;
+    RefPtr<MenuStack> landStack;
+    RefPtr<GenericScreen> quitDialog;
+    RefPtr<GenericScreen> titleScreen;
+    RefPtr<HighScoreScreen> timedHighScores;
+    RefPtr<HighScoreScreen> untimedHighScores;
+    RefPtr<MouseCursorMgr> cursorMgr;
+    RefPtr<BassMusicPlayer> musicPlayer;
+    // The player's settings: made and loaded by configure, saved at init,
+    // after a fatal error and at shutdown.
+    RefPtr<VornhelmOptions> options;
+    // The current player and its data (root 502); saved at shutdown.
+    CurrentPlayer currentPlayer;
+    MessageMap namedMessages;
+    PendingHighScore pendingHighScore;
+    bool storyMode = true;
+    bool showHighScoresOnTitle = false;
+    bool quitRequested = false;
+    // Emitted by onActivate with the new value.
+    sigslot::signal1<bool> activated;
+
+    // The plain state init ends in until the title exists.
+    AppState readyState;
+
+private:
+    void applyMusic();
+    void applyTargetFps();
+    void connectEngineSignals();
+    void fadeMusic(float seconds);
+    void handleQuitRequest();
+    void popPendingScreens();
+    void setCursorCondition(const void* owner, const std::string& condition, bool on);
+
+    engine::Engine* engine_ = nullptr;  // set by init
+    bool active_ = true;
+    bool wasActive_ = true;
+    bool fullScreen_ = false;
+    bool displayChanged_ = false;
+    float runTime_ = 0.0f;
+    std::string currentMusic_;
+    std::map<std::string, std::string> musicChoices_;
+    std::deque<std::string> musicStack_;
+    bool throttleSuppressed_ = false;
+    std::set<std::string> throttleReasons_;
+    float musicTarget_ = 1.0f;
+    float musicVolume_ = 0.0f;
+    std::set<GenericScreen*> pendingPops_;
+    RefPtr<DataSet> customDataSet_;
+    StaticStateMachine<VornhelmApp> states_;
+};

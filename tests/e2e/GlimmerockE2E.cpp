@@ -1,0 +1,85 @@
+// The game as it ships (its registration call, its start, its data folder)
+// with one addition for the end-to-end tests: time holds on request through
+// the hold files (HoldFiles.h). While a hold lasts the game's frames run with
+// time steps of 0 and the held picture stays on the screen; "quit" ends the
+// program. Game classes whose slots are still empty would be filled here
+// with stand-ins from tests/support, each logged as "E2E STAND-IN <slot>";
+// today the game needs none.
+#include "dxdriver/CreateApplication.h"
+#include "engine/Component.h"
+#include "engine/DrawContext.h"
+#include "engine/Engine.h"
+#include "engine/UpdateContext.h"
+#include "engine/sigslot.h"
+#include "source/game/app/CreateVornhelmApp.h"
+#include "source/game/app/VornhelmApp.h"
+#include "source/game/factories/GameFactories.h"
+#include "tests/e2e/HoldFiles.h"
+
+#include <memory>
+
+namespace {
+
+class HoldHarness : public sigslot::HasSlots {
+public:
+    explicit HoldHarness(engine::Engine* engine) : engine_(engine)
+    {
+        // Before the application's own update, so that its frames see the held time.
+        engine->updateSignal.connect(this, &HoldHarness::onUpdate);
+    }
+
+private:
+    void onUpdate(engine::UpdateContext* context)
+    {
+        if (files_.has("quit")) {
+            engine_->quit(0);
+            return;
+        }
+        takeOverDrawing();
+        if (!files_.letGo()) {
+            context->timeStep = 0.0f;
+            return;
+        }
+        if (files_.isRequested()) {
+            files_.hold();
+            context->timeStep = 0.0f;
+        }
+    }
+
+    // The held picture must stay on the back surface: the harness draws the
+    // game's root in place of the application.
+    void takeOverDrawing()
+    {
+        if (drawing_)
+            return;
+        GenericApplication* app = getGenericApplication();
+        if (auto* slots = dynamic_cast<sigslot::HasSlots*>(app))
+            engine_->drawSignal.disconnect(slots);
+        engine_->drawSignal.connect(this, &HoldHarness::onDraw);
+        drawing_ = true;
+    }
+
+    void onDraw(engine::DrawContext* context)
+    {
+        files_.drawFrame(engine_, context, dynamic_cast<engine::Component*>(engine_->getRoot()));
+    }
+
+    engine::Engine* engine_;
+    HoldFiles files_;
+    bool drawing_ = false;
+};
+
+std::unique_ptr<HoldHarness>& harness()
+{
+    static std::unique_ptr<HoldHarness> instance;
+    return instance;
+}
+
+} // namespace
+
+engine::Application* createApplication()
+{
+    registerGameFactories();
+    harness() = std::make_unique<HoldHarness>(engine::getEngine());
+    return createVornhelmApp();
+}

@@ -1,0 +1,157 @@
+// The game's start on the headless engine: a fixture baseset and the game's
+// own data as loose files or from the archive beside the program, the store
+// key of the application class as persist root 501, the application made
+// on an empty store and restored from it the next time, and a load error
+// reported as the loader wrote it.
+
+#include "dxdriver/RegistryKey.h"
+#include "engine/PersistKey.h"
+#include "engine/WindowConfig.h"
+#include "music/BassMusicPlayer.h"
+#include "source/data/PersistRootMap.h"
+#include "source/game/app/CreateVornhelmApp.h"
+#include "source/game/app/VornhelmApp.h"
+#include "source/game/factories/GameFactories.h"
+#include "source/tools/VornhelmDebugManager.h"
+#include "source/tools/VornhelmScene.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TempStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class CreateVornhelmAppTest : public testsupport::HeadlessEngineTest {
+protected:
+    CreateVornhelmAppTest()
+    {
+        registerGameFactories();
+        engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+        engine().setBaseDirectory(dir.path());
+    }
+    ~CreateVornhelmAppTest() override
+    {
+        app = nullptr;
+        releaseVornhelmDebugManager();
+        BassMusicPlayer::destroyInstance();
+        setPersistRoot(VornhelmApp::kPersistRoot, nullptr);
+    }
+
+    void write(const std::string& relative, const std::string& text)
+    {
+        const std::string path = dir.file(relative);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        std::ofstream(path) << text;
+    }
+
+    // A baseset of one shell file holding the application class.
+    void writeFixture(const std::string& shellFile = "config/data/shell.xml")
+    {
+        write("config/datasets.xml",
+              "<vornhelmdata><datasetloader name=\"baseset\">"
+              "<load file=\"" + shellFile + "\" description=\"Shell\"/>"
+              "</datasetloader></vornhelmdata>");
+        write("config/data/shell.xml",
+              "<vornhelmdata><appoptions name=\"std\" vendorname=\"V\" gamekey=\"G\" gametitle=\"Fixture\""
+              " gameversion=\"2.5\" gamebuild=\"7\"/></vornhelmdata>");
+    }
+
+    // A fresh start of the program: empty dataset stack, the application made.
+    void startOnce()
+    {
+        app = nullptr;
+        bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
+        app = createVornhelmApp();
+    }
+
+    testsupport::TempStore store;
+    testsupport::TempDir dir;
+    std::unique_ptr<testsupport::ScopedRootBootstrap> bootstrap;
+    RefPtr<VornhelmApp> app;
+};
+
+TEST_F(CreateVornhelmAppTest, LooseFilesMakeTheApplicationUnderTheClassStoreKey)
+{
+    writeFixture();
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(isGameArchiveMounted());
+    EXPECT_FALSE(engine().logContains("USING ARCHIVE"));
+    EXPECT_EQ(app->getCompanyName(), "V");
+    EXPECT_EQ(app->getProductName(), "G");
+    EXPECT_EQ(app->formatVersionText(), "Game Version: 2.5.7");
+
+    RefPtr<engine::PersistKey> gameKey(testsupport::TempStore::openUserKey("V\\G"));
+    ASSERT_TRUE(gameKey && gameKey->exists()) << "Software\\V\\G";
+    ASSERT_NE(app->getPersistKey(), nullptr);
+    EXPECT_EQ(app->getPersistKey()->getName(), "vornhelmapp:__rootapprestore");
+}
+
+TEST_F(CreateVornhelmAppTest, TheNextStartRestoresTheStoredApplication)
+{
+    writeFixture();
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    app->getPersistKey()->setString("probe", "kept");
+    app->getPersistKey()->seal();
+    app = nullptr;
+    testsupport::TempStore::reopen();
+
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->getPersistKey()->getString("probe", ""), "kept");
+}
+
+TEST_F(CreateVornhelmAppTest, LoaderErrorTextIsNotReadAsAFormat)
+{
+    // A file name that would read arguments if the text were a format.
+    writeFixture("config/data/bad%s%n.xml");
+    write("config/data/bad%s%n.xml", "<vornhelmdata><appoptions name=\"std\" vendorname=\"../x\"/></vornhelmdata>");
+    bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
+    const std::string error = testsupport::errorOf([] { createVornhelmApp(); });
+    EXPECT_NE(error.find("bad%s%n.xml"), std::string::npos) << error;
+}
+
+TEST_F(CreateVornhelmAppTest, TheGameDataStartsAndInitialisesFromLooseFiles)
+{
+    engine().setBaseDirectory(VH_GAMEDATA_DIR);
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(isGameArchiveMounted());
+    EXPECT_EQ(app->getCompanyName(), "Glimmerock");
+    EXPECT_EQ(app->getProductName(), "Game");
+
+    engine::WindowConfig config;
+    app->configure(config);
+    EXPECT_EQ(config.title, "Glimmerock 1.0");
+    EXPECT_EQ(config.width, 800);
+    EXPECT_EQ(config.height, 600);
+    app->init(&engine());
+    ASSERT_NE(app->getScene(), nullptr) << "the scene class the data names";
+    EXPECT_EQ(app->getScene()->getCurrentRegion(), "sky");
+    EXPECT_NE(app->getMouseCursorMgr(), nullptr);
+    EXPECT_NE(getVornhelmDebugManager(), nullptr);
+    engine().emitUpdate(0.1f);
+    app->shutdown();
+}
+
+TEST_F(CreateVornhelmAppTest, TheArchiveBesideTheProgramIsMountedAndUsed)
+{
+    std::filesystem::copy_file(VH_GAMEDATA_ARCHIVE, dir.file("Glimmerock.saf"));
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(engine().logContains("FOUND Glimmerock.saf, USING ARCHIVE\n"));
+    EXPECT_TRUE(isGameArchiveMounted());
+    EXPECT_EQ(app->getCompanyName(), "Glimmerock") << "the data came from the archive";
+}
+
+} // namespace

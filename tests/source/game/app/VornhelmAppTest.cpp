@@ -1,0 +1,471 @@
+// The application object on the headless engine, with a small dataset of its
+// own (the game scene's menu and effect layers, the debug manager and the
+// cursor manager): window configuration, init, the frame's order, the
+// throttle, the music stack and fade, quit requests, cursor conditions, the
+// debug key, fatal errors, high-score rounding and destruction.
+
+#include "dxdriver/RegistryKey.h"
+#include "engine/FatalError.h"
+#include "engine/PersistKey.h"
+#include "engine/UpdateContext.h"
+#include "engine/WindowConfig.h"
+#include "music/BassMusicPlayer.h"
+#include "music/TavroBassInstance.h"
+#include "platform/MusicBackend.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/data/HighScoreScreenClass.h"
+#include "source/data/MouseCursorMgrClass.h"
+#include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmDebugManagerClass.h"
+#include "source/data/VornhelmSceneClass.h"
+#include "source/data/VornhelmSceneLayerClass.h"
+#include "source/game/app/VornhelmApp.h"
+#include "source/game/factories/GameFactories.h"
+#include "source/game/options/VornhelmOptions.h"
+#include "source/game/users/CurrentPlayer.h"
+#include "source/game/users/VornhelmUserData.h"
+#include "source/tools/VornhelmDebugManager.h"
+#include "source/tools/VornhelmScene.h"
+#include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/TempStore.h"
+#include "ui/HighScoreScreen.h"
+#include "ui/TextButton.h"
+#include "ui/GenericScreen.h"
+#include "ui/MenuStack.h"
+#include "ui/MouseCursorMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+class VornhelmAppTest : public testsupport::HeadlessEngineTest {
+protected:
+    VornhelmAppTest()
+    {
+        registerGameFactories();
+        data = new DataSet("fixture", false);
+        stack->push(data.get(), "fixture");
+        addScene();
+        data->addItem(dataItemKey<VornhelmDebugManagerClass>("std"), new VornhelmDebugManagerClass);
+        data->addItem(dataItemKey<MouseCursorMgrClass>("std"), new MouseCursorMgrClass);
+
+        appClass = new VornhelmAppClass;
+        appClass->lowPriorityTargetFps = 10;
+        appClass->targetFps = 60;
+        appClass->screenDimensions = {800, 600};
+        appClass->vendorName = "V";
+        appClass->gameKey = "G";
+        appClass->gameTitle = "Glimmerock";
+        appClass->gameVersion = "1.0";
+        appClass->gameBuild = 1;
+        appClass->sceneClass = "main";
+        app = new VornhelmApp(appClass.get(), nullptr);
+    }
+    ~VornhelmAppTest() override
+    {
+        if (app)
+            app->shutdown();
+        app = nullptr;
+        releaseVornhelmDebugManager();
+        BassMusicPlayer::destroyInstance();  // drops hooks a test put in
+    }
+
+    void addScene()
+    {
+        RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
+        const std::vector<std::string> plain = {"fx", "skymenu_under", "skymenu", "skymenupopup",
+                                                "menu_under", "menu", "menupopup"};
+        const std::vector<std::string> dark = {"darken_sky", "darken_skypopup", "darken", "darkenpopup"};
+        sceneClass->appendLayerOrder(
+            "fx,skymenu_under,darken_sky,skymenu,darken_skypopup,skymenupopup,menu_under,darken,menu,"
+            "darkenpopup,menupopup");
+        for (const std::string& name : plain)
+            sceneClass->addLayer(name, new VornhelmSceneLayerClass, false);
+        for (const std::string& name : dark) {
+            RefPtr<VornhelmSceneLayerClass> layer = new VornhelmSceneLayerClass;
+            layer->darkenLayer = true;
+            layer->darkenOpacity = 0.5f;
+            sceneClass->addLayer(name, layer.get(), false);
+        }
+        sceneClass->addRegion("sky", {0.0f, 0.0f});
+        sceneClass->addRegion("land", {0.0f, 600.0f});
+        sceneClass->setDefaultRegion("land");
+        data->addItem(dataItemKey<VornhelmSceneClass>("main"), sceneClass.get());
+    }
+
+    void start()
+    {
+        engine::WindowConfig config;
+        app->configure(config);
+        app->init(&engine());
+    }
+
+    void frame(float seconds = 0.1f) { engine().emitUpdate(seconds); }
+
+    testsupport::ScopedDataSetStack stack;
+    RefPtr<DataSet> data;
+    RefPtr<VornhelmAppClass> appClass;
+    RefPtr<VornhelmApp> app;
+};
+
+TEST_F(VornhelmAppTest, ConfigureAsksForTheTitledWindowOfTheClass)
+{
+    engine::WindowConfig config;
+    app->configure(config);
+    EXPECT_EQ(config.title, "Glimmerock 1.0");
+    EXPECT_EQ(config.iconId, 203);
+    EXPECT_EQ(config.width, 800);
+    EXPECT_EQ(config.height, 600);
+    EXPECT_EQ(config.targetFps, 60);
+    EXPECT_FALSE(config.verticalSync);
+}
+
+TEST_F(VornhelmAppTest, TheWindowIsFullScreenAsTheStoredOptionsSay)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        {
+            RefPtr<engine::PersistKey> key(testsupport::TempStore::openUserKey("V\\G"));
+            ASSERT_TRUE(key);
+            key->setInt("FullScreen", stored ? 1 : 0);
+        }
+        RefPtr<VornhelmApp> fresh = new VornhelmApp(appClass.get(), nullptr);
+        engine::WindowConfig config;
+        fresh->configure(config);
+        EXPECT_EQ(config.fullScreen, stored);
+        fresh->options = nullptr;
+    }
+}
+
+TEST_F(VornhelmAppTest, AFatalErrorSavesTheOptionsBeforeLeavingFullScreen)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    start();
+    app->options->setMusicOn(false);  // changed, not saved yet
+    engine::fatalErrorSignal().emit("here", 1, engine::ERROR_ACTION_NONE, "broken");
+    EXPECT_EQ(app->options, nullptr);
+    RefPtr<engine::PersistKey> key(testsupport::TempStore::openUserKey("V\\G"));
+    EXPECT_EQ(key->getInt("MusicEnabled", 1), 0u);
+}
+
+TEST_F(VornhelmAppTest, TimePlayedSinceTheLastSaveIsKeptAtQuit)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    start();
+    ASSERT_TRUE(app->currentPlayer.change("Ada"));
+    app->currentPlayer.getData()->addUserTime(12.5);
+    app->shutdown();
+    EXPECT_EQ(app->currentPlayer.getData(), nullptr) << "shutdown lets the player's data go";
+
+    CurrentPlayer next("V", "G");
+    ASSERT_TRUE(next.change("Ada"));
+    EXPECT_DOUBLE_EQ(next.getData()->getUserTime(), 12.5);
+    next.forget("Ada");
+}
+
+TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
+{
+    EXPECT_EQ(getVornhelmApp(), nullptr) << "the application is not global before init";
+    start();
+    EXPECT_TRUE(engine().logContains("==========================\nINITIALIZING GAME \"Glimmerock\": Version 1.0.1\n"
+                                     "==========================\n"));
+    EXPECT_EQ(getVornhelmApp(), app.get());
+    EXPECT_EQ(getGenericApplication(), app.get());
+    ASSERT_NE(app->getScene(), nullptr);
+    EXPECT_EQ(app->getScene()->getCurrentRegion(), "sky");
+    EXPECT_EQ(app->skyStack->getRegion(), "sky");
+    EXPECT_EQ(app->landStack->getRegion(), "land");
+    EXPECT_NE(app->getMouseCursorMgr(), nullptr);
+    EXPECT_NE(getVornhelmDebugManager(), nullptr);
+    EXPECT_NE(app->getCurrentState(), nullptr);
+    EXPECT_TRUE(engine().logContains("Sound Engine initialized.\n") ||
+                engine().logContains("Sound Engine failed to initialize.\n"));
+}
+
+TEST_F(VornhelmAppTest, DebugActionsAndLoggingFollowTheDataFlagAndTheCommandLine)
+{
+    struct Case {
+        bool dataFlag;
+        const char* commandLine;
+        bool debugActions;
+        bool logging;
+    };
+    const Case cases[] = {
+        {false, "", false, false},          {true, "", true, true},
+        {false, "-quorbelt", true, true},   {false, "-log", false, true},
+        {false, "-log -quorbelt", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        engine().getCmdLineParser()->parse(c.commandLine);
+        appClass->allowDebugActions = c.dataFlag;
+        RefPtr<VornhelmApp> fresh = new VornhelmApp(appClass.get(), nullptr);
+        fresh->init(&engine());
+        VornhelmDebugManager* debug = getVornhelmDebugManager();
+        ASSERT_NE(debug, nullptr);
+        EXPECT_EQ(debug->debugActionsAllowed, c.debugActions);
+        EXPECT_EQ(debug->logging, c.logging);
+        EXPECT_EQ(engine().isLogging(), c.logging);
+        EXPECT_EQ(engine().logContains("STATE app: Ready\n"), c.logging);
+        fresh->shutdown();
+        fresh = nullptr;
+        engine().clearLog();
+        data = new DataSet("fixture", false);  // the application emptied the stack
+        stack->push(data.get(), "fixture");
+        addScene();
+        data->addItem(dataItemKey<VornhelmDebugManagerClass>("std"), new VornhelmDebugManagerClass);
+        data->addItem(dataItemKey<MouseCursorMgrClass>("std"), new MouseCursorMgrClass);
+    }
+}
+
+TEST_F(VornhelmAppTest, FocusLossThrottlesUnlessSuppressed)
+{
+    start();
+    app->onActivate(false);
+    EXPECT_EQ(engine().getTargetFps(), 10);
+    app->suppressThrottle(true);
+    EXPECT_EQ(engine().getTargetFps(), 60);
+    app->suppressThrottle(false);
+    EXPECT_EQ(engine().getTargetFps(), 10);
+    app->onActivate(true);
+    EXPECT_EQ(engine().getTargetFps(), 60);
+    app->setThrottleReason("loading", true);
+    app->setThrottleReason("loading", true);
+    EXPECT_EQ(engine().getTargetFps(), 10);
+    app->setThrottleReason("loading", false);
+    EXPECT_EQ(engine().getTargetFps(), 60);
+}
+
+TEST_F(VornhelmAppTest, ActivationIsSignalled)
+{
+    start();
+    struct Listener : sigslot::HasSlots {
+        void on(bool active) { seen.push_back(active); }
+        std::vector<bool> seen;
+    } listener;
+    app->activated.connect(&listener, &Listener::on);
+    engine().activationSignal.emit(false);
+    engine().activationSignal.emit(true);
+    EXPECT_EQ(listener.seen, (std::vector<bool>{false, true}));
+}
+
+TEST_F(VornhelmAppTest, MusicFadesAtTwoAndAHalfPerSecondAndIsSilentWhileInactive)
+{
+    start();
+    ASSERT_NE(app->musicPlayer, nullptr);
+    std::vector<int> volumes;
+    app->musicPlayer->getBass()->fn.setConfig = [&](int option, int value) {
+        if (option == plat::MusicBackend::kConfigStreamVolume)
+            volumes.push_back(value);
+        return true;
+    };
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(app->getMusicVolume(), 0.25f);
+    app->onActivate(false);
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(app->getMusicVolume(), 0.5f) << "the stored volume keeps moving";
+    ASSERT_FALSE(volumes.empty());
+    EXPECT_EQ(volumes.back(), 0) << "the player is silent at once";
+    app->onActivate(true);
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(app->getMusicVolume(), 0.75f);
+    EXPECT_EQ(volumes.back(), 75);
+    frame(1.0f);
+    EXPECT_FLOAT_EQ(app->getMusicVolume(), 1.0f);
+    app->setMusicEnabled(false);
+    EXPECT_FLOAT_EQ(app->getMusicTarget(), 0.0f);
+    frame(0.2f);
+    EXPECT_FLOAT_EQ(app->getMusicVolume(), 0.5f);
+}
+
+TEST_F(VornhelmAppTest, MusicStackKeepsThePlayingNameAndStopsOnAnEmptyTop)
+{
+    start();
+    app->setMusic("title");
+    EXPECT_EQ(app->getCurrentMusic(), "title");
+    app->setMusic("title");
+    EXPECT_EQ(app->getMusicStack().size(), 1u);
+    app->pushMusic("title");
+    EXPECT_EQ(app->getCurrentMusic(), "title");
+    app->popMusic();
+    EXPECT_EQ(app->getCurrentMusic(), "title");
+    app->pushMusic("map");
+    EXPECT_EQ(app->getCurrentMusic(), "map");
+    app->popMusic();
+    EXPECT_EQ(app->getCurrentMusic(), "title");
+    app->pushMusic("");
+    EXPECT_EQ(app->getCurrentMusic(), "");
+    app->popMusic();
+    app->popMusic();
+    app->popMusic();  // popping an empty stack does nothing
+    EXPECT_TRUE(app->getMusicStack().empty());
+    EXPECT_EQ(app->getCurrentMusic(), "title") << "an empty stack leaves the music as it is";
+}
+
+TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
+{
+    start();
+    RefPtr<GenericScreen> menu = new GenericScreen;
+    app->quitDialog = new GenericScreen;
+    ASSERT_TRUE(app->pushScreen(menu.get(), false, false, true));
+    app->requestPopScreen(menu.get());
+    engine().closeRequestSignal.emit();
+    EXPECT_TRUE(app->isQuitRequested());
+    frame();
+    EXPECT_FALSE(app->isInMenuStacks(menu.get())) << "the pop ran in this update";
+    EXPECT_FALSE(app->isInMenuStacks(app->quitDialog.get()));
+    frame();
+    EXPECT_TRUE(app->skyStack->contains(app->quitDialog.get()));
+    EXPECT_FALSE(app->isQuitRequested());
+    EXPECT_FALSE(engine().hasQuit());
+}
+
+TEST_F(VornhelmAppTest, AQuitRequestWithoutADialogQuitsAtOnce)
+{
+    start();
+    engine().closeRequestSignal.emit();
+    frame();
+    EXPECT_TRUE(engine().hasQuit());
+    EXPECT_EQ(engine().getExitCode(), 0);
+}
+
+TEST_F(VornhelmAppTest, ScreensGoOnTheStackTheyAskFor)
+{
+    start();
+    RefPtr<GenericScreen> sky = new GenericScreen;
+    RefPtr<GenericScreen> land = new GenericScreen;
+    EXPECT_TRUE(app->pushScreen(sky.get(), true, false, true));
+    EXPECT_TRUE(app->pushScreen(land.get(), false, true, true));
+    EXPECT_TRUE(app->skyStack->contains(sky.get()));
+    EXPECT_TRUE(app->landStack->contains(land.get()));
+    EXPECT_TRUE(app->popScreenNow(land.get()));
+    EXPECT_FALSE(app->popScreenNow(land.get()));
+    app->requestPopScreen(land.get());  // on no stack: nothing happens
+    frame();
+    EXPECT_TRUE(app->getPendingPops().empty());
+}
+
+TEST_F(VornhelmAppTest, HighScoresRoundUpToTheNextTenWithoutOverflow)
+{
+    const std::pair<int, int> cases[] = {
+        {1234, 1240}, {1240, 1240}, {1, 10}, {0, 0}, {-5, -5}, {2147483640, 2147483640},
+        {2147483641, 2147483640}, {2147483645, 2147483640}, {INT_MAX, 2147483640},
+    };
+    for (const auto& [score, rounded] : cases)
+        EXPECT_EQ(VornhelmApp::roundHighScore(score), rounded) << score;
+}
+
+TEST_F(VornhelmAppTest, HighScoresGoRoundedIntoTheTableOfTheirMode)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    RefPtr<engine::PersistKey> root(testsupport::TempStore::openUserKey("V\\G"));
+    ASSERT_NE(root, nullptr);
+    RefPtr<HighScoreScreenClass> tableClass = new HighScoreScreenClass;
+    tableClass->maxEntries = 3;
+    RefPtr<engine::PersistKey> timedKey(engine().openChildKey(root.get(), "timed"));
+    RefPtr<engine::PersistKey> untimedKey(engine().openChildKey(root.get(), "untimed"));
+    app->timedHighScores = new HighScoreScreen(tableClass.get(), timedKey.get());
+    app->untimedHighScores = new HighScoreScreen(tableClass.get(), untimedKey.get());
+
+    app->addHighScore("Ada", 1234, true);
+    app->addHighScore("Bo", 2147483645, false);
+    const auto untimed = app->untimedHighScores->getRows();
+    const auto timed = app->timedHighScores->getRows();
+    ASSERT_EQ(untimed.size(), 1u);
+    EXPECT_EQ(untimed[0].score, 1240);
+    EXPECT_EQ(untimed[0].name, "Ada");
+    ASSERT_EQ(timed.size(), 1u);
+    EXPECT_EQ(timed[0].score, 2147483640);
+    EXPECT_TRUE(app->isHighScore(1240)) << "the untimed table answers without a game mode";
+    EXPECT_FALSE(app->isHighScore(1239));
+
+    app->timedHighScores = nullptr;
+    app->untimedHighScores = nullptr;
+}
+
+TEST_F(VornhelmAppTest, EffectsStartInTheFxLayerAndAnEmptyNameSpawnsNothing)
+{
+    start();
+    app->spawnEffectAt("", engine::Vector2<float>(5.0f, 5.0f));
+    auto* fx = dynamic_cast<engine::Container*>(app->getScene()->getLayer("fx"));
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->getChildCount(), 0);
+    EXPECT_EQ(app->spawnEffect("nosuch", nullptr), nullptr) << "the fixture has no theme";
+}
+
+TEST_F(VornhelmAppTest, HoverAndButtonsFeedTheCursorConditions)
+{
+    start();
+    RefPtr<ButtonBase> button = new TextButton;
+    button->setName("play");
+    const std::set<std::string>& states = app->getMouseCursorMgr()->getActiveStates();
+    engine().componentEnteredSignal.emit(button.get());
+    EXPECT_TRUE(states.count("overbutton"));
+    EXPECT_TRUE(states.count("buttonname:play"));
+    engine().leftDownSignal.emit(engine::Vector2<int>(1, 1));
+    engine().rightDownSignal.emit(engine::Vector2<int>(1, 1));
+    EXPECT_TRUE(states.count("leftmousedown"));
+    EXPECT_TRUE(states.count("rightmousedown"));
+    engine().componentLeftSignal.emit(button.get());
+    engine().leftUpSignal.emit(engine::Vector2<int>(1, 1));
+    engine().rightUpSignal.emit(engine::Vector2<int>(1, 1));
+    EXPECT_FALSE(states.count("overbutton"));
+    EXPECT_FALSE(states.count("buttonname:play"));
+    EXPECT_FALSE(states.count("leftmousedown"));
+    EXPECT_FALSE(states.count("rightmousedown"));
+}
+
+TEST_F(VornhelmAppTest, KeyOFlipsTheSceneDebugSwitchesOnlyWithDebugActions)
+{
+    start();
+    VornhelmDebugManager* debug = getVornhelmDebugManager();
+    VornhelmScene* scene = app->getScene();
+    debug->ctrlDown = true;
+    app->onKey(VornhelmApp::kKeyOverdraw);
+    EXPECT_FALSE(scene->showOverdraw) << "debug actions are off";
+    debug->debugActionsAllowed = true;
+    app->onKey(VornhelmApp::kKeyOverdraw);
+    EXPECT_TRUE(scene->showOverdraw);
+    EXPECT_FALSE(scene->showBlitModes);
+    debug->shiftDown = true;
+    app->onKey(VornhelmApp::kKeyOverdraw);
+    EXPECT_TRUE(scene->showBlitModes);
+    EXPECT_TRUE(scene->showOverdraw);
+    app->onKey(VornhelmApp::kKeyOverdraw + 1);
+    EXPECT_TRUE(scene->showBlitModes);
+}
+
+TEST_F(VornhelmAppTest, AFatalErrorLeavesFullScreen)
+{
+    start();
+    engine().setFullScreen(true);
+    frame();
+    EXPECT_TRUE(app->isFullScreen());
+    engine::fatalErrorSignal().emit("here", 1, engine::ERROR_ACTION_NONE, "broken");
+    EXPECT_FALSE(engine().isFullScreen());
+}
+
+TEST_F(VornhelmAppTest, DestructionEmptiesTheDatasetStackAndTheGlobals)
+{
+    start();
+    EXPECT_FALSE(stack->isEmpty());
+    app->shutdown();
+    app = nullptr;
+    EXPECT_TRUE(stack->isEmpty());
+    EXPECT_EQ(getVornhelmApp(), nullptr);
+    EXPECT_EQ(getGenericApplication(), nullptr);
+    EXPECT_EQ(getVornhelmDebugManager(), nullptr) << "the debug manager goes with the application";
+}
+
+} // namespace
