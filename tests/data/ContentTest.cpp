@@ -96,6 +96,9 @@ std::vector<ImageCase> imageCases() {
         {"ui/scoretablet", 440, 520, Kind::Alpha},    {"ui/rowhilight", 376, 28, Kind::Alpha},
     };
     v.push_back({"ui/listwell", 240, 200, Kind::Alpha});
+    v.push_back({"ui/optionstablet", 440, 500, Kind::Alpha});
+    v.push_back({"ui/namescroll", 420, 200, Kind::Alpha});
+    v.push_back({"ui/confirmslab", 420, 220, Kind::Alpha});
     for (const char* look : {"off", "off_over", "on", "on_over"})
         v.push_back({std::string("ui/checkbox_") + look, 32, 32, Kind::Alpha});
     for (const char* icon : {"close", "left", "right"})
@@ -463,7 +466,9 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "effects/sparkletrail.xml", "effects/bonusburst.xml",
                              "effects/acidspray.xml", "effects/icedebris.xml",
                              "effects/krakenchomp.xml", "effects/medusabeam.xml",
-                             "config/screens/highscores.xml", "config/screens/users/select.xml"})
+                             "config/screens/highscores.xml", "config/screens/users/select.xml",
+                             "config/screens/menus/options.xml", "config/screens/users/entry.xml",
+                             "config/screens/users/delete.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

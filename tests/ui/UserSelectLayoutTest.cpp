@@ -18,23 +18,18 @@ namespace {
 
 const char* const kUserSelect = "config/screens/users/select.xml";
 
-class UserSelectLayout : public themetest::GameDataTest, public ::testing::WithParamInterface<bool> {
+class UserSelectLayout : public themetest::GameDataSourceTest {
 protected:
     void SetUp() override
     {
-        GameDataTest::SetUp();
-        if (GetParam()) {
-            engine().setBaseDirectory(VH_GAMEDATA_ARCHIVE_DIR);
-            engine().setFilesOnly(false);
-            ASSERT_TRUE(engine().addArchive("Glimmerock.saf"));
-        }
+        GameDataSourceTest::SetUp();
         engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
         ASSERT_TRUE(UserListStore::instance().open("Vendor", "Game"));
     }
     void TearDown() override
     {
         UserListStore::instance().close();
-        GameDataTest::TearDown();
+        GameDataSourceTest::TearDown();
     }
 
     testsupport::TempStore temp;
@@ -73,6 +68,6 @@ TEST_P(UserSelectLayout, LoadsWithoutAWarningAsAWorkingPlayerChoice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UserSelectLayout, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Archive" : "LooseFiles"; });
+                         themetest::GameDataSourceTest::sourceName);
 
 } // namespace

@@ -166,6 +166,9 @@ void VornhelmUserManager::entryDone()
 
 void VornhelmUserManager::onAction(const std::string& action)
 {
+    // Nothing to act on before init.
+    if (!selectScreen_)
+        return;
     IVornhelmApp* app = getVornhelmApp();
     if (action == "userEntryDone") {
         entryDone();

@@ -53,6 +53,30 @@ protected:
     simplesounddx::SimpleSoundDX* sounds = nullptr;
 };
 
+#ifdef VH_GAMEDATA_ARCHIVE_DIR
+// The game's surroundings with its resources read either as loose files
+// (parameter false) or out of the archive alone (true: the archive's folder
+// holds nothing else). Name the cases with sourceName.
+class GameDataSourceTest : public GameDataTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        GameDataTest::SetUp();
+        if (GetParam()) {
+            engine().setBaseDirectory(VH_GAMEDATA_ARCHIVE_DIR);
+            engine().setFilesOnly(false);
+            ASSERT_TRUE(engine().addArchive("Glimmerock.saf"));
+        }
+    }
+
+public:
+    static std::string sourceName(const ::testing::TestParamInfo<bool>& info)
+    {
+        return info.param ? "Archive" : "LooseFiles";
+    }
+};
+#endif
+
 // The lines of a log that report a problem (a warning, an error, a failure,
 // something that could not be done), each with its line end; empty when none.
 std::string logProblems(const std::string& log);

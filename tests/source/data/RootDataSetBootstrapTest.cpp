@@ -277,6 +277,11 @@ TEST_P(GameData, TheShellAndTheGameItemsAreThereAsTheirFilesSayThroughTheirLists
     EXPECT_EQ(app->sceneClass, "main");
     EXPECT_EQ(app->initialDataset, "main");
     EXPECT_EQ(app->userSelectLayout, "config/screens/users/select.xml");
+    EXPECT_EQ(app->userEntryLayout, "config/screens/users/entry.xml");
+    EXPECT_EQ(app->userDeleteLayout, "config/screens/users/delete.xml");
+    EXPECT_EQ(app->optionsMenuLayout, "config/screens/menus/options.xml");
+    EXPECT_EQ(app->gameVersion, "1.0");
+    EXPECT_EQ(app->gameBuild, 1);
     const VornhelmSceneClass* scene = findDataItemAs<VornhelmSceneClass>("main", baseset.get());
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getLayerOrder().size(), 27u);
