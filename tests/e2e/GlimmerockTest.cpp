@@ -89,7 +89,7 @@ protected:
         HeldWindowProgram program(GLIMMEROCK_E2E, folder, out, {}, {"-log"});
         const ProgramLog log(out.file(kLogName));
         ASSERT_TRUE(log.waitFor("STATE app: Ready")) << log.text();
-        EXPECT_TRUE(log.waitFor("INITIALIZING GAME \"Glimmerock\": Version 1.0.0"));
+        EXPECT_TRUE(log.waitFor("INITIALIZING GAME \"Glimmerock\": Version 1.0.1"));
         EXPECT_EQ(log.count("FOUND Glimmerock.saf, USING ARCHIVE"), archive ? 1 : 0);
 
         const std::string window = program.window();
