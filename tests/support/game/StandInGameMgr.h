@@ -6,7 +6,7 @@
 //
 // For the game mode it is made through the "gameoptions" slot (fillSlot) and
 // restored as "currentgame": it records start, the start chapter, begin,
-// updates and quit requests, answers its stored key's name, is root 503
+// updates and quit requests (start stores a mark), answers its stored key's name, is root 503
 // while it lives with a key, and saves a continue point on command.
 #pragma once
 
@@ -146,10 +146,15 @@ public:
     }
     bool isTimedGame() override { return timed; }
 
+    // Stores a started mark, as a game saves its progress when it starts.
     void start(GameMode* started) override
     {
         mode = started;
         calls.push_back("start");
+        if (engine::PersistKey* key = getPersistKey()) {
+            key->setInt("started", 1);
+            key->seal();
+        }
     }
     void selectStartChapter(const std::string& chapter) override { calls.push_back("selectStartChapter " + chapter); }
     void begin() override { calls.push_back("begin"); }

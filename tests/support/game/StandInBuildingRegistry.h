@@ -1,0 +1,98 @@
+// A stand-in for the building-component registry, made through the slot of
+// BuildingCompRegistryFactory (fillSlot) and restored by the game mode as
+// "bestbuildings": it keeps records in memory (a lower result never replaces
+// a higher one) and stores only its "addsurfs" switch.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/PersistKey.h"
+#include "engine/RefPtr.h"
+#include "engine/Surface.h"
+#include "source/data/VornhelmPersistedClassInstance.h"
+#include "source/game/IBuildingCompRegistry.h"
+#include "source/game/mode/BuildingCompRegistryFactory.h"
+#include "tests/support/ScopedFactorySlots.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace testsupport {
+
+class StandInBuildingRegistry final : public engine::Object,
+                                      public VornhelmPersistedClassInstance<BuildingCompRegistryFactory>,
+                                      public IBuildingCompRegistry {
+public:
+    struct Record {
+        RefPtr<engine::Surface> picture;
+        std::string wreath;
+        int points = 0;
+    };
+
+    StandInBuildingRegistry(engine::PersistKey* key = nullptr, BuildingCompRegistryFactory* factory = nullptr)
+        : VornhelmPersistedClassInstance<BuildingCompRegistryFactory>(key, factory)
+    {
+        addSurfaces = key && key->getInt("addsurfs", 0) != 0;
+    }
+    ~StandInBuildingRegistry() override
+    {
+        if (made() == this)
+            made() = nullptr;
+    }
+
+    bool recordComponent(const std::string& chapter, engine::Surface* picture, const std::string& wreath,
+                         int points) override
+    {
+        auto it = records.find(chapter);
+        if (it != records.end() && points < it->second.points)
+            return false;
+        records[chapter] = {RefPtr<engine::Surface>(picture), wreath, points};
+        return true;
+    }
+    engine::Surface* lookup(const std::string& chapter, std::string& wreath, int& points) override
+    {
+        auto it = records.find(chapter);
+        if (it == records.end() || !it->second.picture)
+            return nullptr;
+        wreath = it->second.wreath;
+        points = it->second.points;
+        return it->second.picture.get();
+    }
+    int getChapterNames(std::set<std::string>& out) override
+    {
+        for (const auto& record : records)
+            out.insert(record.first);
+        return static_cast<int>(records.size());
+    }
+    void setAddSurfaces(bool on) override
+    {
+        addSurfaces = on;
+        if (engine::PersistKey* key = getPersistKey()) {
+            key->setInt("addsurfs", on ? 1u : 0u);
+            key->seal();
+        }
+    }
+    bool getAddSurfaces() override { return addSurfaces; }
+
+    // The registry factory's slot makes stand-ins for the scope; the last
+    // one made is made().
+    static void fillSlot(ScopedFactorySlots& slots)
+    {
+        slots.fill<BuildingCompRegistryFactory>(
+            [](BuildingCompRegistryFactory* factory, void* key) -> AbstractClassInstance* {
+                auto* registry = new StandInBuildingRegistry(static_cast<engine::PersistKey*>(key), factory);
+                made() = registry;
+                return registry;
+            });
+    }
+    static StandInBuildingRegistry*& made()
+    {
+        static StandInBuildingRegistry* last = nullptr;
+        return last;
+    }
+
+    std::map<std::string, Record> records;
+    bool addSurfaces = false;
+};
+
+} // namespace testsupport
