@@ -468,7 +468,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "effects/krakenchomp.xml", "effects/medusabeam.xml",
                              "config/screens/highscores.xml", "config/screens/users/select.xml",
                              "config/screens/menus/options.xml", "config/screens/users/entry.xml",
-                             "config/screens/users/delete.xml"})
+                             "config/screens/users/delete.xml",
+                             "config/screens/menus/asknewgame.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 
