@@ -1,7 +1,8 @@
 // A stand-in for the building-component registry, made through the slot of
-// BuildingCompRegistryFactory (fillSlot) and restored by the game mode as
-// "bestbuildings": it keeps records in memory (a lower result never replaces
-// a higher one) and stores only its "addsurfs" switch.
+// BuildingCompRegistryFactory (fillSlot; the last made is made()) and
+// restored by the game mode as "bestbuildings": it keeps records in memory (a
+// lower result never replaces a higher one) and stores only its "addsurfs"
+// switch.
 #pragma once
 
 #include "engine/Object.h"
@@ -11,7 +12,7 @@
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/IBuildingCompRegistry.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
-#include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/game/MadeBySlot.h"
 
 #include <map>
 #include <set>
@@ -21,7 +22,8 @@ namespace testsupport {
 
 class StandInBuildingRegistry final : public engine::Object,
                                       public VornhelmPersistedClassInstance<BuildingCompRegistryFactory>,
-                                      public IBuildingCompRegistry {
+                                      public IBuildingCompRegistry,
+                                      public MadeBySlot<StandInBuildingRegistry, BuildingCompRegistryFactory> {
 public:
     struct Record {
         RefPtr<engine::Surface> picture;
@@ -34,11 +36,7 @@ public:
     {
         addSurfaces = key && key->getInt("addsurfs", 0) != 0;
     }
-    ~StandInBuildingRegistry() override
-    {
-        if (made() == this)
-            made() = nullptr;
-    }
+    ~StandInBuildingRegistry() override { forgetMade(this); }
 
     bool recordComponent(const std::string& chapter, engine::Surface* picture, const std::string& wreath,
                          int points) override
@@ -73,23 +71,6 @@ public:
         }
     }
     bool getAddSurfaces() override { return addSurfaces; }
-
-    // The registry factory's slot makes stand-ins for the scope; the last
-    // one made is made().
-    static void fillSlot(ScopedFactorySlots& slots)
-    {
-        slots.fill<BuildingCompRegistryFactory>(
-            [](BuildingCompRegistryFactory* factory, void* key) -> AbstractClassInstance* {
-                auto* registry = new StandInBuildingRegistry(static_cast<engine::PersistKey*>(key), factory);
-                made() = registry;
-                return registry;
-            });
-    }
-    static StandInBuildingRegistry*& made()
-    {
-        static StandInBuildingRegistry* last = nullptr;
-        return last;
-    }
 
     std::map<std::string, Record> records;
     bool addSurfaces = false;

@@ -1,9 +1,10 @@
 // A stand-in for the chapter-select world map, made through the map data
-// class's slot (fillSlot) and restored by the game mode as "global". Its
-// shown keypoints start from the stored "showkeypoints" list and can be set;
-// it records what it is asked (open, updates, chapters, the registry) and,
-// on command, picks a chapter or closes without one; a close fades its
-// opacity to 0 over fadeSeconds of updates.
+// class's slot (fillSlot; the last made is made()) and restored by the game
+// mode as "global". Its shown keypoints start from the stored
+// "showkeypoints" list and can be set; it records what it is asked (open,
+// updates, chapters, the registry) and, on command, picks a chapter or
+// closes without one; a close fades its opacity to 0 over fadeSeconds of
+// updates.
 #pragma once
 
 #include "engine/Container.h"
@@ -13,7 +14,7 @@
 #include "source/data/VornhelmMapClass.h"
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/IVornhelmMap.h"
-#include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/game/MadeBySlot.h"
 
 #include <algorithm>
 #include <string>
@@ -23,7 +24,8 @@ namespace testsupport {
 
 class StandInMap final : public engine::Object,
                          public VornhelmPersistedClassInstance<VornhelmMapClass>,
-                         public IVornhelmMap {
+                         public IVornhelmMap,
+                         public MadeBySlot<StandInMap, VornhelmMapClass> {
 public:
     StandInMap(engine::PersistKey* key = nullptr, VornhelmMapClass* mapClass = nullptr)
         : VornhelmPersistedClassInstance<VornhelmMapClass>(key, mapClass)
@@ -31,11 +33,7 @@ public:
         if (key)
             key->getStringVector("showkeypoints", shownKeypoints);
     }
-    ~StandInMap() override
-    {
-        if (made() == this)
-            made() = nullptr;
-    }
+    ~StandInMap() override { forgetMade(this); }
 
     void open() override
     {
@@ -86,22 +84,6 @@ public:
         current.clear();
         chapterSelected.emit(std::string());
         close();
-    }
-
-    // The map data class's slot makes stand-ins for the scope; the last one
-    // made is made().
-    static void fillSlot(ScopedFactorySlots& slots)
-    {
-        slots.fill<VornhelmMapClass>([](VornhelmMapClass* mapClass, void* key) -> AbstractClassInstance* {
-            auto* map = new StandInMap(static_cast<engine::PersistKey*>(key), mapClass);
-            made() = map;
-            return map;
-        });
-    }
-    static StandInMap*& made()
-    {
-        static StandInMap* last = nullptr;
-        return last;
     }
 
     std::vector<std::string> shownKeypoints;

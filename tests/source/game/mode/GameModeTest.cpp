@@ -135,6 +135,18 @@ protected:
         app.pushedScreens.clear();
     }
     GenericScreen* question() { return mode->checkNewGameState.screen.get(); }
+    // A saved game, and the player asks for a new one on a map with two
+    // built keypoints: the chapter select opens.
+    StandInMap* newGameOverTwoKeypoints()
+    {
+        seedSavedGame();
+        startAnew();
+        StandInMap* map = StandInMap::made();
+        map->shownKeypoints = {"meadow", "quarry"};
+        question()->fireAction("newgame");
+        mode->update(0.01f);
+        return map;
+    }
 
     testsupport::TempStore store;
     testsupport::ScopedDataSetStack stack;
@@ -232,12 +244,7 @@ TEST_F(GameModeTest, ANewGameWithoutTheChapterSelectClearsTheSavedGameFirst)
 
 TEST_F(GameModeTest, ANewGameWithTwoKeypointsKeepsTheSaveUntilAChapterIsPicked)
 {
-    seedSavedGame();
-    startAnew();
-    StandInMap* map = StandInMap::made();
-    map->shownKeypoints = {"meadow", "quarry"};
-    question()->fireAction("newgame");
-    mode->update(0.01f);
+    StandInMap* map = newGameOverTwoKeypoints();
     ASSERT_EQ(mode->getCurrentState(), &mode->chapterSelectState);
     EXPECT_EQ(map->opened, 1);
     EXPECT_TRUE(savedGameStored());
@@ -255,12 +262,7 @@ TEST_F(GameModeTest, ANewGameWithTwoKeypointsKeepsTheSaveUntilAChapterIsPicked)
 
 TEST_F(GameModeTest, AMapClosedWithoutAPickBringsTheTitleBackAndEndsAfterItsFade)
 {
-    seedSavedGame();
-    startAnew();
-    StandInMap* map = StandInMap::made();
-    map->shownKeypoints = {"meadow", "quarry"};
-    question()->fireAction("newgame");
-    mode->update(0.01f);
+    StandInMap* map = newGameOverTwoKeypoints();
     ASSERT_EQ(mode->getCurrentState(), &mode->chapterSelectState);
 
     map->closeWithoutPick();
