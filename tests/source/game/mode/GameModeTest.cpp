@@ -11,12 +11,15 @@
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmMapClass.h"
+#include "source/data/VornhelmSceneClass.h"
+#include "source/data/VornhelmSceneLayerClass.h"
 #include "source/game/ITitleHost.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/mode/GameMode.h"
 #include "source/game/mode/ModeFactories.h"
 #include "source/game/worldpoints/WorldPointRegistry.h"
 #include "source/tools/VornhelmDebugManager.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
@@ -334,6 +337,24 @@ TEST_F(GameModeTest, TheModeHoldsRoot504AndItsRegistriesWhileItLives)
     mode = nullptr;
     EXPECT_EQ(getGameMode(), nullptr);
     EXPECT_EQ(PersistRootMap::instance().find(kPersistRootGameMode), nullptr);
+}
+
+TEST_F(GameModeTest, TheMapLiesInTheScenesMapLayerWhileTheModeLives)
+{
+    RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
+    sceneClass->addLayer("map", new VornhelmSceneLayerClass, false);
+    sceneClass->appendLayerOrder("map");
+    RefPtr<VornhelmScene> scene = new VornhelmScene(sceneClass.get());
+    app.scene = scene.get();
+    auto* layer = dynamic_cast<engine::Container*>(scene->getLayer("map"));
+    ASSERT_TRUE(layer);
+
+    restore();
+    RefPtr<engine::Container> item = StandInMap::made()->item;
+    EXPECT_EQ(item->getParent(), layer);
+    mode = nullptr;
+    EXPECT_EQ(item->getParent(), nullptr);
+    app.scene = nullptr;
 }
 
 TEST_F(GameModeTest, LeavingPlayLetsTheGameManagerGo)
