@@ -143,3 +143,10 @@ bool restorePersistedInstance(const std::string& instanceId, int rootId, const s
     itemKey = classTypeName + " / " + className;
     return !itemKey.empty();
 }
+
+bool deletePersistedObject(int rootId, const std::string& typePrefix, const std::string& name)
+{
+    engine::PersistKey* root = PersistRootMap::instance().find(rootId);
+    const std::string subKey = persistedSubKeyName(typePrefix, name);
+    return root && !subKey.empty() && root->deleteChild(subKey, true);
+}

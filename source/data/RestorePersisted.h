@@ -44,3 +44,23 @@ RefPtr<T> restorePersistedRef(int rootId, const std::string& instanceId, const s
 {
     return RefPtr<T>(restorePersistedAs<T>(rootId, instanceId, defaultClassName));
 }
+
+// The object of type T (an interface of a class made elsewhere) under the
+// root, stored under the sub-key typePrefix ":" id and made by the data
+// class TClass, held counted (empty when none).
+template <class T, class TClass>
+RefPtr<T> restorePersistedRefNamed(int rootId, const std::string& typePrefix, const std::string& instanceId,
+                                   const std::string& defaultClassName)
+{
+    std::string itemKey;
+    RefPtr<engine::PersistKey> key;
+    if (!restorePersistedInstance(instanceId, rootId, defaultClassName, typePrefix, dataClassTypeName<TClass>(),
+                                  itemKey, key))
+        return RefPtr<T>();
+    return RefPtr<T>(instantiateWithArgAs<T>(key.get(), itemKey));
+}
+
+// Removes the stored object (with everything under it) of the type prefix
+// named by the id or by its whole sub-key name from the root; false when the
+// root is not set, the name cannot be a key, or the store refuses.
+bool deletePersistedObject(int rootId, const std::string& typePrefix, const std::string& name);

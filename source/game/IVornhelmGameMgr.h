@@ -1,22 +1,30 @@
 // The running game as the board, the cells and the rewards reach it: its
 // current level and HUD, whether an overlay covers the board, events and
 // score, splats, statistics, tooltips, the debug spawn list, acid and the
-// timed flag. getVornhelmGameMgr() gives the game manager of the running
+// timed flag; and as the game mode drives it: start, the chapter to start
+// at, begin, the frame's update, the player's quit request and the name of
+// its stored key. getVornhelmGameMgr() gives the game manager of the running
 // game, or null while no game runs: callers test for it first.
 #pragma once
 
+#include "engine/Interface.h"
 #include "engine/Vector2.h"
 
 #include <string>
 #include <vector>
 
 class IGameLevel;
+class GameMode;
 class ITooltipFocus;
 class IVornhelmHud;
 class Splat;
 
-class IVornhelmGameMgr {
+class IVornhelmGameMgr : public virtual engine::Interface {
 public:
+    // The key prefix of a stored game manager: the game mode keeps it as
+    // "vornhelmgamemgr:currentgame" under its root.
+    static constexpr const char* kPersistedTypeName = "vornhelmgamemgr";
+
     // Credits points when a splat lands.
     using PointsCallback = void (*)(int points);
 
@@ -51,6 +59,19 @@ public:
     virtual void acidSpit(const std::string& flight, const engine::Vector2<float>& position) = 0;
     // The current game mode is timed.
     virtual bool isTimedGame() = 0;
+
+    // --- driven by the game mode ---------------------------------------------------
+    // Builds the game for the mode (not counted; it outlives the manager).
+    virtual void start(GameMode* mode) = 0;
+    // The game starts at the chapter the player picked.
+    virtual void selectStartChapter(const std::string& chapter) = 0;
+    // The current state's begin; nothing without a current state.
+    virtual void begin() = 0;
+    virtual void update(float seconds) = 0;
+    // The player asked to quit: the current state decides.
+    virtual void requestQuit() = 0;
+    // The name of the manager's own stored key (the game mode's saved game).
+    virtual std::string getPersistedName() = 0;
 
 protected:
     ~IVornhelmGameMgr() = default;

@@ -4,6 +4,7 @@
 #include "source/game/board/BoardFactories.h"
 #include "source/game/cells/kinds/CellFactories.h"
 #include "source/game/cells/rewards/RewardFactories.h"
+#include "source/game/mode/ModeFactories.h"
 #include "ui/ScreenFactories.h"
 
 #include "source/data/FactorySlot.h"
@@ -17,6 +18,7 @@ void registerGameFactories()
     registerRewardFactories();
     registerScreenFactories();
     registerAppFactories();
+    registerModeFactories();
 
     // The debug manager lives in source/tools, which the screens do not link.
     FactorySlot<VornhelmDebugManagerClass>::fill(

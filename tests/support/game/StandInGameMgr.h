@@ -3,12 +3,24 @@
 // settable current level, HUD, overlay flags, debug spawn list and timed flag,
 // and records fired events, score, splats, statistics, tooltips and acid;
 // it can make real splats and remove them as the splat factory does.
+//
+// For the game mode it is made through the "gameoptions" slot (fillSlot) and
+// restored as "currentgame": it records start, the start chapter, begin,
+// updates and quit requests, answers its stored key's name, is root 503
+// while it lives with a key, and saves a continue point on command.
 #pragma once
 
 #include "engine/Container.h"
+#include "engine/Object.h"
+#include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
 #include "resources/Splat.h"
+#include "source/data/PersistRootMap.h"
+#include "source/data/VornhelmGameMgrClass.h"
+#include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/IVornhelmGameMgr.h"
+#include "source/game/mode/GameMode.h"
+#include "tests/support/ScopedFactorySlots.h"
 
 #include <string>
 #include <utility>
@@ -16,7 +28,9 @@
 
 namespace testsupport {
 
-class StandInGameMgr final : public IVornhelmGameMgr {
+class StandInGameMgr final : public engine::Object,
+                             public VornhelmPersistedClassInstance<VornhelmGameMgrClass>,
+                             public IVornhelmGameMgr {
 public:
     struct Event {
         std::string names;
@@ -46,8 +60,21 @@ public:
         engine::Vector2<float> position;
     };
 
-    StandInGameMgr() : previous_(getVornhelmGameMgr()) { setVornhelmGameMgr(this); }
-    ~StandInGameMgr() { setVornhelmGameMgr(previous_); }
+    StandInGameMgr(engine::PersistKey* key = nullptr, VornhelmGameMgrClass* managerClass = nullptr)
+        : VornhelmPersistedClassInstance<VornhelmGameMgrClass>(key, managerClass), previous_(getVornhelmGameMgr())
+    {
+        setVornhelmGameMgr(this);
+        if (key)
+            setPersistRoot(kPersistRootGameMgr, key);
+    }
+    ~StandInGameMgr() override
+    {
+        if (getPersistKey() && PersistRootMap::instance().find(kPersistRootGameMgr) == getPersistKey())
+            setPersistRoot(kPersistRootGameMgr, nullptr);
+        setVornhelmGameMgr(previous_);
+        if (made() == this)
+            made() = nullptr;
+    }
     StandInGameMgr(const StandInGameMgr&) = delete;
     StandInGameMgr& operator=(const StandInGameMgr&) = delete;
 
@@ -119,6 +146,40 @@ public:
     }
     bool isTimedGame() override { return timed; }
 
+    void start(GameMode* started) override
+    {
+        mode = started;
+        calls.push_back("start");
+    }
+    void selectStartChapter(const std::string& chapter) override { calls.push_back("selectStartChapter " + chapter); }
+    void begin() override { calls.push_back("begin"); }
+    void update(float seconds) override { updated += seconds; }
+    void requestQuit() override { calls.push_back("requestQuit"); }
+    std::string getPersistedName() override { return getPersistKey() ? getPersistKey()->getName() : std::string(); }
+
+    // What the chapter does at its checkpoint: the mode can continue here.
+    void saveContinuePoint(const std::string& chapter)
+    {
+        if (mode)
+            mode->saveContinuePoint(chapter);
+    }
+
+    // The game-manager data class's slot makes stand-ins for the scope; the
+    // last one made is made().
+    static void fillSlot(ScopedFactorySlots& slots)
+    {
+        slots.fill<VornhelmGameMgrClass>([](VornhelmGameMgrClass* managerClass, void* key) -> AbstractClassInstance* {
+            auto* manager = new StandInGameMgr(static_cast<engine::PersistKey*>(key), managerClass);
+            made() = manager;
+            return manager;
+        });
+    }
+    static StandInGameMgr*& made()
+    {
+        static StandInGameMgr* last = nullptr;
+        return last;
+    }
+
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted
     bool boardCovered = false;
@@ -135,6 +196,9 @@ public:
     std::vector<Stat> stats;
     std::vector<Tooltip> tooltips;
     std::vector<Acid> acidSpits;
+    GameMode* mode = nullptr;  // from start; not counted
+    std::vector<std::string> calls;
+    float updated = 0.0f;
 
 private:
     IVornhelmGameMgr* previous_;
