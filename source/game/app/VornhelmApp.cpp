@@ -1,5 +1,10 @@
 #include "source/game/app/VornhelmApp.h"
 
+#include "source/game/app/LoadingState.h"
+#include "source/game/app/PlayState.h"
+#include "source/game/app/ResettingToTitleState.h"
+#include "source/game/app/TitleState.h"
+
 #include "engine/CmdLineParser.h"
 #include "engine/Component.h"
 #include "engine/Container.h"
@@ -15,6 +20,8 @@
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
 #include "source/game/IVornhelmGameMgr.h"
+#include "source/game/VornhelmJournal.h"
+#include "source/game/mode/GameMode.h"
 #include "source/game/options/VornhelmOptionScreen.h"
 #include "source/game/options/VornhelmOptions.h"
 #include "source/game/users/VornhelmUserDataFactory.h"
@@ -43,6 +50,10 @@ void VornhelmApp::AppState::onCloseRequested()
 VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
     : VornhelmPersistedClassInstance<VornhelmAppClass>(key, appClass),
       currentPlayer(appClass->vendorName, appClass->gameKey),
+      loadingState(std::make_unique<LoadingState>()),
+      titleState(std::make_unique<TitleState>()),
+      playState(std::make_unique<PlayState>()),
+      resettingState(std::make_unique<ResettingToTitleState>()),
       states_(this)
 {
     if (RefPtr<DataSet> rootSet = getDataSetStack().getBottom())
@@ -54,6 +65,9 @@ VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
 VornhelmApp::~VornhelmApp()
 {
     stopMusic();
+    gameMode = nullptr;
+    if (getTitleHost() == this)
+        setTitleHost(nullptr);
     // The debug manager's display lives in the scene; it goes with the application.
     releaseVornhelmDebugManager();
     userManager = nullptr;
@@ -61,7 +75,12 @@ VornhelmApp::~VornhelmApp()
     scene = nullptr;
     optionScreen = nullptr;
     titleScreen = nullptr;
+    creditsButton = nullptr;
     creditsBook = nullptr;
+    highScoreBook = nullptr;
+    timedHighScores = nullptr;
+    untimedHighScores = nullptr;
+    windowOverlay = nullptr;
     quitDialog = nullptr;
     skyStack = nullptr;
     landStack = nullptr;
@@ -97,6 +116,7 @@ void VornhelmApp::init(engine::Engine* engine)
                 "==========================\n",
                 dataClass->gameTitle.c_str(), dataClass->gameVersion.c_str(), dataClass->gameBuild);
     setVornhelmApp(this);
+    setTitleHost(this);
 
     engine->createDisplay(options && options->isFullScreen());
     syncFullScreen(engine->isFullScreen());
@@ -137,7 +157,7 @@ void VornhelmApp::init(engine::Engine* engine)
     if (options)
         options->save();
 
-    changeState(&readyState);
+    changeState(loadingState.get());
 }
 
 void VornhelmApp::connectEngineSignals()
@@ -241,9 +261,11 @@ void VornhelmApp::handleQuitRequest()
 {
     if (!quitRequested || !pendingPops_.empty() || (scene && scene->isSliding()))
         return;
-    if (quitDialog)
+    if (gameMode && gameMode->handleQuitRequest()) {
+        // The game's own state took the request.
+    } else if (quitDialog) {
         pushScreen(quitDialog.get(), true, true, true);
-    else if (engine_)
+    } else if (engine_)
         engine_->quit(0);
     quitRequested = false;
 }
@@ -576,12 +598,14 @@ void VornhelmApp::updateHeroModeButtons()
         titleScreen->hideElement("heromodedisabled");
     else
         titleScreen->showElement("heromodedisabled");
+    if (heroMode)
+        addTimedTableToBook();
 }
 
 void VornhelmApp::openCredits()
 {
     if (creditsBook) {
-        pushScreen(creditsBook.get(), true, false, true);
+        pushTitlePopup(creditsBook.get());
         return;
     }
     if (engine_)

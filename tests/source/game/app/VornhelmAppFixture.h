@@ -1,7 +1,9 @@
 // The application object on the headless engine with a small dataset of its
 // own: the game scene's menu and effect layers (regions "sky" and "land"),
 // the debug manager and the cursor manager, and the class "std" naming
-// vendor "V" and game "G". The application is made, not yet configured.
+// vendor "V" and game "G". The application is made, not yet configured; its
+// loading state gets the fixture's hand-driven loader (not done), so init
+// ends in Loading and stays there.
 #pragma once
 
 #include "music/BassMusicPlayer.h"
@@ -18,6 +20,9 @@
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "engine/WindowConfig.h"
+#include "source/game/app/LoadingState.h"
+#include "source/game/app/TitleState.h"
+#include "tests/source/game/app/FakeLoadingThread.h"
 
 #include <string>
 #include <vector>
@@ -45,8 +50,24 @@ protected:
         appClass->gameVersion = "1.0";
         appClass->gameBuild = 1;
         appClass->sceneClass = "main";
+        appClass->initialDataset = "main";
         app = new VornhelmApp(appClass.get(), nullptr);
+        loader = new FakeLoadingThread;
+        useFakeLoader(app.get());
     }
+
+    // The application's loading state takes the fixture's loader.
+    void useFakeLoader(VornhelmApp* target)
+    {
+        target->loadingState->makeLoader = [this](const std::string& listName) -> RefPtr<ILoadingThread> {
+            loaderListName = listName;
+            return RefPtr<ILoadingThread>(loader.get());
+        };
+    }
+
+    // Straight to the title state, without screens: Loading's throttle and
+    // its quit-at-once end.
+    void leaveLoading() { app->changeState(app->titleState.get()); }
     ~VornhelmAppFixture() override
     {
         if (app)
@@ -92,6 +113,8 @@ protected:
     RefPtr<DataSet> data;
     RefPtr<VornhelmAppClass> appClass;
     RefPtr<VornhelmApp> app;
+    RefPtr<FakeLoadingThread> loader;
+    std::string loaderListName;
 };
 
 } // namespace apptest

@@ -292,17 +292,13 @@ TEST_F(VornhelmAppPlayersTest, TheOptionsScreenSwitchesFullScreenAndFollowsThePl
     EXPECT_TRUE(box("showTooltipCheckBox")->isChecked());
 }
 
-TEST_F(VornhelmAppPlayersTest, CreditsWithoutABookAreLoggedAndWithOneArePushed)
+// The book itself opens and closes in the title's tests (VornhelmAppTitleTest).
+TEST_F(VornhelmAppPlayersTest, CreditsWithoutABookAreLogged)
 {
     start();
     engine().setLogging(true);
     app->openCredits();
     EXPECT_TRUE(engine().logContains("CREDITS: NO CREDITS BOOK TO OPEN\n"));
-    app->creditsBook = new GenericScreen;
-    app->openCredits();
-    EXPECT_TRUE(app->skyStack->contains(app->creditsBook.get()));
-    app->popScreenNow(app->creditsBook.get());
-    app->creditsBook = nullptr;
 }
 
 } // namespace

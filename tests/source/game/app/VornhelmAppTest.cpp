@@ -143,13 +143,14 @@ TEST_F(VornhelmAppTest, DebugActionsAndLoggingFollowTheDataFlagAndTheCommandLine
         engine().getCmdLineParser()->parse(c.commandLine);
         appClass->allowDebugActions = c.dataFlag;
         RefPtr<VornhelmApp> fresh = new VornhelmApp(appClass.get(), nullptr);
+        useFakeLoader(fresh.get());
         fresh->init(&engine());
         VornhelmDebugManager* debug = getVornhelmDebugManager();
         ASSERT_NE(debug, nullptr);
         EXPECT_EQ(debug->debugActionsAllowed, c.debugActions);
         EXPECT_EQ(debug->logging, c.logging);
         EXPECT_EQ(engine().isLogging(), c.logging);
-        EXPECT_EQ(engine().logContains("STATE app: Ready\n"), c.logging);
+        EXPECT_EQ(engine().logContains("STATE app: Loading\n"), c.logging);
         fresh->shutdown();
         fresh = nullptr;
         engine().clearLog();
@@ -164,6 +165,7 @@ TEST_F(VornhelmAppTest, DebugActionsAndLoggingFollowTheDataFlagAndTheCommandLine
 TEST_F(VornhelmAppTest, FocusLossThrottlesUnlessSuppressed)
 {
     start();
+    leaveLoading();
     app->onActivate(false);
     EXPECT_EQ(engine().getTargetFps(), 10);
     app->suppressThrottle(true);
@@ -248,6 +250,7 @@ TEST_F(VornhelmAppTest, MusicStackKeepsThePlayingNameAndStopsOnAnEmptyTop)
 TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
 {
     start();
+    leaveLoading();
     RefPtr<GenericScreen> menu = new GenericScreen;
     app->quitDialog = new GenericScreen;
     ASSERT_TRUE(app->pushScreen(menu.get(), false, false, true));
@@ -266,6 +269,7 @@ TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
 TEST_F(VornhelmAppTest, AQuitRequestWithoutADialogQuitsAtOnce)
 {
     start();
+    leaveLoading();
     engine().closeRequestSignal.emit();
     frame();
     EXPECT_TRUE(engine().hasQuit());
