@@ -17,15 +17,22 @@ if(VH_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# vh_library(<name> [DEPS <targets...>] [SOURCES <extra...>] [RECURSE])
-# A static library from every .cpp of the calling folder.
+# vh_library(<name> [DEPS <targets...>] [SOURCES <extra...>] [RECURSE]
+#            [EXCLUDE <files...>] [NOGLOB])
+# A static library from every .cpp of the calling folder but the EXCLUDE'd
+# ones (names relative to the folder); with NOGLOB, from SOURCES only.
 function(vh_library name)
-  cmake_parse_arguments(A "RECURSE" "" "DEPS;SOURCES" ${ARGN})
-  if(A_RECURSE)
+  cmake_parse_arguments(A "RECURSE;NOGLOB" "" "DEPS;SOURCES;EXCLUDE" ${ARGN})
+  if(A_NOGLOB)
+    set(srcs)
+  elseif(A_RECURSE)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   else()
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
+  foreach(excluded ${A_EXCLUDE})
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   add_library(${name} STATIC ${srcs} ${A_SOURCES})
   target_include_directories(${name} PUBLIC ${VH_ROOT})
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})

@@ -24,6 +24,7 @@ class IScenePositioned;
 class ParticleSystem;
 class Theme;
 class VornhelmScene;
+class VornhelmUserData;
 
 class IVornhelmApp {
 public:
@@ -51,6 +52,9 @@ public:
     virtual MessageMap& getMessageMap() = 0;
     // The one cursor manager; null without one.
     virtual MouseCursorMgr* getMouseCursorMgr() = 0;
+    // The current player's data; null while no player is current. (The
+    // application answers it for its options screen too.)
+    virtual VornhelmUserData* getUserData() { return nullptr; }
 
 protected:
     ~IVornhelmApp() = default;

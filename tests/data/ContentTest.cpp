@@ -101,6 +101,12 @@ std::vector<ImageCase> imageCases() {
     v.push_back({"ui/confirmslab", 420, 220, Kind::Alpha});
     for (const char* look : {"off", "off_over", "on", "on_over"})
         v.push_back({std::string("ui/checkbox_") + look, 32, 32, Kind::Alpha});
+    v.push_back({"loading/trough", 420, 40, Kind::Alpha});
+    v.push_back({"loading/bar", 408, 24, Kind::Alpha});
+    for (const char* look : {"up", "over", "pressed", "sealed"})
+        v.push_back({std::string("ui/sun_") + look, 112, 112, Kind::Alpha});
+    for (const char* look : {"up", "over", "pressed"})
+        v.push_back({std::string("ui/icon_window_") + look, 40, 40, Kind::Alpha});
     for (const char* icon : {"close", "left", "right"})
         for (const char* look : {"up", "over", "pressed"})
             v.push_back({std::string("ui/icon_") + icon + "_" + look, 40, 40, Kind::Alpha});
@@ -469,6 +475,9 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/screens/highscores.xml", "config/screens/users/select.xml",
                              "config/screens/menus/options.xml", "config/screens/users/entry.xml",
                              "config/screens/users/delete.xml",
+                             "config/screens/menus/loading.xml", "config/screens/menus/mainmenu.xml",
+                             "config/screens/menus/quitconfirm.xml", "config/screens/menus/windowoverlay.xml",
+                             "config/screens/menus/storycredits.xml",
                              "config/screens/menus/asknewgame.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }

@@ -1,9 +1,9 @@
 // A stand-in for the application's service interface in tests: it hands out
 // a settable theme, scene and cursor manager, records throttle switches,
 // played sounds with their volume and pitch, pushed screens and pop
-// requests and the names and places of effects, and spawns effects through a
-// settable function. While it lives it is the process-wide application
-// (getVornhelmApp()).
+// requests and the names and places of effects, spawns effects through a
+// settable function and hands out settable player data. While it lives it
+// is the process-wide application (getVornhelmApp()).
 #pragma once
 
 #include "source/game/IVornhelmApp.h"
@@ -70,6 +70,7 @@ public:
 
     MessageMap& getMessageMap() override { return messages; }
     MouseCursorMgr* getMouseCursorMgr() override { return cursorMgr; }
+    VornhelmUserData* getUserData() override { return userData; }
 
     Theme* theme = nullptr;          // not counted
     VornhelmScene* scene = nullptr;  // not counted
@@ -83,6 +84,7 @@ public:
     std::vector<SoundPlay> soundPlays;  // the same with volume and pitch
     MessageMap messages;
     MouseCursorMgr* cursorMgr = nullptr;  // not counted
+    VornhelmUserData* userData = nullptr;  // not counted
     std::vector<ScreenPush> pushedScreens;
     std::vector<GenericScreen*> popRequests;  // not counted
     bool pushResult = false;                  // what pushScreen answers

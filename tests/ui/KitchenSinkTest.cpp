@@ -49,7 +49,8 @@ protected:
             engine().setBaseDirectory(VH_GAMEDATA_ARCHIVE_DIR);
             engine().setFilesOnly(false);
             ASSERT_TRUE(engine().addArchive("Glimmerock.saf"));
-            ASSERT_FALSE(fs::exists(fs::path(VH_GAMEDATA_ARCHIVE_DIR) / "config"));
+            // Only the loading screen's files lie loose beside the archive.
+            ASSERT_FALSE(fs::exists(fs::path(VH_GAMEDATA_ARCHIVE_DIR) / "config/screens/test"));
         }
         engine().setDetailLevel(std::get<1>(GetParam()));
     }

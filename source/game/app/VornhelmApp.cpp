@@ -1,5 +1,10 @@
 #include "source/game/app/VornhelmApp.h"
 
+#include "source/game/app/LoadingState.h"
+#include "source/game/app/PlayState.h"
+#include "source/game/app/ResettingToTitleState.h"
+#include "source/game/app/TitleState.h"
+
 #include "engine/CmdLineParser.h"
 #include "engine/Component.h"
 #include "engine/Container.h"
@@ -15,8 +20,12 @@
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
 #include "source/game/IVornhelmGameMgr.h"
+#include "source/game/VornhelmJournal.h"
+#include "source/game/mode/GameMode.h"
+#include "source/game/options/VornhelmOptionScreen.h"
 #include "source/game/options/VornhelmOptions.h"
 #include "source/game/users/VornhelmUserDataFactory.h"
+#include "source/game/users/VornhelmUserManager.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmSceneClass.h"
@@ -27,6 +36,7 @@
 #include "ui/HighScoreScreen.h"
 #include "ui/MenuStack.h"
 #include "ui/MouseCursorMgr.h"
+#include "ui/TextItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,6 +50,10 @@ void VornhelmApp::AppState::onCloseRequested()
 VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
     : VornhelmPersistedClassInstance<VornhelmAppClass>(key, appClass),
       currentPlayer(appClass->vendorName, appClass->gameKey),
+      loadingState(std::make_unique<LoadingState>()),
+      titleState(std::make_unique<TitleState>()),
+      playState(std::make_unique<PlayState>()),
+      resettingState(std::make_unique<ResettingToTitleState>()),
       states_(this)
 {
     if (RefPtr<DataSet> rootSet = getDataSetStack().getBottom())
@@ -51,14 +65,26 @@ VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
 VornhelmApp::~VornhelmApp()
 {
     stopMusic();
+    gameMode = nullptr;
+    if (getTitleHost() == this)
+        setTitleHost(nullptr);
     // The debug manager's display lives in the scene; it goes with the application.
     releaseVornhelmDebugManager();
+    userManager = nullptr;
     currentPlayer.forget(currentPlayer.getName());
     scene = nullptr;
+    optionScreen = nullptr;
     titleScreen = nullptr;
+    creditsButton = nullptr;
+    creditsBook = nullptr;
+    highScoreBook = nullptr;
+    timedHighScores = nullptr;
+    untimedHighScores = nullptr;
+    windowOverlay = nullptr;
     quitDialog = nullptr;
     skyStack = nullptr;
     landStack = nullptr;
+    userNameText = nullptr;
     options = nullptr;
     musicPlayer = nullptr;
     if (DataSetStack* stack = findDataSetStack())
@@ -90,6 +116,7 @@ void VornhelmApp::init(engine::Engine* engine)
                 "==========================\n",
                 dataClass->gameTitle.c_str(), dataClass->gameVersion.c_str(), dataClass->gameBuild);
     setVornhelmApp(this);
+    setTitleHost(this);
 
     engine->createDisplay(options && options->isFullScreen());
     syncFullScreen(engine->isFullScreen());
@@ -130,7 +157,7 @@ void VornhelmApp::init(engine::Engine* engine)
     if (options)
         options->save();
 
-    changeState(&readyState);
+    changeState(loadingState.get());
 }
 
 void VornhelmApp::connectEngineSignals()
@@ -198,6 +225,8 @@ void VornhelmApp::update(engine::UpdateContext* context)
     if (skyStack)
         skyStack->checkRegion();
     if (mayUpdate) {
+        if (userManager)
+            userManager->update();
         if (simplesounddx::SimpleSoundDX* sound = getSoundSystem())
             sound->update(static_cast<int32_t>(seconds * 1000.0f));
         if (musicPlayer)
@@ -232,9 +261,11 @@ void VornhelmApp::handleQuitRequest()
 {
     if (!quitRequested || !pendingPops_.empty() || (scene && scene->isSliding()))
         return;
-    if (quitDialog)
+    if (gameMode && gameMode->handleQuitRequest()) {
+        // The game's own state took the request.
+    } else if (quitDialog) {
         pushScreen(quitDialog.get(), true, true, true);
-    else if (engine_)
+    } else if (engine_)
         engine_->quit(0);
     quitRequested = false;
 }
@@ -303,6 +334,7 @@ void VornhelmApp::onActivate(bool active)
     activated.emit(active);
     setThrottleReason("focus", !active);
     active_ = active;
+    updateHeroModeButtons();
 }
 
 void VornhelmApp::syncFullScreen(bool wanted)
@@ -315,6 +347,8 @@ void VornhelmApp::syncFullScreen(bool wanted)
         scene->setFullscreen(fullScreen_);
     if (options)
         options->setFullScreen(fullScreen_);
+    if (optionScreen)
+        optionScreen->refreshFullScreen();
 }
 
 void VornhelmApp::onDisplayChanged()
@@ -479,6 +513,103 @@ void VornhelmApp::applyMusic()
     stopMusic();
     if (clip)
         musicPlayer->play(clip);
+}
+
+bool VornhelmApp::isSoundAvailable()
+{
+    return getSoundSystem() != nullptr;
+}
+
+bool VornhelmApp::isMusicAvailable()
+{
+    return getSoundSystem() != nullptr;
+}
+
+// --- players -------------------------------------------------------------------------------
+
+void VornhelmApp::setUserManager(VornhelmUserManager* manager)
+{
+    if (userManager) {
+        userManager->userChanged.disconnect(this);
+        userManager->userDeleting.disconnect(this);
+        userManager->done.disconnect(this);
+    }
+    userManager = manager;
+    if (!manager)
+        return;
+    manager->userChanged.connect(this, &VornhelmApp::onUserChanged);
+    manager->userDeleting.connect(this, &VornhelmApp::onUserDeleting);
+    manager->done.connect(this, &VornhelmApp::onUserDone);
+}
+
+void VornhelmApp::setOptionScreen(VornhelmOptionScreen* screen)
+{
+    optionScreen = screen;
+    if (!screen)
+        return;
+    screen->setHost(this, options.get());
+    screen->refreshControls();
+}
+
+void VornhelmApp::onUserChanged(const std::string& name)
+{
+    if (!currentPlayer.change(name))
+        return;
+    if (userNameText)
+        userNameText->setString(name);
+    showWelcome();
+    if (optionScreen) {
+        optionScreen->setHost(this, options.get());
+        optionScreen->refreshControls();
+    }
+    updateHeroModeButtons();
+}
+
+void VornhelmApp::onUserDeleting(const std::string& name)
+{
+    currentPlayer.forget(name);
+}
+
+void VornhelmApp::onUserDone()
+{
+    if (userManager)
+        requestPopScreen(userManager->getSelectScreen());
+}
+
+void VornhelmApp::showWelcome()
+{
+    if (!titleScreen || !currentPlayer.getData())
+        return;
+    titleScreen->showElement("welcome");
+    titleScreen->hideElement("welcomeback");
+}
+
+void VornhelmApp::updateHeroModeButtons()
+{
+    VornhelmUserData* user = currentPlayer.getData();
+    if (!titleScreen || !user)
+        return;
+    const bool heroMode = user->isHeroModeUnlocked();
+    engine::Component* enabled = heroMode ? titleScreen->showElement("heromodeenabled")
+                                          : titleScreen->hideElement("heromodeenabled");
+    if (enabled)
+        enabled->setInteractive(heroMode);
+    if (heroMode)
+        titleScreen->hideElement("heromodedisabled");
+    else
+        titleScreen->showElement("heromodedisabled");
+    if (heroMode)
+        addTimedTableToBook();
+}
+
+void VornhelmApp::openCredits()
+{
+    if (creditsBook) {
+        pushTitlePopup(creditsBook.get());
+        return;
+    }
+    if (engine_)
+        engine_->debugPrint("CREDITS: NO CREDITS BOOK TO OPEN\n");
 }
 
 // --- menu stacks ---------------------------------------------------------------------------

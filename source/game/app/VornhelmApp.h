@@ -17,12 +17,15 @@
 #include "source/data/MessageMap.h"
 #include "source/data/VornhelmAppClass.h"
 #include "source/data/VornhelmPersistedClassInstance.h"
+#include "source/game/ITitleHost.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/app/GenericApplication.h"
+#include "source/game/options/IOptionScreenHost.h"
 #include "source/game/users/CurrentPlayer.h"
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -35,15 +38,22 @@ struct UpdateContext;
 }
 class BassMusicPlayer;
 class DataSet;
+class GameMode;
 class HighScoreScreen;
 class MenuStack;
 class MouseCursorMgr;
+class TextItem;
+class VornhelmOptionScreen;
 class VornhelmOptions;
 class VornhelmScene;
+class VornhelmJournal;
+class VornhelmUserManager;
 
 class VornhelmApp : public GenericApplication,
                     public sigslot::HasSlots,
                     public IVornhelmApp,
+                    public IOptionScreenHost,
+                    public ITitleHost,
                     public VornhelmPersistedClassInstance<VornhelmAppClass> {
 public:
     static constexpr int kPersistRoot = 501;
@@ -56,10 +66,19 @@ public:
     static constexpr int kHighestRoundedScore = 2147483640;
     // Music volume change per second while fading.
     static constexpr float kMusicFadeRate = 2.5f;
+    // Values of the application's key naming the two high-score tables.
+    static constexpr const char* kTimedTableValue = "timedhighscoresrestore";
+    static constexpr const char* kUntimedTableValue = "untimedhighscoresrestore";
+    // The journal class of the credits and high-score books, and the credits' page.
+    static constexpr const char* kBookClass = "naked";
+    static constexpr const char* kCreditsPage = "config/screens/menus/storyCredits.xml";
+    // The high-score book opens with one scroll step of this length, at
+    // most this far down.
+    static constexpr float kBookOpenStep = 0.01f;
+    static constexpr int kHighScoreScrollCap = 10000;
 
-    // A state of the application's machine. The plain state runs until the
-    // title and its screens exist; the loading, title, play and reset
-    // states derive from it.
+    // A state of the application's machine: Loading, Title, Play and
+    // ResettingToTitle derive from it.
     class AppState : public StaticState<VornhelmApp> {
     public:
         // The quit dialog opens at the next update.
@@ -70,8 +89,12 @@ public:
         // Shutdown: the state ends what it runs.
         virtual void finish() {}
         // The name logged when the state is entered.
-        virtual const char* name() const { return "Ready"; }
+        virtual const char* name() const = 0;
     };
+    class LoadingState;
+    class TitleState;
+    class PlayState;
+    class ResettingToTitleState;
 
     // The pending high score, filled by the game before addHighScore.
     struct PendingHighScore {
@@ -91,8 +114,16 @@ public:
     void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
     void shutdown() override;
 
-    // --- GenericApplication ----------------------------------------------------------
+    // --- GenericApplication and IOptionScreenHost -------------------------------------
+    void setSoundEnabled(bool on) override { GenericApplication::setSoundEnabled(on); }
     void setMusicEnabled(bool on) override;
+    // Sound and music are available while the sound system runs.
+    bool isSoundAvailable() override;
+    bool isMusicAvailable() override;
+    // Pushes the credits book (sky, no popup, new input layer); logged and
+    // nothing else while there is none.
+    void openCredits() override;
+    VornhelmUserData* getUserData() override { return currentPlayer.getData(); }
     // Plays through the current theme while sounds are on.
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
 
@@ -145,8 +176,31 @@ public:
     void addHighScore(const std::string& userName, int score, bool untimed);
     bool isHighScore(int score);
 
+    // --- players -------------------------------------------------------------------------
+    // Holds the user manager and connects its signals: a change of player
+    // (onUserChanged), a player about to be deleted (its data are dropped
+    // unsaved) and the end of the player screens (onUserDone).
+    void setUserManager(VornhelmUserManager* manager);
+    // Holds the options screen, gives it the application and the options
+    // and refreshes its controls.
+    void setOptionScreen(VornhelmOptionScreen* screen);
+    // Saves the old player's data, makes the named player current and shows
+    // it on the title and the options screen. A name that cannot be a
+    // player changes nothing.
+    void onUserChanged(const std::string& name);
+    void onUserDeleting(const std::string& name);
+    // Asks to pop the user manager's screen.
+    void onUserDone();
+    // The title's "welcome" shown and "welcomeback" hidden (with a title
+    // screen and a current player).
+    void showWelcome();
+    // The title's hero-mode buttons from the player's hero-mode flag (with a
+    // title screen and a current player).
+    void updateHeroModeButtons();
+
     // --- full screen, input, errors ---------------------------------------------------
-    void syncFullScreen(bool wanted);
+    // Also refreshes the options screen's full-screen box.
+    void syncFullScreen(bool wanted) override;
     void onDisplayChanged();
     void onCloseRequested();
     void onFatalError(const char* location, unsigned int line, engine::ERROR_ACTION actions, const std::string& message);
@@ -180,6 +234,14 @@ public:
     RefPtr<MenuStack> landStack;
     RefPtr<GenericScreen> quitDialog;
     RefPtr<GenericScreen> titleScreen;
+    // The title's credits book, pushed by openCredits.
+    RefPtr<VornhelmJournal> creditsBook;
+    // The player screens (setUserManager); updated each frame.
+    RefPtr<VornhelmUserManager> userManager;
+    // The options screen (setOptionScreen).
+    RefPtr<VornhelmOptionScreen> optionScreen;
+    // The title's "currentUserName", showing the current player's name.
+    RefPtr<TextItem> userNameText;
     RefPtr<HighScoreScreen> timedHighScores;
     RefPtr<HighScoreScreen> untimedHighScores;
     RefPtr<MouseCursorMgr> cursorMgr;
@@ -197,10 +259,57 @@ public:
     // Emitted by onActivate with the new value.
     sigslot::signal1<bool> activated;
 
-    // The plain state init ends in until the title exists.
-    AppState readyState;
+    // --- title menu ----------------------------------------------------------------------
+    // Called once by the loading state when the game's data are in: builds
+    // the window overlay, the title and its screens and the two high-score
+    // tables, then enters the title.
+    void createScreens();
+    // Stores the flag for the title's next entry and slides back to it.
+    void resetToTitle(bool showHighScores) override;
+    // Clears the quit request, closes the quit dialog and shows the title
+    // screen unless a stack holds it.
+    void showTitleMenu() override;
+    void popTitleScreen() override;
+    // Pushes the high-score book scrolled to the table of the last mode played.
+    void openHighScores();
+    void closeTitlePopups();
+    // The overlay's "restore" only while the window can leave full screen.
+    void refreshWindowButtons();
+    // The options remember the version that ran last.
+    void rememberLastVersion();
+    void onTitleCommand(const std::string& action);
+    void onWindowOverlayCommand(const std::string& action);
+    void onOptionsCommand(const std::string& action);
+    void onCreditsCommand(const std::string& action);
+    void onHighScoresCommand(const std::string& action);
+    void onQuitDialogCommand(const std::string& action);
+
+    // The window buttons, in the scene's always-input list.
+    RefPtr<GenericScreen> windowOverlay;
+    // The book of the two high-score tables: the untimed first, the timed
+    // once the player has hero mode.
+    RefPtr<VornhelmJournal> highScoreBook;
+    // The running game mode; null on the title.
+    RefPtr<GameMode> gameMode;
+    // The title's "creditsbtn".
+    RefPtr<engine::Component> creditsButton;
+
+    // The four states, in the order they run.
+    std::unique_ptr<LoadingState> loadingState;
+    std::unique_ptr<TitleState> titleState;
+    std::unique_ptr<PlayState> playState;
+    std::unique_ptr<ResettingToTitleState> resettingState;
 
 private:
+    // The table of that class under the id the value names (a new one the
+    // first time), its id written back.
+    RefPtr<HighScoreScreen> restoreHighScores(const char* idValue, const char* className);
+    // The timed table as the high-score book's next page, once.
+    void addTimedTableToBook();
+    // Restores the player's story or hero mode, starts it and plays.
+    void startGameMode(bool story);
+    // Sky, no pop-up, a new input layer.
+    void pushTitlePopup(GenericScreen* screen);
     void applyMusic();
     void applyTargetFps();
     void connectEngineSignals();

@@ -12,6 +12,11 @@
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/tools/VornhelmDebugManager.h"
 
+#include "source/data/VornhelmJournalClass.h"
+#include "source/data/VornhelmTooltipClass.h"
+#include "source/game/VornhelmJournal.h"
+#include "source/game/VornhelmToolTip.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -27,4 +32,12 @@ void registerGameFactories()
         [](VornhelmDebugManagerClass* managerClass, void*) -> AbstractClassInstance* {
             return new VornhelmDebugManager(managerClass);
         });
+
+    // The shell's screens: the journal (restored with its key) and tooltips.
+    FactorySlot<VornhelmJournalClass>::fill([](VornhelmJournalClass* journalClass, void* key) -> AbstractClassInstance* {
+        return new VornhelmJournal(journalClass, static_cast<engine::PersistKey*>(key));
+    });
+    FactorySlot<VornhelmTooltipClass>::fill([](VornhelmTooltipClass* tooltipClass, void*) -> AbstractClassInstance* {
+        return new VornhelmTooltip(tooltipClass);
+    });
 }

@@ -55,8 +55,8 @@ protected:
 
 #ifdef VH_GAMEDATA_ARCHIVE_DIR
 // The game's surroundings with its resources read either as loose files
-// (parameter false) or out of the archive alone (true: the archive's folder
-// holds nothing else). Name the cases with sourceName.
+// (parameter false) or out of the archive (true: beside it lie only the
+// loading screen's files). Name the cases with sourceName.
 class GameDataSourceTest : public GameDataTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override

@@ -83,8 +83,8 @@ protected:
     {
         StarterContent::SetUp();
         if (GetParam() == Source::Archive) {
-            // The archive folder holds nothing but the archive, so every
-            // resource below comes out of it.
+            // Beside the archive lie only the loading screen's files, so
+            // every resource below comes out of it.
             engine().setBaseDirectory(VH_GAMEDATA_ARCHIVE_DIR);
             engine().setFilesOnly(false);
             ASSERT_TRUE(engine().addArchive("Glimmerock.saf"));

@@ -20,6 +20,7 @@
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
+#include "tests/source/game/app/VornhelmAppFixture.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/game/options/VornhelmOptions.h"
@@ -44,75 +45,7 @@
 
 namespace {
 
-class VornhelmAppTest : public testsupport::HeadlessEngineTest {
-protected:
-    VornhelmAppTest()
-    {
-        registerGameFactories();
-        data = new DataSet("fixture", false);
-        stack->push(data.get(), "fixture");
-        addScene();
-        data->addItem(dataItemKey<VornhelmDebugManagerClass>("std"), new VornhelmDebugManagerClass);
-        data->addItem(dataItemKey<MouseCursorMgrClass>("std"), new MouseCursorMgrClass);
-
-        appClass = new VornhelmAppClass;
-        appClass->lowPriorityTargetFps = 10;
-        appClass->targetFps = 60;
-        appClass->screenDimensions = {800, 600};
-        appClass->vendorName = "V";
-        appClass->gameKey = "G";
-        appClass->gameTitle = "Glimmerock";
-        appClass->gameVersion = "1.0";
-        appClass->gameBuild = 1;
-        appClass->sceneClass = "main";
-        app = new VornhelmApp(appClass.get(), nullptr);
-    }
-    ~VornhelmAppTest() override
-    {
-        if (app)
-            app->shutdown();
-        app = nullptr;
-        releaseVornhelmDebugManager();
-        BassMusicPlayer::destroyInstance();  // drops hooks a test put in
-    }
-
-    void addScene()
-    {
-        RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
-        const std::vector<std::string> plain = {"fx", "skymenu_under", "skymenu", "skymenupopup",
-                                                "menu_under", "menu", "menupopup"};
-        const std::vector<std::string> dark = {"darken_sky", "darken_skypopup", "darken", "darkenpopup"};
-        sceneClass->appendLayerOrder(
-            "fx,skymenu_under,darken_sky,skymenu,darken_skypopup,skymenupopup,menu_under,darken,menu,"
-            "darkenpopup,menupopup");
-        for (const std::string& name : plain)
-            sceneClass->addLayer(name, new VornhelmSceneLayerClass, false);
-        for (const std::string& name : dark) {
-            RefPtr<VornhelmSceneLayerClass> layer = new VornhelmSceneLayerClass;
-            layer->darkenLayer = true;
-            layer->darkenOpacity = 0.5f;
-            sceneClass->addLayer(name, layer.get(), false);
-        }
-        sceneClass->addRegion("sky", {0.0f, 0.0f});
-        sceneClass->addRegion("land", {0.0f, 600.0f});
-        sceneClass->setDefaultRegion("land");
-        data->addItem(dataItemKey<VornhelmSceneClass>("main"), sceneClass.get());
-    }
-
-    void start()
-    {
-        engine::WindowConfig config;
-        app->configure(config);
-        app->init(&engine());
-    }
-
-    void frame(float seconds = 0.1f) { engine().emitUpdate(seconds); }
-
-    testsupport::ScopedDataSetStack stack;
-    RefPtr<DataSet> data;
-    RefPtr<VornhelmAppClass> appClass;
-    RefPtr<VornhelmApp> app;
-};
+class VornhelmAppTest : public apptest::VornhelmAppFixture {};
 
 TEST_F(VornhelmAppTest, ConfigureAsksForTheTitledWindowOfTheClass)
 {
@@ -210,13 +143,14 @@ TEST_F(VornhelmAppTest, DebugActionsAndLoggingFollowTheDataFlagAndTheCommandLine
         engine().getCmdLineParser()->parse(c.commandLine);
         appClass->allowDebugActions = c.dataFlag;
         RefPtr<VornhelmApp> fresh = new VornhelmApp(appClass.get(), nullptr);
+        useFakeLoader(fresh.get());
         fresh->init(&engine());
         VornhelmDebugManager* debug = getVornhelmDebugManager();
         ASSERT_NE(debug, nullptr);
         EXPECT_EQ(debug->debugActionsAllowed, c.debugActions);
         EXPECT_EQ(debug->logging, c.logging);
         EXPECT_EQ(engine().isLogging(), c.logging);
-        EXPECT_EQ(engine().logContains("STATE app: Ready\n"), c.logging);
+        EXPECT_EQ(engine().logContains("STATE app: Loading\n"), c.logging);
         fresh->shutdown();
         fresh = nullptr;
         engine().clearLog();
@@ -231,6 +165,7 @@ TEST_F(VornhelmAppTest, DebugActionsAndLoggingFollowTheDataFlagAndTheCommandLine
 TEST_F(VornhelmAppTest, FocusLossThrottlesUnlessSuppressed)
 {
     start();
+    leaveLoading();
     app->onActivate(false);
     EXPECT_EQ(engine().getTargetFps(), 10);
     app->suppressThrottle(true);
@@ -315,6 +250,7 @@ TEST_F(VornhelmAppTest, MusicStackKeepsThePlayingNameAndStopsOnAnEmptyTop)
 TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
 {
     start();
+    leaveLoading();
     RefPtr<GenericScreen> menu = new GenericScreen;
     app->quitDialog = new GenericScreen;
     ASSERT_TRUE(app->pushScreen(menu.get(), false, false, true));
@@ -333,6 +269,7 @@ TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
 TEST_F(VornhelmAppTest, AQuitRequestWithoutADialogQuitsAtOnce)
 {
     start();
+    leaveLoading();
     engine().closeRequestSignal.emit();
     frame();
     EXPECT_TRUE(engine().hasQuit());
