@@ -1,13 +1,14 @@
 // The game's own journals and tooltips, from the built data as loose files
 // and from the archive, made through the game layer's registration: both
 // books build on their parchment without a warning, the plain book's pages
-// lie in screen coordinates, and every tooltip class shows in each corner
-// with its content, its check box and its reveal sound, its pointer's tip on
-// the anchor.
+// lie in screen coordinates and it pages by itself, and every tooltip class
+// shows in each corner with its content, its check box and its reveal
+// sound, its pointer's tip on the anchor.
 
 #include "dxdriver/ImageFiles.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
+#include "engine/UpdateContext.h"
 #include "engine/Surface.h"
 #include "source/data/DataAccess.h"
 #include "source/data/VornhelmTooltipClass.h"
@@ -68,7 +69,7 @@ TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 
-TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinates)
+TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinatesAndItPagesByItself)
 {
     RefPtr<VornhelmJournal> journal(
         instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>("naked")));
@@ -79,6 +80,19 @@ TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinates)
     ASSERT_TRUE(tablet);
     EXPECT_EQ(tablet->getWorldPosition(), (engine::Vector2<float>{180.0f, 40.0f}));
     EXPECT_EQ(journal->getContentHeight(), 600.0f);
+
+    // The title leaves the paging to the book.
+    journal->addPageByName("config/screens/highscores.xml", false);
+    journal->show();
+    for (int i = 0; i < 10 && !journal->canScroll(); ++i) {
+        engine::UpdateContext context;
+        context.timeStep = 0.25f;
+        scene->update(&context);
+    }
+    journal->fireAction("scrolldown");
+    EXPECT_EQ(journal->getScrollPosition(), 600.0f);
+    journal->fireAction("scrollup");
+    EXPECT_EQ(journal->getScrollPosition(), 0.0f);
 }
 
 TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
