@@ -1,0 +1,230 @@
+// End to end in a real window: the player Ann starts the story from the
+// title of the game (glimmerock_e2e, whose game manager and maps are the
+// stand-ins it logs). On a fresh player the mode asks nothing and plays; with
+// a saved game the question shows the saved chapter, "Continue" plays the
+// saved game, "New game" plays a new one in its place and "Back" returns to
+// the title with the saved game kept. Clicks land at the layouts' positions.
+// Needs the X server of the test run (DISPLAY) and holds the display lock of
+// the window tests.
+#include "dxdriver/RegistryKey.h"
+#include "dxdriver/RegistryStore.h"
+#include "engine/PersistKey.h"
+#include "engine/RefPtr.h"
+#include "source/data/PersistKeyName.h"
+#include "tests/support/DisplayLock.h"
+#include "tests/support/HeldWindowProgram.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using std::chrono::milliseconds;
+using testsupport::HeldWindowProgram;
+using testsupport::ProgramLog;
+using KeyRef = RefPtr<engine::PersistKey>;
+
+const char* const kLogName = "home/glimmerock_e2e.log";
+// The player's key: its name in the store's encoded form.
+const std::string kPlayerKey = "Glimmerock\\Game\\users\\" + PersistKeyName::encode("Ann");
+
+// Middles of the title's "Story" button and of the question's buttons
+// (config/screens/menus/mainmenu.xml, asknewgame.xml).
+struct Point {
+    int x;
+    int y;
+};
+constexpr Point kStory{400, 252};
+constexpr Point kContinue{310, 330};
+constexpr Point kNewGame{490, 330};
+constexpr Point kBack{400, 376};
+// The line of the saved chapter's name on the question.
+constexpr int kChapterX = 250, kChapterY = 272, kChapterWidth = 300, kChapterHeight = 24;
+
+class StoryModeWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0')
+            GTEST_SKIP() << "no X server (DISPLAY is not set)";
+        lock.emplace(display);
+        ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
+    }
+
+    // Works on a key of the program's store (out/home) as the game reads it
+    // at its next start.
+    void withKey(const std::string& path, const std::function<void(engine::PersistKey*)>& action)
+    {
+        std::filesystem::create_directories(out.file("home"));
+        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
+                                                 out.file("home/store-user.sqlite"));
+        {
+            KeyRef key(dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, path));
+            ASSERT_TRUE(key);
+            action(key.get());
+        }
+        dxdriver::RegistryStore::closeAll();
+        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+    }
+    // Windowed, with Ann as the current player.
+    void seedPlayer()
+    {
+        withKey("Glimmerock\\Game", [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
+        withKey("Glimmerock\\Game\\users", [](engine::PersistKey* key) { key->setString("activeUser", "Ann"); });
+        withKey(kPlayerKey, [](engine::PersistKey* key) { key->setInt("showtooltips", 1); });
+    }
+    // Ann's story reached the quarry: the mode can continue its saved game,
+    // which carries a mark of its own.
+    void seedSavedGame()
+    {
+        seedPlayer();
+        withKey(kPlayerKey + "\\gamemode:storymode", [](engine::PersistKey* mode) {
+            mode->setString("classname", "story");
+            mode->setString("gamemgrpersist", "vornhelmgamemgr:currentgame");
+            mode->setString("currchapdesc", "The Quarry");
+            mode->setString("lastchapterplayed", "ch2");
+            mode->setInt("continuing", 1);
+            mode->seal();
+            KeyRef game(dxdriver::openRegistryChildKey(mode, "vornhelmgamemgr:currentgame"));
+            ASSERT_TRUE(game);
+            game->setString("classname", "storygame");
+            game->setString("mark", "saved");
+            game->seal();
+        });
+    }
+    // The saved game's mark ("" when the saved game is gone or new) and
+    // whether a game was started on it.
+    void readSavedGame(std::string& mark, bool& started)
+    {
+        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame",
+                [&](engine::PersistKey* game) {
+                    mark = game->getString("mark", "");
+                    started = game->getInt("started", 0) == 1;
+                });
+    }
+
+    void start()
+    {
+        program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{},
+                        std::vector<std::string>{"-log"});
+        log.emplace(out.file(kLogName));
+        ASSERT_TRUE(log->waitFor("STATE app: Title")) << log->text();
+        window = program->window();
+        ASSERT_FALSE(window.empty());
+    }
+    // Clicks the point until the log holds the line (a screen that is still
+    // fading in takes no clicks yet); false after ten tries.
+    bool clickUntil(Point at, const std::string& line)
+    {
+        for (int tries = 0; tries < 10; ++tries) {
+            testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(at.x) + " " +
+                                                std::to_string(at.y) + " click 1");
+            std::this_thread::sleep_for(milliseconds(500));
+            if (log->count(line) > 0)
+                return true;
+        }
+        return false;
+    }
+    // The question over the saved game is up and faded in.
+    void openQuestion()
+    {
+        ASSERT_TRUE(clickUntil(kStory, "STATE gamemode story: CheckNewGame")) << log->text();
+        std::this_thread::sleep_for(milliseconds(1000));
+    }
+    void quit()
+    {
+        EXPECT_EQ(program->quit(), 0) << log->text();
+        program.reset();
+    }
+
+    std::optional<testsupport::DisplayLock> lock;
+    testsupport::TempDir out;
+    std::optional<HeldWindowProgram> program;
+    std::optional<ProgramLog> log;
+    std::string window;
+};
+
+// Pixels of the text's gold in the region of the picture.
+int goldIn(const tools::PngImage& image, int x0, int y0, int width, int height)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            const uint8_t* p = image.pixel(x, y);
+            count += p[0] > 200 && p[1] > 160 && p[2] < 140;
+        }
+    return count;
+}
+
+TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
+{
+    seedPlayer();
+    start();
+    EXPECT_EQ(log->count("E2E STAND-IN VornhelmGameMgrClass"), 1);
+    ASSERT_TRUE(clickUntil(kStory, "STATE gamemode story: Init")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemode story: Play")) << log->text();
+    EXPECT_EQ(log->count("STATE gamemode story: ChapterSelect"), 0);
+    quit();
+    std::string mark;
+    bool started = false;
+    readSavedGame(mark, started);
+    EXPECT_TRUE(started);
+}
+
+TEST_F(StoryModeWindow, TheQuestionShowsTheSavedChapterAndContinuePlaysTheSavedGame)
+{
+    seedSavedGame();
+    start();
+    openQuestion();
+    program->requestHold(0);
+    const tools::PngImage question = program->takeHold(0);
+    EXPECT_GT(goldIn(question, kChapterX, kChapterY, kChapterWidth, kChapterHeight), 40);
+    ASSERT_TRUE(clickUntil(kContinue, "STATE gamemode story: Play")) << log->text();
+    quit();
+    std::string mark;
+    bool started = false;
+    readSavedGame(mark, started);
+    EXPECT_EQ(mark, "saved");
+    EXPECT_TRUE(started);
+}
+
+TEST_F(StoryModeWindow, NewGamePlaysANewGameInPlaceOfTheSavedOne)
+{
+    seedSavedGame();
+    start();
+    openQuestion();
+    ASSERT_TRUE(clickUntil(kNewGame, "STATE gamemode story: Play")) << log->text();
+    quit();
+    std::string mark;
+    bool started = false;
+    readSavedGame(mark, started);
+    EXPECT_EQ(mark, "");
+    EXPECT_TRUE(started);
+}
+
+TEST_F(StoryModeWindow, BackReturnsToTheTitleAndKeepsTheSavedGame)
+{
+    seedSavedGame();
+    start();
+    openQuestion();
+    ASSERT_TRUE(clickUntil(kBack, "STATE gamemode story: Kill")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE app: Title", 2)) << log->text();
+    quit();
+    std::string mark;
+    bool started = true;
+    readSavedGame(mark, started);
+    EXPECT_EQ(mark, "saved");
+    EXPECT_FALSE(started);
+}
+
+} // namespace
