@@ -83,7 +83,8 @@ protected:
         data->addItem(dataItemKey<VornhelmMapClass>("chapterselect"), new VornhelmMapClass);
         stack->push(data.get(), "fixture");
 
-        new VornhelmDebugManager(new VornhelmDebugManagerClass);
+        debugClass = new VornhelmDebugManagerClass;
+        new VornhelmDebugManager(debugClass.get());
         getVornhelmDebugManager()->logging = true;
         app.pushResult = true;
         openPlayer();
@@ -157,6 +158,7 @@ protected:
     testsupport::FakeVornhelmApp app;
     RecordingTitle title;
     RefPtr<GameModeClass> modeClass;
+    RefPtr<VornhelmDebugManagerClass> debugClass;
     KeyRef player;
     RefPtr<GameMode> mode;
 };
