@@ -11,15 +11,14 @@
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
 #include "source/data/PersistKeyName.h"
-#include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -50,17 +49,8 @@ constexpr Point kBack{400, 376};
 // The line of the saved chapter's name on the question.
 constexpr int kChapterX = 250, kChapterY = 272, kChapterWidth = 300, kChapterHeight = 24;
 
-class StoryModeWindow : public ::testing::Test {
+class StoryModeWindow : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no X server (DISPLAY is not set)";
-        lock.emplace(display);
-        ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
-    }
-
     // Works on a key of the program's store (out/home) as the game reads it
     // at its next start.
     void withKey(const std::string& path, const std::function<void(engine::PersistKey*)>& action)
@@ -147,7 +137,6 @@ protected:
         program.reset();
     }
 
-    std::optional<testsupport::DisplayLock> lock;
     testsupport::TempDir out;
     std::optional<HeldWindowProgram> program;
     std::optional<ProgramLog> log;
