@@ -154,11 +154,7 @@ TEST_F(VornhelmAppTest, DebugActionsAndLoggingFollowTheDataFlagAndTheCommandLine
         fresh->shutdown();
         fresh = nullptr;
         engine().clearLog();
-        data = new DataSet("fixture", false);  // the application emptied the stack
-        stack->push(data.get(), "fixture");
-        addScene();
-        data->addItem(dataItemKey<VornhelmDebugManagerClass>("std"), new VornhelmDebugManagerClass);
-        data->addItem(dataItemKey<MouseCursorMgrClass>("std"), new MouseCursorMgrClass);
+        pushFixtureData();
     }
 }
 
