@@ -1,0 +1,137 @@
+// The game's own journals and tooltips, from the built data as loose files
+// and from the archive, made through the game layer's registration: both
+// books build on their parchment without a warning, the plain book's pages
+// lie in screen coordinates and it pages by itself, and every tooltip class
+// shows in each corner with its content, its check box and its reveal
+// sound, its pointer's tip on the anchor.
+
+#include "dxdriver/ImageFiles.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/UpdateContext.h"
+#include "engine/Surface.h"
+#include "source/data/DataAccess.h"
+#include "source/data/VornhelmTooltipClass.h"
+#include "source/game/VornhelmJournal.h"
+#include "source/game/VornhelmToolTip.h"
+#include "source/game/factories/GameFactories.h"
+#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/source/data/GameDataTest.h"
+#include "tests/support/FakeVornhelmApp.h"
+#include "ui/CheckBox.h"
+#include "ui/TextItem.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ShellScreensContent : public datatest::GameData {
+protected:
+    ShellScreensContent()
+    {
+        // The images are decoded for real: the books measure their parchment.
+        engine().setSurfaceLoader([](const std::string& name, bool direct) {
+            return direct ? dxdriver::loadSurfaceFromFile(name) : dxdriver::loadSurfaceFromResource(name);
+        });
+        registerGameFactories();
+        loadAndPush("baseset");
+        loadAndPush("main");
+        app.theme = getCurrentTheme();
+        scene = new engine::Scene;
+        engine().clearLog();
+    }
+    ~ShellScreensContent() override
+    {
+        scene->removeAllChildren();
+        scene = nullptr;
+    }
+
+    testsupport::FakeVornhelmApp app;
+    RefPtr<engine::Scene> scene;
+};
+
+TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
+{
+    struct Case {
+        const char* name;
+        float viewHeight;
+    };
+    for (const Case& c : {Case{"naked", 600.0f}, Case{"std", 440.0f}}) {
+        RefPtr<VornhelmJournal> journal(
+            instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>(c.name)));
+        ASSERT_TRUE(journal) << c.name;
+        EXPECT_EQ(journal->getViewHeight(), c.viewHeight) << c.name;
+        for (const char* button : {"okbutton", "upbutton", "downbutton"})
+            EXPECT_TRUE(journal->findComponent(button)) << c.name << " " << button;
+    }
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinatesAndItPagesByItself)
+{
+    RefPtr<VornhelmJournal> journal(
+        instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>("naked")));
+    ASSERT_TRUE(journal);
+    scene->addChild(journal.get());
+    GenericScreen* page = journal->addPageByName("config/screens/highscores.xml", false);
+    engine::Component* tablet = page->findComponent("tabletImage");
+    ASSERT_TRUE(tablet);
+    EXPECT_EQ(tablet->getWorldPosition(), (engine::Vector2<float>{180.0f, 40.0f}));
+    EXPECT_EQ(journal->getContentHeight(), 600.0f);
+
+    // The title leaves the paging to the book.
+    journal->addPageByName("config/screens/highscores.xml", false);
+    journal->show();
+    for (int i = 0; i < 10 && !journal->canScroll(); ++i) {
+        engine::UpdateContext context;
+        context.timeStep = 0.25f;
+        scene->update(&context);
+    }
+    journal->fireAction("scrolldown");
+    EXPECT_EQ(journal->getScrollPosition(), 600.0f);
+    journal->fireAction("scrollup");
+    EXPECT_EQ(journal->getScrollPosition(), 0.0f);
+}
+
+TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
+{
+    const struct {
+        const char* code;
+        engine::Vector2<float> tip;  // the pointer's tip in the frame
+    } corners[] = {{"ul", {4.0f, 4.0f}}, {"ur", {336.0f, 4.0f}}, {"ll", {4.0f, 156.0f}}, {"lr", {336.0f, 156.0f}}};
+    for (const char* name : {"scoremult", "bonuschesttooltip", "clickfrenzymetertooltip", "clickfrenzytooltip"}) {
+        for (const auto& corner : corners) {
+            RefPtr<VornhelmTooltip> tooltip(
+                instantiateWithArgAs<VornhelmTooltip>(nullptr, dataItemKey<VornhelmTooltipClass>(name)));
+            ASSERT_TRUE(tooltip) << name;
+            scene->addChild(tooltip->getSceneItem());
+            tooltip->setPlacement(corner.code);
+            tooltip->setAnchor({400.0f, 300.0f});
+            ASSERT_TRUE(tooltip->show()) << name;
+            GenericScreen* frame = tooltip->getBackground();
+            EXPECT_EQ(frame->getPosition() + corner.tip, (engine::Vector2<float>{400.0f, 300.0f}))
+                << name << " " << corner.code;
+            auto* image = dynamic_cast<engine::Image*>(frame->findComponent("frame"));
+            ASSERT_TRUE(image && image->getSurface()) << corner.code;
+            EXPECT_EQ(image->getSurface()->getWidth(), 340);
+            auto* check = dynamic_cast<CheckBox*>(frame->findComponent("tooltipCheck"));
+            ASSERT_TRUE(check);
+            EXPECT_TRUE(check->isChecked());
+            ASSERT_TRUE(tooltip->getContent()->findTextItem("hint")) << name;
+            EXPECT_FALSE(tooltip->getContent()->findTextItem("hint")->getString().empty()) << name;
+            EXPECT_FALSE(tooltip->update(0.1f));
+            scene->removeChild(tooltip->getSceneItem());
+        }
+    }
+    EXPECT_EQ(app.playedSounds.size(), 16u);
+    EXPECT_EQ(app.playedSounds.front(), "tooltipreveal");
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ShellScreensContent,
+                         ::testing::Values(datatest::Source::LOOSE_FILES, datatest::Source::ARCHIVE),
+                         datatest::sourceName);
+
+} // namespace
