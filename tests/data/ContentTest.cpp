@@ -477,7 +477,8 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/screens/users/delete.xml",
                              "config/screens/menus/loading.xml", "config/screens/menus/mainmenu.xml",
                              "config/screens/menus/quitconfirm.xml", "config/screens/menus/windowoverlay.xml",
-                             "config/screens/menus/storycredits.xml"})
+                             "config/screens/menus/storycredits.xml",
+                             "config/screens/menus/asknewgame.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

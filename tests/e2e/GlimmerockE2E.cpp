@@ -2,9 +2,10 @@
 // with one addition for the end-to-end tests: time holds on request through
 // the hold files (HoldFiles.h). While a hold lasts the game's frames run with
 // time steps of 0 and the held picture stays on the screen; "quit" ends the
-// program. Game classes whose slots are still empty would be filled here
-// with stand-ins from tests/support, each logged as "E2E STAND-IN <slot>";
-// today the game needs none.
+// program. Game classes whose slots are still empty are filled here with
+// stand-ins from tests/support, each logged as "E2E STAND-IN <slot>": the
+// game manager, the world map and the building registry that a game mode
+// makes.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -14,7 +15,15 @@
 #include "source/game/app/CreateVornhelmApp.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
+#include "source/data/FactorySlot.h"
+#include "source/data/VornhelmGameMgrClass.h"
+#include "source/data/VornhelmMapClass.h"
+#include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/e2e/HoldFiles.h"
+#include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/game/StandInBuildingRegistry.h"
+#include "tests/support/game/StandInGameMgr.h"
+#include "tests/support/game/StandInMap.h"
 
 #include <memory>
 
@@ -75,11 +84,30 @@ std::unique_ptr<HoldHarness>& harness()
     return instance;
 }
 
+// The stand-ins stay in their slots for the program's life.
+testsupport::ScopedFactorySlots& standInSlots()
+{
+    static testsupport::ScopedFactorySlots slots;
+    return slots;
+}
+
+template <class TClass, class TStandIn>
+void fillEmptySlot(const char* slotName)
+{
+    if (FactorySlot<TClass>::isFilled())
+        return;
+    TStandIn::fillSlot(standInSlots());
+    engine::getEngine()->debugPrint("E2E STAND-IN %s\n", slotName);
+}
+
 } // namespace
 
 engine::Application* createApplication()
 {
     registerGameFactories();
+    fillEmptySlot<VornhelmGameMgrClass, testsupport::StandInGameMgr>("VornhelmGameMgrClass");
+    fillEmptySlot<VornhelmMapClass, testsupport::StandInMap>("VornhelmMapClass");
+    fillEmptySlot<BuildingCompRegistryFactory, testsupport::StandInBuildingRegistry>("BuildingCompRegistryFactory");
     harness() = std::make_unique<HoldHarness>(engine::getEngine());
     return createVornhelmApp();
 }

@@ -5,6 +5,7 @@
 #include "source/game/cells/kinds/CellFactories.h"
 #include "source/game/cells/rewards/RewardFactories.h"
 #include "source/game/mode/ModeFactories.h"
+#include "source/game/stats/StatsFactories.h"
 #include "ui/ScreenFactories.h"
 
 #include "source/data/FactorySlot.h"
@@ -24,6 +25,7 @@ void registerGameFactories()
     registerScreenFactories();
     registerAppFactories();
     registerModeFactories();
+    registerStatsFactories();
 
     // The debug manager lives in source/tools, which the screens do not link.
     FactorySlot<VornhelmDebugManagerClass>::fill(

@@ -4,10 +4,11 @@
 // and records fired events, score, splats, statistics, tooltips and acid;
 // it can make real splats and remove them as the splat factory does.
 //
-// For the game mode it is made through the "gameoptions" slot (fillSlot) and
-// restored as "currentgame": it records start, the start chapter, begin,
-// updates and quit requests, answers its stored key's name, is root 503
-// while it lives with a key, and saves a continue point on command.
+// For the game mode it is made through the "gameoptions" slot (fillSlot; the
+// last made is made()) and restored as "currentgame": it records start, the
+// start chapter, begin, updates and quit requests (start stores a mark, as a
+// game saves its progress), answers its stored key's name, is root 503 while
+// it lives with a key, and saves a continue point on command.
 #pragma once
 
 #include "engine/Container.h"
@@ -20,7 +21,7 @@
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/mode/GameMode.h"
-#include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/game/MadeBySlot.h"
 
 #include <string>
 #include <utility>
@@ -30,7 +31,8 @@ namespace testsupport {
 
 class StandInGameMgr final : public engine::Object,
                              public VornhelmPersistedClassInstance<VornhelmGameMgrClass>,
-                             public IVornhelmGameMgr {
+                             public IVornhelmGameMgr,
+                             public MadeBySlot<StandInGameMgr, VornhelmGameMgrClass> {
 public:
     struct Event {
         std::string names;
@@ -72,8 +74,7 @@ public:
         if (getPersistKey() && PersistRootMap::instance().find(kPersistRootGameMgr) == getPersistKey())
             setPersistRoot(kPersistRootGameMgr, nullptr);
         setVornhelmGameMgr(previous_);
-        if (made() == this)
-            made() = nullptr;
+        forgetMade(this);
     }
     StandInGameMgr(const StandInGameMgr&) = delete;
     StandInGameMgr& operator=(const StandInGameMgr&) = delete;
@@ -95,13 +96,13 @@ public:
     Splat* spawnSplat(const std::string& name, const engine::Vector2<float>& position, PointsCallback landing,
                       const std::string& format, int points) override
     {
-        RefPtr<Splat> made = makesSplats ? new Splat : nullptr;
-        if (made) {
-            made->setPosition(position);
-            splatLayer->addChild(made.get());
+        RefPtr<Splat> splat = makesSplats ? new Splat : nullptr;
+        if (splat) {
+            splat->setPosition(position);
+            splatLayer->addChild(splat.get());
         }
-        splats.push_back({name, position, landing, format, points, made});
-        return made.get();
+        splats.push_back({name, position, landing, format, points, splat});
+        return splat.get();
     }
     // The splat factory's part: every made splat that is finished leaves
     // the layer and its landing runs then, once.
@@ -146,10 +147,15 @@ public:
     }
     bool isTimedGame() override { return timed; }
 
+    // Stores a started mark, as a game saves its progress when it starts.
     void start(GameMode* started) override
     {
         mode = started;
         calls.push_back("start");
+        if (engine::PersistKey* key = getPersistKey()) {
+            key->setInt("started", 1);
+            key->seal();
+        }
     }
     void selectStartChapter(const std::string& chapter) override { calls.push_back("selectStartChapter " + chapter); }
     void begin() override { calls.push_back("begin"); }
@@ -164,21 +170,6 @@ public:
             mode->saveContinuePoint(chapter);
     }
 
-    // The game-manager data class's slot makes stand-ins for the scope; the
-    // last one made is made().
-    static void fillSlot(ScopedFactorySlots& slots)
-    {
-        slots.fill<VornhelmGameMgrClass>([](VornhelmGameMgrClass* managerClass, void* key) -> AbstractClassInstance* {
-            auto* manager = new StandInGameMgr(static_cast<engine::PersistKey*>(key), managerClass);
-            made() = manager;
-            return manager;
-        });
-    }
-    static StandInGameMgr*& made()
-    {
-        static StandInGameMgr* last = nullptr;
-        return last;
-    }
 
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted

@@ -1,0 +1,4 @@
+// Fills the factory slot of the game-statistics data class.
+#pragma once
+
+void registerStatsFactories();
