@@ -10,6 +10,9 @@
 #include "engine/UpdateContext.h"
 #include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
+#include "music/GameMusicClip.h"
+#include "resources/RandMusicGroup.h"
+#include "resources/Theme.h"
 #include "music/TavroBassInstance.h"
 #include "platform/MusicBackend.h"
 #include "source/data/DataAccess.h"
@@ -243,6 +246,79 @@ TEST_F(VornhelmAppTest, MusicStackKeepsThePlayingNameAndStopsOnAnEmptyTop)
     app->popMusic();  // popping an empty stack does nothing
     EXPECT_TRUE(app->getMusicStack().empty());
     EXPECT_EQ(app->getCurrentMusic(), "title") << "an empty stack leaves the music as it is";
+}
+
+// The fixture's theme with three short tracks and the group "title" of two.
+void addMusic(Theme& theme)
+{
+    for (const char* name : {"a", "b", "c"})
+        theme.addMusic(name, std::string("music/") + name + ".ogg", 0.0f, 0.0f, 1.0f, 0, true);
+    RandMusicGroup group;
+    group.tracks.add("a", 1.0f);
+    group.tracks.add("b", 1.0f);
+    theme.addRandMusic(group, "title");
+}
+
+// The file of the track the theme last handed to the player.
+std::string chosenFile(Theme& theme)
+{
+    GameMusicClip* clip = theme.getCurrentMusic();
+    return clip ? clip->getFile() : std::string();
+}
+
+TEST_F(VornhelmAppTest, RandomMusicNeverPlaysTheSameTrackTwiceInARow)
+{
+    addMusic(*data->getTheme());
+    start();
+    std::string last;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        app->setMusic("__rand");
+        const std::string file = chosenFile(*data->getTheme());
+        ASSERT_FALSE(file.empty());
+        EXPECT_NE(file, last);
+        last = file;
+        app->setMusic("");
+    }
+}
+
+TEST_F(VornhelmAppTest, AGroupsTrackIsKeptUntilTheChoicesAreCleared)
+{
+    addMusic(*data->getTheme());
+    start();
+    app->setMusic("title");
+    const std::string first = chosenFile(*data->getTheme());
+    ASSERT_TRUE(first == "music/a.ogg" || first == "music/b.ogg") << first;
+    for (int round = 0; round < 10; ++round) {
+        app->pushMusic("c");
+        EXPECT_EQ(chosenFile(*data->getTheme()), "music/c.ogg");
+        app->popMusic();
+        EXPECT_EQ(chosenFile(*data->getTheme()), first) << "the group's track is remembered";
+    }
+    // Cleared, the group picks anew and avoids its last pick.
+    bool changed = false;
+    for (int round = 0; round < 5 && !changed; ++round) {
+        app->clearMusicChoices();
+        app->pushMusic("c");
+        app->popMusic();
+        changed = chosenFile(*data->getTheme()) != first;
+    }
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(VornhelmAppTest, AnEmptyTopStopsThePlayingMusic)
+{
+    addMusic(*data->getTheme());
+    start();
+    app->setMusic("a");
+    ASSERT_NE(app->musicPlayer->getState(), nullptr);
+    EXPECT_TRUE(app->musicPlayer->getState()->isPlaying());
+    app->pushMusic("");
+    frame(5.0f);
+    EXPECT_FALSE(app->musicPlayer->getState()->isPlaying());
+    app->popMusic();
+    EXPECT_EQ(app->getCurrentMusic(), "a");
+    EXPECT_TRUE(app->musicPlayer->getState()->isPlaying()) << "the track under it plays again";
 }
 
 TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
