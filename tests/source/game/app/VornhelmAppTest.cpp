@@ -339,6 +339,24 @@ TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
     EXPECT_FALSE(engine().hasQuit());
 }
 
+TEST_F(VornhelmAppTest, AQuitRequestWaitsForTheRegionSlideToEnd)
+{
+    start();
+    app->quitDialog = new GenericScreen;
+    app->getScene()->slideToRegion(1.0f, "land");
+    ASSERT_TRUE(app->getScene()->isSliding());
+    engine().closeRequestSignal.emit();
+    frame(0.1f);
+    EXPECT_TRUE(app->isQuitRequested());
+    EXPECT_FALSE(app->isInMenuStacks(app->quitDialog.get()));
+    for (int step = 0; step < 30 && app->getScene()->isSliding(); ++step)
+        frame(0.1f);
+    ASSERT_FALSE(app->getScene()->isSliding());
+    frame(0.1f);
+    EXPECT_TRUE(app->skyStack->contains(app->quitDialog.get()));
+    EXPECT_FALSE(app->isQuitRequested());
+}
+
 TEST_F(VornhelmAppTest, AQuitRequestWithoutADialogQuitsAtOnce)
 {
     start();
