@@ -341,6 +341,7 @@ TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
 TEST_F(VornhelmAppTest, AQuitRequestWaitsForTheRegionSlideToEnd)
 {
     start();
+    leaveLoading();
     app->quitDialog = new GenericScreen;
     app->getScene()->slideToRegion(1.0f, "land");
     ASSERT_TRUE(app->getScene()->isSliding());
