@@ -2,6 +2,8 @@
 // folder, or from the archive beside it, titles its 800x600 window from the
 // data, logs its banner and the state it enters, shows exactly its back
 // surface, and ends with exit code 0 when the window is asked to close. The
+// title opens its books and closes them again, and its "Leave" asks before
+// the game ends. The
 // options start windowed ("FullScreen" 0 written to the program's store
 // first); the others get their defaults and an installation id that the next
 // run keeps.
@@ -30,6 +32,18 @@ using testsupport::HeldWindowProgram;
 using testsupport::ProgramLog;
 
 const char* const kLogName = "home/glimmerock_e2e.log";
+// The screens the harness reports as they come to rest on top.
+const char* const kEntryShown = "E2E SHOWN config/screens/users/entry.xml";
+const char* const kTitleShown = "E2E SHOWN config/screens/menus/mainmenu.xml";
+const char* const kQuitShown = "E2E SHOWN config/screens/menus/quitconfirm.xml";
+const char* const kBookShown = "E2E SHOWN config/screens/menus/journal.xml";
+// Centres of buttons, in window coordinates of the 800x600 layouts.
+constexpr int kQuitYesX = 310, kQuitYesY = 346;
+constexpr int kQuitNoX = 490, kQuitNoY = 346;
+constexpr int kRecordsX = 400, kRecordsY = 352;
+constexpr int kCreditsX = 400, kCreditsY = 402;
+constexpr int kBookCloseX = 710, kBookCloseY = 550;
+constexpr int kLeaveX = 400, kLeaveY = 502;
 
 // The first line a shell command prints, without its line end.
 std::string outputOf(const std::string& command)
@@ -71,13 +85,24 @@ protected:
         withGameKey(out, [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
     }
 
+    void xdotool(const std::string& window, const std::string& arguments)
+    {
+        ASSERT_TRUE(testsupport::runXdotool(window, arguments)) << arguments;
+    }
+    void clickAt(const std::string& window, int x, int y)
+    {
+        xdotool(window, "mousemove --window %w " + std::to_string(x) + " " + std::to_string(y));
+        xdotool(window, "click 1");
+    }
+
     // Runs the game in the folder: window, banner, state, held picture and a
     // close request that ends it with 0.
     void runOnce(const std::string& folder, bool archive, const testsupport::TempDir& out)
     {
         HeldWindowProgram program(GLIMMEROCK_E2E, folder, out, {}, {"-log"});
         const ProgramLog log(out.file(kLogName));
-        ASSERT_TRUE(log.waitFor("STATE app: Ready")) << log.text();
+        ASSERT_TRUE(log.waitFor("STATE app: Title")) << log.text();
+        EXPECT_EQ(log.count("STATE app: Loading"), 1);
         EXPECT_TRUE(log.waitFor("INITIALIZING GAME \"Glimmerock\": Version 1.0.1"));
         EXPECT_EQ(log.count("FOUND Glimmerock.saf, USING ARCHIVE"), archive ? 1 : 0);
 
@@ -87,6 +112,8 @@ protected:
         const std::string size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
         EXPECT_NE(size.find("800x600"), std::string::npos) << size;
 
+        // Nobody to play: the name entry opens over the title.
+        ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
         program.requestHold(0);
         const tools::PngImage shot = program.takeHold(0);
         EXPECT_EQ(shot.width(), 800);
@@ -129,11 +156,50 @@ TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
 #ifdef VH_SANITIZE
     GTEST_SKIP() << "the sanitizer build runs only the start from loose files";
 #endif
+    // The archive with the loading screen's files beside it.
     testsupport::TempDir folder;
-    std::filesystem::copy_file(VH_GAMEDATA_ARCHIVE, folder.file("Glimmerock.saf"));
+    std::filesystem::copy(std::filesystem::path(VH_GAMEDATA_ARCHIVE).parent_path(), folder.path(),
+                          std::filesystem::copy_options::recursive);
     testsupport::TempDir out;
     seedWindowed(out);
     runOnce(folder.path(), true, out);
+}
+
+TEST_F(GlimmerockWindow, TheTitleOpensItsBooksAndAsksBeforeQuitting)
+{
+    testsupport::TempDir out;
+    seedWindowed(out);
+    HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
+    const ProgramLog log(out.file(kLogName));
+    ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+    const std::string window = program.window();
+    ASSERT_FALSE(window.empty());
+    xdotool(window, "windowfocus --sync %w");
+    xdotool(window, "type Ann");
+    xdotool(window, "key Return");
+    ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+
+    // The credits book and the high-score book open and close.
+    clickAt(window, kCreditsX, kCreditsY);
+    ASSERT_TRUE(log.waitFor(kBookShown)) << log.text();
+    clickAt(window, kBookCloseX, kBookCloseY);
+    ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
+    clickAt(window, kRecordsX, kRecordsY);
+    ASSERT_TRUE(log.waitFor(kBookShown, 2)) << log.text();
+    xdotool(window, "key Escape");
+    ASSERT_TRUE(log.waitFor(kTitleShown, 3)) << log.text();
+
+    // The title's "Leave" asks first: "Stay" closes the question, "Leave"
+    // in it ends the game with 0.
+    clickAt(window, kLeaveX, kLeaveY);
+    ASSERT_TRUE(log.waitFor(kQuitShown)) << log.text();
+    clickAt(window, kQuitNoX, kQuitNoY);
+    ASSERT_TRUE(log.waitFor(kTitleShown, 4)) << log.text();
+    EXPECT_EQ(program.process().wait(milliseconds(0)), testsupport::ChildProcess::kStillRunning);
+    clickAt(window, kLeaveX, kLeaveY);
+    ASSERT_TRUE(log.waitFor(kQuitShown, 2)) << log.text();
+    clickAt(window, kQuitYesX, kQuitYesY);
+    EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
 }
 
 } // namespace
