@@ -13,6 +13,7 @@
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
+#include "source/data/PersistKeyName.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
@@ -23,7 +24,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,12 @@ constexpr int kRecordsX = 400, kRecordsY = 352;
 constexpr int kCreditsX = 400, kCreditsY = 402;
 constexpr int kBookCloseX = 710, kBookCloseY = 550;
 constexpr int kLeaveX = 400, kLeaveY = 502;
+constexpr int kOptionsX = 400, kOptionsY = 302;
+constexpr int kFullScreenRestoreX = 730, kFullScreenRestoreY = 26;
+// The options tablet's boxes and its "Done".
+constexpr int kBoxX = 256, kMusicBoxY = 214, kCursorBoxY = 286, kTimerBoxY = 322;
+constexpr int kOptionsDoneX = 400, kOptionsDoneY = 466;
+const char* const kOptionsShown = "E2E SHOWN config/screens/menus/options.xml";
 
 // The first line a shell command prints, without its line end.
 std::string outputOf(const std::string& command)
@@ -163,6 +173,100 @@ TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
     testsupport::TempDir out;
     seedWindowed(out);
     runOnce(folder.path(), true, out);
+}
+
+// The first run on an empty store starts full screen with the name entry
+// over the title; the overlay gives a window; the entry's Cancel leaves it
+// open; "  Ann  " becomes the player Ann; the options changed then are there
+// at the next run, on the same store.
+TEST_F(GlimmerockWindow, AFirstRunOnAnEmptyStoreThenItsOptionsAtTheNextRun)
+{
+    testsupport::TempDir out;
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
+        const ProgramLog log(out.file(kLogName));
+        ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+        const std::string window = program.window();
+        ASSERT_FALSE(window.empty());
+        const std::string fullSize = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        EXPECT_EQ(fullSize.find("800x600"), std::string::npos) << "full screen: " << fullSize;
+
+        // The overlay's restore button, through the letterboxed picture of the whole screen.
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(fullSize.c_str(), " Geometry: %dx%d", &width, &height), 2) << fullSize;
+        const double scale = std::min(width / 800.0, height / 600.0);
+        const int left = static_cast<int>((width - 800 * scale) / 2), top = static_cast<int>((height - 600 * scale) / 2);
+        xdotool(window, "windowfocus --sync %w");
+        clickAt(window, left + static_cast<int>(kFullScreenRestoreX * scale),
+                top + static_cast<int>(kFullScreenRestoreY * scale));
+        std::string size;
+        for (int i = 0; i < 100 && size.find("800x600") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(milliseconds(50));
+            size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        }
+        ASSERT_NE(size.find("800x600"), std::string::npos) << "a window: " << size;
+        program.requestHold(0);
+        program.takeHold(0);
+
+        // Cancel with nobody to play keeps the entry; a padded name is trimmed.
+        xdotool(window, "windowfocus --sync %w");
+        xdotool(window, "key Escape");
+        xdotool(window, "type '  Ann  '");
+        xdotool(window, "key Return");
+        ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+
+        // Music off, the stone cursor and the time left on.
+        clickAt(window, kOptionsX, kOptionsY);
+        ASSERT_TRUE(log.waitFor(kOptionsShown)) << log.text();
+        for (int y : {kMusicBoxY, kCursorBoxY, kTimerBoxY})
+            clickAt(window, kBoxX, y);
+        clickAt(window, kOptionsDoneX, kOptionsDoneY);
+        ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
+        clickAt(window, kLeaveX, kLeaveY);
+        ASSERT_TRUE(log.waitFor(kQuitShown)) << log.text();
+        clickAt(window, kQuitYesX, kQuitYesY);
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    std::string uid;
+    withGameKey(out, [&](engine::PersistKey* key) {
+        EXPECT_EQ(key->getInt("FullScreen", 7), 0u) << "the window the player chose";
+        EXPECT_EQ(key->getInt("MusicEnabled", 7), 0u);
+        EXPECT_EQ(key->getInt("UseCustomCursor", 7), 1u);
+        EXPECT_EQ(key->getInt("showtimertext", 7), 1u);
+        uid = key->getString("uid", "");
+        RefPtr<engine::PersistKey> users(dxdriver::openRegistryChildKey(key, "users"));
+        ASSERT_TRUE(users);
+        std::vector<std::string> names;
+        ASSERT_TRUE(users->getChildNames(names));
+        EXPECT_EQ(names, std::vector<std::string>{PersistKeyName::encode("Ann")}) << "one player, trimmed";
+        RefPtr<engine::PersistKey> ann(dxdriver::openRegistryChildKey(users.get(), PersistKeyName::encode("Ann")));
+        RefPtr<engine::PersistKey> data(ann ? dxdriver::openRegistryChildKey(ann.get(), "vornhelmuserdata:data") : nullptr);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->getInt("showtooltips", 7), 1u);
+        EXPECT_EQ(data->getInt("heromodeunlocked", 7), 0u);
+    });
+    EXPECT_FALSE(uid.empty());
+    EXPECT_EQ(uid.find_first_not_of("0123456789abcdef"), std::string::npos) << uid;
+
+    // The next run: windowed, Ann on the title, the same options.
+    testsupport::TempDir again;
+    std::filesystem::create_directories(again.file("home"));
+    std::filesystem::copy_file(out.file("home/store-user.sqlite"), again.file("home/store-user.sqlite"));
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, again, {}, {"-log"});
+        const ProgramLog log(again.file(kLogName));
+        ASSERT_TRUE(log.waitFor(kTitleShown)) << "a player already: no entry\n" << log.text();
+        const std::string window = program.window();
+        EXPECT_NE(outputOf("xdotool getwindowgeometry " + window + " | grep Geometry").find("800x600"),
+                  std::string::npos);
+        ASSERT_TRUE(program.requestClose());
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    withGameKey(again, [&](engine::PersistKey* key) {
+        EXPECT_EQ(key->getInt("MusicEnabled", 7), 0u);
+        EXPECT_EQ(key->getInt("UseCustomCursor", 7), 1u);
+        EXPECT_EQ(key->getString("uid", ""), uid);
+    });
 }
 
 TEST_F(GlimmerockWindow, TheTitleOpensItsBooksAndAsksBeforeQuitting)
