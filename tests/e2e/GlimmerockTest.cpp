@@ -54,6 +54,15 @@ constexpr int kFullScreenRestoreX = 730, kFullScreenRestoreY = 26;
 constexpr int kBoxX = 256, kMusicBoxY = 214, kCursorBoxY = 286, kTimerBoxY = 322;
 constexpr int kOptionsDoneX = 400, kOptionsDoneY = 466;
 const char* const kOptionsShown = "E2E SHOWN config/screens/menus/options.xml";
+const char* const kSelectShown = "E2E SHOWN config/screens/users/select.xml";
+const char* const kDeleteShown = "E2E SHOWN config/screens/users/delete.xml";
+// The title's "Players"; the player choice's "New", "Delete" and "Play"; the
+// deletion question's "Erase".
+constexpr int kPlayersX = 400, kPlayersY = 452;
+constexpr int kNewX = 520, kNewY = 220;
+constexpr int kDeleteX = 520, kDeleteY = 272;
+constexpr int kPlayX = 520, kPlayY = 358;
+constexpr int kEraseX = 310, kEraseY = 346;
 
 // The first line a shell command prints, without its line end.
 std::string outputOf(const std::string& command)
@@ -175,12 +184,22 @@ TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
     runOnce(folder.path(), true, out);
 }
 
-// The first run on an empty store starts full screen with the name entry
-// over the title; the overlay gives a window; the entry's Cancel leaves it
-// open; "  Ann  " becomes the player Ann; the options changed then are there
-// at the next run, on the same store.
-TEST_F(GlimmerockWindow, AFirstRunOnAnEmptyStoreThenItsOptionsAtTheNextRun)
+// Three runs on one store. The first, on an empty store, starts full screen
+// with the name entry over the title; the overlay gives a window; the
+// entry's Cancel leaves it open; "  Ann  " becomes the player Ann; options
+// change. The second finds them, and adds Bob. The third deletes both.
+TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
 {
+    auto playerKeys = [&](const testsupport::TempDir& out) {
+        std::vector<std::string> names;
+        withGameKey(out, [&](engine::PersistKey* key) {
+            RefPtr<engine::PersistKey> users(dxdriver::openRegistryChildKey(key, "users"));
+            ASSERT_TRUE(users);
+            ASSERT_TRUE(users->getChildNames(names));
+        });
+        std::sort(names.begin(), names.end());
+        return names;
+    };
     testsupport::TempDir out;
     {
         HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
@@ -259,6 +278,22 @@ TEST_F(GlimmerockWindow, AFirstRunOnAnEmptyStoreThenItsOptionsAtTheNextRun)
         const std::string window = program.window();
         EXPECT_NE(outputOf("xdotool getwindowgeometry " + window + " | grep Geometry").find("800x600"),
                   std::string::npos);
+
+        // A second player; a name already there only chooses it; play as Bob.
+        clickAt(window, kPlayersX, kPlayersY);
+        ASSERT_TRUE(log.waitFor(kSelectShown)) << log.text();
+        clickAt(window, kNewX, kNewY);
+        ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+        xdotool(window, "windowfocus --sync %w");
+        xdotool(window, "type Ann");
+        xdotool(window, "key Return");  // the entry stays
+        xdotool(window, "key BackSpace BackSpace BackSpace");
+        xdotool(window, "type Bob");
+        xdotool(window, "key Return");
+        ASSERT_TRUE(log.waitFor(kSelectShown, 2)) << log.text();
+        EXPECT_EQ(log.count(kEntryShown), 1) << "one entry for both names";
+        clickAt(window, kPlayX, kPlayY);
+        ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
         ASSERT_TRUE(program.requestClose());
         EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
     }
@@ -267,6 +302,36 @@ TEST_F(GlimmerockWindow, AFirstRunOnAnEmptyStoreThenItsOptionsAtTheNextRun)
         EXPECT_EQ(key->getInt("UseCustomCursor", 7), 1u);
         EXPECT_EQ(key->getString("uid", ""), uid);
     });
+    EXPECT_EQ(playerKeys(again), (std::vector<std::string>{PersistKeyName::encode("Ann"), PersistKeyName::encode("Bob")}));
+
+    // The third run: delete Bob (chosen last), then Ann (now chosen): the
+    // entry opens again and its Cancel keeps it open.
+    testsupport::TempDir third;
+    std::filesystem::create_directories(third.file("home"));
+    std::filesystem::copy_file(again.file("home/store-user.sqlite"), third.file("home/store-user.sqlite"));
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, third, {}, {"-log"});
+        const ProgramLog log(third.file(kLogName));
+        ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+        const std::string window = program.window();
+        ASSERT_FALSE(window.empty());
+        clickAt(window, kPlayersX, kPlayersY);
+        ASSERT_TRUE(log.waitFor(kSelectShown)) << log.text();
+        for (int erased = 1; erased <= 2; ++erased) {
+            clickAt(window, kDeleteX, kDeleteY);
+            ASSERT_TRUE(log.waitFor(kDeleteShown, erased)) << log.text();
+            clickAt(window, kEraseX, kEraseY);
+            ASSERT_TRUE(log.waitFor(erased == 1 ? kSelectShown : kEntryShown, erased == 1 ? 2 : 1)) << log.text();
+        }
+        xdotool(window, "windowfocus --sync %w");
+        xdotool(window, "key Escape");
+        program.requestHold(0);
+        program.takeHold(0);
+        EXPECT_EQ(log.count(kTitleShown), 1) << "nobody to play: the entry stays";
+        ASSERT_TRUE(program.requestClose());
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    EXPECT_TRUE(playerKeys(third).empty());
 }
 
 TEST_F(GlimmerockWindow, TheTitleOpensItsBooksAndAsksBeforeQuitting)
