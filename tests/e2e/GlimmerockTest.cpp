@@ -3,10 +3,10 @@
 // data, logs its banner and the state it enters, shows exactly its back
 // surface, and ends with exit code 0 when the window is asked to close. The
 // title opens its books and closes them again, and its "Leave" asks before
-// the game ends. The
-// options start windowed ("FullScreen" 0 written to the program's store
-// first); the others get their defaults and an installation id that the next
-// run keeps.
+// the game ends. Most runs start windowed ("FullScreen" 0 written to the
+// program's store first); the other options get their defaults and an
+// installation id that the next run keeps. Three runs on one store go from
+// an empty store through the first player, options and players.
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
 #include "dxdriver/RegistryKey.h"
