@@ -5,7 +5,9 @@
 // program. Game classes whose slots are still empty are filled here with
 // stand-ins from tests/support, each logged as "E2E STAND-IN <slot>": the
 // game manager, the world map and the building registry that a game mode
-// makes.
+// makes. Each time another screen comes to rest on top of the title's menu
+// stack the harness logs "E2E SHOWN <layout file>", so that a test clicks
+// only what takes input.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -24,6 +26,8 @@
 #include "tests/support/game/StandInBuildingRegistry.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInMap.h"
+#include "ui/GenericScreen.h"
+#include "ui/MenuStack.h"
 
 #include <memory>
 
@@ -44,6 +48,7 @@ private:
             engine_->quit(0);
             return;
         }
+        logTopScreen();
         takeOverDrawing();
         if (!files_.letGo()) {
             context->timeStep = 0.0f;
@@ -68,6 +73,26 @@ private:
         drawing_ = true;
     }
 
+    void logTopScreen()
+    {
+        auto* app = dynamic_cast<VornhelmApp*>(getGenericApplication());
+        MenuStack* stack = app ? app->skyStack.get() : nullptr;
+        if (!stack)
+            return;
+        GenericScreen* top = nullptr;
+        for (const MenuStack::ScreenList* list : {&stack->getUnderMenus(), &stack->getMenus(), &stack->getPopups()})
+            if (!list->empty())
+                top = list->back().get();
+        // At rest: the top screen shown, and the title's (and with it the
+        // loading screen's) fade over.
+        const bool titleFading = app->titleScreen && !app->titleScreen->isIdle();
+        if (top == shown_ || (top && (top->getState() != GenericScreen::STATE_SHOWN || titleFading)))
+            return;
+        shown_ = top;
+        if (top)
+            engine_->debugPrint("E2E SHOWN %s\n", top->getName().c_str());
+    }
+
     void onDraw(engine::DrawContext* context)
     {
         files_.drawFrame(engine_, context, dynamic_cast<engine::Component*>(engine_->getRoot()));
@@ -76,6 +101,7 @@ private:
     engine::Engine* engine_;
     HoldFiles files_;
     bool drawing_ = false;
+    const GenericScreen* shown_ = nullptr;  // not counted: only compared
 };
 
 std::unique_ptr<HoldHarness>& harness()

@@ -2,28 +2,32 @@
 // folder, or from the archive beside it, titles its 800x600 window from the
 // data, logs its banner and the state it enters, shows exactly its back
 // surface, and ends with exit code 0 when the window is asked to close. The
-// options start windowed ("FullScreen" 0 written to the program's store
-// first); the others get their defaults and an installation id that the next
-// run keeps.
+// title opens its books and closes them again, and its "Leave" asks before
+// the game ends. Most runs start windowed ("FullScreen" 0 written to the
+// program's store first); the other options get their defaults and an
+// installation id that the next run keeps. Three runs on one store go from
+// an empty store through the first player, options and players.
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
-#include "tests/support/DisplayLock.h"
+#include "source/data/PersistKeyName.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
+#include <algorithm>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,33 @@ using testsupport::HeldWindowProgram;
 using testsupport::ProgramLog;
 
 const char* const kLogName = "home/glimmerock_e2e.log";
+// The screens the harness reports as they come to rest on top.
+const char* const kEntryShown = "E2E SHOWN config/screens/users/entry.xml";
+const char* const kTitleShown = "E2E SHOWN config/screens/menus/mainmenu.xml";
+const char* const kQuitShown = "E2E SHOWN config/screens/menus/quitconfirm.xml";
+const char* const kBookShown = "E2E SHOWN config/screens/menus/journal.xml";
+// Centres of buttons, in window coordinates of the 800x600 layouts.
+constexpr int kQuitYesX = 310, kQuitYesY = 346;
+constexpr int kQuitNoX = 490, kQuitNoY = 346;
+constexpr int kRecordsX = 400, kRecordsY = 352;
+constexpr int kCreditsX = 400, kCreditsY = 402;
+constexpr int kBookCloseX = 710, kBookCloseY = 550;
+constexpr int kLeaveX = 400, kLeaveY = 502;
+constexpr int kOptionsX = 400, kOptionsY = 302;
+constexpr int kFullScreenRestoreX = 730, kFullScreenRestoreY = 26;
+// The options tablet's boxes and its "Done".
+constexpr int kBoxX = 256, kMusicBoxY = 214, kCursorBoxY = 286, kTimerBoxY = 322;
+constexpr int kOptionsDoneX = 400, kOptionsDoneY = 466;
+const char* const kOptionsShown = "E2E SHOWN config/screens/menus/options.xml";
+const char* const kSelectShown = "E2E SHOWN config/screens/users/select.xml";
+const char* const kDeleteShown = "E2E SHOWN config/screens/users/delete.xml";
+// The title's "Players"; the player choice's "New", "Delete" and "Play"; the
+// deletion question's "Erase".
+constexpr int kPlayersX = 400, kPlayersY = 452;
+constexpr int kNewX = 520, kNewY = 220;
+constexpr int kDeleteX = 520, kDeleteY = 272;
+constexpr int kPlayX = 520, kPlayY = 358;
+constexpr int kEraseX = 310, kEraseY = 346;
 
 // The first line a shell command prints, without its line end.
 std::string outputOf(const std::string& command)
@@ -48,17 +79,8 @@ std::string outputOf(const std::string& command)
     return text;
 }
 
-class GlimmerockWindow : public ::testing::Test {
+class GlimmerockWindow : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no X server (DISPLAY is not set)";
-        lock.emplace(display);
-        ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
-    }
-
     // Works on the game's store key in the program's store (out/home), as
     // the game reads it at its next start.
     template <class Action>
@@ -82,13 +104,24 @@ protected:
         withGameKey(out, [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
     }
 
+    void xdotool(const std::string& window, const std::string& arguments)
+    {
+        ASSERT_TRUE(testsupport::runXdotool(window, arguments)) << arguments;
+    }
+    void clickAt(const std::string& window, int x, int y)
+    {
+        xdotool(window, "mousemove --window %w " + std::to_string(x) + " " + std::to_string(y));
+        xdotool(window, "click 1");
+    }
+
     // Runs the game in the folder: window, banner, state, held picture and a
     // close request that ends it with 0.
     void runOnce(const std::string& folder, bool archive, const testsupport::TempDir& out)
     {
         HeldWindowProgram program(GLIMMEROCK_E2E, folder, out, {}, {"-log"});
         const ProgramLog log(out.file(kLogName));
-        ASSERT_TRUE(log.waitFor("STATE app: Ready")) << log.text();
+        ASSERT_TRUE(log.waitFor("STATE app: Title")) << log.text();
+        EXPECT_EQ(log.count("STATE app: Loading"), 1);
         EXPECT_TRUE(log.waitFor("INITIALIZING GAME \"Glimmerock\": Version 1.0.1"));
         EXPECT_EQ(log.count("FOUND Glimmerock.saf, USING ARCHIVE"), archive ? 1 : 0);
 
@@ -98,6 +131,8 @@ protected:
         const std::string size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
         EXPECT_NE(size.find("800x600"), std::string::npos) << size;
 
+        // Nobody to play: the name entry opens over the title.
+        ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
         program.requestHold(0);
         const tools::PngImage shot = program.takeHold(0);
         EXPECT_EQ(shot.width(), 800);
@@ -107,7 +142,6 @@ protected:
         EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
     }
 
-    std::optional<testsupport::DisplayLock> lock;
 };
 
 TEST_F(GlimmerockWindow, StartsFromLooseFilesAndClosesOnRequest)
@@ -141,11 +175,200 @@ TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
 #ifdef VH_SANITIZE
     GTEST_SKIP() << "the sanitizer build runs only the start from loose files";
 #endif
+    // The archive with the loading screen's files beside it.
     testsupport::TempDir folder;
-    std::filesystem::copy_file(VH_GAMEDATA_ARCHIVE, folder.file("Glimmerock.saf"));
+    std::filesystem::copy(std::filesystem::path(VH_GAMEDATA_ARCHIVE).parent_path(), folder.path(),
+                          std::filesystem::copy_options::recursive);
     testsupport::TempDir out;
     seedWindowed(out);
     runOnce(folder.path(), true, out);
+}
+
+// Three runs on one store. The first, on an empty store, starts full screen
+// with the name entry over the title; the overlay gives a window; the
+// entry's Cancel leaves it open; "  Ann  " becomes the player Ann; options
+// change. The second finds them, and adds Bob. The third deletes both.
+TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
+{
+    auto playerKeys = [&](const testsupport::TempDir& out) {
+        std::vector<std::string> names;
+        withGameKey(out, [&](engine::PersistKey* key) {
+            RefPtr<engine::PersistKey> users(dxdriver::openRegistryChildKey(key, "users"));
+            ASSERT_TRUE(users);
+            ASSERT_TRUE(users->getChildNames(names));
+        });
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    testsupport::TempDir out;
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
+        const ProgramLog log(out.file(kLogName));
+        ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+        const std::string window = program.window();
+        ASSERT_FALSE(window.empty());
+        const std::string fullSize = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        EXPECT_EQ(fullSize.find("800x600"), std::string::npos) << "full screen: " << fullSize;
+
+        // The overlay's restore button, through the letterboxed picture of the whole screen.
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(fullSize.c_str(), " Geometry: %dx%d", &width, &height), 2) << fullSize;
+        const double scale = std::min(width / 800.0, height / 600.0);
+        const int left = static_cast<int>((width - 800 * scale) / 2), top = static_cast<int>((height - 600 * scale) / 2);
+        xdotool(window, "windowfocus --sync %w");
+        clickAt(window, left + static_cast<int>(kFullScreenRestoreX * scale),
+                top + static_cast<int>(kFullScreenRestoreY * scale));
+        std::string size;
+        for (int i = 0; i < 100 && size.find("800x600") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(milliseconds(50));
+            size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        }
+        ASSERT_NE(size.find("800x600"), std::string::npos) << "a window: " << size;
+        program.requestHold(0);
+        program.takeHold(0);
+
+        // Cancel with nobody to play keeps the entry; a padded name is trimmed.
+        xdotool(window, "windowfocus --sync %w");
+        xdotool(window, "key Escape");
+        xdotool(window, "type '  Ann  '");
+        xdotool(window, "key Return");
+        ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+
+        // Music off, the stone cursor and the time left on.
+        clickAt(window, kOptionsX, kOptionsY);
+        ASSERT_TRUE(log.waitFor(kOptionsShown)) << log.text();
+        for (int y : {kMusicBoxY, kCursorBoxY, kTimerBoxY})
+            clickAt(window, kBoxX, y);
+        clickAt(window, kOptionsDoneX, kOptionsDoneY);
+        ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
+        clickAt(window, kLeaveX, kLeaveY);
+        ASSERT_TRUE(log.waitFor(kQuitShown)) << log.text();
+        clickAt(window, kQuitYesX, kQuitYesY);
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    std::string uid;
+    withGameKey(out, [&](engine::PersistKey* key) {
+        EXPECT_EQ(key->getInt("FullScreen", 7), 0u) << "the window the player chose";
+        EXPECT_EQ(key->getInt("MusicEnabled", 7), 0u);
+        EXPECT_EQ(key->getInt("UseCustomCursor", 7), 1u);
+        EXPECT_EQ(key->getInt("showtimertext", 7), 1u);
+        uid = key->getString("uid", "");
+        RefPtr<engine::PersistKey> users(dxdriver::openRegistryChildKey(key, "users"));
+        ASSERT_TRUE(users);
+        std::vector<std::string> names;
+        ASSERT_TRUE(users->getChildNames(names));
+        EXPECT_EQ(names, std::vector<std::string>{PersistKeyName::encode("Ann")}) << "one player, trimmed";
+        RefPtr<engine::PersistKey> ann(dxdriver::openRegistryChildKey(users.get(), PersistKeyName::encode("Ann")));
+        RefPtr<engine::PersistKey> data(ann ? dxdriver::openRegistryChildKey(ann.get(), "vornhelmuserdata:data") : nullptr);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(data->getInt("showtooltips", 7), 1u);
+        EXPECT_EQ(data->getInt("heromodeunlocked", 7), 0u);
+    });
+    EXPECT_FALSE(uid.empty());
+    EXPECT_EQ(uid.find_first_not_of("0123456789abcdef"), std::string::npos) << uid;
+
+    // The next run: windowed, Ann on the title, the same options.
+    testsupport::TempDir again;
+    std::filesystem::create_directories(again.file("home"));
+    std::filesystem::copy_file(out.file("home/store-user.sqlite"), again.file("home/store-user.sqlite"));
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, again, {}, {"-log"});
+        const ProgramLog log(again.file(kLogName));
+        ASSERT_TRUE(log.waitFor(kTitleShown)) << "a player already: no entry\n" << log.text();
+        const std::string window = program.window();
+        EXPECT_NE(outputOf("xdotool getwindowgeometry " + window + " | grep Geometry").find("800x600"),
+                  std::string::npos);
+
+        // A second player; a name already there only chooses it; play as Bob.
+        clickAt(window, kPlayersX, kPlayersY);
+        ASSERT_TRUE(log.waitFor(kSelectShown)) << log.text();
+        clickAt(window, kNewX, kNewY);
+        ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+        xdotool(window, "windowfocus --sync %w");
+        xdotool(window, "type Ann");
+        xdotool(window, "key Return");  // the entry stays
+        xdotool(window, "key BackSpace BackSpace BackSpace");
+        xdotool(window, "type Bob");
+        xdotool(window, "key Return");
+        ASSERT_TRUE(log.waitFor(kSelectShown, 2)) << log.text();
+        EXPECT_EQ(log.count(kEntryShown), 1) << "one entry for both names";
+        clickAt(window, kPlayX, kPlayY);
+        ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
+        ASSERT_TRUE(program.requestClose());
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    withGameKey(again, [&](engine::PersistKey* key) {
+        EXPECT_EQ(key->getInt("MusicEnabled", 7), 0u);
+        EXPECT_EQ(key->getInt("UseCustomCursor", 7), 1u);
+        EXPECT_EQ(key->getString("uid", ""), uid);
+    });
+    EXPECT_EQ(playerKeys(again), (std::vector<std::string>{PersistKeyName::encode("Ann"), PersistKeyName::encode("Bob")}));
+
+    // The third run: delete Bob (chosen last), then Ann (now chosen): the
+    // entry opens again and its Cancel keeps it open.
+    testsupport::TempDir third;
+    std::filesystem::create_directories(third.file("home"));
+    std::filesystem::copy_file(again.file("home/store-user.sqlite"), third.file("home/store-user.sqlite"));
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, third, {}, {"-log"});
+        const ProgramLog log(third.file(kLogName));
+        ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+        const std::string window = program.window();
+        ASSERT_FALSE(window.empty());
+        clickAt(window, kPlayersX, kPlayersY);
+        ASSERT_TRUE(log.waitFor(kSelectShown)) << log.text();
+        for (int erased = 1; erased <= 2; ++erased) {
+            clickAt(window, kDeleteX, kDeleteY);
+            ASSERT_TRUE(log.waitFor(kDeleteShown, erased)) << log.text();
+            clickAt(window, kEraseX, kEraseY);
+            ASSERT_TRUE(log.waitFor(erased == 1 ? kSelectShown : kEntryShown, erased == 1 ? 2 : 1)) << log.text();
+        }
+        xdotool(window, "windowfocus --sync %w");
+        xdotool(window, "key Escape");
+        program.requestHold(0);
+        program.takeHold(0);
+        EXPECT_EQ(log.count(kTitleShown), 1) << "nobody to play: the entry stays";
+        ASSERT_TRUE(program.requestClose());
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    EXPECT_TRUE(playerKeys(third).empty());
+}
+
+TEST_F(GlimmerockWindow, TheTitleOpensItsBooksAndAsksBeforeQuitting)
+{
+    testsupport::TempDir out;
+    seedWindowed(out);
+    HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
+    const ProgramLog log(out.file(kLogName));
+    ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+    const std::string window = program.window();
+    ASSERT_FALSE(window.empty());
+    xdotool(window, "windowfocus --sync %w");
+    xdotool(window, "type Ann");
+    xdotool(window, "key Return");
+    ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+
+    // The credits book and the high-score book open and close.
+    clickAt(window, kCreditsX, kCreditsY);
+    ASSERT_TRUE(log.waitFor(kBookShown)) << log.text();
+    clickAt(window, kBookCloseX, kBookCloseY);
+    ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
+    clickAt(window, kRecordsX, kRecordsY);
+    ASSERT_TRUE(log.waitFor(kBookShown, 2)) << log.text();
+    xdotool(window, "key Escape");
+    ASSERT_TRUE(log.waitFor(kTitleShown, 3)) << log.text();
+
+    // The title's "Leave" asks first: "Stay" closes the question, "Leave"
+    // in it ends the game with 0.
+    clickAt(window, kLeaveX, kLeaveY);
+    ASSERT_TRUE(log.waitFor(kQuitShown)) << log.text();
+    clickAt(window, kQuitNoX, kQuitNoY);
+    ASSERT_TRUE(log.waitFor(kTitleShown, 4)) << log.text();
+    EXPECT_EQ(program.process().wait(milliseconds(0)), testsupport::ChildProcess::kStillRunning);
+    clickAt(window, kLeaveX, kLeaveY);
+    ASSERT_TRUE(log.waitFor(kQuitShown, 2)) << log.text();
+    clickAt(window, kQuitYesX, kQuitYesY);
+    EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
 }
 
 } // namespace

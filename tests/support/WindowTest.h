@@ -1,6 +1,6 @@
-// The fixture of the end-to-end window tests: skipped without an X server
-// (DISPLAY), it holds the display lock of the window tests for the test and
-// parks the pointer in the screen's corner, off every window, so that
+// The fixture of tests that drive a program's window on the X server of the
+// test run: skipped without DISPLAY; otherwise it holds the display lock for
+// the whole test and parks the pointer at (0, 0), off the windows, so that
 // nothing is hovered at rest.
 #pragma once
 
@@ -21,11 +21,12 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0')
             GTEST_SKIP() << "no X server (DISPLAY is not set)";
-        lock.emplace(display);
+        lock_.emplace(display);
         ASSERT_TRUE(runXdotool("", "mousemove 0 0"));
     }
 
-    std::optional<DisplayLock> lock;
+private:
+    std::optional<DisplayLock> lock_;
 };
 
 } // namespace testsupport

@@ -27,6 +27,7 @@ constexpr int kUserStoreRoot = 1;
 void mountGameArchive(engine::Engine* engine)
 {
     engine->setFilesOnly(true);
+    g_archiveMounted = false;
     if (!engine->fileExists(kGameArchiveName))
         return;
     engine->log("FOUND %s, USING ARCHIVE\n", kGameArchiveName);

@@ -618,6 +618,10 @@ bool VornhelmApp::pushScreen(GenericScreen* screen, bool sky, bool popup, bool n
 {
     const bool under = screen && screen == titleScreen.get();
     MenuStack* stack = sky ? skyStack.get() : landStack.get();
+    // A pop asked for before this push (closing the title's pop-ups before
+    // opening one of them) would take the screen straight off again.
+    if (stack && screen)
+        pendingPops_.erase(screen);
     return stack && screen && stack->push(screen, under, popup, newInputLayer);
 }
 

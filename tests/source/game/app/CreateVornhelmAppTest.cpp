@@ -154,4 +154,16 @@ TEST_F(CreateVornhelmAppTest, TheArchiveBesideTheProgramIsMountedAndUsed)
     EXPECT_EQ(app->getCompanyName(), "Glimmerock") << "the data came from the archive";
 }
 
+TEST_F(CreateVornhelmAppTest, AStartFromLooseFilesAfterOneFromTheArchiveIsNotTakenForOne)
+{
+    std::filesystem::copy_file(VH_GAMEDATA_ARCHIVE, dir.file("Glimmerock.saf"));
+    startOnce();
+    ASSERT_TRUE(isGameArchiveMounted());
+    std::filesystem::remove(dir.file("Glimmerock.saf"));
+    writeFixture();
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    EXPECT_FALSE(isGameArchiveMounted()) << "the loading screen would look beside no archive";
+}
+
 } // namespace

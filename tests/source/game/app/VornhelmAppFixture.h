@@ -34,11 +34,7 @@ protected:
     VornhelmAppFixture()
     {
         registerGameFactories();
-        data = new DataSet("fixture", false);
-        stack->push(data.get(), "fixture");
-        addScene();
-        data->addItem(dataItemKey<VornhelmDebugManagerClass>("std"), new VornhelmDebugManagerClass);
-        data->addItem(dataItemKey<MouseCursorMgrClass>("std"), new MouseCursorMgrClass);
+        pushFixtureData();
 
         appClass = new VornhelmAppClass;
         appClass->lowPriorityTargetFps = 10;
@@ -75,6 +71,17 @@ protected:
         app = nullptr;
         releaseVornhelmDebugManager();
         BassMusicPlayer::destroyInstance();  // drops hooks a test put in
+    }
+
+    // The fixture's dataset on the stack (again, after an application
+    // emptied the stack at its end).
+    void pushFixtureData()
+    {
+        data = new DataSet("fixture", false);
+        stack->push(data.get(), "fixture");
+        addScene();
+        data->addItem(dataItemKey<VornhelmDebugManagerClass>("std"), new VornhelmDebugManagerClass);
+        data->addItem(dataItemKey<MouseCursorMgrClass>("std"), new MouseCursorMgrClass);
     }
 
     void addScene()

@@ -17,6 +17,7 @@
 #include "tests/source/game/app/VornhelmAppFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempStore.h"
+#include "tests/ui/LayoutFixture.h"
 #include "ui/CheckBox.h"
 #include "ui/EditBox.h"
 #include "ui/MenuStack.h"
@@ -40,12 +41,7 @@ protected:
         engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
         engine().setBaseDirectory(dir.file("data"));
         engine().setFilesOnly(true);
-        std::string glyphs;
-        for (int c = '!'; c <= '~'; ++c)
-            glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
-        write("fonts/f.xml", "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs +
-                                     "</glyphs>");
-        image("fonts/f.png", 160, 96);
+        uitest::writeTestFont(dir, "data/", engine());
         image("b/off.png", 20, 20);
         image("b/on.png", 20, 20);
         write("users.xml", "<screen name='users' cancelAction='userSelectCancel'>"

@@ -1,0 +1,407 @@
+// The game's own data from start to title on the headless engine with real
+// surfaces, as loose files and from the archive (the loading screen then
+// read loose beside it): the screens the title builds, the command table,
+// the quit dialog, the window overlay, the hero buttons and the high-score
+// book, and the way back from a game.
+
+#include "dxdriver/RegistryKey.h"
+#include "engine/Container.h"
+#include "engine/PersistKey.h"
+#include "engine/WindowConfig.h"
+#include "music/BassMusicPlayer.h"
+#include "source/data/PersistRootMap.h"
+#include "source/game/VornhelmJournal.h"
+#include "source/game/app/CreateVornhelmApp.h"
+#include "source/game/app/LoadingState.h"
+#include "source/game/app/PlayState.h"
+#include "source/game/app/TitleState.h"
+#include "source/game/factories/GameFactories.h"
+#include "source/game/mode/GameMode.h"
+#include "source/game/users/VornhelmUserData.h"
+#include "source/game/options/VornhelmOptionScreen.h"
+#include "source/game/options/VornhelmOptions.h"
+#include "source/game/users/VornhelmUserManager.h"
+#include "source/tools/VornhelmDebugManager.h"
+#include "source/tools/VornhelmScene.h"
+#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/game/StandInBuildingRegistry.h"
+#include "tests/support/game/StandInGameMgr.h"
+#include "tests/support/game/StandInMap.h"
+#include "tests/support/TempStore.h"
+#include "ui/GenericScreen.h"
+#include "ui/HighScoreScreen.h"
+#include "ui/MenuStack.h"
+#include "ui/TextItem.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+class VornhelmAppTitleTest : public themetest::RealSurfaceTest, public ::testing::WithParamInterface<bool> {
+protected:
+    VornhelmAppTitleTest()
+    {
+        registerGameFactories();
+        // A mode starts its game over stand-ins of what later parts fill in.
+        testsupport::StandInGameMgr::fillSlot(slots);
+        testsupport::StandInMap::fillSlot(slots);
+        testsupport::StandInBuildingRegistry::fillSlot(slots);
+        engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+        engine().setBaseDirectory(GetParam() ? VH_GAMEDATA_ARCHIVE_DIR : VH_GAMEDATA_DIR);
+        engine().getCmdLineParser()->parse("-log");
+    }
+    ~VornhelmAppTitleTest() override
+    {
+        if (app) {
+            app->gameMode = nullptr;
+            app->shutdown();
+        }
+        app = nullptr;
+        releaseVornhelmDebugManager();
+        BassMusicPlayer::destroyInstance();
+        setPersistRoot(VornhelmApp::kPersistRoot, nullptr);
+        setPersistRoot(kPersistRootPlayer, nullptr);
+    }
+
+    // Start to the first update that finds the loader done.
+    void startToLoaded()
+    {
+        bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
+        app = createVornhelmApp();
+        ASSERT_NE(app, nullptr);
+        engine::WindowConfig config;
+        app->configure(config);
+        app->init(&engine());
+        ASSERT_EQ(app->getCurrentState(), app->loadingState.get());
+        ILoadingThread* loader = app->loadingState->getLoader();
+        ASSERT_NE(loader, nullptr);
+        for (int i = 0; i < 3000 && !loader->isDone(); ++i) {
+            frame(0.01f);
+            if (!loader->isDone())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(loader->isDone());
+    }
+
+    void startToTitle()
+    {
+        startToLoaded();
+        frame();  // "Initializing Game"
+        frame();  // the screens
+        ASSERT_EQ(app->getCurrentState(), app->titleState.get());
+    }
+
+    // A current player (its key as root 502), with or without hero mode.
+    void play(const std::string& name, bool heroMode)
+    {
+        app->onUserChanged(name);
+        ASSERT_NE(app->getUserData(), nullptr);
+        app->getUserData()->setHeroModeUnlocked(heroMode);
+        app->updateHeroModeButtons();
+    }
+
+    void frame(float seconds = 0.05f) { engine().emitUpdate(seconds); }
+
+    bool inSky(GenericScreen* screen) const { return screen && app->skyStack->contains(screen); }
+
+    testsupport::TempStore store;
+    testsupport::ScopedFactorySlots slots;
+    std::unique_ptr<testsupport::ScopedRootBootstrap> bootstrap;
+    RefPtr<VornhelmApp> app;
+};
+
+TEST_P(VornhelmAppTitleTest, TheLoadEndsInOneInitializingFrameThenTheTitleWithItsScreens)
+{
+    startToLoaded();
+    frame();
+    GenericScreen* loading = app->loadingState->getScreen();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->findTextItem("job")->getString(), "Initializing Game");
+    EXPECT_EQ(app->titleScreen, nullptr);
+
+    frame();
+    EXPECT_EQ(app->getCurrentState(), app->titleState.get());
+    EXPECT_TRUE(engine().logContains("STATE app: Loading\nSTATE app: Title\n") ||
+                engine().logContains("STATE app: Title\n"));
+    EXPECT_GE(loading->getState(), GenericScreen::STATE_HIDE_DELAY) << "the loading screen fades out";
+    EXPECT_TRUE(inSky(app->titleScreen.get()));
+    EXPECT_EQ(app->getMusicStack().back(), "title");
+    EXPECT_EQ(app->getTargetFps(), 60) << "the loading throttle is gone";
+
+    ASSERT_NE(app->windowOverlay, nullptr);
+    EXPECT_EQ(app->windowOverlay->getParent(), app->getScene()->getLayer("windowoverlay"));
+    EXPECT_TRUE(app->windowOverlay->isModal());
+    EXPECT_NE(app->creditsButton, nullptr);
+    EXPECT_NE(app->userNameText, nullptr);
+    EXPECT_EQ(app->titleScreen->findTextItem("dbgbuild")->getString(), "Game Version: 1.0.1");
+    EXPECT_EQ(app->optionScreen->findTextItem("revNumber")->getString(), "Game Version: 1.0.1");
+    ASSERT_NE(app->creditsBook, nullptr);
+    EXPECT_EQ(app->creditsBook->getPages().size(), 1u);
+    ASSERT_NE(app->highScoreBook, nullptr);
+    EXPECT_TRUE(app->highScoreBook->containsPage(app->untimedHighScores.get()));
+    EXPECT_FALSE(app->highScoreBook->containsPage(app->timedHighScores.get())) << "no player with hero mode yet";
+
+    // Both tables are remembered by id in the application's key.
+    engine::PersistKey* key = app->getPersistKey();
+    EXPECT_EQ(key->getString(VornhelmApp::kTimedTableValue, ""), app->timedHighScores->getPersistKey()->getName());
+    EXPECT_EQ(key->getString(VornhelmApp::kUntimedTableValue, ""),
+              app->untimedHighScores->getPersistKey()->getName());
+    EXPECT_FLOAT_EQ(app->options->getLastVersion(), 1.0f);
+
+    frame();
+    EXPECT_TRUE(inSky(app->userManager->getEntryScreen())) << "nobody to play: the name entry opens";
+    EXPECT_FALSE(engine().logContains("WARNING")) << engine().getLog();
+}
+
+TEST_P(VornhelmAppTitleTest, TheNextStartRestoresTheSameTables)
+{
+    startToTitle();
+    app->addHighScore("Ann", 123456, true);
+    const std::string id = app->untimedHighScores->getPersistKey()->getName();
+    app->shutdown();
+    app = nullptr;
+    testsupport::TempStore::reopen();
+
+    startToTitle();
+    EXPECT_EQ(app->untimedHighScores->getPersistKey()->getName(), id);
+    EXPECT_EQ(app->untimedHighScores->getRows().front().name, "Ann");
+}
+
+TEST_P(VornhelmAppTitleTest, ACommandsScreenStaysThoughThePopsClosingTheOthersComeLater)
+{
+    startToTitle();
+    play("Ann", false);
+    frame();
+    struct Case {
+        const char* command;
+        GenericScreen* opens;
+    };
+    const Case cases[] = {
+        {"optionsmenu", app->optionScreen.get()},
+        {"highscores", app->highScoreBook.get()},
+        {"credits", app->creditsBook.get()},
+        {"manageusers", app->userManager->getSelectScreen()},
+    };
+    GenericScreen* previous = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        app->onTitleCommand(c.command);
+        EXPECT_TRUE(inSky(c.opens));
+        frame();
+        EXPECT_TRUE(inSky(c.opens));
+        EXPECT_FALSE(inSky(previous)) << "the command closed the screen before";
+        previous = c.opens;
+    }
+    app->onTitleCommand("manageusers ");  // names compare exactly
+    app->onTitleCommand("Credits");
+    frame();
+    EXPECT_TRUE(inSky(previous));
+    EXPECT_FALSE(inSky(app->creditsBook.get()));
+
+    app->onTitleCommand("credits");
+    frame();
+    app->onTitleCommand("creditsdone");
+    frame();
+    EXPECT_FALSE(inSky(app->creditsBook.get()));
+}
+
+TEST_P(VornhelmAppTitleTest, TheBooksCloseOnOkFromTheBookOrItsPages)
+{
+    startToTitle();
+    play("Ann", true);
+    frame();
+    app->onTitleCommand("credits");
+    frame();
+    app->creditsBook->fireAction("ok");
+    frame();
+    EXPECT_FALSE(inSky(app->creditsBook.get()));
+
+    app->onTitleCommand("highscores");
+    frame();
+    app->timedHighScores->fireAction("ok");
+    frame();
+    EXPECT_FALSE(inSky(app->highScoreBook.get())) << "a table's own ok closes the book";
+    app->onTitleCommand("highscores");
+    frame();
+    app->highScoreBook->fireAction("closejournal");
+    frame();
+    EXPECT_FALSE(inSky(app->highScoreBook.get()));
+
+    app->onTitleCommand("optionsmenu");
+    frame();
+    app->optionScreen->fireAction("optionsDone");
+    frame();
+    EXPECT_FALSE(inSky(app->optionScreen.get()));
+}
+
+TEST_P(VornhelmAppTitleTest, QuitOpensTheDialogAtTheNextUpdateAndOnlyQuitYesQuits)
+{
+    startToTitle();
+    play("Ann", false);
+    frame();
+    app->onTitleCommand("quit");
+    EXPECT_TRUE(app->isQuitRequested());
+    EXPECT_FALSE(inSky(app->quitDialog.get()));
+    frame();
+    EXPECT_TRUE(inSky(app->quitDialog.get()));
+    EXPECT_FALSE(app->isQuitRequested());
+
+    app->quitDialog->fireAction("quitno");
+    frame();
+    EXPECT_FALSE(inSky(app->quitDialog.get()));
+    EXPECT_FALSE(engine().hasQuit());
+
+    engine().closeRequestSignal.emit();  // the window's close asks the same
+    frame();
+    ASSERT_TRUE(inSky(app->quitDialog.get()));
+    app->quitDialog->fireAction("quityes");
+    EXPECT_TRUE(engine().hasQuit());
+    EXPECT_EQ(engine().getExitCode(), 0);
+}
+
+TEST_P(VornhelmAppTitleTest, AnotherCommandClosesTheDialogAndClearsARequestStillWaiting)
+{
+    startToTitle();
+    play("Ann", false);
+    frame();
+    app->onTitleCommand("quit");
+    app->onTitleCommand("highscores");
+    EXPECT_FALSE(app->isQuitRequested());
+    frame();
+    EXPECT_FALSE(inSky(app->quitDialog.get()));
+    EXPECT_TRUE(inSky(app->highScoreBook.get()));
+}
+
+TEST_P(VornhelmAppTitleTest, HeroButtonsAndTheTimedTableFollowThePlayer)
+{
+    startToTitle();
+    engine::Component* enabled = app->titleScreen->findComponent("heromodeenabled");
+    engine::Component* disabled = app->titleScreen->findComponent("heromodedisabled");
+    ASSERT_TRUE(enabled && disabled);
+    const uint32_t visible = engine::Component::FLAG_VISIBLE;
+
+    play("Ann", false);
+    EXPECT_TRUE(enabled->getMaskFlags() & visible);
+    EXPECT_FALSE(enabled->isInteractive());
+    EXPECT_FALSE(disabled->getMaskFlags() & visible);
+    EXPECT_FALSE(app->highScoreBook->containsPage(app->timedHighScores.get()));
+
+    play("Bob", true);
+    EXPECT_FALSE(enabled->getMaskFlags() & visible);
+    EXPECT_TRUE(enabled->isInteractive());
+    EXPECT_TRUE(disabled->getMaskFlags() & visible);
+    EXPECT_TRUE(app->highScoreBook->containsPage(app->timedHighScores.get()));
+    app->updateHeroModeButtons();
+    EXPECT_EQ(app->highScoreBook->getPages().size(), 2u) << "the timed table is added once";
+
+    play("Ann", false);
+    EXPECT_TRUE(enabled->getMaskFlags() & visible);
+}
+
+TEST_P(VornhelmAppTitleTest, TheBookOpensAtTheTableOfTheLastModePlayed)
+{
+    startToTitle();
+    play("Ann", true);
+    frame();
+    VornhelmJournal* book = app->highScoreBook.get();
+    const float last = book->getContentHeight() - book->getViewHeight();
+    ASSERT_GT(last, 0.0f);
+    ASSERT_EQ(book->getPageTop(app->timedHighScores.get()), static_cast<int>(last));
+
+    struct Case {
+        bool story;
+        float position;
+    };
+    for (const Case c : {Case{false, last}, Case{true, 0.0f}, Case{false, last}}) {
+        SCOPED_TRACE(c.story);
+        app->storyMode = c.story;
+        app->onTitleCommand("highscores");
+        EXPECT_FLOAT_EQ(book->getScrollPosition(), c.position);
+        EXPECT_FLOAT_EQ(book->getScrollTarget(), c.position);
+        EXPECT_TRUE(inSky(book));
+        frame();
+    }
+}
+
+TEST_P(VornhelmAppTitleTest, TheWindowOverlayRestoresAWindowAndClosesTheGame)
+{
+    startToTitle();
+    play("Ann", false);
+    app->syncFullScreen(true);
+    ASSERT_TRUE(engine().isFullScreen());
+    app->windowOverlay->fireAction("fsrestore");
+    EXPECT_FALSE(engine().isFullScreen());
+    EXPECT_FALSE(app->options->isFullScreen());
+
+    engine::Component* restore = app->windowOverlay->findComponent("restore");
+    ASSERT_NE(restore, nullptr);
+    engine().setFullScreenForced(true);
+    app->refreshWindowButtons();
+    EXPECT_TRUE(restore->getMaskFlags() & engine::Component::FLAG_VISIBLE);
+    EXPECT_FALSE(restore->isInteractive());
+    engine().setFullScreenForced(false);
+    app->refreshWindowButtons();
+    EXPECT_FALSE(restore->getMaskFlags() & engine::Component::FLAG_VISIBLE);
+
+    app->windowOverlay->fireAction("fsclose");
+    EXPECT_TRUE(app->isQuitRequested());
+    frame();  // the title's own pop of the dialog goes first
+    frame();
+    EXPECT_TRUE(inSky(app->quitDialog.get()));
+}
+
+TEST_P(VornhelmAppTitleTest, AGameModeStartsForThePlayerAndTheTitleIgnoresCommandsWhileItExists)
+{
+    startToTitle();
+    app->onTitleCommand("startstorymode");
+    EXPECT_EQ(app->gameMode, nullptr) << "no player, no game";
+
+    play("Ann", false);
+    frame();
+    app->storyMode = false;
+    app->onTitleCommand("startstorymode");
+    ASSERT_NE(app->gameMode, nullptr);
+    EXPECT_EQ(app->gameMode->getName(), "story");
+    EXPECT_TRUE(app->storyMode);
+    EXPECT_EQ(app->getCurrentState(), app->playState.get());
+    EXPECT_TRUE(app->getCurrentState()->isInGame());
+
+    app->onTitleCommand("optionsmenu");
+    app->onTitleCommand("startheromode");
+    frame(0.0f);
+    EXPECT_FALSE(inSky(app->optionScreen.get()));
+    EXPECT_EQ(app->gameMode->getName(), "story");
+}
+
+TEST_P(VornhelmAppTitleTest, ResetToTitleSlidesBackDropsTheModeAndOpensTheScoresWhenAsked)
+{
+    startToTitle();
+    play("Ann", false);
+    frame();
+    app->onTitleCommand("startstorymode");
+    ASSERT_NE(app->gameMode, nullptr);
+    app->getScene()->jumpToRegion("land");
+    app->resetToTitle(true);
+    EXPECT_NE(app->gameMode, nullptr) << "kept until the camera is home";
+    for (int i = 0; i < 100 && app->getCurrentState() != app->titleState.get(); ++i)
+        frame();
+    EXPECT_EQ(app->getCurrentState(), app->titleState.get());
+    EXPECT_EQ(app->gameMode, nullptr);
+    EXPECT_EQ(app->getScene()->getCurrentRegion(), "sky");
+    EXPECT_TRUE(inSky(app->highScoreBook.get())) << "opened as the title starts";
+    EXPECT_FALSE(app->showHighScoresOnTitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, VornhelmAppTitleTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Archive" : "LooseFiles";
+                         });
+
+} // namespace
