@@ -3,7 +3,8 @@
 // stand-ins it logs). On a fresh player the mode asks nothing and plays; with
 // a saved game the question shows the saved chapter, "Continue" plays the
 // saved game, "New game" plays a new one in its place and "Back" returns to
-// the title with the saved game kept. Clicks land at the layouts' positions.
+// the title with the saved game kept. Clicks land at the layouts' positions
+// once the harness logs the layout shown at rest ("E2E SHOWN <file>").
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
 #include "dxdriver/RegistryKey.h"
@@ -18,16 +19,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
-using std::chrono::milliseconds;
 using testsupport::HeldWindowProgram;
 using testsupport::ProgramLog;
 using KeyRef = RefPtr<engine::PersistKey>;
@@ -46,6 +44,7 @@ constexpr Point kStory{400, 252};
 constexpr Point kContinue{310, 330};
 constexpr Point kNewGame{490, 330};
 constexpr Point kBack{400, 376};
+const char* const kAskNewGame = "config/screens/menus/asknewgame.xml";
 // The line of the saved chapter's name on the question.
 constexpr int kChapterX = 250, kChapterY = 272, kChapterWidth = 300, kChapterHeight = 24;
 
@@ -108,28 +107,22 @@ protected:
         program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{},
                         std::vector<std::string>{"-log"});
         log.emplace(out.file(kLogName));
-        ASSERT_TRUE(log->waitFor("STATE app: Title")) << log->text();
+        ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/menus/mainmenu.xml")) << log->text();
         window = program->window();
         ASSERT_FALSE(window.empty());
     }
-    // Clicks the point until the log holds the line (a screen that is still
-    // fading in takes no clicks yet); false after ten tries.
-    bool clickUntil(Point at, const std::string& line)
+    // Clicks the point; true once the log holds the line.
+    bool clickFor(Point at, const std::string& line)
     {
-        for (int tries = 0; tries < 10; ++tries) {
-            testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(at.x) + " " +
-                                                std::to_string(at.y) + " click 1");
-            std::this_thread::sleep_for(milliseconds(500));
-            if (log->count(line) > 0)
-                return true;
-        }
-        return false;
+        testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(at.x) + " " +
+                                            std::to_string(at.y) + " click 1");
+        return log->waitFor(line);
     }
-    // The question over the saved game is up and faded in.
+    // The question over the saved game is up, at rest.
     void openQuestion()
     {
-        ASSERT_TRUE(clickUntil(kStory, "STATE gamemode story: CheckNewGame")) << log->text();
-        std::this_thread::sleep_for(milliseconds(1000));
+        ASSERT_TRUE(clickFor(kStory, "STATE gamemode story: CheckNewGame")) << log->text();
+        ASSERT_TRUE(log->waitFor("E2E SHOWN " + std::string(kAskNewGame))) << log->text();
     }
     void quit()
     {
@@ -160,7 +153,7 @@ TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
     seedPlayer();
     start();
     EXPECT_EQ(log->count("E2E STAND-IN VornhelmGameMgrClass"), 1);
-    ASSERT_TRUE(clickUntil(kStory, "STATE gamemode story: Init")) << log->text();
+    ASSERT_TRUE(clickFor(kStory, "STATE gamemode story: Init")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE gamemode story: Play")) << log->text();
     EXPECT_EQ(log->count("STATE gamemode story: ChapterSelect"), 0);
     quit();
@@ -178,7 +171,7 @@ TEST_F(StoryModeWindow, TheQuestionShowsTheSavedChapterAndContinuePlaysTheSavedG
     program->requestHold(0);
     const tools::PngImage question = program->takeHold(0);
     EXPECT_GT(goldIn(question, kChapterX, kChapterY, kChapterWidth, kChapterHeight), 40);
-    ASSERT_TRUE(clickUntil(kContinue, "STATE gamemode story: Play")) << log->text();
+    ASSERT_TRUE(clickFor(kContinue, "STATE gamemode story: Play")) << log->text();
     quit();
     std::string mark;
     bool started = false;
@@ -192,7 +185,7 @@ TEST_F(StoryModeWindow, NewGamePlaysANewGameInPlaceOfTheSavedOne)
     seedSavedGame();
     start();
     openQuestion();
-    ASSERT_TRUE(clickUntil(kNewGame, "STATE gamemode story: Play")) << log->text();
+    ASSERT_TRUE(clickFor(kNewGame, "STATE gamemode story: Play")) << log->text();
     quit();
     std::string mark;
     bool started = false;
@@ -206,7 +199,7 @@ TEST_F(StoryModeWindow, BackReturnsToTheTitleAndKeepsTheSavedGame)
     seedSavedGame();
     start();
     openQuestion();
-    ASSERT_TRUE(clickUntil(kBack, "STATE gamemode story: Kill")) << log->text();
+    ASSERT_TRUE(clickFor(kBack, "STATE gamemode story: Kill")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE app: Title", 2)) << log->text();
     quit();
     std::string mark;
