@@ -207,6 +207,18 @@ GameMode::GameMode(GameModeClass* modeClass, engine::PersistKey* key)
     : VornhelmPersistedClassInstance<GameModeClass>(key, modeClass), states_(this)
 {
     g_gameMode = this;
+    try {
+        restoreParts(key);
+    } catch (...) {
+        // A fatal error while restoring: nothing may keep pointing at the
+        // half-made mode.
+        releaseGlobals();
+        throw;
+    }
+}
+
+void GameMode::restoreParts(engine::PersistKey* key)
+{
     if (key)
         name_ = key->getString(kClassNameValue, "");
 
@@ -257,8 +269,7 @@ GameMode::~GameMode()
         g_gameMode = nullptr;
     // The play state lets its game manager go.
     states_.changeState(nullptr);
-    if (PersistRootMap::instance().find(kPersistRootGameMode) == getPersistKey())
-        setPersistRoot(kPersistRootGameMode, nullptr);
+    releaseGlobals();
     // The map's item leaves the scene with the mode.
     if (map_) {
         engine::Component* item = map_->getMapItem();
@@ -268,6 +279,14 @@ GameMode::~GameMode()
     map_ = nullptr;
     worldPoints_ = nullptr;
     bestBuildings_ = nullptr;
+}
+
+void GameMode::releaseGlobals()
+{
+    if (g_gameMode == this)
+        g_gameMode = nullptr;
+    if (PersistRootMap::instance().find(kPersistRootGameMode) == getPersistKey())
+        setPersistRoot(kPersistRootGameMode, nullptr);
 }
 
 RefPtr<GameMode> GameMode::restore(const std::string& instanceId, const std::string& className)

@@ -158,6 +158,11 @@ public:
     KillState killState;
 
 private:
+    // Construction steps after the global pointer: the factories, root 504,
+    // the stored values, the registries and the map, then Init.
+    void restoreParts(engine::PersistKey* key);
+    // The global pointer and root 504 let go of this mode.
+    void releaseGlobals();
     // The map shows fewer than two built keypoints and the select is not forced.
     bool skipsChapterSelect() const;
     void writeString(const char* name, const std::string& value);

@@ -20,6 +20,7 @@
 #include "source/game/worldpoints/WorldPointRegistry.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
@@ -357,6 +358,15 @@ TEST_F(GameModeTest, TheMapLiesInTheScenesMapLayerWhileTheModeLives)
     mode = nullptr;
     EXPECT_EQ(item->getParent(), nullptr);
     app.scene = nullptr;
+}
+
+TEST_F(GameModeTest, WithoutABuildingRegistryClassTheStartStopsAndLeavesNothingBehind)
+{
+    slots.empty<BuildingCompRegistryFactory>();
+    const std::string error = testsupport::errorOf([&] { restore(); });
+    EXPECT_NE(error.find("COULD NOT INSTANTIATE CLASS"), std::string::npos) << error;
+    EXPECT_EQ(getGameMode(), nullptr);
+    EXPECT_EQ(PersistRootMap::instance().find(kPersistRootGameMode), nullptr);
 }
 
 TEST_F(GameModeTest, LeavingPlayLetsTheGameManagerGo)
