@@ -11,18 +11,16 @@
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
-#include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 namespace {
@@ -48,17 +46,8 @@ std::string outputOf(const std::string& command)
     return text;
 }
 
-class GlimmerockWindow : public ::testing::Test {
+class GlimmerockWindow : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no X server (DISPLAY is not set)";
-        lock.emplace(display);
-        ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
-    }
-
     // Works on the game's store key in the program's store (out/home), as
     // the game reads it at its next start.
     template <class Action>
@@ -107,7 +96,6 @@ protected:
         EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
     }
 
-    std::optional<testsupport::DisplayLock> lock;
 };
 
 TEST_F(GlimmerockWindow, StartsFromLooseFilesAndClosesOnRequest)

@@ -10,17 +10,16 @@
 // exactly the program's back surface. Needs the X server of the test run
 // (DISPLAY) and holds the display lock of the window tests.
 #include "tests/e2e/MenusScript.h"
-#include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WindowTest.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,18 +36,8 @@ namespace fs = std::filesystem;
 
 const char* const kLogName = "home/menus_app.log";
 
-class MenusWindow : public ::testing::Test {
+class MenusWindow : public testsupport::WindowTest {
 protected:
-    void SetUp() override
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no X server (DISPLAY is not set)";
-        lock.emplace(display);
-        // The pointer waits off the window, so that nothing is hovered at rest.
-        ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
-    }
-
     void xdotool(const std::string& window, const std::string& arguments)
     {
         ASSERT_TRUE(testsupport::runXdotool(window, arguments)) << arguments;
@@ -77,7 +66,6 @@ protected:
         return found;
     }
 
-    std::optional<testsupport::DisplayLock> lock;
 };
 
 } // namespace

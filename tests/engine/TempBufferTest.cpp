@@ -8,6 +8,13 @@
 
 namespace {
 
+// The pool exists before any formatting: twenty buffers, none lent.
+TEST(TempBuffer, TwentyFreeBuffersBeforeFirstUse)
+{
+    EXPECT_GE(getTempBufferPoolSize(), 20);
+    EXPECT_EQ(getTempBuffersInUse(), 0);
+}
+
 TEST(TempBuffer, ReleasedBufferIsLentAgainEmptied)
 {
     char* a = acquireTempBuffer();

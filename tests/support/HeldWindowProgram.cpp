@@ -26,6 +26,14 @@ std::vector<std::string> programEnvironment(const TempDir& out, const std::vecto
 {
     std::vector<std::string> all = {"VH_E2E_OUT=" + out.path(), "VH_HOME=" + out.file("home"), "VH_UNATTENDED=1",
                                     "SDL_AUDIODRIVER=dummy"};
+#ifdef VH_SANITIZE
+    // The GL driver's shader compiler leaves a few blocks at exit whose
+    // allocation stacks the leak checker cannot walk (the driver has no frame
+    // pointers), so no suppression by library name catches them. Sanitized
+    // runs present through SDL's software renderer and plain window surface.
+    all.push_back("SDL_RENDER_DRIVER=software");
+    all.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+#endif
     all.insert(all.end(), env.begin(), env.end());
     return all;
 }

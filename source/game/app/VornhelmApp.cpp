@@ -15,8 +15,10 @@
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
 #include "source/game/IVornhelmGameMgr.h"
+#include "source/game/options/VornhelmOptionScreen.h"
 #include "source/game/options/VornhelmOptions.h"
 #include "source/game/users/VornhelmUserDataFactory.h"
+#include "source/game/users/VornhelmUserManager.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmSceneClass.h"
@@ -27,6 +29,7 @@
 #include "ui/HighScoreScreen.h"
 #include "ui/MenuStack.h"
 #include "ui/MouseCursorMgr.h"
+#include "ui/TextItem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,12 +56,16 @@ VornhelmApp::~VornhelmApp()
     stopMusic();
     // The debug manager's display lives in the scene; it goes with the application.
     releaseVornhelmDebugManager();
+    userManager = nullptr;
     currentPlayer.forget(currentPlayer.getName());
     scene = nullptr;
+    optionScreen = nullptr;
     titleScreen = nullptr;
+    creditsBook = nullptr;
     quitDialog = nullptr;
     skyStack = nullptr;
     landStack = nullptr;
+    userNameText = nullptr;
     options = nullptr;
     musicPlayer = nullptr;
     if (DataSetStack* stack = findDataSetStack())
@@ -198,6 +205,8 @@ void VornhelmApp::update(engine::UpdateContext* context)
     if (skyStack)
         skyStack->checkRegion();
     if (mayUpdate) {
+        if (userManager)
+            userManager->update();
         if (simplesounddx::SimpleSoundDX* sound = getSoundSystem())
             sound->update(static_cast<int32_t>(seconds * 1000.0f));
         if (musicPlayer)
@@ -303,6 +312,7 @@ void VornhelmApp::onActivate(bool active)
     activated.emit(active);
     setThrottleReason("focus", !active);
     active_ = active;
+    updateHeroModeButtons();
 }
 
 void VornhelmApp::syncFullScreen(bool wanted)
@@ -315,6 +325,8 @@ void VornhelmApp::syncFullScreen(bool wanted)
         scene->setFullscreen(fullScreen_);
     if (options)
         options->setFullScreen(fullScreen_);
+    if (optionScreen)
+        optionScreen->refreshFullScreen();
 }
 
 void VornhelmApp::onDisplayChanged()
@@ -479,6 +491,101 @@ void VornhelmApp::applyMusic()
     stopMusic();
     if (clip)
         musicPlayer->play(clip);
+}
+
+bool VornhelmApp::isSoundAvailable()
+{
+    return getSoundSystem() != nullptr;
+}
+
+bool VornhelmApp::isMusicAvailable()
+{
+    return getSoundSystem() != nullptr;
+}
+
+// --- players -------------------------------------------------------------------------------
+
+void VornhelmApp::setUserManager(VornhelmUserManager* manager)
+{
+    if (userManager) {
+        userManager->userChanged.disconnect(this);
+        userManager->userDeleting.disconnect(this);
+        userManager->done.disconnect(this);
+    }
+    userManager = manager;
+    if (!manager)
+        return;
+    manager->userChanged.connect(this, &VornhelmApp::onUserChanged);
+    manager->userDeleting.connect(this, &VornhelmApp::onUserDeleting);
+    manager->done.connect(this, &VornhelmApp::onUserDone);
+}
+
+void VornhelmApp::setOptionScreen(VornhelmOptionScreen* screen)
+{
+    optionScreen = screen;
+    if (!screen)
+        return;
+    screen->setHost(this, options.get());
+    screen->refreshControls();
+}
+
+void VornhelmApp::onUserChanged(const std::string& name)
+{
+    if (!currentPlayer.change(name))
+        return;
+    if (userNameText)
+        userNameText->setString(name);
+    showWelcome();
+    if (optionScreen) {
+        optionScreen->setHost(this, options.get());
+        optionScreen->refreshControls();
+    }
+    updateHeroModeButtons();
+}
+
+void VornhelmApp::onUserDeleting(const std::string& name)
+{
+    currentPlayer.forget(name);
+}
+
+void VornhelmApp::onUserDone()
+{
+    if (userManager)
+        requestPopScreen(userManager->getSelectScreen());
+}
+
+void VornhelmApp::showWelcome()
+{
+    if (!titleScreen || !currentPlayer.getData())
+        return;
+    titleScreen->showElement("welcome");
+    titleScreen->hideElement("welcomeback");
+}
+
+void VornhelmApp::updateHeroModeButtons()
+{
+    VornhelmUserData* user = currentPlayer.getData();
+    if (!titleScreen || !user)
+        return;
+    const bool heroMode = user->isHeroModeUnlocked();
+    engine::Component* enabled = heroMode ? titleScreen->showElement("heromodeenabled")
+                                          : titleScreen->hideElement("heromodeenabled");
+    if (enabled)
+        enabled->setInteractive(heroMode);
+    if (heroMode)
+        titleScreen->hideElement("heromodedisabled");
+    else
+        titleScreen->showElement("heromodedisabled");
+}
+
+void VornhelmApp::openCredits()
+{
+    if (creditsBook) {
+        pushScreen(creditsBook.get(), true, false, true);
+        return;
+    }
+    if (engine_)
+        engine_->debugPrint("CREDITS: NO CREDITS BOOK TO OPEN\n");
 }
 
 // --- menu stacks ---------------------------------------------------------------------------

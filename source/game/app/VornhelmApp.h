@@ -19,6 +19,7 @@
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/app/GenericApplication.h"
+#include "source/game/options/IOptionScreenHost.h"
 #include "source/game/users/CurrentPlayer.h"
 
 #include <deque>
@@ -38,12 +39,16 @@ class DataSet;
 class HighScoreScreen;
 class MenuStack;
 class MouseCursorMgr;
+class TextItem;
+class VornhelmOptionScreen;
 class VornhelmOptions;
 class VornhelmScene;
+class VornhelmUserManager;
 
 class VornhelmApp : public GenericApplication,
                     public sigslot::HasSlots,
                     public IVornhelmApp,
+                    public IOptionScreenHost,
                     public VornhelmPersistedClassInstance<VornhelmAppClass> {
 public:
     static constexpr int kPersistRoot = 501;
@@ -91,8 +96,16 @@ public:
     void showSettings(engine::InstanceHandle, engine::WindowHandle) override {}
     void shutdown() override;
 
-    // --- GenericApplication ----------------------------------------------------------
+    // --- GenericApplication and IOptionScreenHost -------------------------------------
+    void setSoundEnabled(bool on) override { GenericApplication::setSoundEnabled(on); }
     void setMusicEnabled(bool on) override;
+    // Sound and music are available while the sound system runs.
+    bool isSoundAvailable() override;
+    bool isMusicAvailable() override;
+    // Pushes the credits book (sky, no popup, new input layer); logged and
+    // nothing else while there is none.
+    void openCredits() override;
+    VornhelmUserData* getUserData() override { return currentPlayer.getData(); }
     // Plays through the current theme while sounds are on.
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
 
@@ -145,8 +158,31 @@ public:
     void addHighScore(const std::string& userName, int score, bool untimed);
     bool isHighScore(int score);
 
+    // --- players -------------------------------------------------------------------------
+    // Holds the user manager and connects its signals: a change of player
+    // (onUserChanged), a player about to be deleted (its data are dropped
+    // unsaved) and the end of the player screens (onUserDone).
+    void setUserManager(VornhelmUserManager* manager);
+    // Holds the options screen, gives it the application and the options
+    // and refreshes its controls.
+    void setOptionScreen(VornhelmOptionScreen* screen);
+    // Saves the old player's data, makes the named player current and shows
+    // it on the title and the options screen. A name that cannot be a
+    // player changes nothing.
+    void onUserChanged(const std::string& name);
+    void onUserDeleting(const std::string& name);
+    // Asks to pop the user manager's screen.
+    void onUserDone();
+    // The title's "welcome" shown and "welcomeback" hidden (with a title
+    // screen and a current player).
+    void showWelcome();
+    // The title's hero-mode buttons from the player's hero-mode flag (with a
+    // title screen and a current player).
+    void updateHeroModeButtons();
+
     // --- full screen, input, errors ---------------------------------------------------
-    void syncFullScreen(bool wanted);
+    // Also refreshes the options screen's full-screen box.
+    void syncFullScreen(bool wanted) override;
     void onDisplayChanged();
     void onCloseRequested();
     void onFatalError(const char* location, unsigned int line, engine::ERROR_ACTION actions, const std::string& message);
@@ -180,6 +216,14 @@ public:
     RefPtr<MenuStack> landStack;
     RefPtr<GenericScreen> quitDialog;
     RefPtr<GenericScreen> titleScreen;
+    // The title's credits book, pushed by openCredits.
+    RefPtr<GenericScreen> creditsBook;
+    // The player screens (setUserManager); updated each frame.
+    RefPtr<VornhelmUserManager> userManager;
+    // The options screen (setOptionScreen).
+    RefPtr<VornhelmOptionScreen> optionScreen;
+    // The title's "currentUserName", showing the current player's name.
+    RefPtr<TextItem> userNameText;
     RefPtr<HighScoreScreen> timedHighScores;
     RefPtr<HighScoreScreen> untimedHighScores;
     RefPtr<MouseCursorMgr> cursorMgr;

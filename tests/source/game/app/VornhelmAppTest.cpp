@@ -10,6 +10,9 @@
 #include "engine/UpdateContext.h"
 #include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
+#include "music/GameMusicClip.h"
+#include "resources/RandMusicGroup.h"
+#include "resources/Theme.h"
 #include "music/TavroBassInstance.h"
 #include "platform/MusicBackend.h"
 #include "source/data/DataAccess.h"
@@ -20,6 +23,7 @@
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
+#include "tests/source/game/app/VornhelmAppFixture.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/game/options/VornhelmOptions.h"
@@ -44,75 +48,7 @@
 
 namespace {
 
-class VornhelmAppTest : public testsupport::HeadlessEngineTest {
-protected:
-    VornhelmAppTest()
-    {
-        registerGameFactories();
-        data = new DataSet("fixture", false);
-        stack->push(data.get(), "fixture");
-        addScene();
-        data->addItem(dataItemKey<VornhelmDebugManagerClass>("std"), new VornhelmDebugManagerClass);
-        data->addItem(dataItemKey<MouseCursorMgrClass>("std"), new MouseCursorMgrClass);
-
-        appClass = new VornhelmAppClass;
-        appClass->lowPriorityTargetFps = 10;
-        appClass->targetFps = 60;
-        appClass->screenDimensions = {800, 600};
-        appClass->vendorName = "V";
-        appClass->gameKey = "G";
-        appClass->gameTitle = "Glimmerock";
-        appClass->gameVersion = "1.0";
-        appClass->gameBuild = 1;
-        appClass->sceneClass = "main";
-        app = new VornhelmApp(appClass.get(), nullptr);
-    }
-    ~VornhelmAppTest() override
-    {
-        if (app)
-            app->shutdown();
-        app = nullptr;
-        releaseVornhelmDebugManager();
-        BassMusicPlayer::destroyInstance();  // drops hooks a test put in
-    }
-
-    void addScene()
-    {
-        RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
-        const std::vector<std::string> plain = {"fx", "skymenu_under", "skymenu", "skymenupopup",
-                                                "menu_under", "menu", "menupopup"};
-        const std::vector<std::string> dark = {"darken_sky", "darken_skypopup", "darken", "darkenpopup"};
-        sceneClass->appendLayerOrder(
-            "fx,skymenu_under,darken_sky,skymenu,darken_skypopup,skymenupopup,menu_under,darken,menu,"
-            "darkenpopup,menupopup");
-        for (const std::string& name : plain)
-            sceneClass->addLayer(name, new VornhelmSceneLayerClass, false);
-        for (const std::string& name : dark) {
-            RefPtr<VornhelmSceneLayerClass> layer = new VornhelmSceneLayerClass;
-            layer->darkenLayer = true;
-            layer->darkenOpacity = 0.5f;
-            sceneClass->addLayer(name, layer.get(), false);
-        }
-        sceneClass->addRegion("sky", {0.0f, 0.0f});
-        sceneClass->addRegion("land", {0.0f, 600.0f});
-        sceneClass->setDefaultRegion("land");
-        data->addItem(dataItemKey<VornhelmSceneClass>("main"), sceneClass.get());
-    }
-
-    void start()
-    {
-        engine::WindowConfig config;
-        app->configure(config);
-        app->init(&engine());
-    }
-
-    void frame(float seconds = 0.1f) { engine().emitUpdate(seconds); }
-
-    testsupport::ScopedDataSetStack stack;
-    RefPtr<DataSet> data;
-    RefPtr<VornhelmAppClass> appClass;
-    RefPtr<VornhelmApp> app;
-};
+class VornhelmAppTest : public apptest::VornhelmAppFixture {};
 
 TEST_F(VornhelmAppTest, ConfigureAsksForTheTitledWindowOfTheClass)
 {
@@ -312,6 +248,79 @@ TEST_F(VornhelmAppTest, MusicStackKeepsThePlayingNameAndStopsOnAnEmptyTop)
     EXPECT_EQ(app->getCurrentMusic(), "title") << "an empty stack leaves the music as it is";
 }
 
+// The fixture's theme with three short tracks and the group "title" of two.
+void addMusic(Theme& theme)
+{
+    for (const char* name : {"a", "b", "c"})
+        theme.addMusic(name, std::string("music/") + name + ".ogg", 0.0f, 0.0f, 1.0f, 0, true);
+    RandMusicGroup group;
+    group.tracks.add("a", 1.0f);
+    group.tracks.add("b", 1.0f);
+    theme.addRandMusic(group, "title");
+}
+
+// The file of the track the theme last handed to the player.
+std::string chosenFile(Theme& theme)
+{
+    GameMusicClip* clip = theme.getCurrentMusic();
+    return clip ? clip->getFile() : std::string();
+}
+
+TEST_F(VornhelmAppTest, RandomMusicNeverPlaysTheSameTrackTwiceInARow)
+{
+    addMusic(*data->getTheme());
+    start();
+    std::string last;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        app->setMusic("__rand");
+        const std::string file = chosenFile(*data->getTheme());
+        ASSERT_FALSE(file.empty());
+        EXPECT_NE(file, last);
+        last = file;
+        app->setMusic("");
+    }
+}
+
+TEST_F(VornhelmAppTest, AGroupsTrackIsKeptUntilTheChoicesAreCleared)
+{
+    addMusic(*data->getTheme());
+    start();
+    app->setMusic("title");
+    const std::string first = chosenFile(*data->getTheme());
+    ASSERT_TRUE(first == "music/a.ogg" || first == "music/b.ogg") << first;
+    for (int round = 0; round < 10; ++round) {
+        app->pushMusic("c");
+        EXPECT_EQ(chosenFile(*data->getTheme()), "music/c.ogg");
+        app->popMusic();
+        EXPECT_EQ(chosenFile(*data->getTheme()), first) << "the group's track is remembered";
+    }
+    // Cleared, the group picks anew and avoids its last pick.
+    bool changed = false;
+    for (int round = 0; round < 5 && !changed; ++round) {
+        app->clearMusicChoices();
+        app->pushMusic("c");
+        app->popMusic();
+        changed = chosenFile(*data->getTheme()) != first;
+    }
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(VornhelmAppTest, AnEmptyTopStopsThePlayingMusic)
+{
+    addMusic(*data->getTheme());
+    start();
+    app->setMusic("a");
+    ASSERT_NE(app->musicPlayer->getState(), nullptr);
+    EXPECT_TRUE(app->musicPlayer->getState()->isPlaying());
+    app->pushMusic("");
+    frame(5.0f);
+    EXPECT_FALSE(app->musicPlayer->getState()->isPlaying());
+    app->popMusic();
+    EXPECT_EQ(app->getCurrentMusic(), "a");
+    EXPECT_TRUE(app->musicPlayer->getState()->isPlaying()) << "the track under it plays again";
+}
+
 TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
 {
     start();
@@ -328,6 +337,24 @@ TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
     EXPECT_TRUE(app->skyStack->contains(app->quitDialog.get()));
     EXPECT_FALSE(app->isQuitRequested());
     EXPECT_FALSE(engine().hasQuit());
+}
+
+TEST_F(VornhelmAppTest, AQuitRequestWaitsForTheRegionSlideToEnd)
+{
+    start();
+    app->quitDialog = new GenericScreen;
+    app->getScene()->slideToRegion(1.0f, "land");
+    ASSERT_TRUE(app->getScene()->isSliding());
+    engine().closeRequestSignal.emit();
+    frame(0.1f);
+    EXPECT_TRUE(app->isQuitRequested());
+    EXPECT_FALSE(app->isInMenuStacks(app->quitDialog.get()));
+    for (int step = 0; step < 30 && app->getScene()->isSliding(); ++step)
+        frame(0.1f);
+    ASSERT_FALSE(app->getScene()->isSliding());
+    frame(0.1f);
+    EXPECT_TRUE(app->skyStack->contains(app->quitDialog.get()));
+    EXPECT_FALSE(app->isQuitRequested());
 }
 
 TEST_F(VornhelmAppTest, AQuitRequestWithoutADialogQuitsAtOnce)
