@@ -41,16 +41,9 @@ public:
     // would fail it. False when the database cannot take the trigger.
     bool failWritesOfValue(const std::string& valueName)
     {
-        sqlite3* db = nullptr;
-        bool ok = sqlite3_open(dir_.file("user.sqlite").c_str(), &db) == SQLITE_OK;
-        char* quoted = sqlite3_mprintf("%Q", valueName.c_str());
-        const std::string sql = "CREATE TRIGGER IF NOT EXISTS \"fail " + std::to_string(++triggers_) +
-                                "\" BEFORE INSERT ON \"values\" WHEN NEW.name = " + quoted +
-                                " COLLATE NOCASE BEGIN SELECT RAISE(ABORT, 'injected failure'); END;";
-        sqlite3_free(quoted);
-        ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_close(db);
-        return ok;
+        return exec("CREATE TRIGGER IF NOT EXISTS \"fail " + std::to_string(++triggers_) +
+                    "\" BEFORE INSERT ON \"values\" WHEN NEW.name = " + quote(valueName) +
+                    " COLLATE NOCASE BEGIN SELECT RAISE(ABORT, 'injected failure'); END;");
     }
 
     // From now on the store counts the writes of a value of that name (a
@@ -58,9 +51,7 @@ public:
     // database cannot take the trigger.
     bool countWritesOfValue(const std::string& valueName)
     {
-        char* quoted = sqlite3_mprintf("%Q", valueName.c_str());
-        const std::string name = quoted;
-        sqlite3_free(quoted);
+        const std::string name = quote(valueName);
         return exec("CREATE TABLE IF NOT EXISTS write_counts (name TEXT PRIMARY KEY COLLATE NOCASE, n INTEGER);"
                     "INSERT OR IGNORE INTO write_counts VALUES (" + name + ", 0);"
                     "CREATE TRIGGER IF NOT EXISTS \"count " + std::to_string(++triggers_) +
@@ -87,6 +78,14 @@ public:
     }
 
 private:
+    // The text as an SQL string literal.
+    static std::string quote(const std::string& text)
+    {
+        char* quoted = sqlite3_mprintf("%Q", text.c_str());
+        std::string literal = quoted;
+        sqlite3_free(quoted);
+        return literal;
+    }
     bool exec(const std::string& sql)
     {
         sqlite3* db = nullptr;
