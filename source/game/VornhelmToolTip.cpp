@@ -111,7 +111,10 @@ bool VornhelmTooltip::show()
                              dataClass->backgroundLayoutSet.c_str());
     attach->addChild(content_.get());
 
-    static_cast<engine::Container*>(getSceneItem())->addChild(background_.get());
+    auto* item = dynamic_cast<engine::Container*>(getSceneItem());
+    if (!item)
+        engine::fatalErrorAt(kLocation, __LINE__, "Tooltip \"%s\" HAS NO CONTAINER TO SHOW IN", dataClass->name.c_str());
+    item->addChild(background_.get());
     background_->setFlags(engine::Component::FLAG_ALWAYS_UPDATED);
     background_->show();
     background_->setModal(true, false, false, false);

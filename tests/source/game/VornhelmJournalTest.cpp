@@ -278,11 +278,11 @@ TEST_F(VornhelmJournalTest, ScrollingToAPageBeforeTheBookOpensTakesEffectWhenItD
 TEST_F(VornhelmJournalTest, ClearingPagesEmptiesTheColumn)
 {
     JournalRef journal = make();
-    GenericScreen* first = journal->addPageByName(pageFile(200), false);
+    RefPtr<GenericScreen> first(journal->addPageByName(pageFile(200), false));
     journal->addPageByName(pageFile(450), true);
     journal->clearPages();
     EXPECT_TRUE(journal->getPages().empty());
-    EXPECT_FALSE(journal->containsPage(first));
+    EXPECT_FALSE(journal->containsPage(first.get()));
     EXPECT_EQ(journal->getContentHeight(), 0.0f);
     EXPECT_EQ(journal->getScrollPosition(), 0.0f);
     EXPECT_EQ(journal->getScrollTarget(), 0.0f);

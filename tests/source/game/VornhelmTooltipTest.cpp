@@ -329,4 +329,13 @@ TEST_F(VornhelmTooltipTest, MarkSeenStoresEveryKeyOfTheClassForTheCurrentPlayer)
     EXPECT_EQ(playerKey->getString("seentooltips", ""), "hint,other");
 }
 
+TEST_F(VornhelmTooltipTest, MarkSeenSavesThePlayerOncePerKey)
+{
+    makePlayer();
+    ASSERT_TRUE(store.countWritesOfValue("seentooltips"));
+    TooltipRef tooltip = make();
+    tooltip->markSeen();
+    EXPECT_EQ(store.writesOfValue("seentooltips"), 2);
+}
+
 } // namespace

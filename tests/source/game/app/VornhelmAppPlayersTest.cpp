@@ -9,6 +9,7 @@
 #include "dxdriver/RegistryKey.h"
 #include "engine/ListBox.h"
 #include "source/data/PersistKeyName.h"
+#include "source/game/IVornhelmApp.h"
 #include "source/game/options/VornhelmOptionScreen.h"
 #include "source/game/options/VornhelmOptions.h"
 #include "source/game/users/VornhelmUserData.h"
@@ -156,6 +157,8 @@ TEST_F(VornhelmAppPlayersTest, NamesThatAreNoPlainKeyNamesAreFourPlayersWithThei
         EXPECT_EQ(app->currentPlayer.getName(), name);
         EXPECT_EQ(app->userNameText->getString(), name);
         ASSERT_NE(app->getUserData(), nullptr);
+        // Game code (the tooltips) reaches the same data through the application's interface.
+        EXPECT_EQ(getVornhelmApp()->getUserData(), app->getUserData());
         for (int turn = 0; turn <= turns; ++turn)
             app->getUserData()->addUserTurn();
         ++turns;
