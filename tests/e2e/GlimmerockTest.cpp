@@ -5,7 +5,7 @@
 // title opens its books and closes them again, and its "Leave" asks before
 // the game ends. Most runs start windowed ("FullScreen" 0 written to the
 // program's store first); the other options get their defaults and an
-// installation id that the next run keeps. Three runs on one store go from
+// installation id that the next run keeps. Four runs on one store go from
 // an empty store through the first player, options and players.
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
@@ -185,10 +185,12 @@ TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
     runOnce(folder.path(), true, out);
 }
 
-// Three runs on one store. The first, on an empty store, starts full screen
-// with the name entry over the title; the overlay gives a window; the
-// entry's Cancel leaves it open; "  Ann  " becomes the player Ann; options
-// change. The second finds them, and adds Bob. The third deletes both.
+// Four runs on one store. The first, on an empty store, starts full screen
+// (the picture letterboxed over the whole screen) with the name entry over
+// the title; the overlay gives a window; the entry's Cancel leaves it open;
+// "  Ann  " becomes the player Ann; options change. The second shows them on
+// the options tablet, and adds Bob. The third deletes both, each question
+// naming its player. The fourth finds a full list: "New" does nothing.
 TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
 {
     auto playerKeys = [&](const testsupport::TempDir& out) {
