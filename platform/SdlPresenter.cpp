@@ -115,6 +115,7 @@ bool SdlPresenter::createRenderer()
         error_ = std::string("SDL_CreateRenderer: ") + SDL_GetError();
         return false;
     }
+    window_.keepCovering();
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  width_, height_);
     if (texture_ == nullptr) {

@@ -189,6 +189,28 @@ bool SdlWindow::hasWindowManager() const
 #endif
 }
 
+bool SdlWindow::coverDisplay()
+{
+    int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+        error_ = std::string("SDL_GetDisplayBounds: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    SDL_RaiseWindow(window_);
+    return true;
+}
+
+void SdlWindow::keepCovering()
+{
+    if (window_ != nullptr && covering_) {
+        coverDisplay();
+    }
+}
+
 bool SdlWindow::setFullScreen(bool fullScreen)
 {
     if (window_ == nullptr) {
@@ -196,16 +218,9 @@ bool SdlWindow::setFullScreen(bool fullScreen)
     }
     if (covering_ || (fullScreen && !hasWindowManager())) {
         if (fullScreen) {
-            int display = SDL_GetWindowDisplayIndex(window_);
-            SDL_Rect bounds;
-            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
-                error_ = std::string("SDL_GetDisplayBounds: ") + SDL_GetError();
+            if (!coverDisplay()) {
                 return false;
             }
-            SDL_SetWindowBordered(window_, SDL_FALSE);
-            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-            SDL_SetWindowSize(window_, bounds.w, bounds.h);
-            SDL_RaiseWindow(window_);
             covering_ = true;
         } else {
             SDL_SetWindowBordered(window_, SDL_TRUE);

@@ -50,10 +50,16 @@ public:
     // is a borderless window covering the display (nobody would honour the
     // full-screen request otherwise).
     bool hasWindowManager() const;
+    // Puts a covering full-screen window back over its display: a renderer
+    // may make the window anew where it was first created.
+    void keepCovering();
     // The X11 window id (0 elsewhere), for screenshots in tests.
     std::uint64_t nativeId() const;
 
 private:
+    // Puts the window, borderless, over its display; false (error set) when
+    // the display's bounds cannot be had.
+    bool coverDisplay();
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
     bool covering_ = false; // full screen as a covering borderless window

@@ -7,7 +7,9 @@
 // game manager, the world map and the building registry that a game mode
 // makes. Each time another screen comes to rest on top of the title's menu
 // stack the harness logs "E2E SHOWN <layout file>", so that a test clicks
-// only what takes input.
+// only what takes input, followed by what the screen then shows: a line
+// "E2E TEXT <item>: <text>" for each named text and "E2E CHECK <box>: 0|1"
+// for each check box.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -26,8 +28,11 @@
 #include "tests/support/game/StandInBuildingRegistry.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInMap.h"
+#include "engine/Container.h"
+#include "ui/CheckBox.h"
 #include "ui/GenericScreen.h"
 #include "ui/MenuStack.h"
+#include "ui/TextItem.h"
 
 #include <memory>
 
@@ -89,8 +94,27 @@ private:
         if (top == shown_ || (top && (top->getState() != GenericScreen::STATE_SHOWN || titleFading)))
             return;
         shown_ = top;
-        if (top)
+        if (top) {
             engine_->debugPrint("E2E SHOWN %s\n", top->getName().c_str());
+            logContents(top);
+        }
+    }
+
+    void logContents(const engine::Container* container)
+    {
+        for (int i = 0; i < container->getChildCount(); ++i) {
+            const engine::Component* child = container->getChild(i);
+            if (!child)
+                continue;
+            if (const auto* text = dynamic_cast<const TextItem*>(child)) {
+                if (!text->getName().empty())
+                    engine_->debugPrint("E2E TEXT %s: %s\n", text->getName().c_str(), text->getString().c_str());
+            } else if (const auto* box = dynamic_cast<const CheckBox*>(child)) {
+                engine_->debugPrint("E2E CHECK %s: %d\n", box->getName().c_str(), box->isChecked() ? 1 : 0);
+            } else if (const auto* group = dynamic_cast<const engine::Container*>(child)) {
+                logContents(group);
+            }
+        }
     }
 
     void onDraw(engine::DrawContext* context)

@@ -5,7 +5,7 @@
 // title opens its books and closes them again, and its "Leave" asks before
 // the game ends. Most runs start windowed ("FullScreen" 0 written to the
 // program's store first); the other options get their defaults and an
-// installation id that the next run keeps. Three runs on one store go from
+// installation id that the next run keeps. Four runs on one store go from
 // an empty store through the first player, options and players.
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
@@ -13,6 +13,7 @@
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
+#include "platform/Geometry.h"
 #include "source/data/PersistKeyName.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
@@ -184,10 +185,12 @@ TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
     runOnce(folder.path(), true, out);
 }
 
-// Three runs on one store. The first, on an empty store, starts full screen
-// with the name entry over the title; the overlay gives a window; the
-// entry's Cancel leaves it open; "  Ann  " becomes the player Ann; options
-// change. The second finds them, and adds Bob. The third deletes both.
+// Four runs on one store. The first, on an empty store, starts full screen
+// (the picture letterboxed over the whole screen) with the name entry over
+// the title; the overlay gives a window; the entry's Cancel leaves it open;
+// "  Ann  " becomes the player Ann; options change. The second shows them on
+// the options tablet, and adds Bob. The third deletes both, each question
+// naming its player. The fourth finds a full list: "New" does nothing.
 TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
 {
     auto playerKeys = [&](const testsupport::TempDir& out) {
@@ -210,22 +213,28 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         const std::string fullSize = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
         EXPECT_EQ(fullSize.find("800x600"), std::string::npos) << "full screen: " << fullSize;
 
+        // The whole screen shows the back surface scaled into its middle, black beside it.
+        program.requestHold(0);
+        ASSERT_TRUE(program.waitFor("ready0")) << log.text();
+        const HeldWindowProgram::Held full = program.capture(0);
+        program.release(0);
+        EXPECT_EQ(testsupport::letterboxDifference(full.back, full.shot), "") << full.covering;
+
         // The overlay's restore button, through the letterboxed picture of the whole screen.
         int width = 0, height = 0;
         ASSERT_EQ(std::sscanf(fullSize.c_str(), " Geometry: %dx%d", &width, &height), 2) << fullSize;
-        const double scale = std::min(width / 800.0, height / 600.0);
-        const int left = static_cast<int>((width - 800 * scale) / 2), top = static_cast<int>((height - 600 * scale) / 2);
+        const plat::Point restore = plat::Viewport::letterbox(width, height, 800, 600)
+                                        .toWindow(plat::Point{kFullScreenRestoreX, kFullScreenRestoreY});
         xdotool(window, "windowfocus --sync %w");
-        clickAt(window, left + static_cast<int>(kFullScreenRestoreX * scale),
-                top + static_cast<int>(kFullScreenRestoreY * scale));
+        clickAt(window, restore.x, restore.y);
         std::string size;
         for (int i = 0; i < 100 && size.find("800x600") == std::string::npos; ++i) {
             std::this_thread::sleep_for(milliseconds(50));
             size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
         }
         ASSERT_NE(size.find("800x600"), std::string::npos) << "a window: " << size;
-        program.requestHold(0);
-        program.takeHold(0);
+        program.requestHold(1);
+        program.takeHold(1);
 
         // Cancel with nobody to play keeps the entry; a padded name is trimmed.
         xdotool(window, "windowfocus --sync %w");
@@ -279,6 +288,16 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         EXPECT_NE(outputOf("xdotool getwindowgeometry " + window + " | grep Geometry").find("800x600"),
                   std::string::npos);
 
+        // The options tablet shows the boxes as they were left.
+        clickAt(window, kOptionsX, kOptionsY);
+        ASSERT_TRUE(log.waitFor(kOptionsShown)) << log.text();
+        for (const char* box : {"E2E CHECK musicOptionCheck: 0", "E2E CHECK customCursorOptionCheck: 1",
+                                "E2E CHECK timerTextOptionCheck: 1", "E2E CHECK soundOptionCheck: 1",
+                                "E2E CHECK fullScreenOptionCheck: 0"})
+            EXPECT_EQ(log.count(box), 1) << box << "\n" << log.text();
+        clickAt(window, kOptionsDoneX, kOptionsDoneY);
+        ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
+
         // A second player; a name already there only chooses it; play as Bob.
         clickAt(window, kPlayersX, kPlayersY);
         ASSERT_TRUE(log.waitFor(kSelectShown)) << log.text();
@@ -293,7 +312,7 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         ASSERT_TRUE(log.waitFor(kSelectShown, 2)) << log.text();
         EXPECT_EQ(log.count(kEntryShown), 1) << "one entry for both names";
         clickAt(window, kPlayX, kPlayY);
-        ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
+        ASSERT_TRUE(log.waitFor(kTitleShown, 3)) << log.text();
         ASSERT_TRUE(program.requestClose());
         EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
     }
@@ -320,6 +339,9 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         for (int erased = 1; erased <= 2; ++erased) {
             clickAt(window, kDeleteX, kDeleteY);
             ASSERT_TRUE(log.waitFor(kDeleteShown, erased)) << log.text();
+            const std::string question =
+                std::string("E2E TEXT confirmString: Erase the player ") + (erased == 1 ? "Bob" : "Ann") + "?";
+            EXPECT_EQ(log.count(question), 1) << question << "\n" << log.text();
             clickAt(window, kEraseX, kEraseY);
             ASSERT_TRUE(log.waitFor(erased == 1 ? kSelectShown : kEntryShown, erased == 1 ? 2 : 1)) << log.text();
         }
@@ -332,6 +354,40 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
     }
     EXPECT_TRUE(playerKeys(third).empty());
+
+    // The fourth run: as many players as the list has rows (176 / 22): "New" does nothing.
+    testsupport::TempDir fourth;
+    std::filesystem::create_directories(fourth.file("home"));
+    std::filesystem::copy_file(third.file("home/store-user.sqlite"), fourth.file("home/store-user.sqlite"));
+    const int kListRows = 8;
+    withGameKey(fourth, [&](engine::PersistKey* key) {
+        RefPtr<engine::PersistKey> users(dxdriver::openRegistryChildKey(key, "users"));
+        ASSERT_TRUE(users);
+        for (int i = 0; i < kListRows; ++i) {
+            RefPtr<engine::PersistKey> user(
+                dxdriver::openRegistryChildKey(users.get(), PersistKeyName::encode("Player " + std::to_string(i))));
+            ASSERT_TRUE(user);
+            ASSERT_TRUE(user->setString("seeded", "1"));
+        }
+    });
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, fourth, {}, {"-log"});
+        const ProgramLog log(fourth.file(kLogName));
+        ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+        const std::string window = program.window();
+        ASSERT_FALSE(window.empty());
+        clickAt(window, kPlayersX, kPlayersY);
+        ASSERT_TRUE(log.waitFor(kSelectShown)) << log.text();
+        clickAt(window, kNewX, kNewY);
+        // The held picture comes frames after the click: no entry by then.
+        program.requestHold(0);
+        program.takeHold(0);
+        EXPECT_EQ(log.count(kEntryShown), 0) << log.text();
+        EXPECT_EQ(log.count(kSelectShown), 1) << log.text();
+        ASSERT_TRUE(program.requestClose());
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    EXPECT_EQ(playerKeys(fourth).size(), static_cast<std::size_t>(kListRows));
 }
 
 TEST_F(GlimmerockWindow, TheTitleOpensItsBooksAndAsksBeforeQuitting)

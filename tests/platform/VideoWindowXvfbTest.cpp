@@ -238,6 +238,18 @@ TEST_F(XvfbTest, FallbackPathInFullScreen)
     fullScreenRoundTrip(plat::SdlPresenter::Options{true, false});
 }
 
+// A window that goes full screen with its first device (a game started full
+// screen) lies over the whole display, though the renderer makes it anew.
+TEST_F(XvfbTest, AFullScreenStartIsNotLeftWhereTheWindowWasCreated)
+{
+    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{});
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, true)) << presenter.errorText();
+    drawPattern(presenter.backBuffer(), kWidth, kHeight);
+    settle(presenter);
+    const plat::DisplayMode desktop = window->desktopMode();
+    EXPECT_EQ(window->placement(), (plat::Rect{0, 0, desktop.width, desktop.height}));
+}
+
 TEST_F(XvfbTest, ReleaseOutsideTheWindowArrivesClamped)
 {
     plat::SdlPresenter presenter(*window);

@@ -1,5 +1,6 @@
 #include "tests/support/HeldWindowProgram.h"
 
+#include "platform/Geometry.h"
 #include "tests/support/WindowShot.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,45 @@ std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage
             if (!sameRgb(expected.pixel(x, y), actual.pixel(x, y)) && count++ == 0)
                 first = std::to_string(x) + "," + std::to_string(y);
     return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first at " + first;
+}
+
+std::string letterboxDifference(const tools::PngImage& back, const tools::PngImage& shot)
+{
+    if (back.empty() || shot.width() < back.width() || shot.height() < back.height())
+        return "the shot is smaller than the back surface";
+    const plat::Viewport view = plat::Viewport::letterbox(shot.width(), shot.height(), back.width(), back.height());
+    auto nearRgb = [](const uint8_t* a, const uint8_t* b) {
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(a[c]) - int(b[c])) > 4)
+                return false;
+        return true;
+    };
+    int count = 0;
+    std::string first;
+    auto differs = [&](int x, int y, const std::string& what) {
+        if (count++ == 0)
+            first = what + " " + std::to_string(x) + "," + std::to_string(y);
+    };
+    static const uint8_t kBlack[3] = {0, 0, 0};
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if ((x < view.x || x >= view.x + view.width || y < view.y || y >= view.y + view.height) &&
+                !sameRgb(shot.pixel(x, y), kBlack))
+                differs(x, y, "bar");
+    for (int y = 1; y + 1 < back.height(); ++y)
+        for (int x = 1; x + 1 < back.width(); ++x) {
+            const uint8_t* colour = back.pixel(x, y);
+            bool even = true;
+            for (int dy = -1; dy <= 1 && even; ++dy)
+                for (int dx = -1; dx <= 1 && even; ++dx)
+                    even = sameRgb(back.pixel(x + dx, y + dy), colour);
+            if (!even)
+                continue;
+            const plat::Point at = view.toWindow(plat::Point{x, y});
+            if (!nearRgb(shot.pixel(at.x, at.y), colour))
+                differs(x, y, "game pixel");
+        }
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ, first the " + first;
 }
 
 HeldWindowProgram::HeldWindowProgram(const std::string& program, const std::string& folder, const TempDir& out,

@@ -23,6 +23,12 @@ bool sameRgb(const uint8_t* a, const uint8_t* b);
 // Empty when the red, green and blue of the two pictures agree; else how
 // many pixels differ and where the first one is.
 std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage& actual);
+// Empty when a full-screen shot shows the back surface letterboxed as the
+// presenter places it (plat::Viewport::letterbox): black bars beside it, and
+// every back pixel whose neighbours share its colour (edges blur when
+// scaled) within a few levels at its place on the screen. Else how many
+// pixels differ and where the first one is.
+std::string letterboxDifference(const tools::PngImage& back, const tools::PngImage& shot);
 // How many pixels of the rectangle differ in red, green or blue between two
 // pictures of one size (the rectangle lies inside both).
 int changedIn(const tools::PngImage& a, const tools::PngImage& b, int x0, int y0, int width, int height);
