@@ -74,6 +74,8 @@ public:
     virtual void addHighScore(const std::string& /*userName*/, int /*score*/, bool /*untimed*/) {}
     virtual void setPendingHighScore(const PendingHighScore& /*pending*/) {}
     virtual PendingHighScore getPendingHighScore() { return {}; }
+    // The screen is on the sky or the land menu stack.
+    virtual bool isInMenuStacks(GenericScreen* /*screen*/) const { return false; }
 
 protected:
     ~IVornhelmApp() = default;

@@ -9,6 +9,7 @@
 
 #include "source/game/IVornhelmApp.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,13 @@ public:
     }
     void setPendingHighScore(const PendingHighScore& pending) override { pendingHighScore = pending; }
     PendingHighScore getPendingHighScore() override { return pendingHighScore; }
+    // On a stack: pushed more often than asked to pop.
+    bool isInMenuStacks(GenericScreen* screen) const override
+    {
+        const auto pushes = std::count_if(pushedScreens.begin(), pushedScreens.end(),
+                                          [screen](const ScreenPush& push) { return push.screen == screen; });
+        return pushResult && pushes > std::count(popRequests.begin(), popRequests.end(), screen);
+    }
 
     Theme* theme = nullptr;          // not counted
     VornhelmScene* scene = nullptr;  // not counted
