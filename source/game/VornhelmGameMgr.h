@@ -313,7 +313,3 @@ private:
 // The running game manager (the concrete class), or null outside a game.
 VornhelmGameMgr* getRunningGameMgr();
 
-// Free sound helpers: the named theme sound with both factors 1.0, or with
-// the two given.
-void playSound(const std::string& name);
-void playSoundWithParams(const std::string& name, float volume, float pitch);
