@@ -26,6 +26,27 @@ public:
         }
     }
 
+    // An overlay over the current state: the state becomes current and
+    // enters, the one it covers does not exit.
+    void enterOver(StaticState<T>* next)
+    {
+        current_ = next;
+        if (next) {
+            next->owner = owner_;
+            next->enter();
+        }
+    }
+    // Back from an overlay (which has exited): the state becomes current
+    // again and resumes.
+    void returnTo(StaticState<T>* state)
+    {
+        current_ = state;
+        if (state) {
+            state->owner = owner_;
+            state->resume();
+        }
+    }
+
 private:
     T* owner_;
     StaticState<T>* current_ = nullptr;

@@ -1,16 +1,23 @@
-// The running game's HUD as the board, the cells and the rewards reach it:
-// the commenting character's events, the coin scale, the click-frenzy meter,
-// the level timer and the jackpot chest. Each call does nothing when the HUD
-// lacks that part (the timer and the chest may be absent).
+// The running game's HUD as the board, the cells, the rewards and the game
+// manager reach it: the commenting character's events, the coin scale, the
+// click-frenzy meter, the level timer and the jackpot chest. Each call does
+// nothing (or answers 0 / false) when the HUD lacks that part (the timer and
+// the chest may be absent). The game manager makes it from its "hudclass"
+// and holds it counted.
 #pragma once
 
+#include "engine/Interface.h"
 #include "engine/Vector2.h"
 
 #include <string>
 
+namespace engine {
+class Component;
+}
+class CoinFlip;
 class IGameCell;
 
-class IVornhelmHud {
+class IVornhelmHud : public virtual engine::Interface {
 public:
     // Queues a Midas event on the commenting character, through the HUD's own
     // rule (dropped while unlock processors are busy).
@@ -29,6 +36,36 @@ public:
     virtual void fireFrenzyClickEvent(IGameCell* cell) = 0;
     virtual void addFreezeTime(float seconds) = 0;
     virtual void setFrozen(bool frozen, bool withEffect, bool force) = 0;
+
+    // --- the game manager's calls ----------------------------------------------------
+    // Builds the HUD's screen and parts.
+    virtual void init() = 0;
+    virtual void update(float seconds) = 0;
+    virtual void showContinues(int continues) = 0;
+    // The score multiplier's product, shown (with its events) when asked.
+    virtual void setScoreMultiplier(float multiplier, bool show) = 0;
+    // The HUD's scene item (it goes into the layer "hud").
+    virtual engine::Component* getComponent() = 0;
+    // Coin scale: the goal, and the coins lying plus the coins in flight,
+    // truncated.
+    virtual int getCoinGoal() = 0;
+    virtual int getExpectedCoins() = 0;
+    // The coin scale's debug flag; the tray's blend mode follows it.
+    virtual void setCoinScaleDebug(bool on) = 0;
+    // The top coin of a random non-empty stack leaves the scale as a new
+    // coin flip towards the target; null when every stack is empty.
+    virtual CoinFlip* flipTopScaleCoin(const engine::Vector2<float>& target, float spinSpeed) = 0;
+    // Click-frenzy meter: its filled normal star slots (-1 without a meter),
+    // its idle board flag (through the setter that tries the meter's
+    // tooltip), one update, and its running flag.
+    virtual int getFilledStars() = 0;
+    virtual void setBoardIdle(bool idle) = 0;
+    virtual void updateFrenzyMeter(float seconds) = 0;
+    virtual void setFrenzyMeterRunning(bool running) = 0;
+    // The level timer's running flag.
+    virtual void setTimerRunning(bool running) = 0;
+    // The commenting character may show quote bubbles.
+    virtual void setQuotesEnabled(bool enabled) = 0;
 
 protected:
     ~IVornhelmHud() = default;

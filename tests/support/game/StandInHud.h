@@ -1,17 +1,36 @@
-// A stand-in for the running game's HUD in board tests: it records every
-// Midas event, coin, acid flight, star, frenzy click, freeze time and chest
-// freeze it is asked for.
+// A stand-in for the running game's HUD: it records every Midas event,
+// coin, acid flight, star, frenzy click, freeze time and chest freeze it is
+// asked for, and the game manager's calls (init, updates, continues shown,
+// multiplier, the meter's and the timer's flags); the coin goal, the
+// expected coins and the meter's filled stars are set by the test. For the
+// game manager it is made through the "hudclass" slot (fillSlot; the last
+// made is made()); its component is a plain container.
 #pragma once
 
+#include "engine/Container.h"
+#include "engine/Object.h"
+#include "engine/RefPtr.h"
+#include "source/data/AbstractClassInstance.h"
+#include "source/data/VornhelmHUDClass.h"
 #include "source/game/IVornhelmHud.h"
+#include "tests/support/game/MadeBySlot.h"
 
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-class StandInHud : public IVornhelmHud {
+class StandInHud : public engine::Object,
+                   public AbstractClassInstance,
+                   public IVornhelmHud,
+                   public MadeBySlot<StandInHud, VornhelmHUDClass> {
 public:
+    StandInHud() = default;
+    StandInHud(engine::PersistKey*, VornhelmHUDClass* hudClass) : hudClass(hudClass) {}
+    ~StandInHud() override { forgetMade(this); }
+    StandInHud(const StandInHud&) = delete;
+    StandInHud& operator=(const StandInHud&) = delete;
+
     struct Coin {
         std::string type;
         int value;
@@ -69,6 +88,46 @@ public:
             chestFreezeCount = chestFreezeCount > 0 ? chestFreezeCount + 1 : 2;
     }
 
+    void init() override { ++inits; }
+    void update(float seconds) override { updated += seconds; }
+    void showContinues(int continues) override { continuesShown.push_back(continues); }
+    void setScoreMultiplier(float multiplier, bool show) override { multipliers.push_back({multiplier, show}); }
+    engine::Component* getComponent() override { return component.get(); }
+    int getCoinGoal() override { return coinGoal; }
+    int getExpectedCoins() override { return expectedCoins; }
+    void setCoinScaleDebug(bool on) override { coinScaleDebug = on; }
+    CoinFlip* flipTopScaleCoin(const engine::Vector2<float>& target, float) override
+    {
+        scaleFlipTargets.push_back(target);
+        return nullptr;
+    }
+    int getFilledStars() override { return filledStars; }
+    void setBoardIdle(bool idle) override { boardIdle = idle; }
+    void updateFrenzyMeter(float seconds) override { meterUpdates.push_back(seconds); }
+    void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
+    void setTimerRunning(bool running) override { timerRunning = running; }
+    void setQuotesEnabled(bool enabled) override { quotesEnabled = enabled; }
+
+    struct Multiplier {
+        float value;
+        bool show;
+    };
+
+    VornhelmHUDClass* hudClass = nullptr;  // not counted
+    RefPtr<engine::Container> component = new engine::Container;
+    int inits = 0;
+    float updated = 0.0f;
+    std::vector<int> continuesShown;
+    std::vector<Multiplier> multipliers;
+    int coinGoal = 0;
+    int expectedCoins = 0;
+    bool coinScaleDebug = false;
+    std::vector<engine::Vector2<float>> scaleFlipTargets;
+    bool boardIdle = true;
+    std::vector<float> meterUpdates;
+    bool frenzyMeterRunning = true;
+    bool timerRunning = true;
+    bool quotesEnabled = true;
     std::vector<std::string> midasEvents;
     std::vector<std::string> queuedEvents;
     std::vector<Coin> coins;
