@@ -82,3 +82,7 @@ void spawnEffectAtObject(IScenePositioned* object, const std::string& name);
 // when an effect came back; the effect or null.
 ParticleSystem* spawnEffectInLayer(const std::string& name, engine::Container* layer,
                                    const engine::Vector2<float>& position);
+// Plays the theme sound with volume and pitch 1; the play handle or null.
+simplesound::SoundHandle* playSound(const std::string& name);
+// Plays the theme sound with the volume and pitch given.
+simplesound::SoundHandle* playSoundWithParams(const std::string& name, float volume, float pitch);
