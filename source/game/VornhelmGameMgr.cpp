@@ -179,8 +179,6 @@ VornhelmGameMgr::VornhelmGameMgr(VornhelmGameMgrClass* managerClass, engine::Per
       progress(this)
 {
     progress.key = key;
-    if (dataClass)
-        continueCursor = dataClass->continuesAt.begin();
     g_runningGameMgr = this;
     setVornhelmGameMgr(this);
     setPersistRoot(kPersistRootGameMgr, key);
