@@ -12,6 +12,7 @@
 #include "source/data/GameStatsClass.h"
 #include "source/data/PersistRootMap.h"
 #include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmJournalClass.h"
@@ -24,7 +25,9 @@
 #include "source/game/checkpoint/GameCheckpoint.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "source/game/stats/StatsFactories.h"
+#include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
+#include "ui/GenericScreen.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/ScopedDataSetStack.h"
@@ -39,6 +42,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +97,9 @@ protected:
             sceneClass->addLayer(layer, new VornhelmSceneLayerClass, false);
             sceneClass->appendLayerOrder(layer);
         }
+        sceneClass->addRegion("land", {0.0f, 0.0f});
+        sceneClass->addRegion("sky", {0.0f, -600.0f});
+        sceneClass->setDefaultRegion("land");
         gameScene = new VornhelmScene(sceneClass.get());
         app.scene = gameScene.get();
         app.pushResult = true;
@@ -391,6 +399,209 @@ TEST_F(VornhelmGameMgrTest, AGameOverFallsBackToTheChapterStart)
     EXPECT_EQ(manager->progress.chapterPersistName, "");
     EXPECT_EQ(key->getInt("score", 0), 12000);
     EXPECT_FALSE(childStored("gamecheckpoint:save"));
+}
+
+// --- states, overlays and pause --------------------------------------------------------
+
+// A campaign state that records its slots into the shared log.
+class RecordingState : public VornhelmGameMgr::GameState {
+public:
+    RecordingState(const char* stateName, std::vector<std::string>& log, bool pausable)
+        : stateName_(stateName), log_(log), pausable_(pausable)
+    {
+    }
+    void enter() override { log_.push_back(std::string(stateName_) + " enter"); }
+    void exit() override { log_.push_back(std::string(stateName_) + " exit"); }
+    void suspend() override { log_.push_back(std::string(stateName_) + " suspend"); }
+    void resume() override { log_.push_back(std::string(stateName_) + " resume"); }
+    void mouseDown(int x, int y, int button) override
+    {
+        log_.push_back(std::string(stateName_) + " mouseDown " + std::to_string(x) + "," + std::to_string(y) + " " +
+                       std::to_string(button));
+    }
+    bool canPause() override { return pausable_; }
+    const char* name() const override { return stateName_; }
+
+private:
+    const char* stateName_;
+    std::vector<std::string>& log_;
+    bool pausable_;
+};
+
+// The pause overlay: its holders are a set; it records them.
+class RecordingPause : public VornhelmGameMgr::OverlayState {
+public:
+    explicit RecordingPause(std::vector<std::string>& log) : log_(log) {}
+    void enter() override { log_.push_back("Pause enter"); }
+    void exit() override { log_.push_back("Pause exit"); }
+    bool isPauseState() override { return true; }
+    void holdPause(const void* holder) override { holders.insert(holder); }
+    void releasePause(const void* holder) override { holders.erase(holder); }
+    const char* name() const override { return "Pause"; }
+
+    std::set<const void*> holders;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class GameMgrStatesTest : public VornhelmGameMgrTest {
+protected:
+    GameMgrStatesTest()
+    {
+        debugClass = new VornhelmDebugManagerClass;
+        new VornhelmDebugManager(debugClass.get());
+        getVornhelmDebugManager()->logging = true;
+        make();
+        manager->start(nullptr);
+        manager->chapterIntroState = std::make_unique<RecordingState>("ChapterIntro", log, false);
+        manager->playState = std::make_unique<RecordingState>("Play", log, true);
+        manager->pauseState = std::make_unique<RecordingPause>(log);
+        pause = static_cast<RecordingPause*>(manager->pauseState.get());
+        manager->changeState(manager->playState.get());
+        log.clear();
+        app.pushedScreens.clear();
+    }
+    ~GameMgrStatesTest() override
+    {
+        manager = nullptr;
+        releaseVornhelmDebugManager();
+    }
+    void allowDebugActions()
+    {
+        VornhelmDebugManager* debug = getVornhelmDebugManager();
+        debug->ctrlDown = true;
+        debug->debugActionsAllowed = true;
+    }
+
+    RefPtr<VornhelmDebugManagerClass> debugClass;
+    std::vector<std::string> log;
+    RecordingPause* pause = nullptr;
+};
+
+TEST_F(GameMgrStatesTest, AnOverlaySuspendsItsParentAndResumesIt)
+{
+    int holder = 0;
+    manager->holdPause(&holder);
+    EXPECT_EQ(manager->getCurrentState(), pause);
+    EXPECT_EQ(pause->parent, manager->playState.get());
+    EXPECT_EQ(pause->holders, (std::set<const void*>{&holder}));
+    EXPECT_TRUE(manager->isBoardCovered());
+    EXPECT_TRUE(manager->overlayTakesClicks());
+
+    // A second holder joins the same pause.
+    int other = 0;
+    manager->holdPause(&other);
+    EXPECT_EQ(pause->holders.size(), 2u);
+    manager->releasePause(&holder);
+    manager->releasePause(&other);
+    EXPECT_TRUE(pause->holders.empty());
+
+    manager->returnFromOverlay(pause);
+    EXPECT_EQ(manager->getCurrentState(), manager->playState.get());
+    EXPECT_EQ(log, (std::vector<std::string>{"Play suspend", "Pause enter", "Pause exit", "Play resume"}));
+    EXPECT_FALSE(manager->isBoardCovered());
+    EXPECT_TRUE(engine().logContains("STATE gamemgr: Pause\n"));
+    EXPECT_TRUE(engine().logContains("STATE gamemgr: Play\n"));
+}
+
+TEST_F(GameMgrStatesTest, EscAndSpaceAskForThePauseOnlyWhereItCanBe)
+{
+    struct Row {
+        int key;
+        bool inPause;
+        bool debug;
+        bool requested;
+    };
+    for (const Row row : {Row{27, false, false, true}, Row{32, false, false, true}, Row{13, false, false, false},
+                          Row{27, true, false, false}, Row{27, false, true, false}}) {
+        SCOPED_TRACE(row.key);
+        manager->pauseRequested = false;
+        getVornhelmDebugManager()->ctrlDown = false;
+        getVornhelmDebugManager()->debugActionsAllowed = false;
+        if (row.inPause)
+            manager->holdPause(this);
+        if (row.debug)
+            allowDebugActions();
+        manager->onKeyDown(row.key);
+        EXPECT_EQ(manager->pauseRequested, row.requested);
+        if (row.inPause) {
+            manager->releasePause(this);
+            manager->returnFromOverlay(pause);
+        }
+    }
+
+    // A state that cannot pause ignores the request.
+    manager->pauseRequested = false;
+    manager->changeState(manager->chapterIntroState.get());
+    manager->onKeyDown(27);
+    EXPECT_FALSE(manager->pauseRequested);
+}
+
+TEST_F(GameMgrStatesTest, FocusLostInTheIntroOpensTheMenuOnceInPlay)
+{
+    manager->changeState(manager->chapterIntroState.get());
+    manager->onFocusChanged(false);
+    manager->update(0.01f);
+    EXPECT_TRUE(manager->focusLost);
+    EXPECT_FALSE(manager->pauseRequested);
+    EXPECT_TRUE(app.pushedScreens.empty());
+
+    manager->changeState(manager->playState.get());
+    manager->update(0.01f);
+    EXPECT_FALSE(manager->focusLost);
+    EXPECT_FALSE(manager->pauseRequested);
+    EXPECT_EQ(manager->getCurrentState(), pause);
+    EXPECT_EQ(pause->holders, (std::set<const void*>{manager.get()}));
+    ASSERT_EQ(app.pushedScreens.size(), 1u);
+    EXPECT_EQ(app.pushedScreens[0].screen, manager->menuScreen.get());
+    EXPECT_TRUE(app.pushedScreens[0].sky);
+    EXPECT_FALSE(app.pushedScreens[0].popup);
+    EXPECT_TRUE(app.pushedScreens[0].newInputLayer);
+    EXPECT_EQ(gameScene->getTargetRegion(), "sky");
+}
+
+TEST_F(GameMgrStatesTest, FocusLossPausesNothingWhileDebugActionsAreAllowed)
+{
+    getVornhelmDebugManager()->debugActionsAllowed = true;
+    manager->onFocusChanged(false);
+    EXPECT_FALSE(manager->focusLost);
+    getVornhelmDebugManager()->debugActionsAllowed = false;
+    managerClass->autoPauseOnBlur = false;
+    manager->onFocusChanged(false);
+    EXPECT_FALSE(manager->focusLost);
+}
+
+TEST_F(GameMgrStatesTest, APushedScreenHoldsThePauseUntilItLeaves)
+{
+    RefPtr<GenericScreen> dialog = new GenericScreen;
+    manager->pushScreen(dialog.get());
+    EXPECT_EQ(manager->getCurrentState(), pause);
+    EXPECT_EQ(pause->holders, (std::set<const void*>{dialog.get()}));
+    ASSERT_EQ(app.pushedScreens.size(), 1u);
+    EXPECT_FALSE(app.pushedScreens[0].sky);
+    EXPECT_FALSE(app.pushedScreens[0].popup);
+    EXPECT_TRUE(app.pushedScreens[0].newInputLayer);
+
+    dialog->fireAction("other");
+    EXPECT_TRUE(app.popRequests.empty());
+    dialog->fireAction("ok");
+    EXPECT_EQ(app.popRequests, std::vector<GenericScreen*>{dialog.get()});
+
+    manager->onScreenPopped(dialog.get());
+    EXPECT_TRUE(pause->holders.empty());
+    EXPECT_FALSE(manager->pushedScreen);
+}
+
+TEST_F(GameMgrStatesTest, MouseGoesToTheStateAndMovesToTheLevel)
+{
+    manager->onLeftMouseDown({10, 20});
+    manager->onRightMouseDown({30, 40});
+    EXPECT_EQ(log, (std::vector<std::string>{"Play mouseDown 10,20 0", "Play mouseDown 30,40 1"}));
+    EXPECT_TRUE(app.effectsAt.empty());
+    allowDebugActions();
+    manager->onLeftMouseDown({10, 20});
+    ASSERT_EQ(app.effectsAt.size(), 1u);
 }
 
 } // namespace
