@@ -74,6 +74,8 @@ public:
     virtual void addHighScore(const std::string& /*userName*/, int /*score*/, bool /*untimed*/) {}
     virtual void setPendingHighScore(const PendingHighScore& /*pending*/) {}
     virtual PendingHighScore getPendingHighScore() { return {}; }
+    // Whether the screen is on one of the menu stacks (the in-game menu).
+    virtual bool isInMenuStacks(GenericScreen* /*screen*/) const { return false; }
 
 protected:
     ~IVornhelmApp() = default;

@@ -357,7 +357,7 @@ void VornhelmGameMgr::update(float seconds)
         hud->setQuotesEnabled(!shownTooltip);
     updateTooltips(step);
     state = getCurrentState();
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
     if (pauseRequested && !menuUp && state && state->canPause())
         openInGameMenu();
@@ -596,14 +596,15 @@ void VornhelmGameMgr::dropChapterSave()
 
 namespace {
 
-void setPendingHighScore(GameMode* mode, int score)
+IVornhelmApp::PendingHighScore setPendingHighScore(GameMode* mode, int score)
 {
-    VornhelmApp* app = vornhelmApp();
-    if (!app)
-        return;
-    app->pendingHighScore.userName = getCurrentUserName();
-    app->pendingHighScore.score = score;
-    app->pendingHighScore.untimed = !(mode && mode->isTimed());
+    IVornhelmApp::PendingHighScore pending;
+    pending.userName = getCurrentUserName();
+    pending.score = score;
+    pending.untimed = !(mode && mode->isTimed());
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->setPendingHighScore(pending);
+    return pending;
 }
 
 } // namespace
@@ -618,9 +619,9 @@ void VornhelmGameMgr::gameOver()
 
 void VornhelmGameMgr::completeGame()
 {
-    setPendingHighScore(gameMode, progress.score);
-    if (VornhelmApp* app = vornhelmApp())
-        app->addHighScore(app->pendingHighScore.userName, app->pendingHighScore.score, app->pendingHighScore.untimed);
+    const IVornhelmApp::PendingHighScore pending = setPendingHighScore(gameMode, progress.score);
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->addHighScore(pending.userName, pending.score, pending.untimed);
     if (gameMode) {
         gameMode->clearSavedGame();
         gameMode->setAlwaysChapterSelect(true);
@@ -755,7 +756,7 @@ void VornhelmGameMgr::onWindowRestored()
 {
     if (VornhelmScene* current = scene())
         current->finishRegionTransition();
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
     GameState* state = getCurrentState();
     if (menuUp || !state || !state->canPause())
@@ -825,7 +826,7 @@ void VornhelmGameMgr::releasePause(const void* holder)
 
 void VornhelmGameMgr::requestPause()
 {
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     if (app && menuScreen && app->isInMenuStacks(menuScreen.get()))
         return;
     GameState* state = getCurrentState();
@@ -844,7 +845,7 @@ void VornhelmGameMgr::openInGameMenu()
     pauseSlideTime = 1.0f;
     if (IVornhelmApp* app = getVornhelmApp())
         app->pushScreen(menuScreen.get(), true, false, true);
-    if (VornhelmApp* app = vornhelmApp())
+    if (IVornhelmApp* app = getVornhelmApp())
         app->pushMusic(dataClass ? dataClass->inGameMenuMusic : std::string());
     if (IGameLevel* level = currentLevel())
         if (INormalGameLevel* normal = level->asNormalLevel())
@@ -862,10 +863,10 @@ void VornhelmGameMgr::resumeGame()
     VornhelmScene* current = scene();
     if (!current || current->getRegionDistance("sky") != 0.0f)
         return;
-    if (IVornhelmApp* app = getVornhelmApp())
+    if (IVornhelmApp* app = getVornhelmApp()) {
         app->requestPopScreen(menuScreen.get());
-    if (VornhelmApp* app = vornhelmApp())
         app->popMusic();
+    }
     current->slideToRegion(kResumeSlideSeconds, "land");
     releaseMenuPause();
 }

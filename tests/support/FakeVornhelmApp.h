@@ -10,6 +10,7 @@
 #include "source/game/IVornhelmApp.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,9 @@ public:
     int lowestHighScore = 0;  // isHighScore: a score of at least this enters the table
     std::vector<PendingHighScore> highScores;  // what addHighScore was given
     PendingHighScore pendingHighScore;
+    // The screens the menu stacks hold, as the test sets them.
+    bool isInMenuStacks(GenericScreen* screen) const override { return screensInStacks.count(screen) > 0; }
+    std::set<GenericScreen*> screensInStacks;  // not counted
 
 private:
     IVornhelmApp* previous_;

@@ -159,7 +159,7 @@ public:
 
     // --- menu stacks -------------------------------------------------------------------
     bool popScreenNow(GenericScreen* screen);
-    bool isInMenuStacks(GenericScreen* screen) const;
+    bool isInMenuStacks(GenericScreen* screen) const override;
     const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
 
     // --- high scores --------------------------------------------------------------------

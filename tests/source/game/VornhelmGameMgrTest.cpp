@@ -604,4 +604,57 @@ TEST_F(GameMgrStatesTest, MouseGoesToTheStateAndMovesToTheLevel)
     ASSERT_EQ(app.effectsAt.size(), 1u);
 }
 
+TEST_F(GameMgrStatesTest, TheMenuPushesItsMusicAndResumingSlidesBackToTheLand)
+{
+    managerClass->inGameMenuMusic = "menu";
+    manager->requestPause();
+    EXPECT_TRUE(manager->pauseRequested);
+    manager->update(0.01f);
+    EXPECT_EQ(app.musicCalls, std::vector<std::string>{"push menu"});
+    EXPECT_EQ(manager->getCurrentState(), pause);
+
+    // "resumegame" acts only once the camera rests on the sky.
+    manager->onMenuButton("resumegame");
+    EXPECT_TRUE(app.popRequests.empty());
+    gameScene->finishRegionTransition();
+    manager->onMenuButton("resumegame");
+    EXPECT_EQ(app.popRequests, std::vector<GenericScreen*>{manager->menuScreen.get()});
+    EXPECT_EQ(app.musicCalls, (std::vector<std::string>{"push menu", "pop"}));
+    EXPECT_EQ(gameScene->getTargetRegion(), "land");
+    EXPECT_TRUE(pause->holders.empty());
+}
+
+TEST_F(GameMgrStatesTest, APauseRequestWithTheMenuUpIsIgnored)
+{
+    app.screensInStacks.insert(manager->menuScreen.get());
+    manager->requestPause();
+    EXPECT_FALSE(manager->pauseRequested);
+    manager->onWindowRestored();
+    EXPECT_EQ(manager->getCurrentState(), manager->playState.get());
+    EXPECT_TRUE(app.pushedScreens.empty());
+}
+
+TEST_F(GameMgrStatesTest, AWindowRestoreShowsTheMenuBeforeTheNextFrame)
+{
+    manager->onWindowRestored();
+    EXPECT_EQ(manager->getCurrentState(), pause);
+    ASSERT_EQ(app.pushedScreens.size(), 1u);
+    EXPECT_EQ(app.pushedScreens[0].screen, manager->menuScreen.get());
+    EXPECT_FLOAT_EQ(manager->pauseSlideTime, 1.0f) << "the quick slide is used once";
+}
+
+TEST_F(GameMgrStatesTest, GameOverPostsThePendingScoreAndFallsBackToTheCheckpoint)
+{
+    manager->gameOverState = std::make_unique<RecordingState>("GameOver", log, false);
+    ASSERT_TRUE(manager->loadChapter());
+    manager->progress.score = 25004;
+    manager->gameOver();
+    const IVornhelmApp::PendingHighScore pending = app.pendingHighScore;
+    EXPECT_EQ(pending.score, 25004);
+    EXPECT_TRUE(pending.untimed);
+    EXPECT_EQ(manager->getCurrentState(), manager->gameOverState.get());
+    EXPECT_EQ(manager->progress.score, 0);
+    EXPECT_EQ(StandInChapter::made()->calls.back(), "forgetSavedState");
+}
+
 } // namespace
