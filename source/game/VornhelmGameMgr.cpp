@@ -491,7 +491,8 @@ void VornhelmGameMgr::loadFirstChapter()
         chapterCursor = 0;
         progress.currentChapter = dataClass ? firstOf(dataClass->chapterProgression) : std::string();
         progress.chapterPersistName.clear();
-        if (!loadChapter())
+        // Without a first chapter there is nothing to make.
+        if (progress.currentChapter.empty() || !loadChapter())
             engine::reportFatalError(kFirstChapterLocation, kFirstChapterLine, engine::ERROR_ACTION_ALL,
                                      "CAN'T LOAD FIRST CHAPTER!");
     }

@@ -313,6 +313,29 @@ TEST_F(VornhelmGameMgrTest, TheEndMarkLoadsNoChapter)
     EXPECT_EQ(StandInChapter::made(), nullptr);
 }
 
+TEST_F(VornhelmGameMgrTest, TheFirstChapterStandsInForOneThatCannotLoad)
+{
+    key->setString("currentchapter", "__end");
+    key->seal();
+    make();
+    manager->loadFirstChapter();
+    ASSERT_TRUE(manager->chapter);
+    EXPECT_EQ(StandInChapter::made()->className, "meadow");
+    EXPECT_EQ(manager->progress.currentChapter, "meadow");
+    EXPECT_EQ(manager->chapterCursor, 0u);
+}
+
+TEST_F(VornhelmGameMgrTest, NoFirstChapterIsFatalAtTheGameManagersPlace)
+{
+    managerClass->chapterProgression.clear();
+    key->setString("currentchapter", "__end");
+    key->seal();
+    make();
+    const std::string error = testsupport::errorOf([this] { manager->loadFirstChapter(); });
+    EXPECT_NE(error.find("CAN'T LOAD FIRST CHAPTER!"), std::string::npos) << error;
+    EXPECT_NE(error.find("source/game/VornhelmGameMgr(349)"), std::string::npos) << error;
+}
+
 TEST_F(VornhelmGameMgrTest, AdvancingMovesOnAfterSuccessAndStaysAfterFailure)
 {
     make();
