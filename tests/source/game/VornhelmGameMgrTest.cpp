@@ -336,6 +336,45 @@ TEST_F(VornhelmGameMgrTest, NoFirstChapterIsFatalAtTheGameManagersPlace)
     EXPECT_NE(error.find("source/game/VornhelmGameMgr(349)"), std::string::npos) << error;
 }
 
+TEST_F(VornhelmGameMgrTest, AChosenStartChapterBuildsTheChaptersBeforeIt)
+{
+    StandInChapter::script().selectBonusLevel = "bonus2";
+    make();
+    manager->start(nullptr);
+    manager->selectStartChapter("quarry");
+    EXPECT_EQ(key->getString("currentchapter", ""), "quarry");
+    EXPECT_EQ(manager->chapterCursor, 1u);
+    ASSERT_TRUE(manager->loadChapter());
+    EXPECT_EQ(StandInChapter::made()->className, "quarry");
+    auto* map = dynamic_cast<StandInMap*>(manager->map.get());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->shownKeypoints, std::vector<std::string>{"meadow"});
+    EXPECT_EQ(map->current, "quarry") << "the map targets the chapter's keypoint";
+    EXPECT_EQ(manager->progress.currentBonusLevel, "bonus2");
+    EXPECT_FALSE(manager->chapterSelected);
+
+    // The next load is no longer a chosen start.
+    manager->progress.chapterPersistName.clear();
+    map->shownKeypoints.clear();
+    ASSERT_TRUE(manager->loadChapter());
+    EXPECT_TRUE(map->shownKeypoints.empty());
+}
+
+TEST_F(VornhelmGameMgrTest, ACompletedGameEntersTheHighScoresAndDropsTheChapter)
+{
+    make();
+    ASSERT_TRUE(manager->loadChapter());
+    markChapterKey();
+    const std::string chapterKey = manager->progress.chapterPersistName;
+    manager->progress.score = 25010;
+    manager->completeGame();
+    ASSERT_EQ(app.highScores.size(), 1u);
+    EXPECT_EQ(app.highScores[0].score, 25010);
+    EXPECT_TRUE(app.highScores[0].untimed);
+    EXPECT_FALSE(childStored(chapterKey));
+    EXPECT_EQ(manager->progress.chapterPersistName, "");
+}
+
 TEST_F(VornhelmGameMgrTest, AdvancingMovesOnAfterSuccessAndStaysAfterFailure)
 {
     make();
