@@ -9,6 +9,8 @@
 #include "resources/SplatFactory.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
+#include "source/data/DataSetLoaderClass.h"
+#include "source/data/DataSetStack.h"
 #include "source/data/GameStatsClass.h"
 #include "source/data/PersistRootMap.h"
 #include "source/data/VornhelmChapterClass.h"
@@ -268,6 +270,23 @@ TEST_F(VornhelmGameMgrTest, DestructionEmptiesTheLayersAndRoot503)
     EXPECT_EQ(PersistRootMap::instance().find(kPersistRootGameMgr), nullptr);
     EXPECT_EQ(getVornhelmGameMgr(), nullptr);
     EXPECT_EQ(getRunningGameMgr(), nullptr);
+}
+
+TEST_F(VornhelmGameMgrTest, TheGamesDatasetLoadsAtStartAndGoesWithTheManager)
+{
+    write("config/data/game.xml", "<vornhelmdata namespace='game'><sound name='Ping'/></vornhelmdata>");
+    RefPtr<DataSetLoaderClass> list = new DataSetLoaderClass;
+    list->name = "gamedata";
+    // The job waits for the game manager to resume it.
+    list->files = {{"config/data/game.xml", "Data", DataSetFileEntry::kWait, false}};
+    stack->getTop()->addItem(dataItemKey<DataSetLoaderClass>("gamedata"), list.get());
+    managerClass->dataset = "gamedata";
+    make();
+    manager->start(nullptr);
+    ASSERT_TRUE(getDataSetStack().getTop());
+    EXPECT_EQ(getDataSetStack().getTop()->getName(), "gamedata");
+    manager = nullptr;
+    EXPECT_EQ(getDataSetStack().getTop()->getName(), "fixture");
 }
 
 TEST_F(VornhelmGameMgrTest, AnUnknownDatasetIsFatal)
