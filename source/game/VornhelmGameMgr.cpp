@@ -207,7 +207,9 @@ VornhelmGameMgr::~VornhelmGameMgr()
     for (const char* name : {"underfx", "splats", "fx", "hud", "main", "map"})
         if (engine::Container* layer = sceneLayer(name))
             layer->removeAllChildren();
-    setPersistRoot(kPersistRootGameMgr, nullptr);
+    // A newer game's key stays where it is.
+    if (PersistRootMap::instance().find(kPersistRootGameMgr) == persistKey.get())
+        setPersistRoot(kPersistRootGameMgr, nullptr);
     if (dataClass && !dataClass->dataset.empty())
         getDataSetStack().removeByName(dataClass->dataset);
 }

@@ -56,6 +56,18 @@ using testsupport::StandInChapter;
 using testsupport::StandInHud;
 using testsupport::StandInMap;
 
+// Score 0, 1 continue, 0 stars, the first chapter and bonus level, no
+// chapter object.
+void expectNewGame(const GameProgress& progress)
+{
+    EXPECT_EQ(progress.score, 0);
+    EXPECT_EQ(progress.continues, 1);
+    EXPECT_EQ(progress.stars, 0);
+    EXPECT_EQ(progress.currentChapter, "meadow");
+    EXPECT_EQ(progress.currentBonusLevel, "bonus1");
+    EXPECT_EQ(progress.chapterPersistName, "");
+}
+
 const char* const kLayers[] = {"underfx", "splats", "fx", "hud", "main", "map", "journal", "tooltip"};
 
 class VornhelmGameMgrTest : public uitest::LayoutTest {
@@ -158,14 +170,8 @@ TEST_F(VornhelmGameMgrTest, AFreshGameStartsAtTheFirstChapterAndSavesItsRecord)
     EXPECT_EQ(getVornhelmGameMgr(), manager.get());
     EXPECT_EQ(getRunningGameMgr(), manager.get());
     EXPECT_EQ(PersistRootMap::instance().find(kPersistRootGameMgr), key.get());
-    const GameProgress& progress = manager->progress;
-    EXPECT_EQ(progress.score, 0);
-    EXPECT_EQ(progress.continues, 1);
-    EXPECT_EQ(progress.stars, 0);
-    EXPECT_EQ(progress.currentChapter, "meadow");
-    EXPECT_EQ(progress.currentBonusLevel, "bonus1");
-    EXPECT_EQ(progress.bonusLevelChapterMark, "bonus1");
-    EXPECT_EQ(progress.chapterPersistName, "");
+    expectNewGame(manager->progress);
+    EXPECT_EQ(manager->progress.bonusLevelChapterMark, "bonus1");
     EXPECT_EQ(key->getString("currentchapter", ""), "meadow");
     EXPECT_EQ(key->getInt("continues", 0), 1);
     EXPECT_TRUE(key->verify());
@@ -453,13 +459,7 @@ TEST_F(VornhelmGameMgrTest, AGameOverWithoutACheckpointStartsTheGameAgain)
     manager->progress.currentBonusLevel = "bonus2";
     manager->progress.chapterPersistName = "vornhelmchapter:gone";
     manager->restoreCheckpoint();
-    const GameProgress& progress = manager->progress;
-    EXPECT_EQ(progress.score, 0);
-    EXPECT_EQ(progress.continues, 1);
-    EXPECT_EQ(progress.stars, 0);
-    EXPECT_EQ(progress.currentChapter, "meadow");
-    EXPECT_EQ(progress.currentBonusLevel, "bonus1");
-    EXPECT_EQ(progress.chapterPersistName, "");
+    expectNewGame(manager->progress);
     EXPECT_FALSE(childStored("gamecheckpoint:save"));
     EXPECT_FALSE(manager->checkpoint);
 }
