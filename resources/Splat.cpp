@@ -244,3 +244,11 @@ bool Splat::formatText(const std::string& format, int value, std::string& out)
     out = buffer;
     return true;
 }
+
+std::string Splat::messageText(const std::string& format, int value)
+{
+    std::string text;
+    if (!formatText(format, value, text))
+        text = format.substr(0, kMaxTextLength);
+    return text;
+}

@@ -14,6 +14,7 @@
 #include "resources/SplinePath.h"
 #include "resources/TimeDriver.h"
 
+#include <functional>
 #include <string>
 
 class TextItem;
@@ -69,6 +70,10 @@ public:
     static bool isValidTextFormat(const std::string& format);
     // The format applied to value; false (and out empty) for an invalid format.
     static bool formatText(const std::string& format, int value, std::string& out);
+    // The text shown for a caller's message: the format applied to value when
+    // it takes one whole number, else the message as plain text; cut at
+    // kMaxTextLength characters either way.
+    static std::string messageText(const std::string& format, int value);
 
     // --- state, set by the factory and read or set by owners ---------------------
     sigslot::signal1<int> died;
@@ -90,6 +95,9 @@ public:
     bool pathMode = false;
     DeathCallback deathCallback = nullptr;
     void* deathCallbackArg = nullptr;
+    // Runs once when the splat's life is over (after the death callback);
+    // dropped unrun when the splat goes without dying.
+    std::function<void()> landing;
     int tag = 0;
     bool textShadow = false;
     float textShadowOpacity = 0.0f;

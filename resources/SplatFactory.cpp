@@ -14,6 +14,7 @@
 #include "ui/TextItem.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <set>
 
@@ -267,6 +268,8 @@ void SplatFactory::update(engine::UpdateContext* context)
             splat->deathCallback = nullptr;  // once, whatever the callback does
             callback(splat->deathCallbackArg);
         }
+        if (std::function<void()> landing = std::exchange(splat->landing, nullptr))
+            landing();
         splat->died.emit(splat->tag);
         auto it = std::find(children_.begin(), children_.end(), child.get());
         if (it != children_.end())

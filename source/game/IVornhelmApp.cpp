@@ -65,3 +65,14 @@ void playSounds(const std::vector<std::string>& names)
 {
     playEach(names);
 }
+
+simplesound::SoundHandle* playSound(const std::string& name)
+{
+    return playSoundWithParams(name, 1.0f, 1.0f);
+}
+
+simplesound::SoundHandle* playSoundWithParams(const std::string& name, float volume, float pitch)
+{
+    IVornhelmApp* app = getVornhelmApp();
+    return app ? app->playSound(name, volume, pitch) : nullptr;
+}

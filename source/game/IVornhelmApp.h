@@ -74,7 +74,7 @@ public:
     virtual void addHighScore(const std::string& /*userName*/, int /*score*/, bool /*untimed*/) {}
     virtual void setPendingHighScore(const PendingHighScore& /*pending*/) {}
     virtual PendingHighScore getPendingHighScore() { return {}; }
-    // The screen is on the sky or the land menu stack.
+    // Whether the screen is on one of the menu stacks (the in-game menu).
     virtual bool isInMenuStacks(GenericScreen* /*screen*/) const { return false; }
 
 protected:
@@ -103,3 +103,7 @@ void spawnEffectAtObject(IScenePositioned* object, const std::string& name);
 // when an effect came back; the effect or null.
 ParticleSystem* spawnEffectInLayer(const std::string& name, engine::Container* layer,
                                    const engine::Vector2<float>& position);
+// Plays the theme sound with volume and pitch 1; the play handle or null.
+simplesound::SoundHandle* playSound(const std::string& name);
+// Plays the theme sound with the volume and pitch given.
+simplesound::SoundHandle* playSoundWithParams(const std::string& name, float volume, float pitch);

@@ -5,6 +5,7 @@
 #include "resources/CoinFlip.h"
 #include "resources/SplatFactory.h"
 #include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/ILoadingThread.h"
 #include "source/data/IVornhelmDataSet.h"
@@ -178,8 +179,6 @@ VornhelmGameMgr::VornhelmGameMgr(VornhelmGameMgrClass* managerClass, engine::Per
       progress(this)
 {
     progress.key = key;
-    if (dataClass)
-        continueCursor = dataClass->continuesAt.begin();
     g_runningGameMgr = this;
     setVornhelmGameMgr(this);
     setPersistRoot(kPersistRootGameMgr, key);
@@ -208,7 +207,9 @@ VornhelmGameMgr::~VornhelmGameMgr()
     for (const char* name : {"underfx", "splats", "fx", "hud", "main", "map"})
         if (engine::Container* layer = sceneLayer(name))
             layer->removeAllChildren();
-    setPersistRoot(kPersistRootGameMgr, nullptr);
+    // A newer game's key stays where it is.
+    if (PersistRootMap::instance().find(kPersistRootGameMgr) == persistKey.get())
+        setPersistRoot(kPersistRootGameMgr, nullptr);
     if (dataClass && !dataClass->dataset.empty())
         getDataSetStack().removeByName(dataClass->dataset);
 }
@@ -299,7 +300,12 @@ void VornhelmGameMgr::loadDataset()
     if (!dataClass || dataClass->dataset.empty())
         return;
     const std::string& name = dataClass->dataset;
-    RefPtr<ILoadingThread> loader = createDataSetLoader(name);
+    RefPtr<ILoadingThread> loader;
+    {
+        // A missing list is reported below, naming the game manager.
+        DataErrorSuppression quiet;
+        loader = createDataSetLoader(name);
+    }
     if (!loader)
         engine::fatalError("CAN'T FIND DATASET \"%s\" FOR GAMEMGR", name.c_str());
     loader->start(0);
@@ -353,7 +359,7 @@ void VornhelmGameMgr::update(float seconds)
         hud->setQuotesEnabled(!shownTooltip);
     updateTooltips(step);
     state = getCurrentState();
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
     if (pauseRequested && !menuUp && state && state->canPause())
         openInGameMenu();
@@ -487,7 +493,8 @@ void VornhelmGameMgr::loadFirstChapter()
         chapterCursor = 0;
         progress.currentChapter = dataClass ? firstOf(dataClass->chapterProgression) : std::string();
         progress.chapterPersistName.clear();
-        if (!loadChapter())
+        // Without a first chapter there is nothing to make.
+        if (progress.currentChapter.empty() || !loadChapter())
             engine::reportFatalError(kFirstChapterLocation, kFirstChapterLine, engine::ERROR_ACTION_ALL,
                                      "CAN'T LOAD FIRST CHAPTER!");
     }
@@ -592,14 +599,15 @@ void VornhelmGameMgr::dropChapterSave()
 
 namespace {
 
-void setPendingHighScore(GameMode* mode, int score)
+IVornhelmApp::PendingHighScore setPendingHighScore(GameMode* mode, int score)
 {
-    VornhelmApp* app = vornhelmApp();
-    if (!app)
-        return;
-    app->pendingHighScore.userName = getCurrentUserName();
-    app->pendingHighScore.score = score;
-    app->pendingHighScore.untimed = !(mode && mode->isTimed());
+    IVornhelmApp::PendingHighScore pending;
+    pending.userName = getCurrentUserName();
+    pending.score = score;
+    pending.untimed = !(mode && mode->isTimed());
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->setPendingHighScore(pending);
+    return pending;
 }
 
 } // namespace
@@ -614,9 +622,9 @@ void VornhelmGameMgr::gameOver()
 
 void VornhelmGameMgr::completeGame()
 {
-    setPendingHighScore(gameMode, progress.score);
-    if (VornhelmApp* app = vornhelmApp())
-        app->addHighScore(app->pendingHighScore.userName, app->pendingHighScore.score, app->pendingHighScore.untimed);
+    const IVornhelmApp::PendingHighScore pending = setPendingHighScore(gameMode, progress.score);
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->addHighScore(pending.userName, pending.score, pending.untimed);
     if (gameMode) {
         gameMode->clearSavedGame();
         gameMode->setAlwaysChapterSelect(true);
@@ -751,7 +759,7 @@ void VornhelmGameMgr::onWindowRestored()
 {
     if (VornhelmScene* current = scene())
         current->finishRegionTransition();
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
     GameState* state = getCurrentState();
     if (menuUp || !state || !state->canPause())
@@ -821,7 +829,7 @@ void VornhelmGameMgr::releasePause(const void* holder)
 
 void VornhelmGameMgr::requestPause()
 {
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     if (app && menuScreen && app->isInMenuStacks(menuScreen.get()))
         return;
     GameState* state = getCurrentState();
@@ -840,7 +848,7 @@ void VornhelmGameMgr::openInGameMenu()
     pauseSlideTime = 1.0f;
     if (IVornhelmApp* app = getVornhelmApp())
         app->pushScreen(menuScreen.get(), true, false, true);
-    if (VornhelmApp* app = vornhelmApp())
+    if (IVornhelmApp* app = getVornhelmApp())
         app->pushMusic(dataClass ? dataClass->inGameMenuMusic : std::string());
     if (IGameLevel* level = currentLevel())
         if (INormalGameLevel* normal = level->asNormalLevel())
@@ -858,10 +866,10 @@ void VornhelmGameMgr::resumeGame()
     VornhelmScene* current = scene();
     if (!current || current->getRegionDistance("sky") != 0.0f)
         return;
-    if (IVornhelmApp* app = getVornhelmApp())
+    if (IVornhelmApp* app = getVornhelmApp()) {
         app->requestPopScreen(menuScreen.get());
-    if (VornhelmApp* app = vornhelmApp())
         app->popMusic();
+    }
     current->slideToRegion(kResumeSlideSeconds, "land");
     releaseMenuPause();
 }

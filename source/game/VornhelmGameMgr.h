@@ -18,6 +18,7 @@
 #include "engine/sigslot.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmPersistedClassInstance.h"
+#include "source/game/ContinueSchedule.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/StateTemplates.h"
 
@@ -269,10 +270,9 @@ public:
     int tooltipCount = 0;
     RefPtr<VornhelmTooltip> shownTooltip;
     bool focusLost = false;
-    // Continues.
-    int nextContinueAt = 10000;
-    std::set<int>::const_iterator continueCursor;
-    int continueStep = 1;
+    // Continues: where the next one falls (placed for the class's thresholds
+    // by initContinueThresholds).
+    ContinueSchedule continueSchedule{{}};
     float elapsed = 0.0f;
     GameProgress progress;
     bool chapterSelected = false;
@@ -313,7 +313,3 @@ private:
 // The running game manager (the concrete class), or null outside a game.
 VornhelmGameMgr* getRunningGameMgr();
 
-// Free sound helpers: the named theme sound with both factors 1.0, or with
-// the two given.
-void playSound(const std::string& name);
-void playSoundWithParams(const std::string& name, float volume, float pitch);

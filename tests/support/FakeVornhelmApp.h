@@ -9,8 +9,8 @@
 
 #include "source/game/IVornhelmApp.h"
 
-#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,13 +88,6 @@ public:
     }
     void setPendingHighScore(const PendingHighScore& pending) override { pendingHighScore = pending; }
     PendingHighScore getPendingHighScore() override { return pendingHighScore; }
-    // On a stack: pushed more often than asked to pop.
-    bool isInMenuStacks(GenericScreen* screen) const override
-    {
-        const auto pushes = std::count_if(pushedScreens.begin(), pushedScreens.end(),
-                                          [screen](const ScreenPush& push) { return push.screen == screen; });
-        return pushResult && pushes > std::count(popRequests.begin(), popRequests.end(), screen);
-    }
 
     Theme* theme = nullptr;          // not counted
     VornhelmScene* scene = nullptr;  // not counted
@@ -116,6 +109,9 @@ public:
     int lowestHighScore = 0;  // isHighScore: a score of at least this enters the table
     std::vector<PendingHighScore> highScores;  // what addHighScore was given
     PendingHighScore pendingHighScore;
+    // The screens the menu stacks hold, as the test sets them.
+    bool isInMenuStacks(GenericScreen* screen) const override { return screensInStacks.count(screen) > 0; }
+    std::set<GenericScreen*> screensInStacks;  // not counted
 
 private:
     IVornhelmApp* previous_;

@@ -330,13 +330,21 @@ TEST_F(Splats, TheDeathCallbackAndSignalFireOnceAtTheFirstUpdateAfterTheLife)
     Splat* splat = factory->spawn("short", 0.0f, 0.0f, &countCall, &calls);
     splat->tag = 7;
     splat->died.connect(&log, &DeathLog::onDied);
+    int landings = 0;
+    splat->landing = [&landings, &calls] {
+        EXPECT_EQ(calls, 1);  // after the death callback
+        ++landings;
+    };
     step(0.25f, 3);  // the third update runs the life out
     EXPECT_EQ(calls, 0);
+    EXPECT_EQ(landings, 0);
     step(0.25f);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(landings, 1);
     EXPECT_EQ(log.tags, (std::vector<int>{7}));
     step(0.25f, 3);
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(landings, 1);
 }
 
 TEST_F(Splats, ADeathHandlerThatTakesTheSplatOutItselfIsSafe)
@@ -421,6 +429,26 @@ TEST_F(Splats, NumbersAreFormattedOnlyThroughAFormatThatTakesOneNumber)
         EXPECT_EQ(Splat::formatText(c.format, 42, out), c.valid) << c.format;
         EXPECT_EQ(out, c.text) << c.format;
     }
+}
+
+TEST(SplatText, AMessageThatIsNoFormatShowsAsPlainText)
+{
+    const std::string longText(600, 'w');
+    const struct {
+        const char* format;
+        std::string text;
+    } cases[] = {
+        {"+%d", "+42"},
+        {"%d%% more", "42% more"},
+        {"%s scored", "%s scored"},
+        {"%d and %d", "%d and %d"},
+        {"100%", "100%"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Splat::messageText(c.format, 42), c.text) << c.format;
+    EXPECT_EQ(Splat::messageText(longText, 42), longText.substr(0, Splat::kMaxTextLength));
+    EXPECT_EQ(Splat::messageText(std::string(600, '7') + "%d", 42).size(), Splat::kMaxTextLength);
 }
 
 TEST_F(Splats, AMismatchedFormatIsAClearErrorNeverACrash)

@@ -137,4 +137,20 @@ TEST(EffectHelpers, WithoutAnApplicationNothingHappens)
     spawnEffectAtObject(object.get(), "chomp");
     EXPECT_EQ(spawnEffectInLayer("burst", tree.layer, {1.0f, 1.0f}), nullptr);
     EXPECT_EQ(tree.layer->getChildCount(), 1);
+    EXPECT_EQ(playSound("click"), nullptr);
+    EXPECT_EQ(playSoundWithParams("click", 0.5f, 2.0f), nullptr);
+}
+
+TEST(EffectHelpers, SoundShortcutsPassVolumeAndPitch)
+{
+    FakeVornhelmApp app;
+    playSound("growstar");
+    playSoundWithParams("acidspit", 0.25f, 1.5f);
+    ASSERT_EQ(app.soundPlays.size(), 2u);
+    EXPECT_EQ(app.soundPlays[0].name, "growstar");
+    EXPECT_EQ(app.soundPlays[0].volume, 1.0f);
+    EXPECT_EQ(app.soundPlays[0].pitch, 1.0f);
+    EXPECT_EQ(app.soundPlays[1].name, "acidspit");
+    EXPECT_EQ(app.soundPlays[1].volume, 0.25f);
+    EXPECT_EQ(app.soundPlays[1].pitch, 1.5f);
 }

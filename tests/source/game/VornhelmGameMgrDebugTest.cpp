@@ -1,0 +1,169 @@
+// The game manager's debug keys: only with the debug manager's Ctrl flag and
+// debug actions allowed; the time scales, the coin keys, stars, the debug
+// event, the coin scale's debug flag, auto-play in its two modes and the
+// debug spawning list.
+#include "engine/Params.h"
+#include "source/tools/VornhelmDebugManager.h"
+#include "tests/source/game/GameMgrTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kShift = 16;
+constexpr int kSpace = 32;
+
+class GameMgrDebug : public testsupport::GameMgrTest {
+protected:
+    GameMgrDebug()
+    {
+        make();
+        debug->ctrlDown = true;
+        debug->debugActionsAllowed = true;
+        // The time-scale index lasts for the run: start from normal speed.
+        ctrlShift(true);
+        manager->onKeyDown('S');
+        ctrlShift(false);
+    }
+    void ctrlShift(bool held) { debug->shiftDown = held; }
+
+    RefPtr<VornhelmDebugManager> debug = new VornhelmDebugManager(nullptr);
+};
+
+TEST_F(GameMgrDebug, WithoutCtrlAndAllowedDebugActionsTheKeysDoNothing)
+{
+    for (bool ctrl : {false, true}) {
+        debug->ctrlDown = ctrl;
+        debug->debugActionsAllowed = !ctrl;
+        for (int key : {'S', 'A', 'T', 'C', 'D'})
+            manager->onKeyDown(key);
+        EXPECT_EQ(manager->timeScale, 1.0f);
+        EXPECT_TRUE(hud->starsAdded.empty());
+        EXPECT_FALSE(hud->coinScaleDebug);
+        EXPECT_TRUE(app.playedSounds.empty());
+    }
+}
+
+TEST_F(GameMgrDebug, SAndAStepThroughTheTimeScales)
+{
+    std::vector<float> scales;
+    for (int i = 0; i < 5; ++i) {
+        manager->onKeyDown('S');
+        scales.push_back(manager->timeScale);
+    }
+    EXPECT_EQ(scales, (std::vector<float>{4.0f, 16.0f, 32.0f, 1000000.0f, 1000000.0f}));
+    manager->onKeyDown('A');
+    EXPECT_EQ(manager->timeScale, 32.0f);
+    ctrlShift(true);
+    manager->onKeyDown('A');  // not with Ctrl+Shift
+    EXPECT_EQ(manager->timeScale, 32.0f);
+    manager->onKeyDown('S');  // back to normal speed
+    EXPECT_EQ(manager->timeScale, 1.0f);
+    ctrlShift(false);
+    for (int i = 0; i < 6; ++i)
+        manager->onKeyDown('A');
+    EXPECT_EQ(manager->timeScale, 0.01f);
+}
+
+TEST_F(GameMgrDebug, OneToThreeThrowCoinFlipsWithCtrlShift)
+{
+    manager->onKeyDown('1');
+    EXPECT_TRUE(hud->coins.empty());
+    ctrlShift(true);
+    for (int key : {'1', '2', '3'})
+        manager->onKeyDown(key);
+    ASSERT_EQ(hud->coins.size(), 3u);
+    const char* types[] = {"copperCoinFlip", "silverCoinFlip", "goldCoinFlip"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(hud->coins[i].type, types[i]);
+        EXPECT_EQ(hud->coins[i].value, i + 1);
+        EXPECT_EQ(hud->coins[i].flightTime, 1.0f);
+        EXPECT_GE(hud->coins[i].start.x, 200.0f);
+        EXPECT_LE(hud->coins[i].start.x, 300.0f);
+    }
+}
+
+TEST_F(GameMgrDebug, TSendsAStarDFiresTheDebugEventCTogglesTheScalesFlag)
+{
+    manager->onKeyDown('T');
+    ASSERT_EQ(hud->starsAdded.size(), 1u);
+    EXPECT_GE(hud->starsAdded[0].startScale, 1.0f);
+    EXPECT_LE(hud->starsAdded[0].startScale, 3.0f);
+    EXPECT_GE(hud->starsAdded[0].start.x, 700.0f);
+
+    manager->onKeyDown('D');  // nothing else knows the name: its sound
+    EXPECT_EQ(app.playedSounds, std::vector<std::string>{"ctrldevent"});
+    manager->onKeyDown(kShift);
+    manager->onKeyDown('D');
+    EXPECT_EQ(app.playedSounds.size(), 1u);
+
+    manager->onKeyDown('C');
+    EXPECT_TRUE(hud->coinScaleDebug);
+    manager->onKeyDown('C');
+    EXPECT_FALSE(hud->coinScaleDebug);
+}
+
+TEST_F(GameMgrDebug, AutoPlayThrowsCoinsInModeAAndFlipsScaleCoinsInModeB)
+{
+    managerClass->parseRandomCoin(engine::Params());  // an empty item is ignored
+    managerClass->randomCoins.add(new VornhelmGameMgrClass::randcoin("goldcoin", 3), 1.0f);
+    manager->onKeyDown(kSpace);
+    manager->updateDebugAutoPlay(0.5f);  // 1.5 started units: two throws
+    ASSERT_EQ(hud->coins.size(), 2u);
+    EXPECT_EQ(hud->coins[0].type, "goldcoin");
+    EXPECT_EQ(hud->coins[0].value, 3);
+
+    manager->onKeyDown(kShift);  // a running mode A becomes mode B
+    manager->updateDebugAutoPlay(1.0f);  // 2.5: three flips
+    EXPECT_EQ(hud->scaleFlipTargets.size(), 3u);
+    EXPECT_EQ(hud->coins.size(), 2u);
+
+    // Key-up needs no debug flags.
+    debug->ctrlDown = false;
+    manager->onKeyUp(kShift);  // back to mode A
+    manager->updateDebugAutoPlay(0.0f);
+    EXPECT_EQ(hud->coins.size(), 5u);
+    manager->onKeyUp(kSpace);
+    EXPECT_FALSE(manager->autoPlayA);
+    EXPECT_FALSE(manager->autoPlayB);
+    EXPECT_EQ(manager->autoPlayAccumulator, 1.0f);
+    manager->updateDebugAutoPlay(1.0f);
+    EXPECT_EQ(hud->coins.size(), 5u);
+}
+
+TEST_F(GameMgrDebug, SpaceWithShiftHeldStartsModeB)
+{
+    manager->onKeyDown(kShift);
+    manager->onKeyDown(kSpace);
+    EXPECT_TRUE(manager->autoPlayB);
+    EXPECT_FALSE(manager->autoPlayA);
+}
+
+// An empty "debugcellclasses" used to read past the end of the list.
+TEST_F(GameMgrDebug, RegressionAnEmptySpawnListAnswersEmpty)
+{
+    int cursor = 3;
+    EXPECT_EQ(manager->nextDebugSpawnEntry(cursor), "");
+    EXPECT_EQ(cursor, 3);
+}
+
+TEST_F(GameMgrDebug, TheSpawnListCyclesAndClampsItsCursor)
+{
+    int cursor = 0;
+    managerClass->debugCellClasses = {"a", "b", "c"};
+    std::vector<std::string> got;
+    for (int i = 0; i < 4; ++i)
+        got.push_back(manager->nextDebugSpawnEntry(cursor));
+    EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c", "a"}));
+    cursor = 7;
+    EXPECT_EQ(manager->nextDebugSpawnEntry(cursor), "c");
+    EXPECT_EQ(cursor, 0);
+    cursor = -2;
+    EXPECT_EQ(manager->nextDebugSpawnEntry(cursor), "a");
+    EXPECT_EQ(cursor, 1);
+}
+
+} // namespace
