@@ -1,6 +1,7 @@
 #include "source/game/gamestates/GameStates.h"
 
 #include "source/game/VornhelmGameMgr.h"
+#include "source/game/gamestates/ChapterIntroState.h"
 #include "source/game/gamestates/EndGameConfirmState.h"
 #include "source/game/gamestates/GameInitState.h"
 #include "source/game/gamestates/GameOverState.h"
@@ -15,6 +16,7 @@
 void makeGameStates(VornhelmGameMgr& manager)
 {
     manager.gameInitState = std::make_unique<gamestates::GameInitState>();
+    manager.chapterIntroState = std::make_unique<gamestates::ChapterIntroState>();
     manager.playState = std::make_unique<gamestates::PlayState>();
     manager.mapState = std::make_unique<gamestates::MapState>();
     manager.gameOverState = std::make_unique<gamestates::GameOverState>();
