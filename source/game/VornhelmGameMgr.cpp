@@ -5,6 +5,7 @@
 #include "resources/CoinFlip.h"
 #include "resources/SplatFactory.h"
 #include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/ILoadingThread.h"
 #include "source/data/IVornhelmDataSet.h"
@@ -297,7 +298,12 @@ void VornhelmGameMgr::loadDataset()
     if (!dataClass || dataClass->dataset.empty())
         return;
     const std::string& name = dataClass->dataset;
-    RefPtr<ILoadingThread> loader = createDataSetLoader(name);
+    RefPtr<ILoadingThread> loader;
+    {
+        // A missing list is reported below, naming the game manager.
+        DataErrorSuppression quiet;
+        loader = createDataSetLoader(name);
+    }
     if (!loader)
         engine::fatalError("CAN'T FIND DATASET \"%s\" FOR GAMEMGR", name.c_str());
     loader->start(0);

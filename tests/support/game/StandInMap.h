@@ -4,7 +4,9 @@
 // "showkeypoints" list and can be set; it records what it is asked (open,
 // updates, chapters, the registry) and, on command, picks a chapter or
 // closes without one; a close fades its opacity to 0 over fadeSeconds of
-// updates.
+// updates. As the game manager's in-game map ("ingamemap") it acts at once:
+// open shows it (its building is revealed when the shown signal asks) and
+// closes it again.
 #pragma once
 
 #include "engine/Container.h"
@@ -30,8 +32,12 @@ public:
     StandInMap(engine::PersistKey* key = nullptr, VornhelmMapClass* mapClass = nullptr)
         : VornhelmPersistedClassInstance<VornhelmMapClass>(key, mapClass)
     {
-        if (key)
+        if (key) {
             key->getStringVector("showkeypoints", shownKeypoints);
+            const std::string name = key->getName();
+            const std::string inGame = ":ingamemap";
+            actsAtOnce = name.size() >= inGame.size() && name.compare(name.size() - inGame.size(), inGame.size(), inGame) == 0;
+        }
     }
     ~StandInMap() override { forgetMade(this); }
 
@@ -40,6 +46,10 @@ public:
         ++opened;
         opacity = 1.0f;
         closing_ = false;
+        if (actsAtOnce) {
+            shown.emit();
+            close();
+        }
     }
     void update(float seconds) override
     {
@@ -58,7 +68,12 @@ public:
     void markChapterShown(const std::string& chapter) override { shownKeypoints.push_back(chapter); }
     void markCurrentKeypointShown() override { shownKeypoints.push_back(current); }
     std::vector<std::string> getShownKeypoints() override { return shownKeypoints; }
-    void revealBuilding() override {}
+    void revealBuilding() override
+    {
+        ++revealed;
+        if (actsAtOnce)
+            buildingRevealed.emit();
+    }
     void setBuildingCompRegistry(IBuildingCompRegistry* given) override { registry = given; }
     void buildChapterWithRegistry(const std::string& chapter, IBuildingCompRegistry*) override
     {
@@ -96,6 +111,9 @@ public:
     float fadeSeconds = 1.0f;
     float updated = 0.0f;
     int opened = 0;
+    int revealed = 0;
+    // The in-game map: open shows, reveals on request and closes at once.
+    bool actsAtOnce = false;
 
 private:
     void close()

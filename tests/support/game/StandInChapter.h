@@ -1,0 +1,158 @@
+// A stand-in for a chapter, made through the chapter data class's slot
+// (fillSlot; the last made is made()) and restored by the game manager under
+// its key. Each new chapter copies the script (script()): its page names,
+// description, keypoint, select bonus level, statistics, load flags, level
+// (none, or a board's StandInLevel) and how it ends: on command (succeed,
+// fail, addPoints) or once it has been updated for endAfterSeconds, with the
+// points it adds first. It records the game manager's calls.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/PersistKey.h"
+#include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmPersistedClassInstance.h"
+#include "source/game/IVornhelmChapter.h"
+#include "source/game/IVornhelmGameMgr.h"
+#include "tests/support/game/MadeBySlot.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class StandInChapter final : public engine::Object,
+                             public VornhelmPersistedClassInstance<VornhelmChapterClass>,
+                             public IVornhelmChapter,
+                             public MadeBySlot<StandInChapter, VornhelmChapterClass> {
+public:
+    // What every new chapter starts from.
+    struct Script {
+        std::vector<std::string> introPages;
+        std::vector<std::string> outroPages;
+        std::string description = "A stand-in chapter";
+        std::string keypoint;
+        std::string selectBonusLevel;
+        GameStats* stats = nullptr;  // not counted
+        IGameLevel* level = nullptr; // not counted
+        bool preDataLoaded = true;
+        bool dataLoaded = true;
+        bool atFirstLevel = true;
+        bool atEnd = false;
+        bool tooltipsNow = true;
+        // Below 0: the chapter ends only on command.
+        float endAfterSeconds = -1.0f;
+        bool succeeds = true;
+        int pointsAtEnd = 0;
+    };
+    static Script& script()
+    {
+        static Script next;
+        return next;
+    }
+
+    StandInChapter(engine::PersistKey* key = nullptr, VornhelmChapterClass* chapterClass = nullptr)
+        : VornhelmPersistedClassInstance<VornhelmChapterClass>(key, chapterClass), setup(script())
+    {
+        if (key)
+            className = key->getString("classname", "");
+    }
+    ~StandInChapter() override { forgetMade(this); }
+    StandInChapter(const StandInChapter&) = delete;
+    StandInChapter& operator=(const StandInChapter&) = delete;
+
+    // --- commands ------------------------------------------------------------------------
+    void addPoints(int points)
+    {
+        if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
+            manager->addScore(points);
+    }
+    void succeed() { finish(true); }
+    void fail() { finish(false); }
+
+    // --- IVornhelmChapter ------------------------------------------------------------------
+    std::string getCurrentLevelName() override { return setup.atEnd ? std::string() : std::string("level"); }
+    void beginLoading() override { calls.push_back("beginLoading"); }
+    bool isPreDataLoaded() override { return setup.preDataLoaded; }
+    void showLoadingScreen() override { calls.push_back("showLoadingScreen"); }
+    int getIntroJournalPageCount() override { return static_cast<int>(setup.introPages.size()); }
+    std::string getIntroJournalPage(int index) override { return setup.introPages.at(static_cast<std::size_t>(index)); }
+    void beginDataLoading() override { calls.push_back("beginDataLoading"); }
+    bool isDataLoaded() override { return setup.dataLoaded; }
+    void finishLoading() override { calls.push_back("finishLoading"); }
+    int getOutroJournalPageCount() override { return static_cast<int>(setup.outroPages.size()); }
+    std::string getOutroJournalPage(int index) override { return setup.outroPages.at(static_cast<std::size_t>(index)); }
+    VornhelmBuilding* getBuilding() override { return nullptr; }
+    ISceneObject* getSceneObject() override { return nullptr; }
+    void onMouseDown(float x, float y, int button) override
+    {
+        calls.push_back("mouseDown " + std::to_string(static_cast<int>(x)) + "," +
+                        std::to_string(static_cast<int>(y)) + " " + std::to_string(button));
+    }
+    void onMouseWheel(float, float, int delta) override { calls.push_back("mouseWheel " + std::to_string(delta)); }
+    void skip() override { calls.push_back("skip"); }
+    void update(float seconds) override
+    {
+        updated += seconds;
+        if (setup.endAfterSeconds >= 0.0f && !done && started && updated >= setup.endAfterSeconds) {
+            addPoints(setup.pointsAtEnd);
+            finish(setup.succeeds);
+        }
+    }
+    std::string getBuildingLayout() override { return {}; }
+    void startChapter() override
+    {
+        started = true;
+        calls.push_back("startChapter");
+    }
+    IGameLevel* getCurrentLevel() override { return setup.level; }
+    bool isDone() override { return done; }
+    void startStatueCoins() override {}
+    void waitForLevel() override {}
+    void finishChapterNow() override { calls.push_back("finishChapterNow"); }
+    float getChapterTime() override { return updated; }
+    std::string getThresholdText(int) override { return {}; }
+    int getBonusLevelIndex() override { return -1; }
+    void toggleBuildingVisible() override { calls.push_back("toggleBuildingVisible"); }
+    void applyBuildingDarkness() override { ++darknessApplied; }
+    std::string getPersistName() override { return getPersistKey() ? getPersistKey()->getName() : std::string(); }
+    bool isSucceeded() override { return succeeded; }
+    bool isAtFirstLevel() override { return setup.atFirstLevel; }
+    void forgetSavedState() override { calls.push_back("forgetSavedState"); }
+    std::string getName() override { return className; }
+    std::string getDescription() override { return setup.description; }
+    void setBufferedWorldPoints(const std::string&, int) override {}
+    std::string getExplicitSelectBonusLevel() override { return setup.selectBonusLevel; }
+    std::string getMapKeypoint() override { return setup.keypoint.empty() ? className : setup.keypoint; }
+    GameStats* getStats() override { return setup.stats; }
+    float getBuildingDarkness() override { return 0.0f; }
+    void setBuildingDarkness(float, bool, bool) override {}
+    bool isTooltipProhibited(const std::string& key) override
+    {
+        for (const std::string& prohibited : prohibitedTooltips)
+            if (key.compare(0, key.find('/'), prohibited) == 0)
+                return true;
+        return false;
+    }
+    bool canShowTooltips() override { return setup.tooltipsNow; }
+    bool isAtEnd() override { return setup.atEnd; }
+
+    Script setup;
+    // The class name stored with the chapter (its item name).
+    std::string className;
+    std::vector<std::string> prohibitedTooltips;
+    std::vector<std::string> calls;
+    float updated = 0.0f;
+    int darknessApplied = 0;
+    bool started = false;
+    bool done = false;
+    bool succeeded = true;
+
+private:
+    void finish(bool success)
+    {
+        done = true;
+        succeeded = success;
+    }
+};
+
+} // namespace testsupport
