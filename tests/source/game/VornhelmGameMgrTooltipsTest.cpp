@@ -6,6 +6,7 @@
 #include "source/data/VornhelmTooltipClass.h"
 #include "source/game/VornhelmToolTip.h"
 #include "source/game/board/ITooltipFocus.h"
+#include "source/game/users/VornhelmUserData.h"
 #include "tests/source/game/GameMgrTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ protected:
             tip->backgroundLayoutSet = "frames";
             tip->contentLayout = "content.xml";
             tip->fadeTime = 0.1f;
+            tip->markSeen = {name};
             addItem(name, tip.get());
         }
         make();
@@ -137,6 +139,21 @@ TEST_F(GameMgrTooltips, ClosingByNameDismissesTheShownAndTheQueuedOnes)
     manager->updateTooltips(0.0f);
     EXPECT_EQ(shownName(), "");
     EXPECT_TRUE(manager->tooltipQueue.empty());
+}
+
+TEST_F(GameMgrTooltips, ATooltipThePlayerHasSeenIsNotQueuedAndAShownOneIsMarkedSeen)
+{
+    VornhelmUserDataFactory factory;
+    RefPtr<VornhelmUserData> player = new VornhelmUserData(nullptr, &factory);
+    player->addSeenTooltip("first");
+    app.userData = player.get();
+    EXPECT_FALSE(manager->showTooltipsAt("First", {10.0f, 10.0f}));
+    EXPECT_TRUE(manager->showTooltipsAt("first,second", {10.0f, 10.0f}));
+    ASSERT_EQ(manager->tooltipQueue.size(), 1u);
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "second");
+    EXPECT_EQ(player->getSeenTooltips().count("second"), 1u);
+    app.userData = nullptr;
 }
 
 } // namespace
