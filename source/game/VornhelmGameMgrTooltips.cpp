@@ -181,7 +181,10 @@ void VornhelmGameMgr::updateTooltips(float seconds)
                 tooltip->markSeen();
                 holdPause(tooltip.get());
             } else {
-                // It could not show: it holds nothing and goes.
+                // It could not show: it holds nothing and goes, with its item.
+                if (engine::Component* item = tooltip->getSceneItem())
+                    if (engine::Container* parent = item->getParent())
+                        parent->removeChild(item);
                 shownTooltip = nullptr;
             }
         }
