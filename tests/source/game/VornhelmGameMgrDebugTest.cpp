@@ -5,6 +5,8 @@
 #include "engine/Params.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/game/GameMgrTestFixture.h"
+#include "tests/support/game/StandInChapter.h"
+#include "tests/support/game/StandInLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -164,6 +166,30 @@ TEST_F(GameMgrDebug, TheSpawnListCyclesAndClampsItsCursor)
     cursor = -2;
     EXPECT_EQ(manager->nextDebugSpawnEntry(cursor), "a");
     EXPECT_EQ(cursor, 1);
+}
+
+TEST_F(GameMgrDebug, NFinishesTheChapterFillsTheLevelsGoalOrSkips)
+{
+    RefPtr<testsupport::StandInChapter> chapter = new testsupport::StandInChapter;
+    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
+    manager->chapter = chapter;
+
+    manager->onKeyDown('N');  // no level: the chapter skips on
+    manager->onKeyDown('V');
+    EXPECT_EQ(chapter->calls, (std::vector<std::string>{"skip", "toggleBuildingVisible"}));
+
+    chapter->setup.level = level.get();
+    hud->coinGoal = 4;
+    manager->onKeyDown('N');  // a normal level: as many coins as its goal
+    EXPECT_EQ(level->coinsToScale.size(), 4u);
+    hud->coinGoal = 0;
+    manager->onKeyDown('N');
+    EXPECT_EQ(level->coinsToScale.size(), 4u);
+
+    ctrlShift(true);
+    manager->onKeyDown('N');
+    EXPECT_EQ(chapter->calls.back(), "finishChapterNow");
+    manager->chapter = nullptr;
 }
 
 } // namespace
