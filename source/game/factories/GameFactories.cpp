@@ -17,6 +17,8 @@
 #include "source/game/VornhelmJournal.h"
 #include "source/game/VornhelmToolTip.h"
 
+#include "source/game/gamestates/GameStates.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -40,4 +42,7 @@ void registerGameFactories()
     FactorySlot<VornhelmTooltipClass>::fill([](VornhelmTooltipClass* tooltipClass, void*) -> AbstractClassInstance* {
         return new VornhelmTooltip(tooltipClass);
     });
+
+    // Every new game manager gets its states.
+    registerGameStates();
 }
