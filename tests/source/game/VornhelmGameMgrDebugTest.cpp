@@ -53,6 +53,16 @@ TEST_F(GameMgrDebug, WithoutCtrlAndAllowedDebugActionsTheKeysDoNothing)
     }
 }
 
+TEST_F(GameMgrDebug, ALeftPressWithTheDebugFlagsSpawnsTheBonusEffectWhereItWas)
+{
+    manager->onLeftMouseDown({10, 20});
+    debug->ctrlDown = false;
+    manager->onLeftMouseDown({30, 40});
+    ASSERT_EQ(app.effectsAt.size(), 1u);
+    EXPECT_EQ(app.effectsAt[0].name, "bonusFx");
+    EXPECT_EQ(app.effectsAt[0].position, engine::Vector2<float>(10.0f, 20.0f));
+}
+
 TEST_F(GameMgrDebug, SAndAStepThroughTheTimeScales)
 {
     std::vector<float> scales;
