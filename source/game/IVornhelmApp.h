@@ -56,6 +56,27 @@ public:
     // application answers it for its options screen too.)
     virtual VornhelmUserData* getUserData() { return nullptr; }
 
+    // --- what a running game asks of the application (nothing by default) ---
+    // A game's score waiting for the high-score table.
+    struct PendingHighScore {
+        std::string userName;
+        int score = 0;
+        bool untimed = false;
+    };
+    // The music stack: a piece over the current one, back to the one below,
+    // and a stop of the playing piece (false without a music player).
+    virtual void pushMusic(const std::string& /*name*/) {}
+    virtual void popMusic() {}
+    virtual bool stopMusic() { return false; }
+    // Whether a score would enter the untimed table, and an entry in the
+    // untimed or timed table.
+    virtual bool isHighScore(int /*score*/) { return false; }
+    virtual void addHighScore(const std::string& /*userName*/, int /*score*/, bool /*untimed*/) {}
+    virtual void setPendingHighScore(const PendingHighScore& /*pending*/) {}
+    virtual PendingHighScore getPendingHighScore() { return {}; }
+    // Whether the screen is on one of the menu stacks (the in-game menu).
+    virtual bool isInMenuStacks(GenericScreen* /*screen*/) const { return false; }
+
 protected:
     ~IVornhelmApp() = default;
 };

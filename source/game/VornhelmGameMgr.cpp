@@ -207,7 +207,9 @@ VornhelmGameMgr::~VornhelmGameMgr()
     for (const char* name : {"underfx", "splats", "fx", "hud", "main", "map"})
         if (engine::Container* layer = sceneLayer(name))
             layer->removeAllChildren();
-    setPersistRoot(kPersistRootGameMgr, nullptr);
+    // A newer game's key stays where it is.
+    if (PersistRootMap::instance().find(kPersistRootGameMgr) == persistKey.get())
+        setPersistRoot(kPersistRootGameMgr, nullptr);
     if (dataClass && !dataClass->dataset.empty())
         getDataSetStack().removeByName(dataClass->dataset);
 }
@@ -357,7 +359,7 @@ void VornhelmGameMgr::update(float seconds)
         hud->setQuotesEnabled(!shownTooltip);
     updateTooltips(step);
     state = getCurrentState();
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
     if (pauseRequested && !menuUp && state && state->canPause())
         openInGameMenu();
@@ -491,7 +493,8 @@ void VornhelmGameMgr::loadFirstChapter()
         chapterCursor = 0;
         progress.currentChapter = dataClass ? firstOf(dataClass->chapterProgression) : std::string();
         progress.chapterPersistName.clear();
-        if (!loadChapter())
+        // Without a first chapter there is nothing to make.
+        if (progress.currentChapter.empty() || !loadChapter())
             engine::reportFatalError(kFirstChapterLocation, kFirstChapterLine, engine::ERROR_ACTION_ALL,
                                      "CAN'T LOAD FIRST CHAPTER!");
     }
@@ -596,14 +599,15 @@ void VornhelmGameMgr::dropChapterSave()
 
 namespace {
 
-void setPendingHighScore(GameMode* mode, int score)
+IVornhelmApp::PendingHighScore setPendingHighScore(GameMode* mode, int score)
 {
-    VornhelmApp* app = vornhelmApp();
-    if (!app)
-        return;
-    app->pendingHighScore.userName = getCurrentUserName();
-    app->pendingHighScore.score = score;
-    app->pendingHighScore.untimed = !(mode && mode->isTimed());
+    IVornhelmApp::PendingHighScore pending;
+    pending.userName = getCurrentUserName();
+    pending.score = score;
+    pending.untimed = !(mode && mode->isTimed());
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->setPendingHighScore(pending);
+    return pending;
 }
 
 } // namespace
@@ -618,9 +622,9 @@ void VornhelmGameMgr::gameOver()
 
 void VornhelmGameMgr::completeGame()
 {
-    setPendingHighScore(gameMode, progress.score);
-    if (VornhelmApp* app = vornhelmApp())
-        app->addHighScore(app->pendingHighScore.userName, app->pendingHighScore.score, app->pendingHighScore.untimed);
+    const IVornhelmApp::PendingHighScore pending = setPendingHighScore(gameMode, progress.score);
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->addHighScore(pending.userName, pending.score, pending.untimed);
     if (gameMode) {
         gameMode->clearSavedGame();
         gameMode->setAlwaysChapterSelect(true);
@@ -755,7 +759,7 @@ void VornhelmGameMgr::onWindowRestored()
 {
     if (VornhelmScene* current = scene())
         current->finishRegionTransition();
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
     GameState* state = getCurrentState();
     if (menuUp || !state || !state->canPause())
@@ -825,7 +829,7 @@ void VornhelmGameMgr::releasePause(const void* holder)
 
 void VornhelmGameMgr::requestPause()
 {
-    VornhelmApp* app = vornhelmApp();
+    IVornhelmApp* app = getVornhelmApp();
     if (app && menuScreen && app->isInMenuStacks(menuScreen.get()))
         return;
     GameState* state = getCurrentState();
@@ -844,7 +848,7 @@ void VornhelmGameMgr::openInGameMenu()
     pauseSlideTime = 1.0f;
     if (IVornhelmApp* app = getVornhelmApp())
         app->pushScreen(menuScreen.get(), true, false, true);
-    if (VornhelmApp* app = vornhelmApp())
+    if (IVornhelmApp* app = getVornhelmApp())
         app->pushMusic(dataClass ? dataClass->inGameMenuMusic : std::string());
     if (IGameLevel* level = currentLevel())
         if (INormalGameLevel* normal = level->asNormalLevel())
@@ -862,10 +866,10 @@ void VornhelmGameMgr::resumeGame()
     VornhelmScene* current = scene();
     if (!current || current->getRegionDistance("sky") != 0.0f)
         return;
-    if (IVornhelmApp* app = getVornhelmApp())
+    if (IVornhelmApp* app = getVornhelmApp()) {
         app->requestPopScreen(menuScreen.get());
-    if (VornhelmApp* app = vornhelmApp())
         app->popMusic();
+    }
     current->slideToRegion(kResumeSlideSeconds, "land");
     releaseMenuPause();
 }

@@ -147,6 +147,10 @@ std::vector<ImageCase> imageCases() {
                                  "minotaur", "minotaurrage", "rubble", "pandora", "pandoralid"})
         v.push_back({std::string("cells/") + creature, 64, 64, Kind::Alpha});
     v.push_back({"particles/venom0", 16, 16, Kind::Alpha});
+    // The game manager's in-game menu, game-over panel and growing star.
+    v.push_back({"ui/menutablet", 320, 360, Kind::Alpha});
+    v.push_back({"ui/gameoverpanel", 440, 280, Kind::Alpha});
+    v.push_back({"particles/starglow0", 96, 96, Kind::Alpha});
     return v;
 }
 
@@ -344,6 +348,8 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/minotaurcrushedme.ogg", 0.2, 1.0},
                                            OggCase{"sounds/pandoraopen.ogg", 0.3, 1.5},
                                            OggCase{"sounds/acideat.ogg", 0.3, 2.0},
+                                           OggCase{"sounds/gameover.ogg", 2.0, 5.0},
+                                           OggCase{"sounds/growstar.ogg", 0.8, 2.5},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -478,7 +484,10 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/screens/menus/loading.xml", "config/screens/menus/mainmenu.xml",
                              "config/screens/menus/quitconfirm.xml", "config/screens/menus/windowoverlay.xml",
                              "config/screens/menus/storycredits.xml",
-                             "config/screens/menus/asknewgame.xml"})
+                             "config/screens/menus/asknewgame.xml",
+                             "config/screens/menus/ingamemenu.xml", "config/screens/menus/ingamequit.xml",
+                             "config/screens/menus/endgame.xml", "config/screens/menus/gameover.xml",
+                             "config/screens/menus/gameovernohs.xml", "effects/growstar.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

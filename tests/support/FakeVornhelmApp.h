@@ -2,13 +2,15 @@
 // a settable theme, scene and cursor manager, records throttle switches,
 // played sounds with their volume and pitch, pushed screens and pop
 // requests and the names and places of effects, spawns effects through a
-// settable function and hands out settable player data. While it lives it
+// settable function, hands out settable player data and records the music
+// stack and the high scores a game posts. While it lives it
 // is the process-wide application (getVornhelmApp()).
 #pragma once
 
 #include "source/game/IVornhelmApp.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,21 @@ public:
     MessageMap& getMessageMap() override { return messages; }
     MouseCursorMgr* getMouseCursorMgr() override { return cursorMgr; }
     VornhelmUserData* getUserData() override { return userData; }
+    // The music stack as "push <name>", "pop" and "stop" in call order.
+    void pushMusic(const std::string& name) override { musicCalls.push_back("push " + name); }
+    void popMusic() override { musicCalls.push_back("pop"); }
+    bool stopMusic() override
+    {
+        musicCalls.push_back("stop");
+        return true;
+    }
+    bool isHighScore(int score) override { return score >= lowestHighScore; }
+    void addHighScore(const std::string& userName, int score, bool untimed) override
+    {
+        highScores.push_back({userName, score, untimed});
+    }
+    void setPendingHighScore(const PendingHighScore& pending) override { pendingHighScore = pending; }
+    PendingHighScore getPendingHighScore() override { return pendingHighScore; }
 
     Theme* theme = nullptr;          // not counted
     VornhelmScene* scene = nullptr;  // not counted
@@ -88,6 +105,13 @@ public:
     std::vector<ScreenPush> pushedScreens;
     std::vector<GenericScreen*> popRequests;  // not counted
     bool pushResult = false;                  // what pushScreen answers
+    std::vector<std::string> musicCalls;
+    int lowestHighScore = 0;  // isHighScore: a score of at least this enters the table
+    std::vector<PendingHighScore> highScores;  // what addHighScore was given
+    PendingHighScore pendingHighScore;
+    // The screens the menu stacks hold, as the test sets them.
+    bool isInMenuStacks(GenericScreen* screen) const override { return screensInStacks.count(screen) > 0; }
+    std::set<GenericScreen*> screensInStacks;  // not counted
 
 private:
     IVornhelmApp* previous_;

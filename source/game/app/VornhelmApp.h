@@ -96,13 +96,6 @@ public:
     class PlayState;
     class ResettingToTitleState;
 
-    // The pending high score, filled by the game before addHighScore.
-    struct PendingHighScore {
-        std::string userName;
-        int score = 0;
-        bool untimed = false;
-    };
-
     // Bound to the class and to the key it is restored from (may be null).
     VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key);
     ~VornhelmApp() override;
@@ -150,10 +143,10 @@ public:
 
     // --- music stack -------------------------------------------------------------------
     void setMusic(const std::string& name);
-    void pushMusic(const std::string& name);
-    void popMusic();
+    void pushMusic(const std::string& name) override;
+    void popMusic() override;
     // Asks the playing music to stop; false without a music player.
-    bool stopMusic();
+    bool stopMusic() override;
     // A random-group name is resolved anew the next time it is asked for.
     void clearMusicChoices();
     const std::deque<std::string>& getMusicStack() const { return musicStack_; }
@@ -166,15 +159,18 @@ public:
 
     // --- menu stacks -------------------------------------------------------------------
     bool popScreenNow(GenericScreen* screen);
-    bool isInMenuStacks(GenericScreen* screen) const;
+    bool isInMenuStacks(GenericScreen* screen) const override;
     const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
 
     // --- high scores --------------------------------------------------------------------
     // Rounds a positive score up to a multiple of 10, at most
     // kHighestRoundedScore; others stay as they are.
     static int roundHighScore(int score);
-    void addHighScore(const std::string& userName, int score, bool untimed);
-    bool isHighScore(int score);
+    void addHighScore(const std::string& userName, int score, bool untimed) override;
+    bool isHighScore(int score) override;
+    // The pending high score, filled by the game before addHighScore.
+    void setPendingHighScore(const PendingHighScore& pending) override { pendingHighScore = pending; }
+    PendingHighScore getPendingHighScore() override { return pendingHighScore; }
 
     // --- players -------------------------------------------------------------------------
     // Holds the user manager and connects its signals: a change of player

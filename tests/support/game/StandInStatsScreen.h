@@ -1,7 +1,7 @@
 // A stand-in for a statistics screen, made through the statistics-screen
 // data class's slot (fillSlot; the last made is made()). It counts while
-// `running` is set (the test or its countSeconds of update ends it) and
-// records its statistics, title and counting speed; its page is a plain
+// `running` is set and reports itself finished once `finished` is set (the
+// test sets both); it records its statistics, title and counting speed; its page is a plain
 // container.
 #pragma once
 
@@ -33,6 +33,7 @@ public:
     void setStats(GameStats* given) override { stats = given; }
     void setTitle(const std::string& given) override { title = given; }
     bool isRunning() override { return running; }
+    bool isFinished() override { return finished; }
     void setCountingSpeed(float given) override { speed = given; }
     engine::Component* getPage() override { return page.get(); }
 
@@ -40,6 +41,7 @@ public:
     GameStats* stats = nullptr;         // not counted
     std::string title;
     bool running = true;
+    bool finished = false;
     float speed = 1.0f;
     RefPtr<engine::Container> page = new engine::Container;
 };

@@ -1,0 +1,24 @@
+// Small helpers the game manager's states share: the game scene, switching a
+// component's mouse input, the quit confirmation every running state opens
+// on the player's close request, and the program's quit.
+#pragma once
+
+class VornhelmGameMgr;
+class VornhelmScene;
+
+namespace engine {
+class Component;
+}
+
+namespace gamestates {
+
+// The application's scene, or null.
+VornhelmScene* gameScene();
+// The component takes (or stops taking) mouse input; nothing for null.
+void setTakesInput(engine::Component* component, bool takes);
+// The quit confirmation over the manager's current state.
+void enterQuitConfirm(VornhelmGameMgr* manager);
+// Ends the program with exit code 0.
+void quitProgram();
+
+} // namespace gamestates
