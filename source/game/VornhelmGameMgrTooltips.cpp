@@ -38,60 +38,66 @@ bool tooltipNamesMatch(const VornhelmTooltip* tooltip, const std::string& trigge
     return !key.empty() && key == toLowerCopy(tooltipName(tooltip));
 }
 
+// Each (key, placement) pair of the trigger through queue; true when one
+// was queued. Nothing while the class has tooltips off.
+template <class Queue>
+bool queueEach(const VornhelmGameMgrClass* managerClass, const std::string& trigger, Queue queue)
+{
+    if (!managerClass || !managerClass->tooltipsAllowed)
+        return false;
+    SlashPairs pairs;
+    splitSlashPairList(pairs, trigger);
+    bool queued = false;
+    for (const auto& [key, placement] : pairs)
+        queued = queue(key, placement) || queued;
+    return queued;
+}
+
+// A tooltip of the key, when it is allowed, placed by place and appended to
+// the manager's queue; true when queued.
+template <class Place>
+bool queueTooltip(VornhelmGameMgr& manager, const std::string& key, const std::string& placement, Place place)
+{
+    if (!manager.isTooltipAllowed(key))
+        return false;
+    RefPtr<VornhelmTooltip> tooltip = instantiateClassRefAs<VornhelmTooltip>(key);
+    if (!tooltip)
+        return false;
+    tooltip->setPlacement(placement);
+    place(*tooltip);
+    manager.tooltipQueue.push_back(tooltip);
+    manager.tooltipCount = static_cast<int>(manager.tooltipQueue.size());
+    return true;
+}
+
 } // namespace
 
 bool VornhelmGameMgr::showTooltipsAt(const std::string& trigger, const engine::Vector2<float>& position)
 {
-    if (!dataClass || !dataClass->tooltipsAllowed)
-        return false;
-    SlashPairs pairs;
-    splitSlashPairList(pairs, trigger);
-    bool queued = false;
-    for (const auto& [key, placement] : pairs)
-        queued = queueTooltipAt(key, placement, position) || queued;
-    return queued;
+    return queueEach(dataClass, trigger, [this, &position](const std::string& key, const std::string& placement) {
+        return queueTooltipAt(key, placement, position);
+    });
 }
 
 bool VornhelmGameMgr::showTooltipsFor(const std::string& trigger, ITooltipFocus* focus)
 {
-    if (!dataClass || !dataClass->tooltipsAllowed || !focus)
-        return false;
-    SlashPairs pairs;
-    splitSlashPairList(pairs, trigger);
-    bool queued = false;
-    for (const auto& [key, placement] : pairs)
-        queued = queueTooltipFor(key, placement, focus) || queued;
-    return queued;
+    return focus && queueEach(dataClass, trigger, [this, focus](const std::string& key, const std::string& placement) {
+        return queueTooltipFor(key, placement, focus);
+    });
 }
 
 bool VornhelmGameMgr::queueTooltipAt(const std::string& key, const std::string& placement,
                                      const engine::Vector2<float>& position)
 {
-    if (!isTooltipAllowed(key))
-        return false;
-    RefPtr<VornhelmTooltip> tooltip = instantiateClassRefAs<VornhelmTooltip>(key);
-    if (!tooltip)
-        return false;
-    tooltip->setAnchor(position);
-    tooltip->setPlacement(placement);
-    tooltipQueue.push_back(tooltip);
-    tooltipCount = static_cast<int>(tooltipQueue.size());
-    return true;
+    return queueTooltip(*this, key, placement, [&position](VornhelmTooltip& tooltip) { tooltip.setAnchor(position); });
 }
 
 bool VornhelmGameMgr::queueTooltipFor(const std::string& key, const std::string& placement, ITooltipFocus* focus)
 {
-    if (!focus || !isTooltipAllowed(key))
-        return false;
-    RefPtr<VornhelmTooltip> tooltip = instantiateClassRefAs<VornhelmTooltip>(key);
-    if (!tooltip)
-        return false;
-    tooltip->setFocus(focus);
-    tooltip->setPlacement(placement);
-    focus->setTooltip(tooltip.get());
-    tooltipQueue.push_back(tooltip);
-    tooltipCount = static_cast<int>(tooltipQueue.size());
-    return true;
+    return focus && queueTooltip(*this, key, placement, [focus](VornhelmTooltip& tooltip) {
+               tooltip.setFocus(focus);
+               focus->setTooltip(&tooltip);
+           });
 }
 
 bool VornhelmGameMgr::isTooltipAllowed(const std::string& key)
@@ -175,7 +181,10 @@ void VornhelmGameMgr::updateTooltips(float seconds)
                 tooltip->markSeen();
                 holdPause(tooltip.get());
             } else {
-                // It could not show: it holds nothing and goes.
+                // It could not show: it holds nothing and goes, with its item.
+                if (engine::Component* item = tooltip->getSceneItem())
+                    if (engine::Container* parent = item->getParent())
+                        parent->removeChild(item);
                 shownTooltip = nullptr;
             }
         }

@@ -93,8 +93,14 @@ TEST_F(GameMgrScoring, EachNameIsAScoringEventASplatAnEffectOrASound)
     eventClass->instantPoints = true;
     addItem("bigwin", eventClass.get());
     loadSplats("<splat name=\"pop\" lifeTime=\"0.5\"/>");
-    app.spawner = [](const std::string& name, engine::Container*) -> ParticleSystem* {
-        return name == "sparkle" ? new ParticleSystem : nullptr;
+    // The application's layer holds the effects it spawns.
+    RefPtr<engine::Container> fxLayer = new engine::Container;
+    app.spawner = [&fxLayer](const std::string& name, engine::Container*) -> ParticleSystem* {
+        if (name != "sparkle")
+            return nullptr;
+        auto* effect = new ParticleSystem;
+        fxLayer->addChild(effect);
+        return effect;
     };
     const struct {
         const char* name;

@@ -1,0 +1,159 @@
+// The game manager's tooltip queue over small frame layouts: tooltips off,
+// one shown at a time in turn, a focus that is not ready yet, the coin goal
+// reached, closing by name and a tooltip dismissed before it showed.
+#include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmTooltipBackgroundSetClass.h"
+#include "source/data/VornhelmTooltipClass.h"
+#include "source/game/VornhelmToolTip.h"
+#include "source/game/board/ITooltipFocus.h"
+#include "source/game/users/VornhelmUserData.h"
+#include "tests/source/game/GameMgrTestFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class ReadyFocus : public ITooltipFocus {
+public:
+    void setTooltip(IVornhelmTooltip* tooltip) override { held = tooltip; }
+    void onTooltipShown(IVornhelmTooltip*) override {}
+    void clearTooltip(IVornhelmTooltip* tooltip) override
+    {
+        if (held.get() == tooltip)
+            held.reset();
+    }
+    engine::Vector2<float>& getTooltipPosition(engine::Vector2<float>& out) override
+    {
+        out = {300.0f, 200.0f};
+        return out;
+    }
+    bool acceptsTooltip(IVornhelmTooltip*) override { return ready; }
+
+    RefPtr<IVornhelmTooltip> held;
+    bool ready = false;
+};
+
+class GameMgrTooltips : public testsupport::GameMgrTest {
+protected:
+    GameMgrTooltips()
+    {
+        dir.write("frame.xml", "<screen><group name='clientareaattach' x='10' y='10'/></screen>");
+        dir.write("content.xml", "<screen/>");
+        for (std::string* layout : {&frames->upperLeftLayout, &frames->upperRightLayout, &frames->lowerLeftLayout,
+                                    &frames->lowerRightLayout})
+            *layout = "frame.xml";
+        addItem("frames", frames.get());
+        appClass->screenDimensions = {800, 600};
+        addItem("std", appClass.get());
+        for (const char* name : {"first", "second", "third"}) {
+            RefPtr<VornhelmTooltipClass> tip = new VornhelmTooltipClass;
+            tip->name = name;
+            tip->backgroundLayoutSet = "frames";
+            tip->contentLayout = "content.xml";
+            tip->fadeTime = 0.1f;
+            tip->markSeen = {name};
+            addItem(name, tip.get());
+        }
+        make();
+    }
+    std::string shownName() const
+    {
+        return manager->shownTooltip ? manager->shownTooltip->dataClass->name : std::string();
+    }
+    // The shown tooltip is closed with its "ok" and the queue moves on.
+    void closeShown()
+    {
+        manager->shownTooltip->onButton("ok");
+        manager->updateTooltips(0.0f);
+    }
+
+    RefPtr<VornhelmTooltipBackgroundSetClass> frames = new VornhelmTooltipBackgroundSetClass;
+    RefPtr<VornhelmAppClass> appClass = new VornhelmAppClass;
+};
+
+TEST_F(GameMgrTooltips, WithTooltipsOffNothingIsQueued)
+{
+    managerClass->tooltipsAllowed = false;
+    EXPECT_FALSE(manager->showTooltipsAt("first/ul", {10.0f, 10.0f}));
+    EXPECT_TRUE(manager->tooltipQueue.empty());
+}
+
+TEST_F(GameMgrTooltips, QueuedTooltipsShowOneAfterTheOther)
+{
+    EXPECT_TRUE(manager->showTooltipsAt("first/ul,second/lr", {10.0f, 10.0f}));
+    EXPECT_EQ(manager->tooltipQueue.size(), 2u);
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "first");
+    EXPECT_TRUE(manager->shownTooltip->isShown());
+    EXPECT_EQ(manager->tooltipQueue.size(), 1u);
+    manager->updateTooltips(1.0f);
+    EXPECT_EQ(shownName(), "first");
+    closeShown();
+    EXPECT_EQ(shownName(), "second");
+    closeShown();
+    EXPECT_EQ(shownName(), "");
+    EXPECT_TRUE(manager->tooltipQueue.empty());
+}
+
+TEST_F(GameMgrTooltips, AFocusNotReadyLetsALaterTooltipShowFirst)
+{
+    ReadyFocus focus;
+    EXPECT_TRUE(manager->showTooltipsFor("first", &focus));
+    EXPECT_EQ(focus.held.get(), manager->tooltipQueue.front().get());
+    manager->showTooltipsAt("second", {10.0f, 10.0f});
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "second");
+    focus.ready = true;
+    closeShown();
+    EXPECT_EQ(shownName(), "first");
+    EXPECT_EQ(manager->shownTooltip->getAnchor(), engine::Vector2<float>(300.0f, 200.0f));
+}
+
+TEST_F(GameMgrTooltips, OnceTheCoinGoalIsReachedQueuedTooltipsGo)
+{
+    hud->coinGoal = 10;
+    hud->expectedCoins = 9;
+    EXPECT_TRUE(manager->showTooltipsAt("first", {10.0f, 10.0f}));
+    hud->expectedCoins = 10;
+    EXPECT_FALSE(manager->showTooltipsAt("second", {10.0f, 10.0f}));
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "");
+    EXPECT_TRUE(manager->tooltipQueue.empty());
+}
+
+TEST_F(GameMgrTooltips, ClosingByNameDismissesTheShownAndTheQueuedOnes)
+{
+    manager->showTooltipsAt("first,second/ur,third", {10.0f, 10.0f});
+    manager->updateTooltips(0.0f);
+    manager->closeTooltips("Second/ll");
+    manager->closeTooltips("first");
+    EXPECT_TRUE(manager->shownTooltip->isClosing());
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "third");
+    EXPECT_TRUE(manager->tooltipQueue.empty());
+
+    manager->showTooltipsAt("first", {10.0f, 10.0f});
+    manager->dismissAllTooltips();
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "");
+    EXPECT_TRUE(manager->tooltipQueue.empty());
+}
+
+TEST_F(GameMgrTooltips, ATooltipThePlayerHasSeenIsNotQueuedAndAShownOneIsMarkedSeen)
+{
+    VornhelmUserDataFactory factory;
+    RefPtr<VornhelmUserData> player = new VornhelmUserData(nullptr, &factory);
+    player->addSeenTooltip("first");
+    app.userData = player.get();
+    EXPECT_FALSE(manager->showTooltipsAt("First", {10.0f, 10.0f}));
+    EXPECT_TRUE(manager->showTooltipsAt("first,second", {10.0f, 10.0f}));
+    ASSERT_EQ(manager->tooltipQueue.size(), 1u);
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "second");
+    EXPECT_EQ(player->getSeenTooltips().count("second"), 1u);
+    app.userData = nullptr;
+}
+
+} // namespace
