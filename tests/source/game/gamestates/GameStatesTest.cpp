@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "resources/Theme.h"
+#include "source/data/GameModeClass.h"
 #include "source/data/GameStatsScreenClass.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/game/VornhelmGameMgr.h"
@@ -13,6 +14,8 @@
 #include "source/game/gamestates/ChapterOutroState.h"
 #include "source/game/gamestates/GameStates.h"
 #include "source/game/gamestates/PauseState.h"
+#include "source/game/mode/GameMode.h"
+#include "source/game/mode/ModeFactories.h"
 #include "source/game/stats/GameStats.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "ui/GenericScreen.h"
@@ -595,6 +598,107 @@ TEST_F(GameStatesTest, TheInGameMapTakesTheMenusInputUntilItCloses)
     map->closed.emit();
     EXPECT_EQ(state(), "Pause");
     EXPECT_TRUE(takesInput(manager->menuScreen.get()));
+}
+
+// --- a game over in the player's game mode -------------------------------------------------------
+
+// The player's story mode runs the real game manager (made through the
+// "gameoptions" slot and kept as the mode's saved game) with its states.
+class GameOverInModeTest : public GameStatesTest {
+protected:
+    GameOverInModeTest()
+    {
+        slots.empty<GameModeClass>();
+        registerModeFactories();
+        slots.fill<VornhelmGameMgrClass>([](VornhelmGameMgrClass* gameClass, void* key) -> AbstractClassInstance* {
+            return new VornhelmGameMgr(gameClass, static_cast<engine::PersistKey*>(key));
+        });
+        RefPtr<GameModeClass> modeClass = new GameModeClass;
+        modeClass->diffModes["medium"] = "std";
+        fixtureData->addItem(dataItemKey<GameModeClass>("story"), modeClass.get());
+        fixtureData->addItem(dataItemKey<VornhelmMapClass>(GameMode::kMapClass), new VornhelmMapClass);
+        write(GameMode::kAskNewGameLayout, "<screen name='asknewgame'/>");
+        player = KeyRef(testsupport::TempStore::openUserKey("V\\G\\users\\ann"));
+        setPersistRoot(kPersistRootPlayer, player.get());
+    }
+    ~GameOverInModeTest() override
+    {
+        manager = nullptr;
+        mode = nullptr;
+    }
+
+    // The title starts the story mode; once it plays, manager is its game.
+    void startMode()
+    {
+        mode = GameMode::restore(GameMode::kStoryInstanceId, "story");
+        ASSERT_TRUE(mode);
+        mode->start();
+    }
+    void playing()
+    {
+        mode->update(0.02f);
+        ASSERT_EQ(mode->getCurrentState(), &mode->playState);
+        manager = dynamic_cast<VornhelmGameMgr*>(mode->getGameMgr());
+        ASSERT_TRUE(manager);
+    }
+    std::vector<std::string> savedChildren()
+    {
+        std::vector<std::string> names;
+        manager->getPersistKey()->getChildNames(names);
+        return names;
+    }
+
+    KeyRef player;
+    RefPtr<GameMode> mode;
+};
+
+TEST_F(GameOverInModeTest, TheSavedGameStaysAtTheLostChaptersStartAndContinuingPlaysItAgain)
+{
+    startMode();
+    playing();
+    frame();
+    arrive();
+    manager->addScore(12000);
+    winChapter();
+    ASSERT_EQ(manager->progress.currentChapter, "quarry");
+    const int continuesAtStart = manager->progress.continues;
+    frame();
+    arrive();
+    ASSERT_EQ(state(), "Play");
+    mode->saveContinuePoint("quarry");  // as the chapter does after each level
+    manager->addScore(13004);
+    StandInChapter::made()->fail();
+    frame();
+    ASSERT_EQ(state(), "GameOver");
+    lastPushed()->fireAction("ok");
+    closeDelay();
+    EXPECT_EQ(title.calls.back(), "reset");
+
+    EXPECT_EQ(mode->getSavedGame(), "vornhelmgamemgr:currentgame");
+    EXPECT_TRUE(mode->isContinuing());
+    EXPECT_TRUE(mode->isAlwaysChapterSelect());
+    engine::PersistKey* saved = manager->getPersistKey();
+    EXPECT_EQ(saved->getString("currentchapter", ""), "quarry");
+    EXPECT_EQ(saved->getInt("score", -1), 12000);
+    EXPECT_EQ(saved->getInt("continues", -1), continuesAtStart);
+    EXPECT_EQ(saved->getString("chapterpersistname", "?"), "");
+    for (const std::string& child : savedChildren())
+        for (const char* gone : {"vornhelmchapter:", "gamecheckpoint:"})
+            EXPECT_NE(child.rfind(gone, 0), 0u) << child << ": the lost chapter and its checkpoint are used up";
+
+    // Back on the title the mode goes; the player continues the saved game.
+    manager = nullptr;
+    mode = nullptr;
+    startMode();
+    ASSERT_EQ(mode->getCurrentState(), &mode->checkNewGameState);
+    mode->checkNewGameState.screen->fireAction("continuegame");
+    playing();
+    EXPECT_EQ(manager->progress.score, 12000);
+    EXPECT_EQ(manager->progress.continues, continuesAtStart);
+    EXPECT_EQ(manager->progress.currentChapter, "quarry");
+    ASSERT_TRUE(StandInChapter::made());
+    EXPECT_EQ(StandInChapter::made()->className, "quarry");
+    EXPECT_EQ(state(), "ChapterIntro");
 }
 
 } // namespace
