@@ -36,7 +36,6 @@
 
 namespace {
 
-using KeyRef = RefPtr<engine::PersistKey>;
 using testsupport::StandInChapter;
 using testsupport::StandInHud;
 using testsupport::StandInMap;
