@@ -19,6 +19,7 @@
 
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/VornhelmGameMgr.h"
+#include "source/game/gamestates/GameStates.h"
 
 void registerGameFactories()
 {
@@ -50,4 +51,7 @@ void registerGameFactories()
         [](VornhelmGameMgrClass* managerClass, void* key) -> AbstractClassInstance* {
             return new VornhelmGameMgr(managerClass, static_cast<engine::PersistKey*>(key));
         });
+
+    // Every new game manager gets its states.
+    registerGameStates();
 }

@@ -2,6 +2,7 @@
 
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/gamestates/ChapterIntroState.h"
+#include "source/game/gamestates/ChapterOutroState.h"
 #include "source/game/gamestates/EndGameConfirmState.h"
 #include "source/game/gamestates/GameInitState.h"
 #include "source/game/gamestates/GameOverState.h"
@@ -18,6 +19,7 @@ void makeGameStates(VornhelmGameMgr& manager)
     manager.gameInitState = std::make_unique<gamestates::GameInitState>();
     manager.chapterIntroState = std::make_unique<gamestates::ChapterIntroState>();
     manager.playState = std::make_unique<gamestates::PlayState>();
+    manager.chapterOutroState = std::make_unique<gamestates::ChapterOutroState>();
     manager.mapState = std::make_unique<gamestates::MapState>();
     manager.gameOverState = std::make_unique<gamestates::GameOverState>();
     manager.pauseState = std::make_unique<gamestates::PauseState>();

@@ -320,7 +320,9 @@ TEST_P(GameData, TheShellAndTheGameItemsAreThereAsTheirFilesSayThroughTheirLists
     EXPECT_EQ(heroGame->continuesAt, storyGame->continuesAt);
     const GameStatsClass* stats = findDataItemAs<GameStatsClass>("std", main.get());
     ASSERT_NE(stats, nullptr);
-    EXPECT_EQ(stats->statTypes.size(), 7u);
+    for (const char* name : {"time", "targettime", "totalbonusitems", "bonusitemsclicked", "score", "coins",
+                             "longestpath", "monsters", "bonusblocks", "goldcoins", "totalcoins"})
+        EXPECT_EQ(stats->statTypes.count(name), 1u) << name;
     for (const char* name : {"postchapter", "chapter"})
         EXPECT_NE(findDataItemAs<GameStatsScreenClass>(name, main.get()), nullptr) << name;
     EXPECT_NE(findDataItemAs<VornhelmTooltipBackgroundSetClass>("std", main.get()), nullptr);

@@ -33,6 +33,7 @@ public:
     void setStats(GameStats* given) override { stats = given; }
     void setTitle(const std::string& given) override { title = given; }
     bool isRunning() override { return running; }
+    bool isFinished() override { return finished; }
     void setCountingSpeed(float given) override { speed = given; }
     engine::Component* getPage() override { return page.get(); }
 
@@ -40,6 +41,7 @@ public:
     GameStats* stats = nullptr;         // not counted
     std::string title;
     bool running = true;
+    bool finished = false;
     float speed = 1.0f;
     RefPtr<engine::Container> page = new engine::Container;
 };
