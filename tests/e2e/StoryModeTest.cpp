@@ -17,6 +17,7 @@
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
+#include "platform/Geometry.h"
 #include "source/data/PersistKeyName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/HeldWindowProgram.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -58,6 +60,8 @@ const char* const kAskNewGame = "config/screens/menus/asknewgame.xml";
 // game over's "Sign the book" (gameover.xml).
 constexpr Point kResume{400, 250};
 constexpr Point kSignTheBook{400, 310};
+// The close button over the picture in full screen (windowoverlay.xml).
+constexpr Point kCloseButton{774, 26};
 const char* const kInGameMenuShown = "E2E SHOWN config/screens/menus/ingamemenu.xml";
 const char* const kInGameQuitShown = "E2E SHOWN config/screens/menus/ingamequit.xml";
 const char* const kGameOverShown = "E2E SHOWN config/screens/menus/gameover.xml";
@@ -82,10 +86,11 @@ protected:
         dxdriver::RegistryStore::closeAll();
         dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
     }
-    // Windowed, with Ann as the current player.
-    void seedPlayer()
+    // Windowed (unless asked for full screen), with Ann as the current player.
+    void seedPlayer(bool fullScreen = false)
     {
-        withKey("Glimmerock\\Game", [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
+        withKey("Glimmerock\\Game",
+                [&](engine::PersistKey* key) { key->setInt("FullScreen", fullScreen ? 1 : 0); });
         withKey("Glimmerock\\Game\\users", [](engine::PersistKey* key) { key->setString("activeUser", "Ann"); });
         withKey(kPlayerKey, [](engine::PersistKey* key) { key->setInt("showtooltips", 1); });
     }
@@ -128,11 +133,23 @@ protected:
         window = program->window();
         ASSERT_FALSE(window.empty());
     }
+    // Clicks the point of the picture, also through a full screen's letterbox.
+    void click(Point at)
+    {
+        int width = 0, height = 0;
+        const std::string size = testsupport::firstLineOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        if (std::sscanf(size.c_str(), " Geometry: %dx%d", &width, &height) == 2 && (width != 800 || height != 600)) {
+            const plat::Point inWindow =
+                plat::Viewport::letterbox(width, height, 800, 600).toWindow(plat::Point{at.x, at.y});
+            at = {inWindow.x, inWindow.y};
+        }
+        testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(at.x) + " " +
+                                            std::to_string(at.y) + " click 1");
+    }
     // Clicks the point; true once the log holds the line (the times).
     bool clickFor(Point at, const std::string& line, int times = 1)
     {
-        testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(at.x) + " " +
-                                            std::to_string(at.y) + " click 1");
+        click(at);
         return log->waitFor(line, times);
     }
     // The question over the saved game is up, at rest.
@@ -246,9 +263,8 @@ TEST_F(StoryModeWindow, BackReturnsToTheTitleAndKeepsTheSavedGame)
 
 // Acceptance scenario: Esc opens the in-game menu in the sky with its music
 // and "Resume" slides back to the land; the focus going to another window
-// opens it too; in play a close request asks to leave, a second one ends the
-// game with 0.
-TEST_F(StoryModeWindow, EscAndAnotherWindowPauseAndASecondCloseRequestEndsTheGame)
+// opens it too.
+TEST_F(StoryModeWindow, EscAndAnotherWindowsFocusOpenTheInGameMenu)
 {
     seedPlayer();
     start();
@@ -262,27 +278,40 @@ TEST_F(StoryModeWindow, EscAndAnotherWindowPauseAndASecondCloseRequestEndsTheGam
     ASSERT_TRUE(clickFor(kResume, "E2E REGION land", 2)) << log->text();
     EXPECT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
     EXPECT_EQ(log->count("E2E MUSIC menu"), 1);
+    EXPECT_EQ(log->count("E2E MUSIC title"), 2) << "the menu's music went with it\n" << log->text();
 
     // A second window takes the focus: the game pauses.
     testsupport::ChildProcess other("/usr/bin/xmessage", {"-title", "e2eother", "another window"}, {});
-    testsupport::runXdotool("", "search --sync --name e2eother windowfocus --sync");
+    ASSERT_TRUE(testsupport::runXdotool("", "search --sync --name e2eother windowfocus --sync"));
     ASSERT_TRUE(log->waitFor(kInGameMenuShown, 2)) << log->text();
     ASSERT_TRUE(log->waitFor("E2E REGION sky", 3)) << log->text();
+    EXPECT_TRUE(log->waitFor("E2E MUSIC menu", 2)) << log->text();
     testsupport::runXdotool(window, "windowfocus --sync %w");
     ASSERT_TRUE(clickFor(kResume, "E2E REGION land", 3)) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 3)) << log->text();
+    EXPECT_TRUE(log->waitFor("STATE gamemgr: Play", 3)) << log->text();
+    quit();
+}
 
-    ASSERT_TRUE(program->requestClose());
-    ASSERT_TRUE(log->waitFor("STATE gamemgr: QuitConfirm")) << log->text();
+// Acceptance scenario, full screen (the window's own close ends any game at
+// once): in play the close button over the picture asks whether to leave the
+// game; the window's close then ends it with 0.
+TEST_F(StoryModeWindow, InPlayTheCloseButtonAsksAndTheWindowsCloseEndsTheGame)
+{
+    seedPlayer(true);
+    start();
+    playStory();
+    ASSERT_TRUE(clickFor(kCloseButton, "STATE gamemgr: QuitConfirm")) << log->text();
     ASSERT_TRUE(log->waitFor(kInGameQuitShown)) << log->text();
     EXPECT_EQ(program->process().wait(std::chrono::milliseconds(0)), testsupport::ChildProcess::kStillRunning);
+    // The dialog is a pop-up: the close button under it takes no clicks
+    // now, the window's close still ends the game.
     ASSERT_TRUE(program->requestClose());
     EXPECT_EQ(program->process().wait(std::chrono::milliseconds(30000)), 0) << log->text();
     program.reset();
 }
 
 // A chapter lost with 25,004 points: the game over asks to sign the book,
-// which then lists the score rounded up to 25,010.
+// which then lists the score rounded up to 25,010; the saved game is kept.
 TEST_F(StoryModeWindow, ALostChaptersScoreGoesIntoTheBookWhenSigned)
 {
     seedPlayer();
@@ -293,9 +322,14 @@ TEST_F(StoryModeWindow, ALostChaptersScoreGoesIntoTheBookWhenSigned)
     ASSERT_TRUE(log->waitFor(kGameOverShown)) << log->text();
     ASSERT_TRUE(clickFor(kSignTheBook, "STATE app: Title", 2)) << log->text();
     ASSERT_TRUE(log->waitFor(kBookShown)) << log->text();
-    EXPECT_TRUE(log->waitFor("E2E TEXT score0: 25,010")) << log->text();
-    EXPECT_TRUE(log->waitFor("E2E TEXT name0: Ann")) << log->text();
+    EXPECT_EQ(log->count("E2E TEXT name1: Ann"), 1) << log->text();
+    EXPECT_EQ(log->count("E2E TEXT score1: 25,010"), 1) << log->text();
     quit();
+    // The saved game stays, at the lost chapter's beginning.
+    std::string mark;
+    bool started = false;
+    readSavedGame(mark, started);
+    EXPECT_TRUE(started);
 }
 
 // Two chapters won: the story ends on the title with the book open.
@@ -313,6 +347,11 @@ TEST_F(StoryModeWindow, TwoWonChaptersEndOnTheTitleWithTheBookOpen)
     ASSERT_TRUE(log->waitFor(kBookShown)) << log->text();
     EXPECT_EQ(log->count("STATE gamemgr: GameOver"), 0);
     quit();
+    // A finished story leaves no saved game.
+    std::string mark;
+    bool started = true;
+    readSavedGame(mark, started);
+    EXPECT_FALSE(started);
 }
 
 } // namespace
