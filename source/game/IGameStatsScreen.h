@@ -20,7 +20,7 @@ public:
     virtual void setTitle(const std::string& title) = 0;
     // Still counting.
     virtual bool isRunning() = 0;
-    // Counted to the end.
+    // Every row counted and the final event fired.
     virtual bool isFinished() = 0;
     // The counting speed (1 normal; the outro speeds a running screen to 10).
     virtual void setCountingSpeed(float speed) = 0;

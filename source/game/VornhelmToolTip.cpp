@@ -148,6 +148,7 @@ bool VornhelmTooltip::update(float seconds)
     if (shown_ && background_) {
         background_->hide(false);
         background_->setFlags(engine::Component::FLAG_DELETE_WHEN_FINISHED);
+        handFrameToLayer();
         background_.reset();
         content_.reset();
     }
@@ -188,6 +189,21 @@ void VornhelmTooltip::markSeen()
         player->addSeenTooltip(key);
         player->save();
     }
+}
+
+// The fading frame moves, in place, from the tooltip's item to the layer
+// holding it, and the item leaves: the frame outlives the tooltip and goes
+// once faded, and the layer keeps nothing of the tooltip.
+void VornhelmTooltip::handFrameToLayer()
+{
+    engine::Component* item = getSceneItem();
+    engine::Container* layer = item ? item->getParent() : nullptr;
+    if (!layer)
+        return;
+    RefPtr<engine::Component> hold(item);
+    background_->setPosition(background_->getPosition() + item->getPosition());
+    layer->addChild(background_.get());
+    layer->removeChild(item);
 }
 
 // The focus may let go of the tooltip while it is told: it is dropped first.

@@ -35,8 +35,9 @@ public:
     // closing. A missing background set or "clientareaattach" is fatal.
     bool show();
     // Counts the display time down (the end acts as "ok"); once closing, the
-    // frame fades out and deletes itself, the focus forgets the tooltip, and
-    // the answer is true: the owner drops the tooltip.
+    // frame fades out in the layer holding the tooltip's item (the item
+    // leaves it) and deletes itself, the focus forgets the tooltip, and the
+    // answer is true: the owner drops the tooltip.
     bool update(float seconds);
     // The action slot of both screens: "ok" closes; a cleared "tooltipCheck"
     // switches the current player's tooltips off.
@@ -63,6 +64,7 @@ public:
 
 private:
     void forgetFocus();
+    void handFrameToLayer();
 
     RefPtr<GenericScreen> content_;
     RefPtr<GenericScreen> background_;

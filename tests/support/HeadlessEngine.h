@@ -69,6 +69,7 @@ public:
     void clearMessageBoxes();
 
     bool hasQuit() const { return quitCalled_; }
+    void clearQuit() { quitCalled_ = false; }
     int getExitCode() const { return exitCode_; }
 
     // Surfaces: the loader makes every surface loadSurface / loadFileSurface

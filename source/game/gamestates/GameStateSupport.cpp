@@ -15,12 +15,10 @@ VornhelmScene* gameScene()
 
 void setTakesInput(engine::Component* component, bool takes)
 {
-    if (!component)
-        return;
-    if (takes)
-        component->setFlags(engine::Component::FLAG_INTERACTIVE);
-    else
-        component->clearFlags(engine::Component::FLAG_INTERACTIVE);
+    // Masked, so that the component's children stop taking input too; a
+    // screen takes input again only as its stack and state allow.
+    if (component)
+        component->setInteractive(takes);
 }
 
 void enterQuitConfirm(VornhelmGameMgr* manager)

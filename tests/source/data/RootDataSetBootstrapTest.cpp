@@ -320,9 +320,11 @@ TEST_P(GameData, TheShellAndTheGameItemsAreThereAsTheirFilesSayThroughTheirLists
     EXPECT_EQ(heroGame->continuesAt, storyGame->continuesAt);
     const GameStatsClass* stats = findDataItemAs<GameStatsClass>("std", main.get());
     ASSERT_NE(stats, nullptr);
-    for (const char* name : {"time", "targettime", "totalbonusitems", "bonusitemsclicked", "score", "coins",
-                             "longestpath", "monsters", "bonusblocks", "goldcoins", "totalcoins"})
-        EXPECT_EQ(stats->statTypes.count(name), 1u) << name;
+    std::vector<std::string> statNames;
+    for (const auto& [name, type] : stats->statTypes)
+        statNames.push_back(name);
+    EXPECT_EQ(statNames, (std::vector<std::string>{"bonusblocks", "bonusitemsclicked", "coins", "goldcoins", "longestpath",
+                                                   "monsters", "score", "targettime", "time", "totalbonusitems", "totalcoins"}));
     for (const char* name : {"postchapter", "chapter"})
         EXPECT_NE(findDataItemAs<GameStatsScreenClass>(name, main.get()), nullptr) << name;
     EXPECT_NE(findDataItemAs<VornhelmTooltipBackgroundSetClass>("std", main.get()), nullptr);

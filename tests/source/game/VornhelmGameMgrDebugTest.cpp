@@ -1,8 +1,12 @@
 // The game manager's debug keys: only with the debug manager's Ctrl flag and
 // debug actions allowed; the time scales, the coin keys, stars, the debug
-// event, the coin scale's debug flag, auto-play in its two modes and the
-// debug spawning list.
+// event, the coin scale's debug flag, the level keys, the debug statistics,
+// the scene dump, auto-play in its two modes and the debug spawning list.
 #include "engine/Params.h"
+#include "source/data/GameStatsClass.h"
+#include "source/data/VornhelmSceneClass.h"
+#include "source/game/stats/GameStats.h"
+#include "source/tools/VornhelmScene.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/game/GameMgrTestFixture.h"
 #include "tests/support/game/StandInChapter.h"
@@ -47,6 +51,16 @@ TEST_F(GameMgrDebug, WithoutCtrlAndAllowedDebugActionsTheKeysDoNothing)
         EXPECT_FALSE(hud->coinScaleDebug);
         EXPECT_TRUE(app.playedSounds.empty());
     }
+}
+
+TEST_F(GameMgrDebug, ALeftPressWithTheDebugFlagsSpawnsTheBonusEffectWhereItWas)
+{
+    manager->onLeftMouseDown({10, 20});
+    debug->ctrlDown = false;
+    manager->onLeftMouseDown({30, 40});
+    ASSERT_EQ(app.effectsAt.size(), 1u);
+    EXPECT_EQ(app.effectsAt[0].name, "bonusFx");
+    EXPECT_EQ(app.effectsAt[0].position, engine::Vector2<float>(10.0f, 20.0f));
 }
 
 TEST_F(GameMgrDebug, SAndAStepThroughTheTimeScales)
@@ -190,6 +204,58 @@ TEST_F(GameMgrDebug, NFinishesTheChapterFillsTheLevelsGoalOrSkips)
     manager->onKeyDown('N');
     EXPECT_EQ(chapter->calls.back(), "finishChapterNow");
     manager->chapter = nullptr;
+}
+
+TEST_F(GameMgrDebug, JAndPActOnlyOnANormalLevel)
+{
+    RefPtr<testsupport::StandInChapter> chapter = new testsupport::StandInChapter;
+    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
+    manager->chapter = chapter;
+    manager->onKeyDown('J');
+    manager->onKeyDown('P');
+    chapter->setup.level = level.get();
+    manager->onKeyDown('J');
+    manager->onKeyDown('P');
+    EXPECT_EQ(level->networkUnlocks, 1);
+    EXPECT_EQ(level->pathMeterAdvances, 1);
+    manager->chapter = nullptr;
+}
+
+TEST_F(GameMgrDebug, GBooksTheDebugStatisticsInTheGamesAndTheChaptersStatistics)
+{
+    RefPtr<GameStatsClass> statsClass = new GameStatsClass;
+    const std::vector<std::pair<std::string, float>> expected = {
+        {"monsters", 5.0f},     {"time", 100.0f},        {"targettime", 110.0f},
+        {"longestpath", 15.0f}, {"bonusblocks", 200.0f}, {"goldcoins", 80.0f},
+        {"totalcoins", 90.0f},  {"totalbonusitems", 90.0f}, {"bonusitemsclicked", 80.0f},
+    };
+    for (const auto& [name, value] : expected)
+        statsClass->statTypes[name] = StatType::Replace;
+    RefPtr<GameStats> global = new GameStats(statsClass.get(), nullptr);
+    RefPtr<GameStats> chapterStats = new GameStats(statsClass.get(), nullptr);
+    RefPtr<testsupport::StandInChapter> chapter = new testsupport::StandInChapter;
+    chapter->setup.stats = chapterStats.get();
+    manager->chapter = chapter;
+    manager->gameStats = global;
+
+    manager->onKeyDown('G');
+    for (const auto& [name, value] : expected) {
+        EXPECT_EQ(global->getStat(name), value) << name;
+        EXPECT_EQ(chapterStats->getStat(name), value) << name;
+    }
+    manager->chapter = nullptr;
+}
+
+TEST_F(GameMgrDebug, F10DumpsTheSceneTree)
+{
+    RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
+    RefPtr<VornhelmScene> scene = sceneClass->createInstance();
+    scene->getScreenContainer()->setName("dumped screen");
+    app.scene = scene.get();
+    engine().clearLog();
+    manager->onKeyDown(121);
+    EXPECT_TRUE(engine().logContains("name=\"dumped screen\""));
+    app.scene = nullptr;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Tooltips over small frame layouts, a fake focus and a player in the real
 // store of a temporary database: the corner chosen by code or quadrant, life
 // and fade times, "ok", the check box, dismissal (also before showing), the
-// focus hand-shake, the two fatal data errors, the seen keys and the log.
+// frame fading out in its layer after the tooltip goes, the focus hand-shake,
+// the two fatal data errors, the seen keys and the log.
 
 #include "dxdriver/RegistryKey.h"
 #include "engine/PersistKey.h"
@@ -296,6 +297,29 @@ TEST_F(VornhelmTooltipTest, ADismissalBeforeShowingTakesItDownWithoutShowing)
     EXPECT_EQ(tooltip->getBackground(), nullptr);
     EXPECT_EQ(focus.calls, std::vector<std::string>{"clear"});
     EXPECT_TRUE(app.soundPlays.empty());
+}
+
+TEST_F(VornhelmTooltipTest, AClosedFrameFadesOutInItsLayerAndNothingOfTheTooltipStaysThere)
+{
+    RefPtr<engine::Container> layer = new engine::Container;
+    scene->addChild(layer.get());
+    TooltipRef tooltip(new VornhelmTooltip(&hint));
+    tooltip->setAnchor({100.0f, 100.0f});
+    tooltip->setPosition({5.0f, 7.0f});
+    layer->addChild(tooltip->getSceneItem());
+    ASSERT_TRUE(tooltip->show());
+    RefPtr<GenericScreen> background(tooltip->getBackground());
+    const engine::Vector2<float> shownAt = background->getWorldPosition();
+
+    tooltip->onButton("ok");
+    ASSERT_TRUE(tooltip->update(0.0f));
+    tooltip.reset();  // its owner drops it
+    EXPECT_EQ(background->getParent(), layer.get());
+    EXPECT_EQ(background->getWorldPosition(), shownAt);
+    EXPECT_EQ(layer->getChildCount(), 1);
+    for (int i = 0; i < 8; ++i)
+        frame(0.1f);  // past the fade time
+    EXPECT_EQ(layer->getChildCount(), 0);
 }
 
 TEST_F(VornhelmTooltipTest, AMissingBackgroundSetOrAttachGroupIsAFatalDataError)

@@ -35,6 +35,9 @@ public:
         GameStats* stats = nullptr;  // not counted
         IGameLevel* level = nullptr; // not counted
         bool preDataLoaded = true;
+        // While the first data is not loaded, updates count ("loading
+        // update"); this many load it.
+        int preDataLoadedAfterUpdates = 1;
         bool dataLoaded = true;
         bool atFirstLevel = true;
         bool atEnd = false;
@@ -93,6 +96,11 @@ public:
     void update(float seconds) override
     {
         updated += seconds;
+        if (!setup.preDataLoaded) {
+            calls.push_back("loading update");
+            setup.preDataLoaded = ++loadingUpdates >= setup.preDataLoadedAfterUpdates;
+            return;
+        }
         if (setup.endAfterSeconds >= 0.0f && !done && started && updated >= setup.endAfterSeconds) {
             addPoints(setup.pointsAtEnd);
             finish(setup.succeeds);
@@ -143,6 +151,7 @@ public:
     std::vector<std::string> calls;
     float updated = 0.0f;
     int darknessApplied = 0;
+    int loadingUpdates = 0;
     bool started = false;
     bool done = false;
     bool succeeded = true;

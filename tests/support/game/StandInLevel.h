@@ -131,7 +131,11 @@ public:
     ITooltipFocus* getMiddlePot() override;
     void requestTimeCellPass() override {}
     bool addPrivateDataItem(const std::string&, IBaseDataItem*) override { return false; }
-    GameLevelClass* onNetworkUnlocked() override { return nullptr; }
+    GameLevelClass* onNetworkUnlocked() override
+    {
+        ++networkUnlocks;
+        return nullptr;
+    }
     AutoCellLimiterClass* getLimiter(const std::string&, int, const std::string&) override { return nullptr; }
     void releaseAllCells() override;
     CellSpawningPool* getSpawningPool(const std::string& name) override;
@@ -242,6 +246,7 @@ public:
     std::vector<RefPtr<IUnlockProcessor>> activeProcessors;
     int processorsFinished = 0;                  // finished signals heard
     int pathMeterAdvances = 0;
+    int networkUnlocks = 0;
     int starGrows = 0;
     int tally = 0;
     int turnCount = 0;

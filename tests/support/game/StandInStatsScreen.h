@@ -1,7 +1,7 @@
 // A stand-in for a statistics screen, made through the statistics-screen
 // data class's slot (fillSlot; the last made is made()). It counts while
-// `running` is set (the test or its countSeconds of update ends it) and
-// records its statistics, title and counting speed; its page is a plain
+// `running` is set and reports itself finished once `finished` is set (the
+// test sets both); it records its statistics, title and counting speed; its page is a plain
 // container.
 #pragma once
 

@@ -22,6 +22,7 @@
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/RecordingTitleHost.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempStore.h"
@@ -43,19 +44,7 @@ using KeyRef = RefPtr<engine::PersistKey>;
 using testsupport::StandInGameMgr;
 using testsupport::StandInMap;
 
-struct RecordingTitle : public ITitleHost {
-    RecordingTitle() { setTitleHost(this); }
-    ~RecordingTitle() { setTitleHost(nullptr); }
-    void popTitleScreen() override { calls.push_back("pop"); }
-    void showTitleMenu() override { calls.push_back("show"); }
-    void resetToTitle(bool showHighScores) override
-    {
-        calls.push_back(showHighScores ? "reset scores" : "reset");
-    }
-    int count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
-
-    std::vector<std::string> calls;
-};
+using RecordingTitle = testsupport::RecordingTitleHost;
 
 const char* const kAskLayout =
     "<screen name='asknewgame'>"
