@@ -4,12 +4,20 @@
 // time steps of 0 and the held picture stays on the screen; "quit" ends the
 // program. Game classes whose slots are still empty are filled here with
 // stand-ins from tests/support, each logged as "E2E STAND-IN <slot>": the
-// game manager, the world map and the building registry that a game mode
-// makes. Each time another screen comes to rest on top of the title's menu
-// stack the harness logs "E2E SHOWN <layout file>", so that a test clicks
-// only what takes input, followed by what the screen then shows: a line
-// "E2E TEXT <item>: <text>" for each named text and "E2E CHECK <box>: 0|1"
-// for each check box.
+// chapter, the HUD, the statistics screen, the world map and the building
+// registry. The stand-in chapter plays until the test sends the message
+// "chapter" (HeldWindowProgram::send), one command a line: "points <n>" adds
+// the points to the game's score, "succeed" and "fail" end the chapter; each
+// command run is logged as "E2E CHAPTER <command>" (an unknown one as
+// "E2E CHAPTER UNKNOWN <command>"). A message waits for a chapter that has
+// started. Each time another screen comes to rest on top of the title's
+// menu stack (the sky's) or of the land's, the harness logs
+// "E2E SHOWN <layout file>", so that a test clicks only what takes input,
+// followed by what the screen then shows: a line "E2E TEXT <item>: <text>"
+// for each named text and "E2E CHECK <box>: 0|1" for each check box. Each
+// time the camera comes to rest on another region it logs
+// "E2E REGION <region>", and each time the music asked for (the top of the
+// application's music stack) changes, "E2E MUSIC <name>".
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -18,23 +26,31 @@
 #include "engine/sigslot.h"
 #include "source/game/app/CreateVornhelmApp.h"
 #include "source/game/app/VornhelmApp.h"
+#include "source/tools/VornhelmScene.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/data/FactorySlot.h"
-#include "source/data/VornhelmGameMgrClass.h"
+#include "source/data/GameStatsScreenClass.h"
+#include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmMapClass.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/e2e/HoldFiles.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
-#include "tests/support/game/StandInGameMgr.h"
+#include "tests/support/game/StandInChapter.h"
+#include "tests/support/game/StandInHud.h"
 #include "tests/support/game/StandInMap.h"
+#include "tests/support/game/StandInStatsScreen.h"
 #include "engine/Container.h"
 #include "ui/CheckBox.h"
 #include "ui/GenericScreen.h"
 #include "ui/MenuStack.h"
 #include "ui/TextItem.h"
 
+#include <deque>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -53,7 +69,8 @@ private:
             engine_->quit(0);
             return;
         }
-        logTopScreen();
+        logTopScreens();
+        runChapterCommands();
         takeOverDrawing();
         if (!files_.letGo()) {
             context->timeStep = 0.0f;
@@ -78,10 +95,36 @@ private:
         drawing_ = true;
     }
 
-    void logTopScreen()
+    void logTopScreens()
     {
         auto* app = dynamic_cast<VornhelmApp*>(getGenericApplication());
-        MenuStack* stack = app ? app->skyStack.get() : nullptr;
+        if (!app)
+            return;
+        logTopScreen(app, app->skyStack.get(), skyShown_);
+        logTopScreen(app, app->landStack.get(), landShown_);
+        logRegionAtRest(app->getScene());
+        const std::deque<std::string>& music = app->getMusicStack();
+        const std::string top = music.empty() ? std::string() : music.back();
+        if (top != music_) {
+            music_ = top;
+            engine_->debugPrint("E2E MUSIC %s\n", top.c_str());
+        }
+    }
+
+    void logRegionAtRest(VornhelmScene* scene)
+    {
+        if (!scene)
+            return;
+        const std::string& region = scene->getTargetRegion().empty() ? scene->getCurrentRegion()
+                                                                       : scene->getTargetRegion();
+        if (region.empty() || region == regionAtRest_ || scene->getRegionDistance(region) != 0.0f)
+            return;
+        regionAtRest_ = region;
+        engine_->debugPrint("E2E REGION %s\n", region.c_str());
+    }
+
+    void logTopScreen(VornhelmApp* app, MenuStack* stack, const GenericScreen*& shown)
+    {
         if (!stack)
             return;
         GenericScreen* top = nullptr;
@@ -91,12 +134,42 @@ private:
         // At rest: the top screen shown, and the title's (and with it the
         // loading screen's) fade over.
         const bool titleFading = app->titleScreen && !app->titleScreen->isIdle();
-        if (top == shown_ || (top && (top->getState() != GenericScreen::STATE_SHOWN || titleFading)))
+        if (top == shown || (top && (top->getState() != GenericScreen::STATE_SHOWN || titleFading)))
             return;
-        shown_ = top;
+        shown = top;
         if (top) {
             engine_->debugPrint("E2E SHOWN %s\n", top->getName().c_str());
             logContents(top);
+        }
+    }
+
+    // The test's commands to the stand-in chapter, once it plays.
+    void runChapterCommands()
+    {
+        testsupport::StandInChapter* chapter = testsupport::StandInChapter::made();
+        std::string text;
+        if (!chapter || !chapter->started || !files_.take("chapter", text))
+            return;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::string command;
+            int points = 0;
+            words >> command;
+            if (command.empty())
+                continue;
+            if (command == "points" && words >> points)
+                chapter->addPoints(points);
+            else if (command == "succeed")
+                chapter->succeed();
+            else if (command == "fail")
+                chapter->fail();
+            else {
+                engine_->debugPrint("E2E CHAPTER UNKNOWN %s\n", line.c_str());
+                continue;
+            }
+            engine_->debugPrint("E2E CHAPTER %s\n", line.c_str());
         }
     }
 
@@ -125,7 +198,11 @@ private:
     engine::Engine* engine_;
     HoldFiles files_;
     bool drawing_ = false;
-    const GenericScreen* shown_ = nullptr;  // not counted: only compared
+    // Not counted: only compared.
+    const GenericScreen* skyShown_ = nullptr;
+    const GenericScreen* landShown_ = nullptr;
+    std::string regionAtRest_;
+    std::string music_;
 };
 
 std::unique_ptr<HoldHarness>& harness()
@@ -155,7 +232,9 @@ void fillEmptySlot(const char* slotName)
 engine::Application* createApplication()
 {
     registerGameFactories();
-    fillEmptySlot<VornhelmGameMgrClass, testsupport::StandInGameMgr>("VornhelmGameMgrClass");
+    fillEmptySlot<VornhelmChapterClass, testsupport::StandInChapter>("VornhelmChapterClass");
+    fillEmptySlot<VornhelmHUDClass, testsupport::StandInHud>("VornhelmHUDClass");
+    fillEmptySlot<GameStatsScreenClass, testsupport::StandInStatsScreen>("GameStatsScreenClass");
     fillEmptySlot<VornhelmMapClass, testsupport::StandInMap>("VornhelmMapClass");
     fillEmptySlot<BuildingCompRegistryFactory, testsupport::StandInBuildingRegistry>("BuildingCompRegistryFactory");
     harness() = std::make_unique<HoldHarness>(engine::getEngine());

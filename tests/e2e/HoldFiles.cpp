@@ -26,6 +26,22 @@ void HoldFiles::touch(const std::string& name) const
         std::fclose(f);
 }
 
+bool HoldFiles::take(const std::string& name, std::string& text) const
+{
+    const std::string path = folder_ + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "r");
+    if (!f)
+        return false;
+    text.clear();
+    char buffer[256];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, got);
+    std::fclose(f);
+    std::remove(path.c_str());
+    return true;
+}
+
 bool HoldFiles::isRequested() const
 {
     return has("hold" + std::to_string(hold_));

@@ -1,7 +1,7 @@
 // The program's side of the hold hand-shake of the end-to-end tests (the
 // test's side is tests/support/HeldWindowProgram.h): the output folder named
 // by VH_E2E_OUT ("." without it), the files the test writes there, the state
-// of the holds (0 first), and the frames the program draws, of which the
+// of the holds (0 first), the messages the test sends, and the frames the program draws, of which the
 // first of each hold is saved and then kept on the screen until the hold ends.
 #pragma once
 
@@ -21,6 +21,9 @@ public:
     // Whether the file exists in the output folder.
     bool has(const std::string& name) const;
     void touch(const std::string& name) const;
+    // A message the test wrote (HeldWindowProgram::send): when the file
+    // exists, its text and the file goes; false without it.
+    bool take(const std::string& name, std::string& text) const;
 
     // The hold the program is at or comes to next.
     int current() const { return hold_; }

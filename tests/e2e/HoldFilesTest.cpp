@@ -1,8 +1,9 @@
 // The program's side of the hold hand-shake, frame by frame on a headless
-// engine: when ready<k> appears, what a frame draws while a hold lasts, and
-// when the program lets go.
+// engine: when ready<k> appears, what a frame draws while a hold lasts, when
+// the program lets go, and the messages it takes.
 #include "tests/e2e/HoldFiles.h"
 #include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/HeldWindowProgram.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/TempDir.h"
 
@@ -66,6 +67,20 @@ TEST_F(HoldFilesTest, TheHeldPictureIsNotDrawnAgainWhileTheHoldLasts)
     EXPECT_TRUE(files->letGo());
     EXPECT_FALSE(files->isHolding());
     EXPECT_EQ(frame(), 1);
+}
+
+// A message the test sends is read whole, once: the file goes with the read.
+TEST_F(HoldFilesTest, AMessageIsTakenOnceWithItsWholeText)
+{
+    std::string text = "left";
+    EXPECT_FALSE(files->take("chapter", text));
+    EXPECT_EQ(text, "left");
+    testsupport::writeWhole(dir.file("chapter"), "points 25004\nfail\n");
+    EXPECT_FALSE(files->has("chapter.part"));
+    ASSERT_TRUE(files->take("chapter", text));
+    EXPECT_EQ(text, "points 25004\nfail\n");
+    EXPECT_FALSE(files->has("chapter"));
+    EXPECT_FALSE(files->take("chapter", text));
 }
 
 } // namespace

@@ -23,6 +23,20 @@ void touch(const std::string& path)
         std::fclose(f);
 }
 
+} // namespace
+
+void writeWhole(const std::string& path, const std::string& text)
+{
+    const std::string part = path + ".part";
+    if (std::FILE* f = std::fopen(part.c_str(), "w")) {
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+        std::rename(part.c_str(), path.c_str());
+    }
+}
+
+namespace {
+
 std::vector<std::string> programEnvironment(const TempDir& out, const std::vector<std::string>& env)
 {
     std::vector<std::string> all = {"VH_E2E_OUT=" + out.path(), "VH_HOME=" + out.file("home"), "VH_UNATTENDED=1",
@@ -213,6 +227,11 @@ int HeldWindowProgram::quit(std::chrono::milliseconds timeout)
 {
     touch(out_.file("quit"));
     return program_.wait(timeout);
+}
+
+void HeldWindowProgram::send(const std::string& name, const std::string& text)
+{
+    writeWhole(out_.file(name), text);
 }
 
 bool HeldWindowProgram::requestClose()

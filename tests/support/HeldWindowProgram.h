@@ -4,6 +4,7 @@
 // may also hold by itself), the program stops time, saves its back surface
 // as hold<k>_000.png and writes ready<k> once that picture is presented (it
 // stays on the screen until the hold ends); go<k> lets it go on; quit ends it.
+// Other messages are files the program removes once it has read them (send).
 // The test compares the window's screenshot (ImageMagick's import) with the
 // saved back surface.
 #pragma once
@@ -35,6 +36,9 @@ int changedIn(const tools::PngImage& a, const tools::PngImage& b, int x0, int y0
 // Runs an xdotool command ("%w" stands for the window id); true when it
 // succeeded.
 bool runXdotool(const std::string& window, const std::string& arguments);
+// Writes the file whole in one step (a temporary beside it, renamed), so
+// that a program polling for it never reads a part.
+void writeWhole(const std::string& path, const std::string& text);
 
 class HeldWindowProgram {
 public:
@@ -71,6 +75,9 @@ public:
     // that the window shows exactly the saved back surface; then lets the
     // program go on. The screenshot, or an empty picture when there is none.
     tools::PngImage takeHold(int k);
+    // A message to the program: the file of that name in the output folder
+    // with the text (the program takes it and removes it).
+    void send(const std::string& name, const std::string& text);
     // Writes quit and waits for the exit code.
     int quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Asks the window to close as a window manager's close button does

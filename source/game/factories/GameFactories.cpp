@@ -17,6 +17,8 @@
 #include "source/game/VornhelmJournal.h"
 #include "source/game/VornhelmToolTip.h"
 
+#include "source/data/VornhelmGameMgrClass.h"
+#include "source/game/VornhelmGameMgr.h"
 #include "source/game/gamestates/GameStates.h"
 
 void registerGameFactories()
@@ -42,6 +44,13 @@ void registerGameFactories()
     FactorySlot<VornhelmTooltipClass>::fill([](VornhelmTooltipClass* tooltipClass, void*) -> AbstractClassInstance* {
         return new VornhelmTooltip(tooltipClass);
     });
+
+    // The game manager of a game mode's "currentgame" ("gameoptions"),
+    // restored with its key.
+    FactorySlot<VornhelmGameMgrClass>::fill(
+        [](VornhelmGameMgrClass* managerClass, void* key) -> AbstractClassInstance* {
+            return new VornhelmGameMgr(managerClass, static_cast<engine::PersistKey*>(key));
+        });
 
     // Every new game manager gets its states.
     registerGameStates();
