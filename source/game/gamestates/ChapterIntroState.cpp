@@ -63,7 +63,7 @@ void ChapterIntroState::enter()
 
 void ChapterIntroState::exit()
 {
-    disconnectJournal();
+    disconnectJournal(getOwner(), this);
     if (VornhelmScene* scene = gameScene())
         scene->regionChanged.disconnect(this);
     if (IVornhelmApp* app = getVornhelmApp())
@@ -108,17 +108,6 @@ void ChapterIntroState::update(float seconds)
 void ChapterIntroState::requestQuit()
 {
     enterQuitConfirm(getOwner());
-}
-
-void ChapterIntroState::disconnectJournal()
-{
-    if (VornhelmJournal* journal = getOwner()->journal.get()) {
-        journal->closed.disconnect(this);
-        journal->opened.disconnect(this);
-        journal->closeRequested.disconnect(this);
-        journal->scrollUpRequested.disconnect(this);
-        journal->scrollDownRequested.disconnect(this);
-    }
 }
 
 void ChapterIntroState::onCloseRequested()

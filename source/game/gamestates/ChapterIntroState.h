@@ -27,7 +27,6 @@ public:
     const char* name() const override { return "ChapterIntro"; }
 
 private:
-    void disconnectJournal();
     void onJournalClosed() { ready_ = true; }
     void onCloseRequested();
     void onScrollUp();

@@ -85,7 +85,7 @@ RefPtr<IGameStatsScreen> ChapterOutroState::makeStatScreen(const std::string& it
 
 void ChapterOutroState::exit()
 {
-    disconnectJournal();
+    disconnectJournal(getOwner(), this);
     VornhelmGameMgr* manager = getOwner();
     if (manager->levelContainer)
         manager->levelContainer->removeAllChildren();
@@ -162,17 +162,6 @@ void ChapterOutroState::hurryCurrentScreen()
 {
     if (current_ && current_->isRunning())
         current_->setCountingSpeed(kHurriedCountingSpeed);
-}
-
-void ChapterOutroState::disconnectJournal()
-{
-    if (VornhelmJournal* journal = getOwner()->journal.get()) {
-        journal->closed.disconnect(this);
-        journal->opened.disconnect(this);
-        journal->closeRequested.disconnect(this);
-        journal->scrollUpRequested.disconnect(this);
-        journal->scrollDownRequested.disconnect(this);
-    }
 }
 
 void ChapterOutroState::finish()

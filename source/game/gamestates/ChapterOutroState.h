@@ -39,7 +39,6 @@ private:
     // page; null after a report when the item makes none.
     RefPtr<IGameStatsScreen> makeStatScreen(const std::string& item, bool scrollNow);
     void hurryCurrentScreen();
-    void disconnectJournal();
     // Advances the chapter and goes to the world map (or the title after the
     // last chapter); once per entry.
     void finish();

@@ -1,10 +1,15 @@
 // Small helpers the game manager's states share: the game scene, switching a
-// component's mouse input, the quit confirmation every running state opens
-// on the player's close request, and the program's quit.
+// component's (or the map's) mouse input, leaving the journal's signals, the
+// quit confirmation every running state opens on the player's close request,
+// and the program's quit.
 #pragma once
 
 class VornhelmGameMgr;
 class VornhelmScene;
+
+namespace sigslot {
+class HasSlots;
+}
 
 namespace engine {
 class Component;
@@ -16,6 +21,10 @@ namespace gamestates {
 VornhelmScene* gameScene();
 // The component takes (or stops taking) mouse input; nothing for null.
 void setTakesInput(engine::Component* component, bool takes);
+// The manager's world map takes (or stops taking) mouse input.
+void setMapTakesInput(VornhelmGameMgr* manager, bool takes);
+// The listener leaves the five signals of the manager's journal.
+void disconnectJournal(VornhelmGameMgr* manager, sigslot::HasSlots* listener);
 // The quit confirmation over the manager's current state.
 void enterQuitConfirm(VornhelmGameMgr* manager);
 // Ends the program with exit code 0.

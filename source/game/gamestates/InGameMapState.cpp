@@ -29,14 +29,12 @@ void InGameMapState::exit()
 
 void InGameMapState::suspend()
 {
-    if (IVornhelmMap* map = getOwner()->map.get())
-        setTakesInput(map->getMapItem(), false);
+    setMapTakesInput(getOwner(), false);
 }
 
 void InGameMapState::resume()
 {
-    if (IVornhelmMap* map = getOwner()->map.get())
-        setTakesInput(map->getMapItem(), true);
+    setMapTakesInput(getOwner(), true);
 }
 
 void InGameMapState::requestQuit()

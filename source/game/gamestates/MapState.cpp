@@ -31,14 +31,12 @@ void MapState::exit()
 
 void MapState::suspend()
 {
-    if (IVornhelmMap* map = getOwner()->map.get())
-        setTakesInput(map->getMapItem(), false);
+    setMapTakesInput(getOwner(), false);
 }
 
 void MapState::resume()
 {
-    if (IVornhelmMap* map = getOwner()->map.get())
-        setTakesInput(map->getMapItem(), true);
+    setMapTakesInput(getOwner(), true);
 }
 
 void MapState::requestQuit()

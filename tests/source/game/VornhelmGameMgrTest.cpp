@@ -52,6 +52,7 @@ void expectNewGame(const GameProgress& progress)
     EXPECT_EQ(progress.chapterPersistName, "");
 }
 
+// The manager over the stand-ins, the store and the scene of the shared fixture.
 class VornhelmGameMgrTest : public testsupport::GameMgrStoreTest {};
 
 TEST_F(VornhelmGameMgrTest, AFreshGameStartsAtTheFirstChapterAndSavesItsRecord)

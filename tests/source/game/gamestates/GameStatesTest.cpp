@@ -350,6 +350,8 @@ TEST_F(ChapterOutroTest, PagingForwardWaitsWhileAScreenCountsAndHurriesIt)
 TEST_F(ChapterOutroTest, CloseWaitsForTheLastScreenThenTheMapTakesOver)
 {
     reachOutro();
+    // The journal keeps the page of a screen the outro has let go.
+    const RefPtr<engine::Component> chapterPage = chapterScreen->getPage();
     // With a screen still queued, the close pages forward.
     manager->journal->fireAction("ok");
     chapterScreen->running = false;
@@ -359,7 +361,7 @@ TEST_F(ChapterOutroTest, CloseWaitsForTheLastScreenThenTheMapTakesOver)
 
     // The last screen at rest: the close brings its page up and waits.
     gameScreen->running = false;
-    manager->journal->scrollToPage(chapterScreen->getPage());
+    manager->journal->scrollToPage(chapterPage.get());
     manager->journal->fireAction("ok");
     frame();
     EXPECT_EQ(state(), "ChapterOutro");
