@@ -810,21 +810,33 @@ void VornhelmGameMgr::returnFromOverlay(OverlayState* overlay)
 
 void VornhelmGameMgr::holdPause(const void* holder)
 {
-    GameState* state = getCurrentState();
-    if (!state)
+    if (!getCurrentState())
         return;
-    if (!state->isPauseState() && pauseState) {
+    // A dialog over the pause (the quit question) leaves the holder to the
+    // pause below it: the pause is never entered twice.
+    GameState* pause = activePauseState();
+    if (!pause && pauseState) {
         enterOverlay(pauseState.get());
-        state = getCurrentState();
+        pause = getCurrentState();
     }
-    state->holdPause(holder);
+    if (pause)
+        pause->holdPause(holder);
 }
 
 void VornhelmGameMgr::releasePause(const void* holder)
 {
+    if (GameState* pause = activePauseState())
+        pause->releasePause(holder);
+}
+
+VornhelmGameMgr::GameState* VornhelmGameMgr::activePauseState() const
+{
     GameState* state = getCurrentState();
-    if (state && state->isPauseState())
-        state->releasePause(holder);
+    while (state && !state->isPauseState()) {
+        auto* overlay = dynamic_cast<OverlayState*>(state);
+        state = overlay ? overlay->parent : nullptr;
+    }
+    return state;
 }
 
 void VornhelmGameMgr::requestPause()
@@ -876,9 +888,7 @@ void VornhelmGameMgr::resumeGame()
 
 void VornhelmGameMgr::releaseMenuPause()
 {
-    GameState* state = getCurrentState();
-    if (state && state->isPauseState())
-        state->releasePause(this);
+    releasePause(this);
     if (IGameLevel* level = currentLevel())
         level->dropPendingMusic();
 }

@@ -195,8 +195,14 @@ public:
     void enterOverlay(OverlayState* overlay);
     // The overlay exits; its parent becomes current and resumes.
     void returnFromOverlay(OverlayState* overlay);
+    // The holder holds the pause: the current pause state's, or the one
+    // below a dialog over it; else the pause state is entered first.
     void holdPause(const void* holder);
+    // The holder lets go of that same pause state.
     void releasePause(const void* holder);
+    // The current state when it is a pause state, else the one below the
+    // overlays over it; null without one.
+    GameState* activePauseState() const;
     void requestPause();
     // Step 7 of update: the menu slides in over the sky and holds the pause.
     void openInGameMenu();

@@ -70,6 +70,13 @@ bool queueTooltip(VornhelmGameMgr& manager, const std::string& key, const std::s
     return true;
 }
 
+// A dialog stands over the game (the quit or end-game question): an overlay
+// that is no pause.
+bool dialogUp(VornhelmGameMgr::GameState* state)
+{
+    return state && !state->isPauseState() && dynamic_cast<VornhelmGameMgr::OverlayState*>(state);
+}
+
 } // namespace
 
 bool VornhelmGameMgr::showTooltipsAt(const std::string& trigger, const engine::Vector2<float>& position)
@@ -156,7 +163,7 @@ void VornhelmGameMgr::updateTooltips(float seconds)
         shownTooltip = nullptr;
     }
 
-    if (!shownTooltip && (!chapter || chapter->canShowTooltips())) {
+    if (!shownTooltip && !dialogUp(getCurrentState()) && (!chapter || chapter->canShowTooltips())) {
         auto it = tooltipQueue.begin();
         while (!shownTooltip && it != tooltipQueue.end()) {
             const RefPtr<VornhelmTooltip> tooltip = *it;
@@ -191,9 +198,6 @@ void VornhelmGameMgr::updateTooltips(float seconds)
         tooltipCount = static_cast<int>(tooltipQueue.size());
     }
 
-    if (changing) {
-        GameState* state = getCurrentState();
-        if (state && state->isPauseState())
-            releasePause(changeHolder);
-    }
+    if (changing)
+        releasePause(changeHolder);
 }

@@ -682,6 +682,8 @@ void VornhelmApp::addHighScore(const std::string& userName, int score, bool unti
 
 bool VornhelmApp::isHighScore(int score)
 {
+    if (gameMode && gameMode->isTimed())
+        return timedHighScores && timedHighScores->isHighScore(score);
     if (!untimedHighScores)
         return false;
     untimedHighScores->trim();

@@ -1,16 +1,26 @@
 // The game manager's tooltip queue over small frame layouts: tooltips off,
 // one shown at a time in turn, a focus that is not ready yet, the coin goal
-// reached, closing by name and a tooltip dismissed before it showed.
+// reached, closing by name and a tooltip dismissed before it showed; on a
+// scene with the manager's states: the pause a shown tooltip holds, the queue
+// waiting while the camera is away from the land, and a tooltip ending under
+// the quit dialog.
 #include "source/data/VornhelmAppClass.h"
+#include "source/data/VornhelmSceneClass.h"
+#include "source/data/VornhelmSceneLayerClass.h"
 #include "source/data/VornhelmTooltipBackgroundSetClass.h"
 #include "source/data/VornhelmTooltipClass.h"
 #include "source/game/VornhelmToolTip.h"
 #include "source/game/board/ITooltipFocus.h"
+#include "source/game/gamestates/GameStates.h"
+#include "source/game/gamestates/PauseState.h"
+#include "source/game/gamestates/QuitConfirmState.h"
 #include "source/game/users/VornhelmUserData.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/source/game/GameMgrTestFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -154,6 +164,113 @@ TEST_F(GameMgrTooltips, ATooltipThePlayerHasSeenIsNotQueuedAndAShownOneIsMarkedS
     EXPECT_EQ(shownName(), "second");
     EXPECT_EQ(player->getSeenTooltips().count("second"), 1u);
     app.userData = nullptr;
+}
+
+// The same queue under the manager's own states, on a scene with the land,
+// the sky and the tooltip layer, the manager playing.
+class GameMgrTooltipsInPlay : public GameMgrTooltips {
+protected:
+    GameMgrTooltipsInPlay()
+    {
+        dir.write("quit.xml", "<screen/>");
+        managerClass->inGameQuitConfirmDialog = "quit.xml";
+        // The layers the manager fills.
+        for (const char* layer : {"underfx", "splats", "fx", "hud", "main", "map", "journal", "tooltip"}) {
+            sceneClass->addLayer(layer, new VornhelmSceneLayerClass, false);
+            sceneClass->appendLayerOrder(layer);
+        }
+        sceneClass->addRegion("land", {0.0f, 0.0f});
+        sceneClass->addRegion("sky", {0.0f, -600.0f});
+        sceneClass->setDefaultRegion("land");
+        scene = new VornhelmScene(sceneClass.get());
+        scene->jumpToRegion("land");
+        app.scene = scene.get();
+        app.pushResult = true;
+        registerGameStates();
+        make();
+        manager->changeState(manager->playState.get());
+    }
+    ~GameMgrTooltipsInPlay() override
+    {
+        manager = nullptr;
+        VornhelmGameMgr::setStatesMaker(nullptr);
+        app.scene = nullptr;
+    }
+    std::string stateName() const { return manager->getCurrentState()->name(); }
+    const std::set<const void*>& pauseHolders() const
+    {
+        return dynamic_cast<gamestates::PauseState&>(*manager->pauseState).getHolders();
+    }
+    void closeShownInFrame()
+    {
+        manager->shownTooltip->onButton("ok");
+        manager->update(0.0f);
+    }
+
+    RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
+    RefPtr<VornhelmScene> scene;
+};
+
+TEST_F(GameMgrTooltipsInPlay, AShownTooltipHoldsThePauseUntilItIsClosed)
+{
+    manager->showTooltipsAt("first", {10.0f, 10.0f});
+    manager->update(0.0f);
+    EXPECT_EQ(stateName(), "Pause");
+    EXPECT_EQ(pauseHolders(), (std::set<const void*>{manager->shownTooltip.get()}));
+    EXPECT_TRUE(manager->shownTooltip->getSceneItem()->isDescendantOf(scene->getLayer("tooltip")));
+    manager->update(1.0f);
+    EXPECT_EQ(stateName(), "Pause");
+    closeShownInFrame();
+    EXPECT_EQ(stateName(), "Play");
+}
+
+TEST_F(GameMgrTooltipsInPlay, TheNextTooltipShowsInTheSameFrameAndThePauseStaysBetweenThem)
+{
+    manager->showTooltipsAt("first,second", {10.0f, 10.0f});
+    manager->update(0.0f);
+    closeShownInFrame();
+    EXPECT_EQ(shownName(), "second");
+    EXPECT_EQ(stateName(), "Pause");
+    EXPECT_EQ(pauseHolders(), (std::set<const void*>{manager->shownTooltip.get()}));
+    closeShownInFrame();
+    EXPECT_EQ(stateName(), "Play");
+}
+
+TEST_F(GameMgrTooltipsInPlay, WhileTheCameraIsAwayFromTheLandTheQueueWaits)
+{
+    manager->showTooltipsAt("first", {10.0f, 10.0f});
+    scene->jumpToRegion("sky");
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "");
+    scene->slideToRegion(1.0f, "land");
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "");
+    scene->finishRegionTransition();
+    manager->updateTooltips(0.0f);
+    EXPECT_EQ(shownName(), "first");
+}
+
+// A tooltip that ran out while the quit dialog stood over its pause used to
+// enter the pause a second time, over the dialog, and the game never came
+// back from the dialog. The next tooltip waits for the dialog to go.
+TEST_F(GameMgrTooltipsInPlay, RegressionATooltipEndingUnderTheQuitDialogLeavesThePauseBelowIt)
+{
+    manager->showTooltipsAt("first,second", {10.0f, 10.0f});
+    manager->update(0.0f);
+    manager->requestQuit();
+    ASSERT_EQ(stateName(), "QuitConfirm");
+    closeShownInFrame();
+    EXPECT_EQ(stateName(), "QuitConfirm");
+    EXPECT_EQ(shownName(), "");
+    EXPECT_TRUE(pauseHolders().empty());
+
+    dynamic_cast<gamestates::QuitConfirmState&>(*manager->quitConfirmState).onDone();  // "no"
+    EXPECT_EQ(stateName(), "Pause");
+    manager->update(0.0f);
+    EXPECT_EQ(shownName(), "second");
+    EXPECT_EQ(stateName(), "Pause");
+    closeShownInFrame();
+    EXPECT_EQ(stateName(), "Play");
 }
 
 } // namespace

@@ -380,6 +380,21 @@ TEST_P(VornhelmAppTitleTest, AGameModeStartsForThePlayerAndTheTitleIgnoresComman
     EXPECT_EQ(app->gameMode->getName(), "story");
 }
 
+TEST_P(VornhelmAppTitleTest, ATimedModesScoreIsJudgedByTheTimedTable)
+{
+    startToTitle();
+    play("Ann", true);
+    frame();
+    for (int i = 0; i < 12; ++i)
+        app->addHighScore("Bo", 100000, true);
+    EXPECT_FALSE(app->isHighScore(99990)) << "the untimed table is full of better scores";
+
+    app->onTitleCommand("startheromode");
+    ASSERT_NE(app->gameMode, nullptr);
+    ASSERT_TRUE(app->gameMode->isTimed());
+    EXPECT_TRUE(app->isHighScore(99990)) << "the timed table holds only its lower starting rows";
+}
+
 TEST_P(VornhelmAppTitleTest, ResetToTitleSlidesBackDropsTheModeAndOpensTheScoresWhenAsked)
 {
     startToTitle();
