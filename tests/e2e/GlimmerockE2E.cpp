@@ -69,7 +69,7 @@ private:
             engine_->quit(0);
             return;
         }
-        logTopScreens();
+        logWhatChanged();
         runChapterCommands();
         takeOverDrawing();
         if (!files_.letGo()) {
@@ -95,7 +95,8 @@ private:
         drawing_ = true;
     }
 
-    void logTopScreens()
+    // The screens at rest on top, the camera's region and the music.
+    void logWhatChanged()
     {
         auto* app = dynamic_cast<VornhelmApp*>(getGenericApplication());
         if (!app)

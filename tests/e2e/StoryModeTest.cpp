@@ -123,6 +123,13 @@ protected:
                     started = !game->getString("currentchapter", "").empty();
                 });
     }
+    bool savedGameStarted()
+    {
+        std::string mark;
+        bool started = false;
+        readSavedGame(mark, started);
+        return started;
+    }
 
     void start()
     {
@@ -209,10 +216,7 @@ TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
     ASSERT_TRUE(log->waitFor("STATE gamemgr: Play")) << log->text();
     EXPECT_EQ(log->count("STATE gamemode story: ChapterSelect"), 0);
     quit();
-    std::string mark;
-    bool started = false;
-    readSavedGame(mark, started);
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(savedGameStarted());
 }
 
 TEST_F(StoryModeWindow, TheQuestionShowsTheSavedChapterAndContinuePlaysTheSavedGame)
@@ -325,11 +329,7 @@ TEST_F(StoryModeWindow, ALostChaptersScoreGoesIntoTheBookWhenSigned)
     EXPECT_EQ(log->count("E2E TEXT name1: Ann"), 1) << log->text();
     EXPECT_EQ(log->count("E2E TEXT score1: 25,010"), 1) << log->text();
     quit();
-    // The saved game stays, at the lost chapter's beginning.
-    std::string mark;
-    bool started = false;
-    readSavedGame(mark, started);
-    EXPECT_TRUE(started);
+    EXPECT_TRUE(savedGameStarted()) << "the saved game stays, at the lost chapter's beginning";
 }
 
 // Two chapters won: the story ends on the title with the book open.
@@ -347,11 +347,7 @@ TEST_F(StoryModeWindow, TwoWonChaptersEndOnTheTitleWithTheBookOpen)
     ASSERT_TRUE(log->waitFor(kBookShown)) << log->text();
     EXPECT_EQ(log->count("STATE gamemgr: GameOver"), 0);
     quit();
-    // A finished story leaves no saved game.
-    std::string mark;
-    bool started = true;
-    readSavedGame(mark, started);
-    EXPECT_FALSE(started);
+    EXPECT_FALSE(savedGameStarted()) << "a finished story leaves no saved game";
 }
 
 } // namespace
