@@ -70,8 +70,11 @@ protected:
         setPersistRoot(kPersistRootPlayer, nullptr);
     }
 
-    // Start to the first update that finds the loader done.
-    void startToLoaded()
+    // Start to the first update that finds the loader done: the loading
+    // screen then says "Initializing Game". The loader's thread may finish
+    // during any frame, so the test waits for what the state saw, not for
+    // the thread.
+    void startToInitializing()
     {
         bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
         app = createVornhelmApp();
@@ -82,18 +85,26 @@ protected:
         ASSERT_EQ(app->getCurrentState(), app->loadingState.get());
         ILoadingThread* loader = app->loadingState->getLoader();
         ASSERT_NE(loader, nullptr);
-        for (int i = 0; i < 3000 && !loader->isDone(); ++i) {
+        for (int i = 0; i < 3000 && !showsInitializing(); ++i) {
+            const bool done = loader->isDone();
             frame(0.01f);
-            if (!loader->isDone())
+            if (!done)
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         ASSERT_TRUE(loader->isDone());
+        ASSERT_TRUE(showsInitializing());
+    }
+
+    bool showsInitializing() const
+    {
+        GenericScreen* loading = app->loadingState->getScreen();
+        TextItem* job = loading ? loading->findTextItem("job") : nullptr;
+        return job && job->getString() == "Initializing Game";
     }
 
     void startToTitle()
     {
-        startToLoaded();
-        frame();  // "Initializing Game"
+        startToInitializing();
         frame();  // the screens
         ASSERT_EQ(app->getCurrentState(), app->titleState.get());
     }
@@ -119,12 +130,9 @@ protected:
 
 TEST_P(VornhelmAppTitleTest, TheLoadEndsInOneInitializingFrameThenTheTitleWithItsScreens)
 {
-    startToLoaded();
-    frame();
+    startToInitializing();
     GenericScreen* loading = app->loadingState->getScreen();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_EQ(loading->findTextItem("job")->getString(), "Initializing Game");
-    EXPECT_EQ(app->titleScreen, nullptr);
+    EXPECT_EQ(app->titleScreen, nullptr) << "the screens wait a frame behind \"Initializing Game\"";
 
     frame();
     EXPECT_EQ(app->getCurrentState(), app->titleState.get());
