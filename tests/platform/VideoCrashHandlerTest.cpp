@@ -77,6 +77,15 @@ std::vector<std::string> filesStartingWith(const std::string& folder, const std:
     return names;
 }
 
+// The copy is named from CLOCK_REALTIME; std::time() may read the coarse clock,
+// which lags it by a tick and can still show the previous second.
+std::time_t nowSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 const char kHeader[] = "Log file created at\r\nToday\r\n12:00\r\n\r\nstarting\r\n";
 const char kBanner[] = "\r\n\r\n-----------FATAL ERROR-----------\r\n";
 const char kBannerEnd[] = "\r\n------------------------------------\r\n";
@@ -108,7 +117,7 @@ protected:
     {
         Outcome outcome;
         const std::string errPath = folder + "/stderr.txt";
-        outcome.before = std::time(nullptr);
+        outcome.before = nowSeconds();
         const pid_t pid = fork();
         if (pid == 0) {
             const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -127,7 +136,7 @@ protected:
         }
         int status = 0;
         waitpid(pid, &status, 0);
-        outcome.after = std::time(nullptr);
+        outcome.after = nowSeconds();
         outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
         outcome.stderrText = readFile(errPath);
         return outcome;
@@ -239,9 +248,9 @@ TEST_F(CrashHandlerTest, SaveLogCopyClosesTheLogOnce)
     ASSERT_EQ(write(fd, kHeader, sizeof kHeader - 1), static_cast<ssize_t>(sizeof kHeader - 1));
     CrashHandler::setLogFile(fd, logPath.c_str());
     Outcome times;
-    times.before = std::time(nullptr);
+    times.before = nowSeconds();
     EXPECT_TRUE(CrashHandler::saveLogCopy());
-    times.after = std::time(nullptr);
+    times.after = nowSeconds();
     EXPECT_EQ(CrashHandler::logFd(), -1);
     EXPECT_EQ(fcntl(fd, F_GETFD), -1); // closed
     const std::string copy = expectedCopy(times);
