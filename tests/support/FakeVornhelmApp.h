@@ -73,8 +73,9 @@ public:
     MessageMap& getMessageMap() override { return messages; }
     MouseCursorMgr* getMouseCursorMgr() override { return cursorMgr; }
     VornhelmUserData* getUserData() override { return userData; }
-    // The music stack as "push <name>", "pop" and "stop" in call order.
+    // The music as "push <name>", "set <name>", "pop" and "stop" in call order.
     void pushMusic(const std::string& name) override { musicCalls.push_back("push " + name); }
+    void setMusic(const std::string& name) override { musicCalls.push_back("set " + name); }
     void popMusic() override { musicCalls.push_back("pop"); }
     bool stopMusic() override
     {
@@ -106,6 +107,9 @@ public:
     std::vector<GenericScreen*> popRequests;  // not counted
     bool pushResult = false;                  // what pushScreen answers
     std::vector<std::string> musicCalls;
+    // How often the pending pops were forgotten (popRequests keeps them).
+    void clearPendingPops() override { ++pendingPopClears; }
+    int pendingPopClears = 0;
     int lowestHighScore = 0;  // isHighScore: a score of at least this enters the table
     std::vector<PendingHighScore> highScores;  // what addHighScore was given
     PendingHighScore pendingHighScore;
