@@ -142,7 +142,7 @@ public:
     virtual void draw(engine::DrawContext* context);
 
     // --- music stack -------------------------------------------------------------------
-    void setMusic(const std::string& name);
+    void setMusic(const std::string& name) override;
     void pushMusic(const std::string& name) override;
     void popMusic() override;
     // Asks the playing music to stop; false without a music player.
@@ -213,7 +213,7 @@ public:
     AppState* getCurrentState() const;
 
     // "Game Version: <gameversion>.<gamebuild>".
-    std::string formatVersionText() const;
+    std::string formatVersionText() const override;
 
     bool isActive() const { return active_; }
     bool isFullScreen() const { return fullScreen_; }
