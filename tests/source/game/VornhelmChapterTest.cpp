@@ -9,15 +9,19 @@
 #include "source/data/DataErrorSuppression.h"
 #include "source/data/GameModeClass.h"
 #include "source/data/PersistKeyName.h"
+#include "source/data/VornhelmDebugManagerClass.h"
 #include "source/game/VornhelmChapter.h"
 #include "source/game/mode/GameMode.h"
 #include "source/game/mode/ModeFactories.h"
 #include "source/game/worldpoints/WorldPointRegistry.h"
+#include "source/tools/VornhelmDebugManager.h"
+#include "ui/GenericScreen.h"
 #include "tests/source/game/GameMgrStoreFixture.h"
 #include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +67,8 @@ protected:
         chapter = nullptr;
         mode = nullptr;
         chapterKey = nullptr;
+        VornhelmChapter::setStatesMaker(nullptr);
+        app.scene = gameScene.get();
     }
 
     void openChapterKey()
@@ -93,8 +99,26 @@ protected:
         ASSERT_TRUE(mode->getWorldPoints());
     }
 
+    // A scene whose backdrop layers ("background", "skybg") exist.
+    VornhelmScene* useBackdropScene()
+    {
+        backdropClass = new VornhelmSceneClass;
+        for (const char* layer : {"background", "skybg"}) {
+            backdropClass->addLayer(layer, new VornhelmSceneLayerClass, false);
+            backdropClass->appendLayerOrder(layer);
+        }
+        backdropClass->addRegion("land", {0.0f, 0.0f});
+        backdropClass->addRegion("sky", {0.0f, -600.0f});
+        backdropClass->setDefaultRegion("land");
+        backdropScene = new VornhelmScene(backdropClass.get());
+        app.scene = backdropScene.get();
+        return backdropScene.get();
+    }
+
     RefPtr<VornhelmChapterClass> chapterClass;
     RefPtr<RecordingKey> chapterKey;
+    RefPtr<VornhelmSceneClass> backdropClass;
+    RefPtr<VornhelmScene> backdropScene;
     KeyRef modeKey;
     RefPtr<GameMode> mode;
     RefPtr<VornhelmChapter> chapter;
@@ -244,16 +268,7 @@ TEST_F(VornhelmChapterTest, TheWreathIsTheOneOfTheHighestThresholdBelowTheValue)
 
 TEST_F(VornhelmChapterTest, TheBackdropShadesWithTheDarknessOnlyOnTheLand)
 {
-    RefPtr<VornhelmSceneClass> shadedClass(new VornhelmSceneClass);
-    for (const char* layer : {"background", "skybg"}) {
-        shadedClass->addLayer(layer, new VornhelmSceneLayerClass, false);
-        shadedClass->appendLayerOrder(layer);
-    }
-    shadedClass->addRegion("land", {0.0f, 0.0f});
-    shadedClass->addRegion("sky", {0.0f, -600.0f});
-    shadedClass->setDefaultRegion("land");
-    RefPtr<VornhelmScene> shaded(new VornhelmScene(shadedClass.get()));
-    app.scene = shaded.get();
+    VornhelmScene* shaded = useBackdropScene();
     struct Case {
         float darkness;
         const char* region;
@@ -281,7 +296,6 @@ TEST_F(VornhelmChapterTest, TheBackdropShadesWithTheDarknessOnlyOnTheLand)
             }
         }
     }
-    app.scene = gameScene.get();
 }
 
 TEST_F(VornhelmChapterTest, WorldPointsGoToTheGameOnlyWhenTheyReachItsBestButTheComponentIsRecorded)
@@ -364,6 +378,84 @@ TEST_F(VornhelmChapterTest, GoingAwayTakesTheChaptersDatasetsOffTheStack)
     makeChapter();
     chapter = nullptr;
     EXPECT_EQ(stack->getTop().get(), fixtureData.get());
+}
+
+// A state that answers isDone and records the points it is given.
+class PointState : public VornhelmChapter::ChapterState {
+public:
+    bool isDone() override { return true; }
+    void onMouseDown(const engine::Vector2<int>& point, int button) override
+    {
+        points.push_back(std::to_string(point.x) + "," + std::to_string(point.y) + " " + std::to_string(button));
+    }
+    const char* name() const override { return "Initial"; }
+    std::vector<std::string> points;
+};
+
+TEST_F(VornhelmChapterTest, ANewChapterEntersItsInitialStateAndLogsIt)
+{
+    RefPtr<VornhelmDebugManagerClass> debugClass(new VornhelmDebugManagerClass);
+    new VornhelmDebugManager(debugClass.get());
+    getVornhelmDebugManager()->logging = true;
+    VornhelmChapter::setStatesMaker([](VornhelmChapter& made) { made.initialState = std::make_unique<PointState>(); });
+    makeChapter();
+    EXPECT_EQ(chapter->getCurrentState(), chapter->initialState.get());
+    EXPECT_TRUE(engine().logContains("STATE chapter ch: Initial\n"));
+    EXPECT_TRUE(chapter->isDone());
+    chapter->onMouseDown(3.7f, -0.5f, 2);
+    const std::vector<std::string> rounded = {"3,-1 2"};
+    EXPECT_EQ(static_cast<PointState*>(chapter->initialState.get())->points, rounded);
+    chapter = nullptr;
+    releaseVornhelmDebugManager();
+}
+
+TEST_F(VornhelmChapterTest, TheLoadingScreenGoesUpOnTheSkyAndTheSkyReplacesItOnceLoaded)
+{
+    VornhelmScene* scene = useBackdropScene();
+    write("intro.xml", "<screen name='intro'><group name='loadingimg'/></screen>");
+    write("config/screens/skybg.xml", "<screen name='dusk'/>");
+    chapterClass->introBackgroundLayout = "intro.xml";
+    chapterClass->introMusic = "dawn";
+    makeChapter();
+    auto* sky = dynamic_cast<engine::Container*>(scene->getLayer("skybg"));
+    auto* background = dynamic_cast<engine::Container*>(scene->getLayer("background"));
+    ASSERT_TRUE(sky && background);
+    background->addChild(RefPtr<engine::Container>(new engine::Container).get());
+
+    chapter->showLoadingScreen();
+    ASSERT_EQ(sky->getChildCount(), 1);
+    auto* intro = dynamic_cast<GenericScreen*>(sky->getChild(0));
+    ASSERT_TRUE(intro);
+    RefPtr<GenericScreen> introHeld(intro);
+    EXPECT_EQ(chapter->loadingImage.get(), intro->findComponent("loadingimg", false));
+    EXPECT_TRUE(chapter->loadingImage);
+    EXPECT_EQ(app.musicCalls, std::vector<std::string>{"set dawn"});
+
+    chapter->finishLoading();
+    EXPECT_EQ(background->getChildCount(), 0);
+    ASSERT_EQ(sky->getChildCount(), 1);
+    EXPECT_NE(sky->getChild(0), intro);
+    EXPECT_EQ(stored(ChapterPersist::kCurrentLevel), "a");
+}
+
+TEST_F(VornhelmChapterTest, TheGameManagerRestoresTheChapterAtItsStoredPlace)
+{
+    slots.fill<VornhelmChapterClass>(&makeVornhelmChapter);
+    auto* meadow = dynamic_cast<VornhelmChapterClass*>(fixtureData->findItem(dataItemKey<VornhelmChapterClass>("meadow")));
+    ASSERT_TRUE(meadow);
+    meadow->chapterName = "meadow";
+    meadow->levelProgression = {"x", "y"};
+    ASSERT_TRUE(manager->loadChapter());
+    EXPECT_EQ(manager->chapter->getName(), "meadow");
+    EXPECT_EQ(manager->chapter->getCurrentLevelName(), "x");
+    static_cast<VornhelmChapter*>(manager->chapter.get())->advanceLevel();
+    static_cast<VornhelmChapter*>(manager->chapter.get())->saveProgress();
+    manager->chapter = nullptr;
+
+    ASSERT_TRUE(manager->loadChapter());
+    EXPECT_EQ(manager->chapter->getCurrentLevelName(), "y");
+    EXPECT_FALSE(manager->chapter->isAtFirstLevel());
+    manager->chapter = nullptr;
 }
 
 } // namespace
