@@ -161,6 +161,7 @@ public:
     bool popScreenNow(GenericScreen* screen);
     bool isInMenuStacks(GenericScreen* screen) const override;
     const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
+    void clearPendingPops() override { pendingPops_.clear(); }
 
     // --- high scores --------------------------------------------------------------------
     // Rounds a positive score up to a multiple of 10, at most
