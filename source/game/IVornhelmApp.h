@@ -76,6 +76,11 @@ public:
     virtual PendingHighScore getPendingHighScore() { return {}; }
     // Whether the screen is on one of the menu stacks (the in-game menu).
     virtual bool isInMenuStacks(GenericScreen* /*screen*/) const { return false; }
+    // --- what a running level asks of the application (nothing by default) ---
+    // The playing music becomes the named piece.
+    virtual void setMusic(const std::string& /*name*/) {}
+    // Forgets every pop requested so far, so that none of them takes effect.
+    virtual void clearPendingPops() {}
 
 protected:
     ~IVornhelmApp() = default;
