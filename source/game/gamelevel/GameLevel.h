@@ -37,6 +37,9 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct UpdateContext;
+}
 class CellClass;
 class ILevelHost;
 class IVornhelmHud;
@@ -252,6 +255,8 @@ public:
     // The level that selfDestruct keeps alive, connected to the engine's
     // update until its fade-out ends.
     void onSelfDestructFrame(float dt);
+    // The engine's update while the level destroys itself.
+    void onSelfDestructUpdate(engine::UpdateContext* context);
 
     // --- members, in declaration order ------------------------------------------------------
     bool timeCellPassRequested = false;
