@@ -24,17 +24,7 @@ using testsupport::StubCell;
 
 namespace {
 
-// A processor the data can make, whose tick and idle answers are set.
-class ScriptedProcessor : public testsupport::StubUnlockProcessor, public AbstractClassInstance {
-public:
-    bool update(float) override { return done; }
-    bool allowsMidasEvents() override { return idle; }
-    void setLevel(INormalGameLevel* given) override { level = given; }
-
-    bool done = false;
-    bool idle = true;
-    INormalGameLevel* level = nullptr;
-};
+using testsupport::StubUnlockProcessor;
 
 class LevelUnlockProcessorsTest : public testsupport::HeadlessEngineTest {
 protected:
@@ -55,9 +45,9 @@ protected:
             segments.push_back(cell->segment.get());
         return segments;
     }
-    ScriptedProcessor* newProcessor()
+    StubUnlockProcessor* newProcessor()
     {
-        RefPtr<ScriptedProcessor> processor = new ScriptedProcessor;
+        RefPtr<StubUnlockProcessor> processor = new StubUnlockProcessor;
         processors.push_back(processor);
         return processor.get();
     }
@@ -65,7 +55,7 @@ protected:
     LevelUnlockProcessors records;
     std::vector<RefPtr<CellClass>> classes;
     std::vector<RefPtr<StubCell>> cells;
-    std::vector<RefPtr<ScriptedProcessor>> processors;
+    std::vector<RefPtr<StubUnlockProcessor>> processors;
 };
 
 TEST_F(LevelUnlockProcessorsTest, TheProcessorClassIsTheFirstCellsThenTheLastsThenDefault)
@@ -87,7 +77,7 @@ TEST_F(LevelUnlockProcessorsTest, ANetworkWithAnOwnedCellGoesToItsOwner)
 {
     StubCell* a = cellNaming("");
     StubCell* owned = cellNaming("");
-    ScriptedProcessor* owner = newProcessor();
+    StubUnlockProcessor* owner = newProcessor();
     records.add(owner);
     records.setOwner(owned, owner);
     int made = 0;
@@ -113,19 +103,19 @@ TEST_F(LevelUnlockProcessorsTest, ANewNetworkMakesOneProcessorOfItsClass)
     std::vector<UnlockProcessorClass*> madeOf;
     slots.fill<UnlockProcessorClass>([&](UnlockProcessorClass* made, void*) -> AbstractClassInstance* {
         madeOf.push_back(made);
-        return new ScriptedProcessor;
+        return new StubUnlockProcessor;
     });
 
     const PathSegmentList path = pathOf({cellNaming("fast"), cellNaming("")});
     auto* level = reinterpret_cast<INormalGameLevel*>(&records);  // only compared
     std::vector<size_t> networksWhenMade;
     IUnlockProcessor* processor = records.handOver(path, level, [&](IUnlockProcessor* p) {
-        networksWhenMade.push_back(static_cast<ScriptedProcessor*>(p)->networks.size());
+        networksWhenMade.push_back(static_cast<StubUnlockProcessor*>(p)->networks.size());
     });
     ASSERT_NE(processor, nullptr);
     EXPECT_EQ(madeOf, std::vector<UnlockProcessorClass*>{fast.get()});
     EXPECT_EQ(networksWhenMade, std::vector<size_t>{0});
-    auto* scripted = static_cast<ScriptedProcessor*>(processor);
+    auto* scripted = static_cast<StubUnlockProcessor*>(processor);
     EXPECT_EQ(scripted->level, level);
     EXPECT_EQ(scripted->networks, std::vector<PathSegmentList>{path});
     ASSERT_EQ(records.getActive().size(), 1u);
@@ -152,8 +142,8 @@ TEST_F(LevelUnlockProcessorsTest, AFinishedProcessorDropsOnlyTheCellsItStillOwns
 {
     StubCell* kept = cellNaming("");
     StubCell* takenOver = cellNaming("");
-    ScriptedProcessor* first = newProcessor();
-    ScriptedProcessor* second = newProcessor();
+    StubUnlockProcessor* first = newProcessor();
+    StubUnlockProcessor* second = newProcessor();
     records.add(first);
     records.add(second);
     records.setOwner(kept, first);
@@ -178,8 +168,8 @@ TEST_F(LevelUnlockProcessorsTest, AFinishedProcessorDropsOnlyTheCellsItStillOwns
 TEST_F(LevelUnlockProcessorsTest, ProcessorsAreIdleUntilOneHoldsTheCommentsBack)
 {
     EXPECT_TRUE(records.areIdle());
-    ScriptedProcessor* quiet = newProcessor();
-    ScriptedProcessor* busy = newProcessor();
+    StubUnlockProcessor* quiet = newProcessor();
+    StubUnlockProcessor* busy = newProcessor();
     records.add(quiet);
     records.add(busy);
     EXPECT_TRUE(records.areIdle());
@@ -191,7 +181,7 @@ TEST_F(LevelUnlockProcessorsTest, DroppedPathsCancelOnlyTheCellsOwner)
 {
     StubCell* owned = cellNaming("");
     StubCell* free = cellNaming("");
-    ScriptedProcessor* owner = newProcessor();
+    StubUnlockProcessor* owner = newProcessor();
     records.setOwner(owned, owner);
     records.dropCellPaths(free);
     EXPECT_EQ(owner->cancels, 0);
