@@ -33,6 +33,9 @@ const char* const kLayout = R"(<?xml version="1.0" encoding="utf-8"?>
 
 GameLevelFixture::GameLevelFixture()
 {
+    // The HUD is the fixture's member: a level holding it for a frame must
+    // not be the last to let go of it.
+    hud.addRef();
     folder.write("level.xml", kLayout);
     engine().setBaseDirectory(folder.path());
     engine().setFilesOnly(true);
