@@ -10,6 +10,8 @@
 #include "tests/source/game/gamelevel/GameLevelFixture.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/StubCell.h"
+#include "tests/support/game/StubCellClasses.h"
+#include "tests/support/game/StubPot.h"
 
 #include <gtest/gtest.h>
 
@@ -317,6 +319,39 @@ TEST_F(GameLevelTest, AnOverriddenTimeCellDoesNotReachTheNextLevel)
     EXPECT_EQ(getDataSetStack().getTop(), topBefore);
     RefPtr<GameLevel> next = makeLevel();
     EXPECT_EQ(next->timeCellClass, timeCell.get());
+}
+
+TEST_F(GameLevelTest, IdleTimeCellsInHostPotsBecomeBonusCellsWhileBusyOnesWait)
+{
+    testsupport::StubCellClasses classes(testData.get());
+    classes.add("timecell");
+    classes.add("bonuscell");
+    RefPtr<GameLevel> level = startedLevel();
+    ASSERT_TRUE(level->timeCellClass);
+    RefPtr<testsupport::StubPot> pot = new testsupport::StubPot;
+    auto* placed = static_cast<testsupport::StubCell*>(level->spawnCell("timecell", "normal", "03"));
+    auto* busy = static_cast<testsupport::StubCell*>(level->spawnCell("timecell", "normal", ""));
+    auto* loose = static_cast<testsupport::StubCell*>(level->spawnCell("timecell", "normal", ""));
+    ASSERT_TRUE(placed && busy && loose);
+    pot->setContents(placed);
+    busy->idle = false;
+    EXPECT_EQ(level->timeCells.size(), 3u);
+
+    level->update(0.01f);  // no pass asked for yet
+    EXPECT_EQ(pot->getContents(), static_cast<IPotContents*>(placed));
+    level->requestTimeCellPass();
+    level->update(0.01f);
+    ASSERT_EQ(classes.made.size(), 4u);
+    testsupport::StubCell* bonus = classes.made.back().get();
+    EXPECT_EQ(bonus->getCellClass(), findDataItemAs<CellClass>("bonuscell"));
+    EXPECT_EQ(pot->getContents(), static_cast<IPotContents*>(bonus));
+    EXPECT_EQ(bonus->paths, (std::vector<std::pair<std::string, std::string>>{{"03", "normal"}}));
+    EXPECT_EQ(level->timeCells, GameCellSet{busy});
+
+    busy->idle = true;
+    level->update(0.01f);
+    EXPECT_TRUE(level->timeCells.empty());
+    pot->setContents(nullptr);
 }
 
 } // namespace
