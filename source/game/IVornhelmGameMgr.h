@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Container;
+}
 class IGameLevel;
 class GameMode;
+class GenericScreen;
 class ITooltipFocus;
 class IVornhelmHud;
 class Splat;
@@ -59,6 +63,9 @@ public:
     virtual void acidSpit(const std::string& flight, const engine::Vector2<float>& position) = 0;
     // The current game mode is timed.
     virtual bool isTimedGame() = 0;
+    // Pushes a screen of the running game (a level's play tip) on the land
+    // menu stack; nothing by default.
+    virtual void pushScreen(GenericScreen* /*screen*/) {}
 
     // --- driven by the game mode ---------------------------------------------------
     // Builds the game for the mode (not counted; it outlives the manager).
@@ -72,6 +79,14 @@ public:
     virtual void requestQuit() = 0;
     // The name of the manager's own stored key (the game mode's saved game).
     virtual std::string getPersistedName() = 0;
+
+    // --- what a running level asks of the manager (nothing by default) -----------------
+    // A level's notice to the manager's current state.
+    virtual void notifyLevelState() {}
+    // A star grows in the container (played, shown, then flown to the meter
+    // unless kept); every growing star is let go.
+    virtual void startStarGrow(engine::Container* /*container*/, bool /*keep*/, float /*targetScale*/) {}
+    virtual void clearStarGrows() {}
 
 protected:
     ~IVornhelmGameMgr() = default;
