@@ -68,6 +68,8 @@ public:
     virtual void pushMusic(const std::string& /*name*/) {}
     virtual void popMusic() {}
     virtual bool stopMusic() { return false; }
+    // The game's version line ("Game Version: ..."); "" by default.
+    virtual std::string formatVersionText() const { return {}; }
     // Whether a score would enter the untimed table, and an entry in the
     // untimed or timed table.
     virtual bool isHighScore(int /*score*/) { return false; }

@@ -169,6 +169,11 @@ public:
     // then the game's.
     void saveProgress();
 
+    // Shades the scene's "background" and "skybg" layers for a building of
+    // that darkness: darker while the camera rests on "land", back to normal
+    // as it slides away (colour mode 0 at full brightness).
+    static void shadeBackdrop(float darkness);
+
     // --- states ----------------------------------------------------------------------------
     // Enters a state, logging "STATE chapter <name>: <state>" while the log is on.
     void changeState(ChapterState* state);

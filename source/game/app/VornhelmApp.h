@@ -214,7 +214,7 @@ public:
     AppState* getCurrentState() const;
 
     // "Game Version: <gameversion>.<gamebuild>".
-    std::string formatVersionText() const;
+    std::string formatVersionText() const override;
 
     bool isActive() const { return active_; }
     bool isFullScreen() const { return fullScreen_; }

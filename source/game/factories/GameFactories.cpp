@@ -21,6 +21,9 @@
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/gamestates/GameStates.h"
 
+#include "source/data/GameLevelClass.h"
+#include "source/game/gamelevel/GameLevel.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -54,4 +57,9 @@ void registerGameFactories()
 
     // Every new game manager gets its states.
     registerGameStates();
+
+    // The normal level a chapter makes of a "gamelevel" item.
+    FactorySlot<GameLevelClass>::fill([](GameLevelClass* levelClass, void*) -> AbstractClassInstance* {
+        return new GameLevel(levelClass);
+    });
 }

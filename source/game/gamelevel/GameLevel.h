@@ -23,6 +23,7 @@
 #include "source/game/board/IdentityTag.h"
 #include "source/game/board/PathLengthMeter.h"
 #include "source/game/board/PathWalk.h"
+#include "source/game/ILevelHost.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/game/gamelevel/LevelUnlockProcessors.h"
@@ -41,7 +42,6 @@ namespace engine {
 struct UpdateContext;
 }
 class CellClass;
-class ILevelHost;
 class IVornhelmHud;
 
 class GameLevel : public sigslot::HasSlots,
@@ -85,14 +85,6 @@ public:
         float bottom = 0.0f;
         bool isEmpty() const { return (right - left) * (bottom - top) <= 0.0f; }
     };
-    // What the money count reached: the rank the level funded, its
-    // world-point entry and points.
-    struct BuildingFunding {
-        std::string rankName;
-        std::string worldPointName;
-        int worldPoints = 0;
-    };
-
     // Seconds between the board settle tries after the frame's own update,
     // and how many tries a frame makes.
     static constexpr float kSettleStep = 0.00001f;
@@ -303,7 +295,8 @@ public:
     float timeMark = 0.0f;
     int jackpotCount = 0;
     int64_t startTime = 0;
-    BuildingFunding buildingFunding;
+    // The rank record the money count reached.
+    ILevelHost::RankRecord buildingFunding;
     std::vector<RefPtr<engine::Component>> fadedComponents;
     std::map<std::string, RefPtr<AutoCellLimiterClass>> limitersByName;
     RefPtr<DataSet> privateDataSet;

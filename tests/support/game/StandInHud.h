@@ -16,6 +16,7 @@
 #include "tests/support/game/MadeBySlot.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -141,6 +142,37 @@ public:
     // The click-frenzy meter's filled stars, and how many a take sent off.
     int filledStars = 0;
     int starsFlown = 0;
+
+    // --- what a level binds to: the goal it sets (setCoinGoal writes coinGoal),
+    // the coins lying, the chest, the jackpot counter, the meter's signals
+    // and the timer (present when hasTimer) with the starts it was given.
+    struct TimerStart {
+        float levelTime;
+        float bonusStep;
+    };
+    void setCoinGoal(int goal) override { coinGoal = goal; }
+    int getLyingCoins() override { return lyingCoins; }
+    void setJackpotChestEnabled(bool enabled) override { chestEnabled.push_back(enabled); }
+    bool canTapJackpotChest() override { return chestTappable; }
+    bool showJackpotCount(int count, bool animate) override
+    {
+        jackpotShown.push_back({count, animate});
+        return jackpotAccepts;
+    }
+    sigslot::signal0* getFrenzyStartedSignal() override { return &frenzyStarted; }
+    sigslot::signal0* getFrenzyEndedSignal() override { return &frenzyEnded; }
+    bool hasGameTimer() override { return hasTimer; }
+    void startGameTimer(float levelTime, float bonusStep) override { timerStarts.push_back({levelTime, bonusStep}); }
+
+    int lyingCoins = 0;
+    std::vector<bool> chestEnabled;
+    bool chestTappable = false;
+    std::vector<std::pair<int, bool>> jackpotShown;  // (count, animated)
+    bool jackpotAccepts = true;
+    sigslot::signal0 frenzyStarted;
+    sigslot::signal0 frenzyEnded;
+    bool hasTimer = false;
+    std::vector<TimerStart> timerStarts;
 
     // --- what a level's states ask: each call is noted in levelCalls ("acid on",
     // "acid off", "clear acid", "in play", "out of play", "frenzy click",
