@@ -138,8 +138,8 @@ void GameLevel::LevelPlayState::update(float dt)
 {
     GameLevel* level = getOwner();
     GameLevelClass* levelClass = level->getDataClass();
-    // The HUD is held for the frame: a cell's turn may end the game.
-    RefPtr<IVornhelmHud> hud = level->getHud();
+    // The HUD belongs to the game manager, which outlives the level's frame.
+    IVornhelmHud* hud = level->getHud();
     const bool timed = hud && level->isTimed();
 
     const bool busy = level->hasPendingCells() || level->unlockProcessors.hasActive();
