@@ -25,6 +25,7 @@
 #include "source/game/board/PathWalk.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/gamelevel/LevelUnlockProcessors.h"
 #include "source/tools/SceneObjectMixin.h"
 #include "ui/GenericScreen.h"
 
@@ -36,6 +37,9 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct UpdateContext;
+}
 class CellClass;
 class ILevelHost;
 class IVornhelmHud;
@@ -233,6 +237,8 @@ public:
     bool settleBoard(float dt, bool recomputeFirst, bool refreshImages);
     // Ticks the active unlock processors and drops those that are done.
     void tickUnlockProcessors(float dt);
+    // A processor's finished signal: its network is unlocked.
+    void onProcessorFinished() { onNetworkUnlocked(); }
     // Changes state and logs "STATE level <name>: <state>".
     void changeState(LevelState* state);
     LevelState* getCurrentState() const;
@@ -249,6 +255,8 @@ public:
     // The level that selfDestruct keeps alive, connected to the engine's
     // update until its fade-out ends.
     void onSelfDestructFrame(float dt);
+    // The engine's update while the level destroys itself.
+    void onSelfDestructUpdate(engine::UpdateContext* context);
 
     // --- members, in declaration order ------------------------------------------------------
     bool timeCellPassRequested = false;
@@ -275,10 +283,8 @@ public:
     std::map<CellClass*, int> cooldownLengths;
     RefPtr<PathLengthMeter> pathMeter;
     RefPtr<GenericScreen> playTipScreen;
-    std::list<RefPtr<IUnlockProcessor>> activeProcessors;
-    std::list<RefPtr<IUnlockProcessor>> finishedProcessors;
-    std::map<IGameCell*, RefPtr<IUnlockProcessor>, IdentityLess> cellOwners;
-    std::map<IUnlockProcessor*, GameCellSet> processorCells;
+    // The running unlock processors and the cells each one owns.
+    LevelUnlockProcessors unlockProcessors;
     std::set<const void*> busyObjects;
     GameCellSet frenzyRewardedCells;
     float quietDelay = 0.05f;

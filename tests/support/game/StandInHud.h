@@ -141,6 +141,35 @@ public:
     // The click-frenzy meter's filled stars, and how many a take sent off.
     int filledStars = 0;
     int starsFlown = 0;
+
+    // --- what a level's states ask: each call is noted in levelCalls ("acid on",
+    // "acid off", "clear acid", "in play", "out of play", "frenzy click",
+    // "fast mode <seconds>", "break freeze", "reset timer"); the timer's
+    // hurry answer and its play steps (advanceGameTimer answers the steps'
+    // sum over timerTotal).
+    void setCoinAcidActive(bool active) override { levelCalls.push_back(active ? "acid on" : "acid off"); }
+    void clearCoinAcid() override { levelCalls.push_back("clear acid"); }
+    void setFrenzyLevelInPlay(bool inPlay) override { levelCalls.push_back(inPlay ? "in play" : "out of play"); }
+    void onFrenzyClick() override { levelCalls.push_back("frenzy click"); }
+    void setFrenzyFastModeCountdown(float seconds) override
+    {
+        levelCalls.push_back("fast mode " + std::to_string(seconds));
+    }
+    void breakTimerFreeze() override { levelCalls.push_back("break freeze"); }
+    bool isTimerHurrying() override { return timerHurrying; }
+    float advanceGameTimer(float seconds) override
+    {
+        timerSteps.push_back(seconds);
+        timerElapsed += seconds;
+        return timerTotal > 0.0f ? timerElapsed / timerTotal : 0.0f;
+    }
+    void resetGameTimer() override { levelCalls.push_back("reset timer"); }
+
+    std::vector<std::string> levelCalls;
+    bool timerHurrying = false;
+    std::vector<float> timerSteps;
+    float timerElapsed = 0.0f;
+    float timerTotal = 100.0f;
 };
 
 } // namespace testsupport
