@@ -98,7 +98,8 @@ protected:
         registerModeFactories();
         fixtureData->addItem(dataItemKey<VornhelmMapClass>("chapterselect"), new VornhelmMapClass);
         modeKey = KeyRef(testsupport::TempStore::openUserKey("V\\G\\mode"));
-        mode = new GameMode(new GameModeClass, modeKey.get());
+        modeClass = new GameModeClass;
+        mode = new GameMode(modeClass.get(), modeKey.get());
         manager->start(mode.get());
         ASSERT_TRUE(mode->getWorldPoints());
     }
@@ -124,6 +125,7 @@ protected:
     RefPtr<VornhelmSceneClass> backdropClass;
     RefPtr<VornhelmScene> backdropScene;
     KeyRef modeKey;
+    RefPtr<GameModeClass> modeClass;  // the mode does not hold its class
     RefPtr<GameMode> mode;
     RefPtr<VornhelmChapter> chapter;
 };
