@@ -209,7 +209,7 @@ IGameLevel* VornhelmChapter::createCurrentLevel()
         }
         AbstractClassInstance* made = instantiateClass(set, key, nullptr);
         IGameLevel* level = made ? dynamic_cast<IGameLevel*>(made) : nullptr;
-        if (level && (bonus ? level->asBonusLevel() == nullptr : level->asNormalLevel() == nullptr))
+        if (level && (bonus ? level->asBonusLevel() == nullptr : !level->isNormalLevel()))
             level = nullptr;
         if (made && !level) {
             delete made;

@@ -6,7 +6,9 @@
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/Container.h"
+#include "source/data/BonusLevelClass.h"
 #include "source/data/DataErrorSuppression.h"
+#include "source/data/GameLevelClass.h"
 #include "source/data/GameModeClass.h"
 #include "source/data/PersistKeyName.h"
 #include "source/data/VornhelmDebugManagerClass.h"
@@ -18,6 +20,7 @@
 #include "ui/GenericScreen.h"
 #include "tests/source/game/GameMgrStoreFixture.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/game/ScriptedLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,7 @@
 
 namespace {
 
+using testsupport::ScriptedLevel;
 using testsupport::StandInBuildingRegistry;
 
 // A store key that also records the names it writes and its seals, in order.
@@ -94,7 +98,8 @@ protected:
         registerModeFactories();
         fixtureData->addItem(dataItemKey<VornhelmMapClass>("chapterselect"), new VornhelmMapClass);
         modeKey = KeyRef(testsupport::TempStore::openUserKey("V\\G\\mode"));
-        mode = new GameMode(new GameModeClass, modeKey.get());
+        modeClass = new GameModeClass;
+        mode = new GameMode(modeClass.get(), modeKey.get());
         manager->start(mode.get());
         ASSERT_TRUE(mode->getWorldPoints());
     }
@@ -120,6 +125,7 @@ protected:
     RefPtr<VornhelmSceneClass> backdropClass;
     RefPtr<VornhelmScene> backdropScene;
     KeyRef modeKey;
+    RefPtr<GameModeClass> modeClass;  // the mode does not hold its class
     RefPtr<GameMode> mode;
     RefPtr<VornhelmChapter> chapter;
 };
@@ -252,6 +258,65 @@ TEST_F(VornhelmChapterTest, ANameThatMakesNoLevelStopsTheGameEvenWithErrorsSuppr
         const std::string expected = suppressed ? "CANNOT MAKE LEVEL \"b\" IN CHAPTER ch" : "gamelevelclass / b";
         EXPECT_NE(error.find(expected), std::string::npos) << error;
     }
+}
+
+// A level class of that item name filed in the set.
+GameLevelClass* addLevelClass(DataSet& set, const std::string& name)
+{
+    auto* levelClass = new GameLevelClass;
+    levelClass->levelName = name;
+    set.addItem(dataItemKey<GameLevelClass>(name), levelClass);
+    return levelClass;
+}
+
+TEST_F(VornhelmChapterTest, LevelsComeFromTheChaptersOwnSetAndBonusLevelsFromTheGamesOrder)
+{
+    ScriptedLevel::script() = ScriptedLevel::Script();
+    ScriptedLevel::fillSlots(slots);
+    chapterClass->privateLevels = new DataSet("__chapterclasslevelprivate/ch", false);
+    addLevelClass(*chapterClass->privateLevels, "a");
+    for (const char* name : {"bonus1", "bonus2"}) {
+        auto* bonusClass = new BonusLevelClass;
+        bonusClass->buildingTierName = name;
+        fixtureData->addItem(dataItemKey<BonusLevelClass>(name), bonusClass);
+    }
+    manager->bonusCursor = 1;
+
+    makeChapter();
+    RefPtr<IGameLevel> level(chapter->createCurrentLevel());
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(level->isNormalLevel());
+    EXPECT_EQ(level->asBonusLevel(), nullptr);
+
+    chapter->advanceLevel();
+    level = chapter->createCurrentLevel();
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(level->asBonusLevel());
+    EXPECT_EQ(level->asBonusLevel()->asGameLevel(), level.get());
+    EXPECT_EQ(chapter->persist.currentLevel, "__bonus/0") << "making a level moves nothing";
+
+    // Without a set of its own the chapter makes its levels from the current one.
+    chapterClass->privateLevels = nullptr;
+    addLevelClass(*fixtureData, "b");
+    chapter->advanceLevel();
+    level = chapter->createCurrentLevel();
+    ASSERT_TRUE(level);
+    const std::vector<std::string> made = {"a", "bonus:bonus2", "b"};
+    EXPECT_EQ(ScriptedLevel::script().made, made);
+}
+
+TEST_F(VornhelmChapterTest, ALevelOfTheWrongKindMakesNoLevel)
+{
+    slots.fill<GameLevelClass>([](GameLevelClass*, void*) -> AbstractClassInstance* {
+        return new ScriptedLevel(ScriptedLevel::Kind::Bonus, "odd");
+    });
+    addLevelClass(*fixtureData, "a");
+    makeChapter();
+    const std::string error = testsupport::errorOf([this] {
+        DataErrorSuppression guard;
+        chapter->createCurrentLevel();
+    });
+    EXPECT_NE(error.find("CANNOT MAKE LEVEL \"a\" IN CHAPTER ch"), std::string::npos) << error;
 }
 
 TEST_F(VornhelmChapterTest, TheWreathIsTheOneOfTheHighestThresholdBelowTheValue)
