@@ -50,6 +50,8 @@ public:
     std::string levelLayoutFile = "config/screens/levellayouts/5x4level.xml";
     // The level's own name unless written.
     std::string buildingTierName;
+    // The item's own name ("l1a"), never inherited.
+    std::string levelName;
     std::string levelIntroSound = "levelintro";
     float warmupTime = 0.3f;
     float minCooldownTime = 0.3f;

@@ -41,6 +41,7 @@ void GameLevelClassLoader::startItem(const engine::Params& a)
     // A new item holds the defaults; a base replaces them.
     c.buildingTierName = itemName;
     inheritBaseClass(a, nullptr);
+    c.levelName = itemName;
     privateSetInherited = c.privateDataSet != nullptr;
 
     c.jackpotTarget = a.getInt("jackpottarget", c.jackpotTarget);

@@ -68,6 +68,10 @@ public:
     virtual void pushMusic(const std::string& /*name*/) {}
     virtual void popMusic() {}
     virtual bool stopMusic() { return false; }
+    // The music stack emptied down to this piece.
+    virtual void setMusic(const std::string& /*name*/) {}
+    // The game's version line ("Game Version: ..."); "" by default.
+    virtual std::string formatVersionText() const { return {}; }
     // Whether a score would enter the untimed table, and an entry in the
     // untimed or timed table.
     virtual bool isHighScore(int /*score*/) { return false; }
@@ -76,6 +80,11 @@ public:
     virtual PendingHighScore getPendingHighScore() { return {}; }
     // Whether the screen is on one of the menu stacks (the in-game menu).
     virtual bool isInMenuStacks(GenericScreen* /*screen*/) const { return false; }
+    // --- what a running level asks of the application (nothing by default) ---
+    // The playing music becomes the named piece.
+    virtual void setMusic(const std::string& /*name*/) {}
+    // Forgets every pop requested so far, so that none of them takes effect.
+    virtual void clearPendingPops() {}
 
 protected:
     ~IVornhelmApp() = default;

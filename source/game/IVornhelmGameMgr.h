@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Container;
+}
 class IGameLevel;
 class GameMode;
 class ITooltipFocus;
@@ -72,6 +75,14 @@ public:
     virtual void requestQuit() = 0;
     // The name of the manager's own stored key (the game mode's saved game).
     virtual std::string getPersistedName() = 0;
+
+    // --- what a running level asks of the manager (nothing by default) -----------------
+    // A level's notice to the manager's current state.
+    virtual void notifyLevelState() {}
+    // A star grows in the container (played, shown, then flown to the meter
+    // unless kept); every growing star is let go.
+    virtual void startStarGrow(engine::Container* /*container*/, bool /*keep*/, float /*targetScale*/) {}
+    virtual void clearStarGrows() {}
 
 protected:
     ~IVornhelmGameMgr() = default;

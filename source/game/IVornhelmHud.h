@@ -8,6 +8,7 @@
 
 #include "engine/Interface.h"
 #include "engine/Vector2.h"
+#include "engine/sigslot.h"
 
 #include <string>
 
@@ -66,6 +67,28 @@ public:
     virtual void setTimerRunning(bool running) = 0;
     // The commenting character may show quote bubbles.
     virtual void setQuotesEnabled(bool enabled) = 0;
+
+    // --- what a level binds to (nothing, or false, without that part) ---------------------
+    // The coin scale's goal (the tray's weights follow it) and the coins
+    // lying on it, truncated (in flight not counted).
+    virtual void setCoinGoal(int /*goal*/) {}
+    virtual int getLyingCoins() { return 0; }
+    // The jackpot chest takes part or not, and refreshes.
+    virtual void setJackpotChestEnabled(bool /*enabled*/) {}
+    // Whether the chest can be tapped now (it exists, is enabled and idle,
+    // and is shut or fully open).
+    virtual bool canTapJackpotChest() { return false; }
+    // Shows the jackpot count; answers whether the counter took the value.
+    virtual bool showJackpotCount(int /*count*/, bool /*animate*/) { return false; }
+    // The click-frenzy meter's start and end signals; null without a meter.
+    virtual sigslot::signal0* getFrenzyStartedSignal() { return nullptr; }
+    virtual sigslot::signal0* getFrenzyEndedSignal() { return nullptr; }
+    // The level timer: whether there is one, and its start for a level:
+    // bonus step = bonusStep, next bonus threshold = (trunc(elapsed / total
+    // / step) + 1) x total x step from the timer's current times, then a
+    // reset to levelTime seconds.
+    virtual bool hasGameTimer() { return false; }
+    virtual void startGameTimer(float /*levelTime*/, float /*bonusStep*/) {}
 
 protected:
     ~IVornhelmHud() = default;

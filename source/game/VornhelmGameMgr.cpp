@@ -380,6 +380,12 @@ std::string VornhelmGameMgr::getPersistedName()
     return persistKey ? persistKey->getName() : std::string();
 }
 
+void VornhelmGameMgr::notifyLevelState()
+{
+    if (GameState* state = getCurrentState())
+        state->levelNotice();
+}
+
 // --- what the board and the level ask ---------------------------------------------------
 
 IGameLevel* VornhelmGameMgr::currentLevel()

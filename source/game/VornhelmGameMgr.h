@@ -143,6 +143,8 @@ public:
     void update(float seconds) override;
     void requestQuit() override;
     std::string getPersistedName() override;
+    // The current state's levelNotice; nothing without a current state.
+    void notifyLevelState() override;
 
     // --- lifecycle and progression (game manager) ---------------------------------------
     void loadProgress();
@@ -219,8 +221,8 @@ public:
     void enableScoreMultipliers(bool enabled);
     float getScoreMultiplier() const { return multiplier; }
     void updateStat(const std::string& name, float value);
-    void startStarGrow(engine::Container* container, bool keep, float targetScale);
-    void clearStarGrows();
+    void startStarGrow(engine::Container* container, bool keep, float targetScale) override;
+    void clearStarGrows() override;
     void updateStarGrows(float seconds);
     void initContinueThresholds(int score);
 

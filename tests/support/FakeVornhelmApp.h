@@ -73,9 +73,11 @@ public:
     MessageMap& getMessageMap() override { return messages; }
     MouseCursorMgr* getMouseCursorMgr() override { return cursorMgr; }
     VornhelmUserData* getUserData() override { return userData; }
-    // The music stack as "push <name>", "pop" and "stop" in call order.
+    // The music stack as "push <name>", "set <name>", "pop" and "stop" in call order.
     void pushMusic(const std::string& name) override { musicCalls.push_back("push " + name); }
     void popMusic() override { musicCalls.push_back("pop"); }
+    void setMusic(const std::string& name) override { musicCalls.push_back("set " + name); }
+    std::string formatVersionText() const override { return versionText; }
     bool stopMusic() override
     {
         musicCalls.push_back("stop");
@@ -106,6 +108,7 @@ public:
     std::vector<GenericScreen*> popRequests;  // not counted
     bool pushResult = false;                  // what pushScreen answers
     std::vector<std::string> musicCalls;
+    std::string versionText;
     int lowestHighScore = 0;  // isHighScore: a score of at least this enters the table
     std::vector<PendingHighScore> highScores;  // what addHighScore was given
     PendingHighScore pendingHighScore;

@@ -142,7 +142,7 @@ public:
     virtual void draw(engine::DrawContext* context);
 
     // --- music stack -------------------------------------------------------------------
-    void setMusic(const std::string& name);
+    void setMusic(const std::string& name) override;
     void pushMusic(const std::string& name) override;
     void popMusic() override;
     // Asks the playing music to stop; false without a music player.
@@ -161,6 +161,7 @@ public:
     bool popScreenNow(GenericScreen* screen);
     bool isInMenuStacks(GenericScreen* screen) const override;
     const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
+    void clearPendingPops() override { pendingPops_.clear(); }
 
     // --- high scores --------------------------------------------------------------------
     // Rounds a positive score up to a multiple of 10, at most
@@ -213,7 +214,7 @@ public:
     AppState* getCurrentState() const;
 
     // "Game Version: <gameversion>.<gamebuild>".
-    std::string formatVersionText() const;
+    std::string formatVersionText() const override;
 
     bool isActive() const { return active_; }
     bool isFullScreen() const { return fullScreen_; }
