@@ -68,8 +68,6 @@ public:
     virtual void pushMusic(const std::string& /*name*/) {}
     virtual void popMusic() {}
     virtual bool stopMusic() { return false; }
-    // The music stack emptied down to this piece.
-    virtual void setMusic(const std::string& /*name*/) {}
     // The game's version line ("Game Version: ..."); "" by default.
     virtual std::string formatVersionText() const { return {}; }
     // Whether a score would enter the untimed table, and an entry in the

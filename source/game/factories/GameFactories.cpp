@@ -20,6 +20,7 @@
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/gamestates/GameStates.h"
+#include "source/game/chapterstates/ChapterStates.h"
 
 void registerGameFactories()
 {
@@ -54,4 +55,7 @@ void registerGameFactories()
 
     // Every new game manager gets its states.
     registerGameStates();
+
+    // Every new chapter gets its states.
+    registerChapterStates();
 }
