@@ -163,7 +163,8 @@ TEST_F(ChapterStatesTest, HeroModeIsUnlockedOnceAndNeverAfterAFailure)
         chapter->changeState(chapter->checkHeroModeUnlockState.get());
         EXPECT_EQ(lastPushed() != nullptr, row.dialog);
         // The game event falls through to a sound of its name.
-        EXPECT_EQ(app.playedSounds, row.dialog ? std::vector<std::string>{"heromodeunlock"} : std::vector<std::string>{});
+        const std::vector<std::string> event = {"heromodeunlock"};
+        EXPECT_EQ(app.playedSounds, row.dialog ? event : std::vector<std::string>{});
         if (row.dialog) {
             EXPECT_EQ(lastPushed()->getName(), chapterstates::CheckHeroModeUnlockState::kLayout);
             lastPushed()->fireAction("ok");
