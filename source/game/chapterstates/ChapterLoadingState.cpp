@@ -69,10 +69,9 @@ void ChapterLoadingState::joinLoader()
 {
     if (!loader_)
         return;
-    if (!loader_->isDone()) {
-        loader_->cancel();
-        loader_->waitUntilDone();
-    }
+    // The state holds the only reference: letting go of a cancelled loader
+    // joins its worker thread (an error it ended with is not reported here).
+    loader_->cancel();
     loader_ = nullptr;
 }
 

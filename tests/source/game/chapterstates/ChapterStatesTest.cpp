@@ -2,6 +2,7 @@
 // datasets, the list's end, the hero-mode unlock, the lost level with and
 // without continues (one continue per dialog) and giving up.
 
+#include "source/data/DataSetLoaderClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/game/VornhelmChapter.h"
 #include "source/game/chapterstates/ChapterStates.h"
@@ -10,6 +11,8 @@
 #include "source/game/users/VornhelmUserData.h"
 #include "source/game/users/VornhelmUserDataFactory.h"
 #include "tests/source/game/GameMgrStoreFixture.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/Eventually.h"
 #include "tests/support/RecordingTitleHost.h"
 #include "ui/GenericScreen.h"
 
@@ -109,6 +112,76 @@ TEST_F(ChapterStatesTest, EmptyDatasetsAreLoadedOnTheFirstPollAndPushNothing)
 
     chapter->startChapter();
     EXPECT_EQ(state(), "PreChapter");
+}
+
+// A dataset list of one file for the chapter to load.
+void addList(DataSet* data, const std::string& name, const std::string& file)
+{
+    RefPtr<DataSetLoaderClass> list = new DataSetLoaderClass;
+    list->name = name;
+    DataSetFileEntry entry;
+    entry.file = file;
+    list->files.push_back(entry);
+    data->addItem(dataItemKey<DataSetLoaderClass>(name), list.get());
+}
+
+TEST_F(ChapterStatesTest, TheLoadedDatasetsArePushedUnderTheirNamesAndGoWithTheChapter)
+{
+    write("pre.xml", "<vornhelmdata/>");
+    write("main.xml", "<vornhelmdata/>");
+    addList(fixtureData.get(), "chpre", "pre.xml");
+    addList(fixtureData.get(), "chdata", "main.xml");
+    chapterClass->chapterPreDataSet = "chpre";
+    chapterClass->chapterDataSet = "chdata";
+    makeChapter();
+    const RefPtr<DataSet> before = getDataSetStack().getTop();
+
+    chapter->beginLoading();
+    ASSERT_TRUE(testsupport::eventually([&] {
+        step();
+        return chapter->isPreDataLoaded();
+    }));
+    const RefPtr<DataSet> pre = getDataSetStack().getTop();
+    EXPECT_NE(pre, before);
+    chapter->beginDataLoading();
+    ASSERT_TRUE(testsupport::eventually([&] {
+        step();
+        return chapter->isDataLoaded();
+    }));
+    EXPECT_NE(getDataSetStack().getTop(), pre);
+
+    chapter = nullptr;
+    EXPECT_EQ(getDataSetStack().getTop(), before);
+}
+
+TEST_F(ChapterStatesTest, ALoadersErrorStopsTheGameWithItsText)
+{
+    write("broken.xml", "<vornhelmdata><unclosed></vornhelmdata>");
+    addList(fixtureData.get(), "chpre", "broken.xml");
+    chapterClass->chapterPreDataSet = "chpre";
+    makeChapter();
+    chapter->beginLoading();
+    std::string error;
+    ASSERT_TRUE(testsupport::eventually([&] {
+        error = testsupport::errorOf([&] { step(); });
+        return !error.empty();
+    }));
+    EXPECT_NE(error.find("ERROR DURING LOADING JOB!"), std::string::npos) << error;
+}
+
+// Leaving a loading state while its loader runs cancels and joins it.
+TEST_F(ChapterStatesTest, ALoaderStillRunningIsJoinedWhenItsStateGoes)
+{
+    write("pre.xml", "<vornhelmdata/>");
+    addList(fixtureData.get(), "chpre", "pre.xml");
+    chapterClass->chapterPreDataSet = "chpre";
+    makeChapter();
+    const RefPtr<DataSet> before = getDataSetStack().getTop();
+    chapter->beginLoading();
+    chapter->waitForLevel();
+    EXPECT_EQ(state(), "LevelWait");
+    EXPECT_EQ(getDataSetStack().getTop(), before) << "nothing pushed by a cancelled load";
+    chapter = nullptr;
 }
 
 TEST_F(ChapterStatesTest, AChapterSavedAtTheEndGoesStraightToItsOutroAndEnds)
