@@ -18,6 +18,7 @@ class Container;
 }
 class IGameLevel;
 class GameMode;
+class GenericScreen;
 class ITooltipFocus;
 class IVornhelmHud;
 class Splat;
@@ -62,6 +63,9 @@ public:
     virtual void acidSpit(const std::string& flight, const engine::Vector2<float>& position) = 0;
     // The current game mode is timed.
     virtual bool isTimedGame() = 0;
+    // Pushes a screen of the running game (a level's play tip) on the land
+    // menu stack; nothing by default.
+    virtual void pushScreen(GenericScreen* /*screen*/) {}
 
     // --- driven by the game mode ---------------------------------------------------
     // Builds the game for the mode (not counted; it outlives the manager).

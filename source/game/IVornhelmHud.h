@@ -102,6 +102,25 @@ public:
     virtual bool hasGameTimer() { return false; }
     virtual void startGameTimer(float /*levelTime*/, float /*bonusStep*/) {}
 
+    // --- what a level's states ask (nothing, or 0 / false, without that part) -------------
+    // The coin scale's stacks take acid (or stop taking it); every acid on
+    // the scale ends.
+    virtual void setCoinAcidActive(bool /*active*/) {}
+    virtual void clearCoinAcid() {}
+    // The click-frenzy meter: whether the level is in play, a frenzy click
+    // for its current state, and its fast-mode countdown.
+    virtual void setFrenzyLevelInPlay(bool /*inPlay*/) {}
+    virtual void onFrenzyClick() {}
+    virtual void setFrenzyFastModeCountdown(float /*seconds*/) {}
+    // The level timer: its freeze breaks; whether it is elapsing with less
+    // than its warning time left; one step of play time (the elapsed time
+    // grows by the seconds, up to the total, while the timer runs, is not
+    // frozen and is thawed) answering elapsed / total; its resetting state.
+    virtual void breakTimerFreeze() {}
+    virtual bool isTimerHurrying() { return false; }
+    virtual float advanceGameTimer(float /*seconds*/) { return 0.0f; }
+    virtual void resetGameTimer() {}
+
 protected:
     ~IVornhelmHud() = default;
 };

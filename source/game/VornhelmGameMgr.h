@@ -177,7 +177,7 @@ public:
     void restoreCheckpoint();
 
     // --- screens and input ----------------------------------------------------------------
-    void pushScreen(GenericScreen* screen);
+    void pushScreen(GenericScreen* screen) override;
     void onPushedScreenButton(const std::string& action);
     void onScreenPopped(GenericScreen* screen);
     void onLeftMouseDown(const engine::Vector2<int>& position);

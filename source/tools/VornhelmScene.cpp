@@ -102,6 +102,13 @@ void VornhelmScene::createLayer(const std::string& name)
         fullscreenOnlyLayers_.insert(component.get());
 }
 
+engine::Component* VornhelmScene::findLayer(const std::string& name)
+{
+    if (!dataClass || !dataClass->findLayer(name))
+        return nullptr;
+    return getLayer(name);
+}
+
 engine::Component* VornhelmScene::getLayer(const std::string& name)
 {
     VornhelmSceneLayerClass* layer = dataClass ? dataClass->findLayer(name) : nullptr;

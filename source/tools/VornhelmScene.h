@@ -45,6 +45,8 @@ public:
     // a darkening layer or a layer missing from the layer order. A name the
     // class does not know is a fatal error.
     engine::Component* getLayer(const std::string& name);
+    // The named layer, or null when the scene has none of that name.
+    engine::Component* findLayer(const std::string& name);
 
     // Shows a region at once (a running slide is stopped without a signal).
     void jumpToRegion(const std::string& name);

@@ -108,6 +108,9 @@ public:
     std::vector<GenericScreen*> popRequests;  // not counted
     bool pushResult = false;                  // what pushScreen answers
     std::vector<std::string> musicCalls;
+    // How often the pending pops were forgotten (popRequests keeps them).
+    void clearPendingPops() override { ++pendingPopClears; }
+    int pendingPopClears = 0;
     std::string versionText;
     int lowestHighScore = 0;  // isHighScore: a score of at least this enters the table
     std::vector<PendingHighScore> highScores;  // what addHighScore was given

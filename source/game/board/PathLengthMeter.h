@@ -53,6 +53,9 @@ public:
     PLMTierInstance* getTier(int index) const;
     bool isLastTier(const PLMTierInstance* tier) const;
     bool isRunning() const { return running_; }
+    // Time drains the meter only while it runs (the level runs it while the
+    // board is settled with its endpoints in place).
+    void setRunning(bool running) { running_ = running; }
     bool isFull() const { return full_; }
     void setFull() { full_ = true; }
     float getPendingDecay() const { return pendingDecay_; }

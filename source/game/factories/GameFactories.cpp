@@ -22,6 +22,9 @@
 #include "source/game/gamestates/GameStates.h"
 #include "source/game/chapterstates/ChapterStates.h"
 
+#include "source/data/GameLevelClass.h"
+#include "source/game/gamelevel/GameLevel.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -58,4 +61,9 @@ void registerGameFactories()
 
     // Every new chapter gets its states.
     registerChapterStates();
+
+    // The normal level a chapter makes of a "gamelevel" item.
+    FactorySlot<GameLevelClass>::fill([](GameLevelClass* levelClass, void*) -> AbstractClassInstance* {
+        return new GameLevel(levelClass);
+    });
 }

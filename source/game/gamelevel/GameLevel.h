@@ -23,8 +23,10 @@
 #include "source/game/board/IdentityTag.h"
 #include "source/game/board/PathLengthMeter.h"
 #include "source/game/board/PathWalk.h"
+#include "source/game/ILevelHost.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/gamelevel/LevelUnlockProcessors.h"
 #include "source/tools/SceneObjectMixin.h"
 #include "ui/GenericScreen.h"
 
@@ -36,8 +38,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+struct UpdateContext;
+}
 class CellClass;
-class ILevelHost;
 class IVornhelmHud;
 
 class GameLevel : public sigslot::HasSlots,
@@ -81,14 +85,6 @@ public:
         float bottom = 0.0f;
         bool isEmpty() const { return (right - left) * (bottom - top) <= 0.0f; }
     };
-    // What the money count reached: the rank the level funded, its
-    // world-point entry and points.
-    struct BuildingFunding {
-        std::string rankName;
-        std::string worldPointName;
-        int worldPoints = 0;
-    };
-
     // Seconds between the board settle tries after the frame's own update,
     // and how many tries a frame makes.
     static constexpr float kSettleStep = 0.00001f;
@@ -233,6 +229,8 @@ public:
     bool settleBoard(float dt, bool recomputeFirst, bool refreshImages);
     // Ticks the active unlock processors and drops those that are done.
     void tickUnlockProcessors(float dt);
+    // A processor's finished signal: its network is unlocked.
+    void onProcessorFinished() { onNetworkUnlocked(); }
     // Changes state and logs "STATE level <name>: <state>".
     void changeState(LevelState* state);
     LevelState* getCurrentState() const;
@@ -249,6 +247,8 @@ public:
     // The level that selfDestruct keeps alive, connected to the engine's
     // update until its fade-out ends.
     void onSelfDestructFrame(float dt);
+    // The engine's update while the level destroys itself.
+    void onSelfDestructUpdate(engine::UpdateContext* context);
 
     // --- members, in declaration order ------------------------------------------------------
     bool timeCellPassRequested = false;
@@ -275,10 +275,8 @@ public:
     std::map<CellClass*, int> cooldownLengths;
     RefPtr<PathLengthMeter> pathMeter;
     RefPtr<GenericScreen> playTipScreen;
-    std::list<RefPtr<IUnlockProcessor>> activeProcessors;
-    std::list<RefPtr<IUnlockProcessor>> finishedProcessors;
-    std::map<IGameCell*, RefPtr<IUnlockProcessor>, IdentityLess> cellOwners;
-    std::map<IUnlockProcessor*, GameCellSet> processorCells;
+    // The running unlock processors and the cells each one owns.
+    LevelUnlockProcessors unlockProcessors;
     std::set<const void*> busyObjects;
     GameCellSet frenzyRewardedCells;
     float quietDelay = 0.05f;
@@ -297,7 +295,8 @@ public:
     float timeMark = 0.0f;
     int jackpotCount = 0;
     int64_t startTime = 0;
-    BuildingFunding buildingFunding;
+    // The rank record the money count reached.
+    ILevelHost::RankRecord buildingFunding;
     std::vector<RefPtr<engine::Component>> fadedComponents;
     std::map<std::string, RefPtr<AutoCellLimiterClass>> limitersByName;
     RefPtr<DataSet> privateDataSet;

@@ -4,17 +4,21 @@
 // description, keypoint, select bonus level, statistics, load flags, level
 // (none, or a board's StandInLevel) and how it ends: on command (succeed,
 // fail, addPoints) or once it has been updated for endAfterSeconds, with the
-// points it adds first. It records the game manager's calls.
+// points it adds first. It records the game manager's calls, and, as the
+// host of a running level, the building calls (hostCalls) and the level's
+// values; getTierRanks hands out tierRanks.
 #pragma once
 
 #include "engine/Object.h"
 #include "engine/PersistKey.h"
 #include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmPersistedClassInstance.h"
+#include "source/game/ILevelHost.h"
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "tests/support/game/MadeBySlot.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,7 @@ namespace testsupport {
 class StandInChapter final : public engine::Object,
                              public VornhelmPersistedClassInstance<VornhelmChapterClass>,
                              public IVornhelmChapter,
+                             public ILevelHost,
                              public MadeBySlot<StandInChapter, VornhelmChapterClass> {
 public:
     // What every new chapter starts from.
@@ -133,7 +138,11 @@ public:
     std::string getMapKeypoint() override { return setup.keypoint.empty() ? className : setup.keypoint; }
     GameStats* getStats() override { return setup.stats; }
     float getBuildingDarkness() override { return 0.0f; }
-    void setBuildingDarkness(float, bool, bool) override {}
+    void setBuildingDarkness(float darkness, bool keepFloor, bool keepCap) override
+    {
+        hostCalls.push_back("setBuildingDarkness " + std::to_string(darkness) + " " + std::to_string(keepFloor) +
+                            " " + std::to_string(keepCap));
+    }
     bool isTooltipProhibited(const std::string& key) override
     {
         for (const std::string& prohibited : prohibitedTooltips)
@@ -144,11 +153,46 @@ public:
     bool canShowTooltips() override { return setup.tooltipsNow; }
     bool isAtEnd() override { return setup.atEnd; }
 
+    // --- ILevelHost ----------------------------------------------------------------------
+    void setBuildingTier(const std::string& tier) override { hostCalls.push_back("setBuildingTier " + tier); }
+    void getTierRanks(std::vector<RankRecord>& out) override
+    {
+        hostCalls.push_back("getTierRanks");
+        out = tierRanks;
+    }
+    void fundBuildingTier(const std::string& rank) override { hostCalls.push_back("fundBuildingTier " + rank); }
+    void setLevelValue(const std::string& name, int value) override { levelValues[name] = value; }
+    bool getLevelValue(const std::string& name, int& out) override
+    {
+        const auto found = levelValues.find(name);
+        if (found == levelValues.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    void setBuildProgress(float fraction) override
+    {
+        hostCalls.push_back("setBuildProgress " + std::to_string(fraction));
+    }
+    void advanceFinalBuild(float seconds) override
+    {
+        hostCalls.push_back("advanceFinalBuild " + std::to_string(seconds));
+    }
+    void resetBuilding() override { hostCalls.push_back("resetBuilding"); }
+    void registerBuildingComponent(const std::string& tier, const std::string& rank, int points) override
+    {
+        hostCalls.push_back("registerBuildingComponent " + tier + " " + rank + " " + std::to_string(points));
+    }
+
     Script setup;
     // The class name stored with the chapter (its item name).
     std::string className;
     std::vector<std::string> prohibitedTooltips;
     std::vector<std::string> calls;
+    // The building calls of a hosted level, in order.
+    std::vector<std::string> hostCalls;
+    std::vector<RankRecord> tierRanks;
+    std::map<std::string, int> levelValues;
     float updated = 0.0f;
     int darknessApplied = 0;
     int loadingUpdates = 0;

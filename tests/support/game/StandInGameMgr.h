@@ -170,6 +170,11 @@ public:
             mode->saveContinuePoint(chapter);
     }
 
+    // --- what a running level's states ask: recorded ----------------------------------------
+    void clearStarGrows() override { ++starGrowsCleared; }
+    void pushScreen(GenericScreen* screen) override { pushedScreens.push_back(screen); }
+    int starGrowsCleared = 0;
+    std::vector<GenericScreen*> pushedScreens;  // not counted
 
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted

@@ -16,6 +16,7 @@
 #include "tests/support/game/MadeBySlot.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -158,6 +159,66 @@ public:
     std::vector<std::string> chapterCalls;
     std::vector<IGameLevel*> levelsBegun;
     bool coinScaleBusy = false;
+
+    // --- what a level binds to: the goal it sets (setCoinGoal writes coinGoal),
+    // the coins lying, the chest, the jackpot counter, the meter's signals
+    // and the timer (present when hasTimer) with the starts it was given.
+    struct TimerStart {
+        float levelTime;
+        float bonusStep;
+    };
+    void setCoinGoal(int goal) override { coinGoal = goal; }
+    int getLyingCoins() override { return lyingCoins; }
+    void setJackpotChestEnabled(bool enabled) override { chestEnabled.push_back(enabled); }
+    bool canTapJackpotChest() override { return chestTappable; }
+    bool showJackpotCount(int count, bool animate) override
+    {
+        jackpotShown.push_back({count, animate});
+        return jackpotAccepts;
+    }
+    sigslot::signal0* getFrenzyStartedSignal() override { return &frenzyStarted; }
+    sigslot::signal0* getFrenzyEndedSignal() override { return &frenzyEnded; }
+    bool hasGameTimer() override { return hasTimer; }
+    void startGameTimer(float levelTime, float bonusStep) override { timerStarts.push_back({levelTime, bonusStep}); }
+
+    int lyingCoins = 0;
+    std::vector<bool> chestEnabled;
+    bool chestTappable = false;
+    std::vector<std::pair<int, bool>> jackpotShown;  // (count, animated)
+    bool jackpotAccepts = true;
+    sigslot::signal0 frenzyStarted;
+    sigslot::signal0 frenzyEnded;
+    bool hasTimer = false;
+    std::vector<TimerStart> timerStarts;
+
+    // --- what a level's states ask: each call is noted in levelCalls ("acid on",
+    // "acid off", "clear acid", "in play", "out of play", "frenzy click",
+    // "fast mode <seconds>", "break freeze", "reset timer"); the timer's
+    // hurry answer and its play steps (advanceGameTimer answers the steps'
+    // sum over timerTotal).
+    void setCoinAcidActive(bool active) override { levelCalls.push_back(active ? "acid on" : "acid off"); }
+    void clearCoinAcid() override { levelCalls.push_back("clear acid"); }
+    void setFrenzyLevelInPlay(bool inPlay) override { levelCalls.push_back(inPlay ? "in play" : "out of play"); }
+    void onFrenzyClick() override { levelCalls.push_back("frenzy click"); }
+    void setFrenzyFastModeCountdown(float seconds) override
+    {
+        levelCalls.push_back("fast mode " + std::to_string(seconds));
+    }
+    void breakTimerFreeze() override { levelCalls.push_back("break freeze"); }
+    bool isTimerHurrying() override { return timerHurrying; }
+    float advanceGameTimer(float seconds) override
+    {
+        timerSteps.push_back(seconds);
+        timerElapsed += seconds;
+        return timerTotal > 0.0f ? timerElapsed / timerTotal : 0.0f;
+    }
+    void resetGameTimer() override { levelCalls.push_back("reset timer"); }
+
+    std::vector<std::string> levelCalls;
+    bool timerHurrying = false;
+    std::vector<float> timerSteps;
+    float timerElapsed = 0.0f;
+    float timerTotal = 100.0f;
 };
 
 } // namespace testsupport

@@ -80,8 +80,8 @@ public:
     IUnlockProcessor* getUnlockProcessor() override { return nullptr; }
     void startReward(const std::string&) override {}
     void popWithoutEffect() override { ++pops; }
-    void setRewardFinishDelay(float) override {}
-    void armRewardFinish() override {}
+    void setRewardFinishDelay(float seconds) override { rewardFinishDelays.push_back(seconds); }
+    void armRewardFinish() override { ++rewardFinishesArmed; }
     void advancePathMeter() override {}
     bool advancesPathMeter() override { return false; }
     bool isUnsettled() override { return false; }
@@ -106,7 +106,7 @@ public:
     void setRewardOrigin(float x, float y) override { rewardOrigin = {x, y}; }
     bool isRewardOriginUnset() override { return false; }
     void skipLevelUnregister() override { skipUnregister = true; }
-    void setRewardEndDelay(float) override {}
+    void setRewardEndDelay(float seconds) override { rewardEndDelays.push_back(seconds); }
     void endSpawnSickness() override { ++spawnSicknessEnded; }
     void markCrushedByMinotaur() override {}
     void setHeld(bool h) override { held = h; }
@@ -197,6 +197,9 @@ public:
     std::vector<bool> clicks;
     std::vector<std::string> sounds;       // every sound event played, in order
     std::set<std::string> imageConditions;
+    std::vector<float> rewardFinishDelays;  // every reward finish delay given
+    int rewardFinishesArmed = 0;
+    std::vector<float> rewardEndDelays;     // every reward end delay given
     std::string energizeColour;
     std::string previewImageClass = "preview";
     engine::Vector2<float> rewardOrigin;

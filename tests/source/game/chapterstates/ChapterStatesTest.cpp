@@ -3,6 +3,7 @@
 // without continues (one continue per dialog) and giving up.
 
 #include "source/data/DataSetLoaderClass.h"
+#include "source/data/BonusLevelClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/game/VornhelmChapter.h"
 #include "source/game/chapterstates/ChapterStates.h"
@@ -14,6 +15,7 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/Eventually.h"
 #include "tests/support/RecordingTitleHost.h"
+#include "tests/support/game/ScriptedLevel.h"
 #include "ui/GenericScreen.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 
 namespace {
 
+using testsupport::ScriptedLevel;
 using testsupport::StandInHud;
 
 class ChapterStatesTest : public testsupport::GameMgrStoreTest {
@@ -64,6 +67,7 @@ protected:
         }
         chapter = new VornhelmChapter(chapterClass.get(), chapterKey.get());
     }
+    std::string stored(const char* name) { return chapterKey->getString(name, "<absent>"); }
     std::string state() { return chapter->getCurrentState() ? chapter->getCurrentState()->name() : "none"; }
     void step(float seconds = 0.05f) { chapter->update(seconds); }
     GenericScreen* lastPushed() { return app.pushedScreens.empty() ? nullptr : app.pushedScreens.back().screen; }
@@ -304,6 +308,77 @@ TEST_F(ChapterStatesTest, GivingUpSignsTheBookAbandonsTheGameAndReturnsToTheTitl
     EXPECT_TRUE(app.highScores[0].untimed);
     EXPECT_EQ(title.calls, std::vector<std::string>{"reset scores"});
     EXPECT_EQ(manager->progress.continues, 2) << "no continue spent";
+}
+
+} // namespace
+
+namespace {
+
+// Bonus levels played through the chapter: the bonus entries of the list make
+// the game's current bonus level, which runs under the HUD until it ends.
+class ChapterBonusPlay : public ChapterStatesTest {
+protected:
+    ChapterBonusPlay()
+    {
+        ScriptedLevel::script() = ScriptedLevel::Script();
+        ScriptedLevel::fillSlots(slots);
+        for (const char* bonus : {"bonus1", "bonus2"}) {
+            RefPtr<BonusLevelClass> bonusClass = new BonusLevelClass;
+            bonusClass->buildingTierName = bonus;
+            fixtureData->addItem(dataItemKey<BonusLevelClass>(bonus), bonusClass.get());
+        }
+        chapterClass->levelProgression = {"__bonus"};
+    }
+    ScriptedLevel* playing()
+    {
+        const std::vector<ScriptedLevel*>& live = ScriptedLevel::script().live;
+        return live.empty() ? nullptr : live.back();
+    }
+};
+
+TEST_F(ChapterBonusPlay, AWonBonusLevelCountsAndTheChapterGoesOnToItsOutro)
+{
+    ScriptedLevel::script().otherwise.afterSeconds = -1.0f;
+    makeChapter();
+    chapter->changeState(chapter->statuesThrowingCoinsState.get());
+    step();
+    ASSERT_EQ(state(), "LevelPlay");
+    ASSERT_NE(playing(), nullptr);
+    EXPECT_EQ(playing()->name, "bonus1");
+    EXPECT_EQ(chapter->getCurrentLevel(), playing());
+    EXPECT_EQ(hud()->chapterCalls, (std::vector<std::string>{"midas bonuslevelsucceeded off",
+                                                             "midas bonuslevelfailed off", "begin"}));
+    chapter->onMouseDown(3.0f, 4.0f, 1);
+    chapter->skip();
+    EXPECT_EQ(playing()->calls, (std::vector<std::string>{"startLevel", "mouseDown 1", "notifyState"}));
+
+    ScriptedLevel* level = playing();
+    level->succeed();
+    step();
+    EXPECT_TRUE(level->destructed);
+    EXPECT_EQ(hud()->chapterCalls.back(), "end");
+    EXPECT_EQ(manager->currentBonusLevelName(), "bonus2") << "the bonus level counted";
+    EXPECT_TRUE(chapter->isCursorAtEnd());
+    EXPECT_EQ(state(), "LevelPostBuilding") << "a bonus level counts no coins";
+    step();
+    EXPECT_EQ(state(), "PostChapter");
+}
+
+TEST_F(ChapterBonusPlay, ALostBonusLevelIsPassedAndTheGamesBonusLevelStays)
+{
+    ScriptedLevel::script().otherwise.afterSeconds = -1.0f;
+    makeChapter();
+    chapter->changeState(chapter->levelPlayState.get());
+    ASSERT_NE(playing(), nullptr);
+    playing()->fail();
+    step();
+    EXPECT_TRUE(chapter->isSucceeded()) << "only a lost normal level fails the chapter";
+    EXPECT_TRUE(chapter->isCursorAtEnd()) << "passed";
+    EXPECT_EQ(stored(ChapterPersist::kCurrentLevel), VornhelmChapter::kEndName);
+    EXPECT_EQ(manager->currentBonusLevelName(), "bonus1") << "offered again at the next bonus entry";
+    EXPECT_EQ(state(), "LevelPostBuilding");
+    step();
+    EXPECT_EQ(state(), "PostChapter");
 }
 
 } // namespace
