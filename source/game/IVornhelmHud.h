@@ -17,6 +17,7 @@ class Component;
 }
 class CoinFlip;
 class IGameCell;
+class IGameLevel;
 
 class IVornhelmHud : public virtual engine::Interface {
 public:
@@ -67,6 +68,17 @@ public:
     virtual void setTimerRunning(bool running) = 0;
     // The commenting character may show quote bubbles.
     virtual void setQuotesEnabled(bool enabled) = 0;
+
+    // --- what a chapter calls (nothing, or false, without that part) ----------------------
+    // A level starts or ends under the HUD.
+    virtual void beginLevel(IGameLevel* /*level*/) {}
+    virtual void endLevel(IGameLevel* /*level*/) {}
+    // Whether coins are still flying onto or settling on the coin scale.
+    virtual bool isCoinScaleBusy() { return false; }
+    // The coin scale starts over: new empty stacks, recounted at once.
+    virtual void rebuildCoinScale() {}
+    // A state of the commenting character may play or not.
+    virtual void setMidasStateActive(const std::string& /*state*/, bool /*active*/) {}
 
     // --- what a level binds to (nothing, or false, without that part) ---------------------
     // The coin scale's goal (the tray's weights follow it) and the coins

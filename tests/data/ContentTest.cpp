@@ -151,6 +151,11 @@ std::vector<ImageCase> imageCases() {
     v.push_back({"ui/menutablet", 320, 360, Kind::Alpha});
     v.push_back({"ui/gameoverpanel", 440, 280, Kind::Alpha});
     v.push_back({"particles/starglow0", 96, 96, Kind::Alpha});
+    // The level's board well and the chapters' skies.
+    v.push_back({"level/well_normal", 304, 356, Kind::Alpha});
+    v.push_back({"level/well_frenzy", 304, 356, Kind::Alpha});
+    for (const char* sky : {"backgrounds/sky", "backgrounds/ch1", "backgrounds/ch2"})
+        v.push_back({sky, 800, 600, Kind::Opaque});
     return v;
 }
 
@@ -350,6 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/acideat.ogg", 0.3, 2.0},
                                            OggCase{"sounds/gameover.ogg", 2.0, 5.0},
                                            OggCase{"sounds/growstar.ogg", 0.8, 2.5},
+                                           OggCase{"sounds/levelintro.ogg", 1.2, 4.0},
+                                           OggCase{"sounds/pathexplode13plus.ogg", 0.8, 3.0},
                                            OggCase{"music/title.ogg", 15, 60},
                                            OggCase{"music/play.ogg", 15, 60},
                                            OggCase{"music/map.ogg", 15, 60}),
@@ -487,7 +494,15 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/screens/menus/asknewgame.xml",
                              "config/screens/menus/ingamemenu.xml", "config/screens/menus/ingamequit.xml",
                              "config/screens/menus/endgame.xml", "config/screens/menus/gameover.xml",
-                             "config/screens/menus/gameovernohs.xml", "effects/growstar.xml"})
+                             "config/screens/menus/gameovernohs.xml", "effects/growstar.xml",
+                             "config/screens/levellayouts/5x4level.xml", "config/screens/skybg.xml",
+                             "config/screens/chapters/ch1bg.xml", "config/screens/chapters/ch2bg.xml",
+                             "config/screens/chapters/ch1intro.xml", "config/screens/chapters/ch1outro.xml",
+                             "config/screens/chapters/ch2intro.xml", "config/screens/chapters/ch2outro.xml",
+                             "config/screens/journal/ch1intro1.xml", "config/screens/journal/ch1intro2.xml",
+                             "config/screens/journal/ch1outro.xml", "config/screens/journal/ch2outro.xml",
+                             "config/screens/askcontinue.xml", "config/screens/askcontinuenohs.xml",
+                             "config/screens/heromodeunlocked.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

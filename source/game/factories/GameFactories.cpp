@@ -20,6 +20,7 @@
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/gamestates/GameStates.h"
+#include "source/game/chapterstates/ChapterStates.h"
 
 #include "source/data/GameLevelClass.h"
 #include "source/game/gamelevel/GameLevel.h"
@@ -57,6 +58,9 @@ void registerGameFactories()
 
     // Every new game manager gets its states.
     registerGameStates();
+
+    // Every new chapter gets its states.
+    registerChapterStates();
 
     // The normal level a chapter makes of a "gamelevel" item.
     FactorySlot<GameLevelClass>::fill([](GameLevelClass* levelClass, void*) -> AbstractClassInstance* {

@@ -108,6 +108,20 @@ public:
     void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
     void setTimerRunning(bool running) override { timerRunning = running; }
     void setQuotesEnabled(bool enabled) override { quotesEnabled = enabled; }
+    // A chapter's calls, recorded in order ("begin", "end", "rebuild scale",
+    // "midas <state> on|off").
+    void beginLevel(IGameLevel* level) override
+    {
+        chapterCalls.push_back("begin");
+        levelsBegun.push_back(level);
+    }
+    void endLevel(IGameLevel*) override { chapterCalls.push_back("end"); }
+    bool isCoinScaleBusy() override { return coinScaleBusy; }
+    void rebuildCoinScale() override { chapterCalls.push_back("rebuild scale"); }
+    void setMidasStateActive(const std::string& state, bool active) override
+    {
+        chapterCalls.push_back("midas " + state + (active ? " on" : " off"));
+    }
 
     struct Multiplier {
         float value;
@@ -142,6 +156,9 @@ public:
     // The click-frenzy meter's filled stars, and how many a take sent off.
     int filledStars = 0;
     int starsFlown = 0;
+    std::vector<std::string> chapterCalls;
+    std::vector<IGameLevel*> levelsBegun;
+    bool coinScaleBusy = false;
 
     // --- what a level binds to: the goal it sets (setCoinGoal writes coinGoal),
     // the coins lying, the chest, the jackpot counter, the meter's signals

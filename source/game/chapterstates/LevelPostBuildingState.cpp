@@ -1,0 +1,30 @@
+#include "source/game/chapterstates/LevelPostBuildingState.h"
+
+#include "source/game/VornhelmGameMgr.h"
+#include "source/game/chapterstates/ChapterStateSupport.h"
+
+namespace chapterstates {
+
+namespace {
+constexpr float kCloseDelay = 0.00001f;
+}
+
+void LevelPostBuildingState::enter()
+{
+    showLayout(getOwner()->postLevelLayout, kCloseDelay, kLayoutFadeIn, false, false, false);
+}
+
+void LevelPostBuildingState::onDone()
+{
+    VornhelmChapter* chapter = getOwner();
+    if (chapter->chapterFailed) {
+        VornhelmGameMgr* manager = gameMgr();
+        const int continues = manager ? manager->progress.continues : 0;
+        chapter->changeState(continues < 1 ? chapter->chapterDoneState.get() : chapter->checkContinueState.get());
+        return;
+    }
+    chapter->changeState(chapter->isCursorAtEnd() ? chapter->postChapterState.get()
+                                                  : chapter->statuesThrowingCoinsState.get());
+}
+
+} // namespace chapterstates

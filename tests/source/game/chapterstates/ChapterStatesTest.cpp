@@ -1,0 +1,384 @@
+// The chapter's states under a real game manager with stand-ins: both
+// datasets, the list's end, the hero-mode unlock, the lost level with and
+// without continues (one continue per dialog) and giving up.
+
+#include "source/data/DataSetLoaderClass.h"
+#include "source/data/BonusLevelClass.h"
+#include "source/data/DataSetStack.h"
+#include "source/game/VornhelmChapter.h"
+#include "source/game/chapterstates/ChapterStates.h"
+#include "source/game/chapterstates/CheckContinueState.h"
+#include "source/game/chapterstates/CheckHeroModeUnlockState.h"
+#include "source/game/users/VornhelmUserData.h"
+#include "source/game/users/VornhelmUserDataFactory.h"
+#include "tests/source/game/GameMgrStoreFixture.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/Eventually.h"
+#include "tests/support/RecordingTitleHost.h"
+#include "tests/support/game/ScriptedLevel.h"
+#include "ui/GenericScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testsupport::ScriptedLevel;
+using testsupport::StandInHud;
+
+class ChapterStatesTest : public testsupport::GameMgrStoreTest {
+protected:
+    ChapterStatesTest()
+    {
+        registerChapterStates();
+        chapterClass = new VornhelmChapterClass;
+        chapterClass->chapterName = "ch";
+        chapterClass->levelProgression = {"a", "__bonus", "b"};
+        chapterClass->outroLayout = "outro.xml";
+        chapterClass->outroMusic = "fanfare";
+        fixtureData->addItem(dataItemKey<VornhelmChapterClass>("ch"), chapterClass.get());
+        write("outro.xml", "<screen name='outro'/>");
+        for (const char* dialog : {chapterstates::CheckContinueState::kHighScoreLayout,
+                                   chapterstates::CheckContinueState::kNoHighScoreLayout,
+                                   chapterstates::CheckHeroModeUnlockState::kLayout})
+            write(dialog, "<screen/>");
+        make();
+        manager->start(nullptr);
+        chapterKey = KeyRef(testsupport::TempStore::openUserKey("V\\G\\game\\vornhelmchapter:ch"));
+        user = new VornhelmUserData(nullptr, &userFactory);
+        app.userData = user.get();
+    }
+    ~ChapterStatesTest() override
+    {
+        chapter = nullptr;
+        app.userData = nullptr;
+        VornhelmChapter::setStatesMaker(nullptr);
+    }
+
+    // A chapter at its stored place (none: a new chapter).
+    void makeChapter(const char* saved = nullptr)
+    {
+        chapter = nullptr;
+        if (saved) {
+            chapterKey->setString(ChapterPersist::kCurrentLevel, saved);
+            chapterKey->seal();
+        }
+        chapter = new VornhelmChapter(chapterClass.get(), chapterKey.get());
+    }
+    std::string stored(const char* name) { return chapterKey->getString(name, "<absent>"); }
+    std::string state() { return chapter->getCurrentState() ? chapter->getCurrentState()->name() : "none"; }
+    void step(float seconds = 0.05f) { chapter->update(seconds); }
+    GenericScreen* lastPushed() { return app.pushedScreens.empty() ? nullptr : app.pushedScreens.back().screen; }
+    StandInHud* hud() { return dynamic_cast<StandInHud*>(manager->hud.get()); }
+    // A normal level was just lost: the post-level layout (none) decides.
+    void loseLevel(int continues, int score, int startScore)
+    {
+        makeChapter();
+        manager->progress.continues = continues;
+        manager->progress.score = score;
+        chapter->levelStartScore = startScore;
+        chapter->chapterFailed = true;
+        chapter->postLevelLayout.clear();
+        chapter->changeState(chapter->levelPostBuildingState.get());
+        step();
+    }
+
+    RefPtr<VornhelmChapterClass> chapterClass;
+    KeyRef chapterKey;
+    RefPtr<VornhelmChapter> chapter;
+    VornhelmUserDataFactory userFactory;
+    RefPtr<VornhelmUserData> user;
+    testsupport::RecordingTitleHost title;
+};
+
+TEST_F(ChapterStatesTest, EmptyDatasetsAreLoadedOnTheFirstPollAndPushNothing)
+{
+    makeChapter();
+    RefPtr<engine::Component> indicator = new engine::Container;
+    chapter->loadingImage = indicator;
+    EXPECT_EQ(state(), "Initial");
+    const RefPtr<DataSet> top = getDataSetStack().getTop();
+
+    chapter->beginLoading();
+    EXPECT_EQ(state(), "LoadingChapterPreData");
+    step();
+    EXPECT_TRUE(chapter->isPreDataLoaded());
+    EXPECT_TRUE(indicator->getMaskFlags() & engine::Component::FLAG_VISIBLE) << "hidden once loaded";
+
+    chapter->beginDataLoading();
+    EXPECT_EQ(state(), "LoadingChapterData");
+    EXPECT_FALSE(indicator->getMaskFlags() & engine::Component::FLAG_VISIBLE) << "shown while loading";
+    step();
+    EXPECT_TRUE(chapter->isDataLoaded());
+    EXPECT_EQ(getDataSetStack().getTop(), top);
+
+    chapter->startChapter();
+    EXPECT_EQ(state(), "PreChapter");
+}
+
+// A dataset list of one file for the chapter to load.
+void addList(DataSet* data, const std::string& name, const std::string& file)
+{
+    RefPtr<DataSetLoaderClass> list = new DataSetLoaderClass;
+    list->name = name;
+    DataSetFileEntry entry;
+    entry.file = file;
+    list->files.push_back(entry);
+    data->addItem(dataItemKey<DataSetLoaderClass>(name), list.get());
+}
+
+TEST_F(ChapterStatesTest, TheLoadedDatasetsArePushedUnderTheirNamesAndGoWithTheChapter)
+{
+    write("pre.xml", "<vornhelmdata/>");
+    write("main.xml", "<vornhelmdata/>");
+    addList(fixtureData.get(), "chpre", "pre.xml");
+    addList(fixtureData.get(), "chdata", "main.xml");
+    chapterClass->chapterPreDataSet = "chpre";
+    chapterClass->chapterDataSet = "chdata";
+    makeChapter();
+    const RefPtr<DataSet> before = getDataSetStack().getTop();
+
+    chapter->beginLoading();
+    ASSERT_TRUE(testsupport::eventually([&] {
+        step();
+        return chapter->isPreDataLoaded();
+    }));
+    const RefPtr<DataSet> pre = getDataSetStack().getTop();
+    EXPECT_NE(pre, before);
+    chapter->beginDataLoading();
+    ASSERT_TRUE(testsupport::eventually([&] {
+        step();
+        return chapter->isDataLoaded();
+    }));
+    EXPECT_NE(getDataSetStack().getTop(), pre);
+
+    chapter = nullptr;
+    EXPECT_EQ(getDataSetStack().getTop(), before);
+}
+
+TEST_F(ChapterStatesTest, ALoadersErrorStopsTheGameWithItsText)
+{
+    write("broken.xml", "<vornhelmdata><unclosed></vornhelmdata>");
+    addList(fixtureData.get(), "chpre", "broken.xml");
+    chapterClass->chapterPreDataSet = "chpre";
+    makeChapter();
+    chapter->beginLoading();
+    std::string error;
+    ASSERT_TRUE(testsupport::eventually([&] {
+        error = testsupport::errorOf([&] { step(); });
+        return !error.empty();
+    }));
+    EXPECT_NE(error.find("ERROR DURING LOADING JOB!"), std::string::npos) << error;
+}
+
+// Leaving a loading state while its loader runs cancels and joins it.
+TEST_F(ChapterStatesTest, ALoaderStillRunningIsJoinedWhenItsStateGoes)
+{
+    write("pre.xml", "<vornhelmdata/>");
+    addList(fixtureData.get(), "chpre", "pre.xml");
+    chapterClass->chapterPreDataSet = "chpre";
+    makeChapter();
+    const RefPtr<DataSet> before = getDataSetStack().getTop();
+    chapter->beginLoading();
+    chapter->waitForLevel();
+    EXPECT_EQ(state(), "LevelWait");
+    EXPECT_EQ(getDataSetStack().getTop(), before) << "nothing pushed by a cancelled load";
+    chapter = nullptr;
+}
+
+TEST_F(ChapterStatesTest, AChapterSavedAtTheEndGoesStraightToItsOutroAndEnds)
+{
+    makeChapter(VornhelmChapter::kEndName);
+    chapter->changeState(chapter->preChapterState.get());
+    step();  // no intro layout: done after its delay
+    EXPECT_EQ(state(), "PostChapter");
+    ASSERT_NE(lastPushed(), nullptr);
+    EXPECT_EQ(lastPushed()->getName(), "outro.xml");
+    EXPECT_EQ(app.musicCalls.back(), "set fanfare");
+
+    lastPushed()->fireAction("ok");
+    step();
+    EXPECT_EQ(state(), "CheckHeroModeUnlock");
+    step();
+    step();
+    EXPECT_EQ(state(), "ChapterDone");
+    EXPECT_TRUE(chapter->isDone());
+    EXPECT_TRUE(chapter->isSucceeded());
+}
+
+TEST_F(ChapterStatesTest, NoLevelAtTheCursorEndsTheChapterAsASuccess)
+{
+    makeChapter(VornhelmChapter::kEndName);
+    chapter->chapterFailed = true;
+    chapter->changeState(chapter->levelPlayState.get());
+    EXPECT_EQ(state(), "CheckHeroModeUnlock");
+    EXPECT_TRUE(chapter->lastLevelSucceeded);
+    EXPECT_TRUE(chapter->isSucceeded());
+    EXPECT_EQ(chapter->getCurrentLevel(), nullptr);
+}
+
+TEST_F(ChapterStatesTest, HeroModeIsUnlockedOnceAndNeverAfterAFailure)
+{
+    struct Row {
+        bool failed;
+        bool classUnlocks;
+        bool alreadyUnlocked;
+        bool dialog;
+    };
+    for (const Row& row : {Row{false, true, false, true}, Row{false, true, true, false},
+                           Row{true, true, false, false}, Row{false, false, false, false}}) {
+        SCOPED_TRACE(std::to_string(row.failed) + std::to_string(row.classUnlocks) +
+                     std::to_string(row.alreadyUnlocked));
+        chapterClass->unlockHeroMode = row.classUnlocks;
+        user->setHeroModeUnlocked(row.alreadyUnlocked);
+        app.pushedScreens.clear();
+        makeChapter(VornhelmChapter::kEndName);
+        chapter->chapterFailed = row.failed;
+        app.playedSounds.clear();
+        chapter->changeState(chapter->checkHeroModeUnlockState.get());
+        EXPECT_EQ(lastPushed() != nullptr, row.dialog);
+        // The game event falls through to a sound of its name.
+        const std::vector<std::string> event = {"heromodeunlock"};
+        EXPECT_EQ(app.playedSounds, row.dialog ? event : std::vector<std::string>{});
+        if (row.dialog) {
+            EXPECT_EQ(lastPushed()->getName(), chapterstates::CheckHeroModeUnlockState::kLayout);
+            lastPushed()->fireAction("ok");
+        }
+        EXPECT_EQ(user->isHeroModeUnlocked(), row.alreadyUnlocked || row.dialog);
+        for (int i = 0; i < 3; ++i)
+            step();
+        EXPECT_EQ(state(), "ChapterDone");
+    }
+}
+
+TEST_F(ChapterStatesTest, ALostLevelWithoutContinuesEndsTheChapterFailed)
+{
+    loseLevel(0, 500, 100);
+    EXPECT_EQ(state(), "ChapterDone");
+    EXPECT_FALSE(chapter->isSucceeded());
+    EXPECT_TRUE(app.pushedScreens.empty());
+}
+
+// The dialog asked after a lost level: the first answer other than "no"
+// spends exactly one continue and closes it; later answers spend nothing.
+TEST_F(ChapterStatesTest, AnswersDoNotDrainContinuesOnePerDialog)
+{
+    const std::vector<std::vector<std::string>> answers = {{"ok"}, {"yes", "ok"}, {"ok", "ok", "yes"}};
+    for (const std::vector<std::string>& answer : answers) {
+        SCOPED_TRACE(answer.size());
+        app.pushedScreens.clear();
+        hud()->chapterCalls.clear();
+        hud()->continuesShown.clear();
+        loseLevel(2, 500, 100);
+        ASSERT_EQ(state(), "CheckContinue");
+        ASSERT_NE(lastPushed(), nullptr);
+        for (const std::string& action : answer)
+            lastPushed()->fireAction(action);
+        EXPECT_EQ(manager->progress.continues, 1);
+        EXPECT_EQ(manager->progress.score, 100) << "back to the level's starting score";
+        EXPECT_EQ(hud()->chapterCalls, std::vector<std::string>{"rebuild scale"});
+        EXPECT_EQ(hud()->continuesShown, std::vector<int>{1});
+        step();  // the close delay; the next frame would make the level
+        EXPECT_EQ(state(), "LevelStatuesThrowingCoins") << "the same level again";
+        EXPECT_TRUE(chapter->isSucceeded());
+        EXPECT_EQ(chapter->getCursorEntry(), "a");
+    }
+}
+
+TEST_F(ChapterStatesTest, TheDialogNamesTheBookOnlyForAScoreThatEntersIt)
+{
+    for (const int lowest : {0, 1000}) {
+        app.lowestHighScore = lowest;
+        loseLevel(1, 500, 100);
+        ASSERT_NE(lastPushed(), nullptr);
+        EXPECT_EQ(lastPushed()->getName(), lowest <= 500 ? chapterstates::CheckContinueState::kHighScoreLayout
+                                                          : chapterstates::CheckContinueState::kNoHighScoreLayout);
+    }
+}
+
+TEST_F(ChapterStatesTest, GivingUpSignsTheBookAbandonsTheGameAndReturnsToTheTitle)
+{
+    loseLevel(2, 500, 100);
+    ASSERT_EQ(state(), "CheckContinue");
+    lastPushed()->fireAction("no");
+    ASSERT_EQ(app.highScores.size(), 1u);
+    EXPECT_EQ(app.highScores[0].score, 500);
+    EXPECT_TRUE(app.highScores[0].untimed);
+    EXPECT_EQ(title.calls, std::vector<std::string>{"reset scores"});
+    EXPECT_EQ(manager->progress.continues, 2) << "no continue spent";
+}
+
+} // namespace
+
+namespace {
+
+// Bonus levels played through the chapter: the bonus entries of the list make
+// the game's current bonus level, which runs under the HUD until it ends.
+class ChapterBonusPlay : public ChapterStatesTest {
+protected:
+    ChapterBonusPlay()
+    {
+        ScriptedLevel::script() = ScriptedLevel::Script();
+        ScriptedLevel::fillSlots(slots);
+        for (const char* bonus : {"bonus1", "bonus2"}) {
+            RefPtr<BonusLevelClass> bonusClass = new BonusLevelClass;
+            bonusClass->buildingTierName = bonus;
+            fixtureData->addItem(dataItemKey<BonusLevelClass>(bonus), bonusClass.get());
+        }
+        chapterClass->levelProgression = {"__bonus"};
+    }
+    ScriptedLevel* playing()
+    {
+        const std::vector<ScriptedLevel*>& live = ScriptedLevel::script().live;
+        return live.empty() ? nullptr : live.back();
+    }
+};
+
+TEST_F(ChapterBonusPlay, AWonBonusLevelCountsAndTheChapterGoesOnToItsOutro)
+{
+    ScriptedLevel::script().otherwise.afterSeconds = -1.0f;
+    makeChapter();
+    chapter->changeState(chapter->statuesThrowingCoinsState.get());
+    step();
+    ASSERT_EQ(state(), "LevelPlay");
+    ASSERT_NE(playing(), nullptr);
+    EXPECT_EQ(playing()->name, "bonus1");
+    EXPECT_EQ(chapter->getCurrentLevel(), playing());
+    EXPECT_EQ(hud()->chapterCalls, (std::vector<std::string>{"midas bonuslevelsucceeded off",
+                                                             "midas bonuslevelfailed off", "begin"}));
+    chapter->onMouseDown(3.0f, 4.0f, 1);
+    chapter->skip();
+    EXPECT_EQ(playing()->calls, (std::vector<std::string>{"startLevel", "mouseDown 1", "notifyState"}));
+
+    ScriptedLevel* level = playing();
+    level->succeed();
+    step();
+    EXPECT_TRUE(level->destructed);
+    EXPECT_EQ(hud()->chapterCalls.back(), "end");
+    EXPECT_EQ(manager->currentBonusLevelName(), "bonus2") << "the bonus level counted";
+    EXPECT_TRUE(chapter->isCursorAtEnd());
+    EXPECT_EQ(state(), "LevelPostBuilding") << "a bonus level counts no coins";
+    step();
+    EXPECT_EQ(state(), "PostChapter");
+}
+
+TEST_F(ChapterBonusPlay, ALostBonusLevelIsPassedAndTheGamesBonusLevelStays)
+{
+    ScriptedLevel::script().otherwise.afterSeconds = -1.0f;
+    makeChapter();
+    chapter->changeState(chapter->levelPlayState.get());
+    ASSERT_NE(playing(), nullptr);
+    playing()->fail();
+    step();
+    EXPECT_TRUE(chapter->isSucceeded()) << "only a lost normal level fails the chapter";
+    EXPECT_TRUE(chapter->isCursorAtEnd()) << "passed";
+    EXPECT_EQ(stored(ChapterPersist::kCurrentLevel), VornhelmChapter::kEndName);
+    EXPECT_EQ(manager->currentBonusLevelName(), "bonus1") << "offered again at the next bonus entry";
+    EXPECT_EQ(state(), "LevelPostBuilding");
+    step();
+    EXPECT_EQ(state(), "PostChapter");
+}
+
+} // namespace
