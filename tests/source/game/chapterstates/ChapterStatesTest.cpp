@@ -5,12 +5,16 @@
 #include "source/data/DataSetLoaderClass.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/DataSetStack.h"
+#include "source/data/GameLevelClass.h"
+#include "source/data/VornhelmDebugManagerClass.h"
 #include "source/game/VornhelmChapter.h"
 #include "source/game/chapterstates/ChapterStates.h"
 #include "source/game/chapterstates/CheckContinueState.h"
 #include "source/game/chapterstates/CheckHeroModeUnlockState.h"
+#include "source/game/stats/GameStats.h"
 #include "source/game/users/VornhelmUserData.h"
 #include "source/game/users/VornhelmUserDataFactory.h"
+#include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/game/GameMgrStoreFixture.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/Eventually.h"
@@ -20,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -379,6 +386,233 @@ TEST_F(ChapterBonusPlay, ALostBonusLevelIsPassedAndTheGamesBonusLevelStays)
     EXPECT_EQ(state(), "LevelPostBuilding");
     step();
     EXPECT_EQ(state(), "PostChapter");
+}
+
+} // namespace
+
+namespace {
+
+// Whole chapters over scripted levels: "a" and "b" come from the chapter's
+// own level set, each "__bonus" entry is the game's current bonus level. The
+// chapter's state log is read back to follow the path it took.
+class ChapterPlay : public ChapterStatesTest {
+protected:
+    using Strings = std::vector<std::string>;
+
+    ChapterPlay()
+    {
+        ScriptedLevel::script() = ScriptedLevel::Script();
+        ScriptedLevel::fillSlots(slots);
+        chapterClass->privateLevels = new DataSet("__chapterclasslevelprivate/ch", false);
+        for (const char* name : {"a", "b"}) {
+            RefPtr<GameLevelClass> levelClass = new GameLevelClass;
+            levelClass->levelName = name;
+            chapterClass->privateLevels->addItem(dataItemKey<GameLevelClass>(name), levelClass.get());
+        }
+        for (const char* bonus : {"bonus1", "bonus2"}) {
+            RefPtr<BonusLevelClass> bonusClass = new BonusLevelClass;
+            bonusClass->buildingTierName = bonus;
+            fixtureData->addItem(dataItemKey<BonusLevelClass>(bonus), bonusClass.get());
+        }
+        new VornhelmDebugManager(debugClass.get());
+        getVornhelmDebugManager()->logging = true;
+    }
+    ~ChapterPlay() override
+    {
+        chapter = nullptr;
+        releaseVornhelmDebugManager();
+        chapterClass->privateLevels = nullptr;
+    }
+
+    // Starts the chapter at its intro with the log emptied.
+    void startAtIntro(const char* saved = nullptr)
+    {
+        makeChapter(saved);
+        engine().clearLog();
+        chapter->changeState(chapter->preChapterState.get());
+    }
+    // Runs frames until `reached` answers true (at most 500 frames).
+    bool runUntil(const std::function<bool()>& reached)
+    {
+        for (int frame = 0; frame < 500; ++frame) {
+            if (reached())
+                return true;
+            step();
+        }
+        return reached();
+    }
+    // Runs frames until a dialog is pushed (answered: that dialog) or the
+    // chapter is done (nullptr); fails the test when neither comes.
+    GenericScreen* runUntilDialog()
+    {
+        const size_t shown = app.pushedScreens.size();
+        if (!runUntil([&] { return app.pushedScreens.size() > shown || chapter->isDone(); }))
+            ADD_FAILURE() << "the chapter stalls in " << state();
+        return app.pushedScreens.size() > shown ? lastPushed() : nullptr;
+    }
+    // The states the chapter entered since the log was emptied.
+    Strings statesEntered()
+    {
+        Strings states;
+        std::istringstream log(engine().getLog());
+        const std::string prefix = "STATE chapter ch: ";
+        for (std::string line; std::getline(log, line);)
+            if (line.rfind(prefix, 0) == 0)
+                states.push_back(line.substr(prefix.size()));
+        return states;
+    }
+    ScriptedLevel* playing()
+    {
+        const std::vector<ScriptedLevel*>& live = ScriptedLevel::script().live;
+        return live.empty() ? nullptr : live.back();
+    }
+    const Strings& made() { return ScriptedLevel::script().made; }
+
+    RefPtr<VornhelmDebugManagerClass> debugClass = new VornhelmDebugManagerClass;
+};
+
+TEST_F(ChapterPlay, ALevelABonusLevelAndALevelArePlayedInTurnWithTheBuildingPhaseAfterNormalLevels)
+{
+    startAtIntro();
+    GenericScreen* outro = runUntilDialog();
+    ASSERT_NE(outro, nullptr);
+    EXPECT_EQ(outro->getName(), "outro.xml");
+    outro->fireAction("ok");
+    EXPECT_EQ(runUntilDialog(), nullptr);
+
+    EXPECT_TRUE(chapter->isSucceeded());
+    EXPECT_EQ(made(), (Strings{"a", "bonus:bonus1", "b"}));
+    EXPECT_TRUE(ScriptedLevel::script().live.empty()) << "every level let go once played";
+    const Strings level = {"LevelStatuesThrowingCoins", "LevelPlay"};
+    Strings expected = {"PreChapter"};
+    for (const Strings& after : {Strings{"LevelBuilding", "LevelPostBuilding"}, Strings{"LevelPostBuilding"},
+                                 Strings{"LevelBuilding", "LevelPostBuilding"}}) {
+        expected.insert(expected.end(), level.begin(), level.end());
+        expected.insert(expected.end(), after.begin(), after.end());
+    }
+    expected.insert(expected.end(), {"PostChapter", "CheckHeroModeUnlock", "ChapterDone"});
+    EXPECT_EQ(statesEntered(), expected);
+    EXPECT_EQ(stored(ChapterPersist::kCurrentLevel), VornhelmChapter::kEndName);
+    EXPECT_EQ(manager->currentBonusLevelName(), "bonus2") << "the bonus level counted";
+    const Strings& hudCalls = hud()->chapterCalls;
+    EXPECT_EQ(std::count(hudCalls.begin(), hudCalls.end(), "begin"), 3);
+    EXPECT_EQ(std::count(hudCalls.begin(), hudCalls.end(), "end"), 3);
+}
+
+// A saved place is where the chapter goes on; the levels before it are not
+// played again.
+TEST_F(ChapterPlay, AChapterResumesAtItsSavedLevel)
+{
+    struct Row {
+        const char* saved;
+        Strings played;
+    };
+    for (const Row& row : {Row{"b", {"b"}}, Row{"__bonus/0", {"bonus:bonus1", "b"}}, Row{"a", {"a", "bonus:bonus1", "b"}}}) {
+        SCOPED_TRACE(row.saved);
+        ScriptedLevel::script().made.clear();
+        manager->bonusCursor = 0;
+        startAtIntro(row.saved);
+        GenericScreen* outro = runUntilDialog();
+        ASSERT_NE(outro, nullptr);
+        outro->fireAction("ok");
+        EXPECT_EQ(runUntilDialog(), nullptr);
+        EXPECT_EQ(made(), row.played);
+        EXPECT_TRUE(chapter->isSucceeded());
+    }
+}
+
+// The dialog's "yes" and "ok" spend one continue between them; the lost level
+// (the cursor stays on it) is made again and starts from the score the lost
+// one started with.
+TEST_F(ChapterPlay, ALostLevelWithAContinueIsMadeAgainFromItsStartingScore)
+{
+    ScriptedLevel::script().otherwise.afterSeconds = -1.0f;
+    manager->progress.continues = 2;
+    manager->progress.score = 100;
+    startAtIntro();
+    ASSERT_TRUE(runUntil([&] { return playing() != nullptr; }));
+    ScriptedLevel* first = playing();
+    EXPECT_EQ(state(), "LevelPlay");
+    EXPECT_EQ(chapter->levelStartScore, 100);
+    manager->progress.score = 340;
+    first->fail();
+
+    GenericScreen* dialog = runUntilDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(state(), "CheckContinue");
+    EXPECT_EQ(stored(ChapterPersist::kCurrentLevel), "a") << "a lost level keeps its place";
+    dialog->fireAction("yes");
+    dialog->fireAction("ok");
+    EXPECT_EQ(manager->progress.continues, 1);
+    EXPECT_EQ(manager->progress.score, 100);
+
+    ASSERT_TRUE(runUntil([&] { return made().size() == 2; }));
+    EXPECT_EQ(made(), (Strings{"a", "a"}));
+    EXPECT_EQ(ScriptedLevel::script().live.size(), 1u) << "the lost level was let go";
+    EXPECT_EQ(state(), "LevelPlay");
+    EXPECT_EQ(chapter->levelStartScore, 100);
+    const Strings lost = {"LevelStatuesThrowingCoins", "LevelPlay", "LevelPostBuilding", "CheckContinue",
+                          "LevelStatuesThrowingCoins", "LevelPlay"};
+    Strings expected = {"PreChapter"};
+    expected.insert(expected.end(), lost.begin(), lost.end());
+    EXPECT_EQ(statesEntered(), expected);
+}
+
+TEST_F(ChapterPlay, ALostLevelWithoutContinuesFailsTheChapterWithoutHeroMode)
+{
+    ScriptedLevel::script().byName["a"].succeeds = false;
+    chapterClass->unlockHeroMode = true;
+    manager->progress.continues = 0;
+    startAtIntro();
+    EXPECT_EQ(runUntilDialog(), nullptr);
+    EXPECT_EQ(statesEntered(),
+              (Strings{"PreChapter", "LevelStatuesThrowingCoins", "LevelPlay", "LevelPostBuilding", "ChapterDone"}));
+    EXPECT_FALSE(chapter->isSucceeded());
+    EXPECT_EQ(made(), Strings{"a"});
+    EXPECT_FALSE(user->isHeroModeUnlocked());
+    EXPECT_EQ(stored(ChapterPersist::kCurrentLevel), "a");
+}
+
+// Before a normal level and before a bonus level alike the chapter waits for
+// the HUD's coin scale to come to rest; without a building no statue throws
+// coins, so nothing else is waited for.
+TEST_F(ChapterPlay, TheNextLevelWaitsForTheCoinScaleToRest)
+{
+    for (const char* saved : {"a", "__bonus/0"}) {
+        SCOPED_TRACE(saved);
+        ScriptedLevel::script().made.clear();
+        hud()->chapterCalls.clear();
+        makeChapter(saved);
+        hud()->coinScaleBusy = true;
+        chapter->changeState(chapter->statuesThrowingCoinsState.get());
+        for (int frame = 0; frame < 5; ++frame)
+            step();
+        EXPECT_EQ(state(), "LevelStatuesThrowingCoins");
+        EXPECT_TRUE(made().empty());
+        EXPECT_EQ(hud()->chapterCalls, (Strings{"midas bonuslevelsucceeded off", "midas bonuslevelfailed off"}));
+        hud()->coinScaleBusy = false;
+        step();
+        EXPECT_EQ(state(), "LevelPlay");
+        EXPECT_EQ(made().size(), 1u);
+    }
+}
+
+TEST_F(ChapterPlay, TheIntroBooksTheChaptersAutomaticStatisticsIntoTheChapterAndTheGame)
+{
+    auto* statsClass = dynamic_cast<GameStatsClass*>(fixtureData->findItem(dataItemKey<GameStatsClass>("std")));
+    ASSERT_NE(statsClass, nullptr);
+    statsClass->statTypes = {{"chaptersstarted", StatType::Accumulate}, {"journalpages", StatType::Max}};
+    ASSERT_TRUE(manager->gameStats);
+    manager->gameStats->load();
+    chapterClass->autoStats = {{"chaptersstarted", 1.0f}, {"journalpages", 4.0f}};
+    makeChapter();
+    ASSERT_TRUE(chapter->stats);
+    chapter->changeState(chapter->preChapterState.get());
+    for (const auto& [name, value] : chapterClass->autoStats) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(chapter->stats->getStat(name), value);
+        EXPECT_EQ(manager->gameStats->getStat(name), value);
+    }
 }
 
 } // namespace
