@@ -22,6 +22,8 @@ ScriptedLevel::ScriptedLevel(Kind k, const std::string& levelName) : kind(k), na
     Script& s = script();
     const auto it = s.byName.find(name);
     outcome = it != s.byName.end() ? it->second : s.otherwise;
+    if (!outcome.screenLayout.empty())
+        screen = new GenericScreen(outcome.screenLayout, nullptr);
     s.made.push_back(kind == Kind::Bonus ? "bonus:" + name : name);
     s.live.push_back(this);
 }

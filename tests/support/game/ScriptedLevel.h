@@ -5,6 +5,8 @@
 // ends succeeding or failing once it has been updated for the outcome's
 // seconds, or only on command (succeed, fail) when they are below 0. It
 // records what its host asks of it, and every level made is listed by name.
+// Its scene item is a plain container; its screen (when the outcome names a
+// layout) is loaded from that file.
 #pragma once
 
 #include "engine/Object.h"
@@ -12,7 +14,9 @@
 #include "source/data/AbstractClassInstance.h"
 #include "source/game/gamelevel/IBonusGameLevel.h"
 #include "source/game/gamelevel/IGameLevel.h"
+#include "source/tools/SceneObjectMixin.h"
 #include "tests/support/ScopedFactorySlots.h"
+#include "ui/GenericScreen.h"
 
 #include <map>
 #include <string>
@@ -24,6 +28,7 @@ class ScriptedLevel final : public engine::Object,
                             public AbstractClassInstance,
                             public IGameLevel,
                             public IBonusGameLevel,
+                            public SceneObjectMixin,
                             public sigslot::HasSlots {
 public:
     enum class Kind { Normal, Bonus };
@@ -35,6 +40,10 @@ public:
         // What the host shows after the level.
         std::string postLevelLayout;
         std::string extraText;
+        // What the level prohibits the tooltips to show.
+        std::vector<std::string> prohibitedTooltips;
+        // The layout file of the level's screen; empty: no screen.
+        std::string screenLayout;
     };
     struct Script {
         std::map<std::string, Outcome> byName;
@@ -63,7 +72,7 @@ public:
     void fail() { finish(false); }
 
     // --- IGameLevel --------------------------------------------------------------------------
-    GenericScreen* getLevelScreen() override { return nullptr; }
+    GenericScreen* getLevelScreen() override { return screen.get(); }
     void update(float dt) override;
     void onMouseDown(const engine::Vector2<int>&, int button) override { note("mouseDown " + std::to_string(button)); }
     void onMouseMove(const engine::Vector2<int>&) override {}
@@ -77,7 +86,7 @@ public:
     void notifyGameState() override {}
     INormalGameLevel* asNormalLevel() override { return nullptr; }
     IBonusGameLevel* asBonusLevel() override { return kind == Kind::Bonus ? this : nullptr; }
-    ISceneObject* asSceneObject() override { return nullptr; }
+    ISceneObject* asSceneObject() override { return this; }
     std::string getLevelText() override { return {}; }
     void startLevel(ILevelHost* levelHost) override;
     bool isFinished() override { return finished; }
@@ -105,7 +114,7 @@ public:
     bool isPlaying() override { return started && !finished; }
     void addFadedComponent(engine::Component*) override {}
     void removeFadedComponent(engine::Component*) override {}
-    void getProhibitedTooltips(std::vector<std::string>& out) override { out.clear(); }
+    void getProhibitedTooltips(std::vector<std::string>& out) override { out = outcome.prohibitedTooltips; }
 
     // --- IBonusGameLevel ---------------------------------------------------------------------
     std::string getPotAttachName() override { return {}; }
@@ -119,6 +128,7 @@ public:
     const Kind kind;
     const std::string name;
     Outcome outcome;
+    RefPtr<GenericScreen> screen;
     ILevelHost* host = nullptr;  // not counted
     // What the host asked, in order: "startLevel", "attachHud", "detachHud",
     // "selfDestruct", "notifyState", "mouseDown <button>", "mouseWheel <delta>".

@@ -21,6 +21,7 @@
 #include "tests/support/RecordingTitleHost.h"
 #include "tests/support/game/ScriptedLevel.h"
 #include "ui/GenericScreen.h"
+#include "ui/TextItem.h"
 
 #include <gtest/gtest.h>
 
@@ -595,6 +596,46 @@ TEST_F(ChapterPlay, TheNextLevelWaitsForTheCoinScaleToRest)
         EXPECT_EQ(state(), "LevelPlay");
         EXPECT_EQ(made().size(), 1u);
     }
+}
+
+// A level being played: its prohibited tooltips are the chapter's, its
+// screen shows the build and the list entry, its scene item hangs under the
+// chapter's; when it ends the HUD lets go of it and it destructs itself.
+TEST_F(ChapterPlay, ThePlayedLevelIsShownUnderTheChapterAndTellsItsTooltips)
+{
+    write("level.xml", "<screen><text name='dbgbuild' string='-' font='fonts/f.xml'/>"
+                       "<text name='dbglevelname' string='-' font='fonts/f.xml'/></screen>");
+    ScriptedLevel::Outcome& outcome = ScriptedLevel::script().otherwise;
+    outcome.afterSeconds = -1.0f;
+    outcome.prohibitedTooltips = {"potclick", "frenzy"};
+    outcome.screenLayout = "level.xml";
+    app.versionText = "build 7";
+    chapter = nullptr;
+    makeChapter("b");
+    chapter->prohibitedTooltips = {"stale"};
+    chapter->changeState(chapter->levelPlayState.get());
+    ScriptedLevel* level = playing();
+    ASSERT_NE(level, nullptr);
+    ASSERT_NE(level->screen, nullptr);
+
+    EXPECT_EQ(chapter->prohibitedTooltips, (std::set<std::string>{"frenzy", "potclick"}));
+    TextItem* build = level->screen->findTextItem("dbgbuild");
+    TextItem* entry = level->screen->findTextItem("dbglevelname");
+    ASSERT_TRUE(build && entry);
+    EXPECT_EQ(build->getString(), "build 7");
+    EXPECT_EQ(entry->getString(), "b");
+    EXPECT_EQ(level->getSceneItem()->getParent(), chapter->getSceneItem());
+    EXPECT_EQ(hud()->chapterCalls.back(), "begin");
+    EXPECT_EQ(level->calls, Strings{"startLevel"});
+    EXPECT_EQ(level->host, static_cast<ILevelHost*>(chapter.get()));
+
+    RefPtr<ScriptedLevel> held(level);
+    level->succeed();
+    step();
+    const Strings& hudCalls = hud()->chapterCalls;
+    EXPECT_EQ(std::count(hudCalls.begin(), hudCalls.end(), "end"), 1);
+    EXPECT_EQ(level->calls.back(), "selfDestruct");
+    EXPECT_EQ(chapter->getCurrentLevel(), nullptr);
 }
 
 TEST_F(ChapterPlay, TheIntroBooksTheChaptersAutomaticStatisticsIntoTheChapterAndTheGame)
