@@ -360,7 +360,7 @@ TEST_F(ChapterBonusPlay, AWonBonusLevelCountsAndTheChapterGoesOnToItsOutro)
     chapter->skip();
     EXPECT_EQ(playing()->calls, (std::vector<std::string>{"startLevel", "mouseDown 1", "notifyState"}));
 
-    ScriptedLevel* level = playing();
+    const RefPtr<ScriptedLevel> level(playing());  // held past the chapter's release
     level->succeed();
     step();
     EXPECT_TRUE(level->destructed);
