@@ -94,6 +94,7 @@ BoardScenario::~BoardScenario()
     level = nullptr;
     Gameboard::replacePotFactory(std::move(previousPotFactory_));
     app.scene = nullptr;
+    scene = nullptr;
 }
 
 void BoardScenario::layOut(const std::vector<Span>& spans)
@@ -132,6 +133,24 @@ void BoardScenario::startLevel()
     for (int frames = 0; frames < kIntroFrames && !level->isPlaying(); ++frames)
         frame(0.01f);
     ASSERT_TRUE(level->isPlaying()) << "the level did not come out of its intro";
+}
+
+RefPtr<GameLevel> BoardScenario::makeLevel()
+{
+    return RefPtr<GameLevel>(instantiateClassAs<GameLevel>("scenario"));
+}
+
+VornhelmScene* BoardScenario::addScene()
+{
+    sceneClass = new VornhelmSceneClass;
+    sceneClass->appendLayerOrder("background");
+    sceneClass->addLayer("background", new VornhelmSceneLayerClass, false);
+    sceneClass->addRegion("sky", {0.0f, 0.0f});
+    sceneClass->addRegion("land", {0.0f, 600.0f});
+    sceneClass->setDefaultRegion("land");
+    scene = sceneClass->createInstance();
+    app.scene = scene.get();
+    return scene.get();
 }
 
 void BoardScenario::endPlay()

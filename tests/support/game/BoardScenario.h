@@ -17,7 +17,9 @@
 #include "source/data/DataSet.h"
 #include "source/data/PathClass.h"
 #include "source/data/PathImageClass.h"
+#include "source/data/VornhelmSceneClass.h"
 #include "source/game/board/Gameboard.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
@@ -70,6 +72,11 @@ protected:
     // board and sets it up), then frames of 0.01 s until the level plays.
     // board is the level's board.
     void startLevel();
+    // Another level of levelClass through the slot (counted), not started.
+    RefPtr<GameLevel> makeLevel();
+    // Installs a scene with the regions "sky" and "land" and a "background"
+    // layer, the camera on the land, where the level routes the mouse.
+    VornhelmScene* addScene();
     // The level's states a test puts it in: its end (not playing, no cell
     // activity: no spawning, tooltips held; its frames leave the board
     // alone), a click frenzy (playing, pot tooltips off) and play again.
@@ -135,6 +142,8 @@ protected:
     RefPtr<BoardLevel> level;
     // The level's board once started.
     RefPtr<Gameboard> board;
+    RefPtr<VornhelmSceneClass> sceneClass;  // addScene's
+    RefPtr<VornhelmScene> scene;
 
 private:
     // A picture for the theme, kept for the fixture's life.
