@@ -101,6 +101,8 @@ void BoardScenario::layOut(const std::vector<Span>& spans)
 {
     pendingKinds_.clear();
     nextKind_ = 0;
+    scenarioBoard->layout.clear();
+    scenarioBoard->vspanClasses.clear();
     for (std::size_t at = 0; at < spans.size(); ++at) {
         const Span& span = spans[at];
         RefPtr<VSpanClass> spanClass = new VSpanClass;
@@ -127,6 +129,16 @@ void BoardScenario::layOut(const std::vector<Span>& spans)
 
 void BoardScenario::startLevel()
 {
+    if (level->getLevelScreen()) {
+        // Started before: a fresh level of the class, the old one and its
+        // board let go (the board first: its pots know the level).
+        pots_.clear();
+        board = nullptr;
+        level->detachHud(&hud);
+        gameMgr.level = nullptr;
+        level = instantiateClassRefAs<BoardLevel>("scenario");
+        gameMgr.level = level.get();
+    }
     level->attachHud(&hud);
     level->startLevel(static_cast<ILevelHost*>(chapter.get()));
     board = level->getBoard();

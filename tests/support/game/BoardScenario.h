@@ -62,15 +62,17 @@ protected:
     BoardScenario();
     ~BoardScenario() override;
 
-    // The board class "scenario" of the spans (the pot factory makes each
-    // span's pots of its kind, named "column,row" unless the kind has a
+    // The board class "scenario" of the spans alone (the pot factory makes
+    // each span's pots of its kind, named "column,row" unless the kind has a
     // name), then startLevel.
     void layOut(const std::vector<Span>& spans);
     // Starts the level on the board class named by the level class (boardId;
     // "scenario" unless a test names another): attachHud with the HUD
     // stand-in, startLevel with the chapter as host (the level makes its
     // board and sets it up), then frames of 0.01 s until the level plays.
-    // board is the level's board.
+    // board is the level's board. A level started before is first replaced
+    // by a fresh one of the class (what a test scripted on the old one, such
+    // as class limits, goes with it).
     void startLevel();
     // Another level of levelClass through the slot (counted), not started.
     RefPtr<GameLevel> makeLevel();
