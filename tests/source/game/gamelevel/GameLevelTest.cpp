@@ -146,6 +146,20 @@ TEST_F(GameLevelTest, TheBoardFadeMovesToItsTargetAtTheFadeTime)
     EXPECT_FALSE(level->isFadedIn());
 }
 
+// A class without a fade time divided a frame of no time by zero: the fade
+// became NaN and never reached its target.
+TEST_F(GameLevelTest, WithoutAFadeTimeTheBoardFadesAtOnceEvenInAFrameOfNoTime)
+{
+    levelClass->fadeTime = 0.0f;
+    RefPtr<GameLevel> level = startedLevel();
+    level->setBoardFadeTarget(1.0f);
+    level->update(0.0f);
+    EXPECT_EQ(level->getBoardFade(), 1.0f);
+    level->setBoardFadeTarget(0.0f);
+    level->update(0.02f);
+    EXPECT_EQ(level->getBoardFade(), 0.0f);
+}
+
 TEST_F(GameLevelTest, TheLevelMusicStartsWhenItsDelayRunsOut)
 {
     struct Case {
