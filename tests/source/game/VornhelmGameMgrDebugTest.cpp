@@ -12,6 +12,7 @@
 #include "source/tools/VornhelmScene.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/game/GameMgrTestFixture.h"
+#include "tests/support/game/MeterRanks.h"
 #include "tests/support/game/StandInChapter.h"
 
 #include <gtest/gtest.h>
@@ -218,20 +219,19 @@ TEST_F(GameMgrDebug, JAndPActOnlyOnANormalLevel)
     RefPtr<GameLevelClass> levelClass = new GameLevelClass;
     RefPtr<GameLevel> level = new GameLevel(levelClass.get());
     RefPtr<PathLengthMeterClass> meterClass = new PathLengthMeterClass;
-    meterClass->tiers.resize(1);
-    meterClass->tiers[0].levels.resize(3);
+    testsupport::MeterRanks::give(meterClass.get());
     level->pathMeter = new PathLengthMeter(meterClass.get());
     manager->chapter = chapter;
     manager->onKeyDown('J');
     manager->onKeyDown('P');
     EXPECT_FALSE(level->chestTapPending);
-    EXPECT_EQ(level->pathMeter->getCurrentTier()->getRank(), -1);
+    EXPECT_EQ(testsupport::MeterRanks::lit(level->pathMeter.get()), 0);
     chapter->setup.level = level.get();
     manager->onKeyDown('J');
     // An unlocked network: the level's turn waits for the board to settle.
     EXPECT_TRUE(level->chestTapPending);
     manager->onKeyDown('P');
-    EXPECT_EQ(level->pathMeter->getCurrentTier()->getRank(), 0);  // one rank lit
+    EXPECT_EQ(testsupport::MeterRanks::lit(level->pathMeter.get()), 1);
     manager->chapter = nullptr;
 }
 
