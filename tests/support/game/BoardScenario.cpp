@@ -94,12 +94,15 @@ BoardScenario::~BoardScenario()
     level = nullptr;
     Gameboard::replacePotFactory(std::move(previousPotFactory_));
     app.scene = nullptr;
+    scene = nullptr;
 }
 
 void BoardScenario::layOut(const std::vector<Span>& spans)
 {
     pendingKinds_.clear();
     nextKind_ = 0;
+    scenarioBoard->layout.clear();
+    scenarioBoard->vspanClasses.clear();
     for (std::size_t at = 0; at < spans.size(); ++at) {
         const Span& span = spans[at];
         RefPtr<VSpanClass> spanClass = new VSpanClass;
@@ -126,12 +129,40 @@ void BoardScenario::layOut(const std::vector<Span>& spans)
 
 void BoardScenario::startLevel()
 {
+    if (level->getLevelScreen()) {
+        // Started before: a fresh level of the class, the old one and its
+        // board let go (the board first: its pots know the level).
+        pots_.clear();
+        board = nullptr;
+        level->detachHud(&hud);
+        gameMgr.level = nullptr;
+        level = instantiateClassRefAs<BoardLevel>("scenario");
+        gameMgr.level = level.get();
+    }
     level->attachHud(&hud);
     level->startLevel(static_cast<ILevelHost*>(chapter.get()));
     board = level->getBoard();
     for (int frames = 0; frames < kIntroFrames && !level->isPlaying(); ++frames)
         frame(0.01f);
     ASSERT_TRUE(level->isPlaying()) << "the level did not come out of its intro";
+}
+
+RefPtr<GameLevel> BoardScenario::makeLevel()
+{
+    return RefPtr<GameLevel>(instantiateClassAs<GameLevel>("scenario"));
+}
+
+VornhelmScene* BoardScenario::addScene()
+{
+    sceneClass = new VornhelmSceneClass;
+    sceneClass->appendLayerOrder("background");
+    sceneClass->addLayer("background", new VornhelmSceneLayerClass, false);
+    sceneClass->addRegion("sky", {0.0f, 0.0f});
+    sceneClass->addRegion("land", {0.0f, 600.0f});
+    sceneClass->setDefaultRegion("land");
+    scene = sceneClass->createInstance();
+    app.scene = scene.get();
+    return scene.get();
 }
 
 void BoardScenario::endPlay()

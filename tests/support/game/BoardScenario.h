@@ -17,7 +17,9 @@
 #include "source/data/DataSet.h"
 #include "source/data/PathClass.h"
 #include "source/data/PathImageClass.h"
+#include "source/data/VornhelmSceneClass.h"
 #include "source/game/board/Gameboard.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
@@ -60,16 +62,23 @@ protected:
     BoardScenario();
     ~BoardScenario() override;
 
-    // The board class "scenario" of the spans (the pot factory makes each
-    // span's pots of its kind, named "column,row" unless the kind has a
+    // The board class "scenario" of the spans alone (the pot factory makes
+    // each span's pots of its kind, named "column,row" unless the kind has a
     // name), then startLevel.
     void layOut(const std::vector<Span>& spans);
     // Starts the level on the board class named by the level class (boardId;
     // "scenario" unless a test names another): attachHud with the HUD
     // stand-in, startLevel with the chapter as host (the level makes its
     // board and sets it up), then frames of 0.01 s until the level plays.
-    // board is the level's board.
+    // board is the level's board. A level started before is first replaced
+    // by a fresh one of the class (what a test scripted on the old one, such
+    // as class limits, goes with it).
     void startLevel();
+    // Another level of levelClass through the slot (counted), not started.
+    RefPtr<GameLevel> makeLevel();
+    // Installs a scene with the regions "sky" and "land" and a "background"
+    // layer, the camera on the land, where the level routes the mouse.
+    VornhelmScene* addScene();
     // The level's states a test puts it in: its end (not playing, no cell
     // activity: no spawning, tooltips held; its frames leave the board
     // alone), a click frenzy (playing, pot tooltips off) and play again.
@@ -135,6 +144,8 @@ protected:
     RefPtr<BoardLevel> level;
     // The level's board once started.
     RefPtr<Gameboard> board;
+    RefPtr<VornhelmSceneClass> sceneClass;  // addScene's
+    RefPtr<VornhelmScene> scene;
 
 private:
     // A picture for the theme, kept for the fixture's life.

@@ -108,18 +108,31 @@ TEST_F(BoardScenarios, TheMouseHoversOnePotAtATime)
 TEST_F(BoardScenarios, FramesUpdateEveryPotAndSettleTheLevel)
 {
     threeColumns();
+    // An energy cell of the level tells the passes: "rewalk" for each
+    // recomputation, "search" for each refresh of the path images.
+    StubCell::Kind kind;
+    kind.energy = true;
+    RefPtr<StubCell> energy = new StubCell(nullptr, kind);
+    level->registerCell(energy.get());
+    auto passes = [&](const char* call) { return std::count(energy->calls.begin(), energy->calls.end(), call); };
     const int before = pot(2, 2)->updates;
     level->markBoardChanged("scenario");
     frame(0.02f);
-    // The frame's own update, then one settling try, which clears the mark.
+    // The recomputation, the frame's own update, then one settling try,
+    // which clears the mark; the images once.
     EXPECT_EQ(pot(2, 2)->updates, before + 2);
     EXPECT_FLOAT_EQ(pot(2, 2)->lastStep, GameLevel::kSettleStep);
     EXPECT_FALSE(level->boardChanged);
+    EXPECT_EQ(passes("rewalk"), 2);
+    EXPECT_EQ(passes("search"), 1);
     frame(0.02f);
-    // A quiet frame: one update with the frame's step.
+    // A quiet frame: one update with the frame's step, nothing recomputed.
     EXPECT_EQ(pot(0, 0)->updates, before + 3);
     EXPECT_FLOAT_EQ(pot(0, 0)->lastStep, 0.02f);
+    EXPECT_EQ(passes("rewalk"), 2);
+    EXPECT_EQ(passes("search"), 1);
     EXPECT_FALSE(engine().logContains("COULDN'T REACH BOARD STEADYSTATE"));
+    level->onCellGoingAway(energy.get());
 }
 
 TEST_F(BoardScenarios, AReplacedPotLeavesTheLevelBeforeItsSuccessorJoins)
