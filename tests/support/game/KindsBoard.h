@@ -33,7 +33,8 @@ protected:
     // A pot of the description at (column, row).
     void placePot(int column, int row, const PotClass& description);
     // Starts the level on the board class of the layout (board "kinds"):
-    // every host pot gets its first cell.
+    // every host pot gets its first cell. Called again (with a new layout),
+    // it starts a fresh level of the same class on it.
     void start();
     IPot* at(int column, int row) { return board->getPot(column, row); }
     CPathedCell* cellAt(int column, int row);
