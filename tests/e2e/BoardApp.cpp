@@ -1,13 +1,15 @@
 // A program on the engine's real entry that loads the game's data the way
 // the game does ("baseset", then "main") and plays the board "standard" on
-// the stand-in level with spawning off: the pots at their
-// hexagon positions with the feeders' and the plug's art, and the
+// a real level of its own class (the layout "config/screens/test/boardlevel.xml",
+// a fade of one frame, no warm-up): the pots at their
+// hexagon positions with the feeders' and the plug's art, and the level's
 // path-length meter "std" beside it, lit rank by rank by scripted advances.
 // Every host pot holds a test cell (the cell kinds come later), which turns
 // when clicked and shows its ring under the pointer; a stand-in game manager
-// gives the cells the level. The application's mouse-cursor manager is made
-// from its class with the custom cursor on (BoardScript.h has the places,
-// frames, log lines and the hand-shake). It runs in the data folder; pictures and hand-shakes go to
+// gives the cells the level, a stand-in HUD takes the level's coins. The
+// application's mouse-cursor manager is made from its class with the custom
+// cursor on (BoardScript.h has the places, frames, log lines and the
+// hand-shake). It runs in the data folder; pictures and hand-shakes go to
 // the folder named by VH_E2E_OUT. In the column scene it plays the board
 // "column" with real cells instead: two gold energy cells and a normal cell
 // between them, which a click joins into a path that the game's unlock
@@ -24,10 +26,12 @@
 #include "source/data/DataSet.h"
 #include "source/data/CellClass.h"
 #include "source/data/DataSetStack.h"
+#include "source/data/GameLevelClass.h"
 #include "source/data/GameboardClass.h"
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/game/board/Gameboard.h"
+#include "source/game/board/IEnergyCell.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
@@ -37,12 +41,13 @@
 #include "source/game/board/UnlockProcessor.h"
 #include "source/game/board/UnlockSparkle.h"
 #include "source/game/factories/GameFactories.h"
+#include "source/game/gamelevel/GameLevel.h"
 #include "tests/e2e/BoardScript.h"
 #include "tests/e2e/HeldApplication.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/game/StandInGameMgr.h"
-#include "tests/support/game/StandInLevel.h"
+#include "tests/support/game/StandInHud.h"
 #include "tests/support/game/TestCell.h"
 #include "ui/MouseCursorMgr.h"
 
@@ -88,27 +93,32 @@ private:
         }
 
         root_ = new engine::Container;
-        boardRoot_ = new engine::Container;
-        boardRoot_->setPosition(static_cast<float>(kBoardX), static_cast<float>(kBoardY));
-        root_->addChild(boardRoot_.get());
 
         // The cells of the board: test cells for the classes of the normal
         // kind, or the real kinds in the column scene.
-        if (column_) {
+        levelData_ = new DataSet("boardlevel", false);
+        if (column_)
             addEnergyCells();
-        } else if (!spinner_) {
+        addLevelClass();
+        getDataSetStack().push(levelData_.get(), "boardlevel");
+        if (!column_ && !spinner_) {
             cellSlots_.emplace();
             cellSlots_->fill<CellClass>([](CellClass* cellClass, void*) -> AbstractClassInstance* {
                 return cellClass && cellClass->type == "normal" ? new testsupport::TestCell(cellClass) : nullptr;
             });
         }
-        level_ = new testsupport::StandInLevel;
-        level_->spawningAllowed = false;
         gameMgr_.emplace();
+        gameMgr_->hud = hud_.get();
+        level_ = instantiateClassRefAs<GameLevel>(kLevel);
+        if (!level_) {
+            engine_->quit(5);
+            return;
+        }
         gameMgr_->level = level_.get();
-        board_ = instantiateClassRefAs<Gameboard>(column_ || spinner_ ? kColumnBoard : kBoard);
-        level_->setBoard(board_.get());
-        board_->init(level_.get());
+        level_->attachHud(hud_.get());
+        level_->startLevel(nullptr);
+        board_ = level_->getBoard();
+        root_->addChild(level_->getSceneItem());
         if (column_) {
             putCell(0, 0, "eup", "");
             putCell(0, kColumnMiddleRow, "normal", "14");
@@ -119,17 +129,6 @@ private:
             putCell(0, kSpinnerRow, "spinner", "");
             putCell(0, kSpinnerRow + 1, "normal", "03");
         }
-        for (int layer = 0;; ++layer) {
-            engine::Component* item = board_->getLayerItem(layer);
-            if (!item)
-                break;
-            boardRoot_->addChild(item);
-        }
-
-        meter_ = instantiateClassRefAs<PathLengthMeter>(kMeter);
-        meter_->setPosition({static_cast<float>(kMeterX), static_cast<float>(kMeterY)});
-        root_->addChild(meter_->getSceneItem());
-        level_->setPathLengthMeter(meter_.get());
 
         cursors_ = instantiateClassRefAs<MouseCursorMgr>(kCursors);
         cursors_->setCustomCursorEnabled(true);
@@ -142,31 +141,46 @@ private:
     {
         unlocked_.clear();
         cursors_ = nullptr;
-        if (level_) {
-            level_->setPathLengthMeter(nullptr);
-            level_->setBoard(nullptr);
-        }
-        meter_ = nullptr;
+        // The pots know the level: the board goes first.
         board_ = nullptr;
+        if (level_)
+            level_->detachHud(hud_.get());
         gameMgr_.reset();
         level_ = nullptr;
         cellSlots_.reset();
-        columnData_ = nullptr;
-        boardRoot_ = nullptr;
+        if (levelData_)
+            getDataSetStack().remove(levelData_.get());
+        levelData_ = nullptr;
         root_ = nullptr;
         gameTheme_ = nullptr;
         bootstrap_.reset();
     }
 
+    // The level's class: its board, the layout that puts the board and the
+    // meter where the choreography expects them, the board's "__default"
+    // pool as its special pool, no music, a fade of one frame and no warm-up.
+    void addLevelClass()
+    {
+        RefPtr<GameLevelClass> levelClass = new GameLevelClass;
+        levelClass->levelName = kLevel;
+        levelClass->boardId = column_ || spinner_ ? kColumnBoard : kBoard;
+        levelClass->levelLayoutFile = kLevelLayout;
+        levelClass->pathLengthMeterClass = kMeter;
+        levelClass->specialSpawningPool = "__default";
+        levelClass->musicDelay = -1.0f;
+        levelClass->fadeTime = kStep;
+        levelClass->warmupTime = 0.0f;
+        levelData_->addItem(dataItemKey<GameLevelClass>(kLevel), levelClass);
+    }
+
     // The column scene's energy cells "eup" and "edown": the game's gold
-    // endpoint with its energiser on side 0 or 3 and the colour "red", in a
-    // dataset over the game's.
+    // endpoint with its energiser on side 0 or 3 and the colour "red", in the
+    // program's dataset over the game's.
     void addEnergyCells()
     {
         const CellClass* gold = findDataItemAs<CellClass>("goldendpoint");
         if (!gold)
             return;
-        columnData_ = new DataSet("column", false);
         for (const auto& [name, side] : {std::pair<const char*, const char*>{"eup", "0"}, {"edown", "3"}}) {
             RefPtr<CellClass> cellClass = new CellClass;
             cellClass->name = name;
@@ -180,9 +194,8 @@ private:
             cellClass->colourRewards = gold->colourRewards;
             cellClass->explicitPathId = side;
             cellClass->attributes.set("unlockcolour", "red");
-            columnData_->addItem(dataItemKey<CellClass>(name), cellClass);
+            levelData_->addItem(dataItemKey<CellClass>(name), cellClass);
         }
-        getDataSetStack().push(columnData_.get(), "column");
     }
 
     // The pot at (column, row) takes a new cell of the class with the path.
@@ -193,6 +206,9 @@ private:
         const RefPtr<IGameCell> cell = level_->spawnCell(cellClass, "normal", pathID);
         if (!host || !cell)
             return;
+        // Every network an energy cell hands the level is logged.
+        if (IEnergyCell* energy = cell->asEnergyCell())
+            energy->getNetworkSignal().connect(this, &BoardApp::onNetworkCompleted);
         host->releaseContents();
         host->setContents(cell->asPotContents());
     }
@@ -240,7 +256,6 @@ private:
         engine_->log("CLICK %d,%d %s\n", column, row, rightButton ? "right" : "left");
         if (column_) {
             // The feeder refills what the unlock pops.
-            level_->spawningAllowed = true;
             for (int r = 0; r < 3; ++r)
                 unlocked_.push_back(board_->getPot(0, r)->getContents());
         }
@@ -312,8 +327,6 @@ private:
         if (!column_ && frame_ >= kFirstAdvance && frame_ < kFirstAdvance + kAdvances)
             level_->advancePathMeter();
         level_->update(kStep);
-        for (; pathsLogged_ < level_->completedNetworks.size(); ++pathsLogged_)
-            engine_->log("PATH %zu\n", level_->completedNetworks[pathsLogged_].size());
         if (column_ && files_.current() >= 2) {
             if (files_.current() == 2 ? sparkleAtMiddle() : columnRefilled())
                 files_.hold();
@@ -323,12 +336,17 @@ private:
             files_.hold();
     }
 
+    void onNetworkCompleted(PathSegmentList& path)
+    {
+        ++pathsLogged_;
+        engine_->log("PATH %zu\n", path.size());
+    }
+
     // The sparkle of the column's processor has reached the middle cell.
     bool sparkleAtMiddle()
     {
-        auto* processor = level_->activeProcessors.empty()
-                              ? nullptr
-                              : dynamic_cast<UnlockProcessor*>(level_->activeProcessors.front().get());
+        const auto& active = level_->unlockProcessors.getActive();
+        auto* processor = active.empty() ? nullptr : dynamic_cast<UnlockProcessor*>(active.front().get());
         UnlockSparkle* sparkle = processor ? processor->getLiveSparkle(0) : nullptr;
         IPotContents* middle = board_->getPot(0, kColumnMiddleRow)->getContents();
         IGameCell* cell = middle ? middle->asGameCell() : nullptr;
@@ -343,7 +361,7 @@ private:
     // column's three pots.
     bool columnRefilled()
     {
-        if (!level_->activeProcessors.empty() || level_->processorsFinished == 0 || level_->hasPendingCells())
+        if (pathsLogged_ == 0 || level_->unlockProcessors.hasActive() || level_->hasPendingCells())
             return false;
         for (int row = 0; row < 3; ++row) {
             IPotContents* contents = board_->getPot(0, row)->getContents();
@@ -356,7 +374,7 @@ private:
         for (const auto& event : gameMgr_->events)
             tallies += event.names == "tally";
         engine_->log("REFILLED\n");
-        engine_->log("COINS %zu\n", level_->coinsToScale.size());
+        engine_->log("COINS %zu\n", hud_->coins.size());
         engine_->log("TALLIES %d\n", tallies);
         return true;
     }
@@ -379,19 +397,20 @@ private:
     // The dataset stack, from the root set that the first use bootstraps.
     std::optional<testsupport::ScopedRootBootstrap> bootstrap_;
     RefPtr<engine::Container> root_;
-    RefPtr<engine::Container> boardRoot_;
-    RefPtr<testsupport::StandInLevel> level_;
-    RefPtr<Gameboard> board_;
-    RefPtr<PathLengthMeter> meter_;
+    // The program's dataset over the game's: the level's class and the
+    // column scene's cell classes.
+    RefPtr<DataSet> levelData_;
+    RefPtr<GameLevel> level_;
+    RefPtr<Gameboard> board_;  // the level's
+    RefPtr<testsupport::StandInHud> hud_ = new testsupport::StandInHud;
     RefPtr<MouseCursorMgr> cursors_;
     // The cell class's factory slot while the board lives, and the game
     // manager through which the cells reach the level.
     std::optional<testsupport::ScopedFactorySlots> cellSlots_;
     std::optional<testsupport::StandInGameMgr> gameMgr_;
-    // The column scene and its cell classes.
+    // The scenes.
     const bool column_ = sceneIs(kColumnScene);
     const bool spinner_ = sceneIs(kSpinnerScene);
-    RefPtr<DataSet> columnData_;
     std::vector<RefPtr<IPotContents>> unlocked_;  // the column's cells at the click
     std::size_t pathsLogged_ = 0;
     const MouseCursorEntry* loggedCursor_ = nullptr;

@@ -12,6 +12,10 @@ constexpr unsigned kSeed = 20261213u;
 constexpr const char* kBoard = "standard";
 constexpr const char* kMeter = "std";
 constexpr const char* kCursors = "std";
+// The level the program plays its board on (a class of its own) and the
+// level screen that puts the board and the meter where this file says.
+constexpr const char* kLevel = "boardlevel";
+constexpr const char* kLevelLayout = "config/screens/test/boardlevel.xml";
 
 // The centre of pot (0, 0) in the window, and the board's pot spacing (the
 // program checks it against the board's class).
@@ -59,7 +63,7 @@ constexpr int kHoldCount = 4;
 // pointer comes to another pot or off the pots (after the cursor is chosen
 // for it); "RING <column>,<row>" when the cell there takes the mouse-over;
 // "CLICK <column>,<row> <left|right>" for a click on a pot, then
-// "TURNS <n>" with the turns the stand-in level has counted.
+// "TURNS <n>" with the turns the level has counted.
 //
 // Hand-shake in the folder named by VH_E2E_OUT: at each hold the program
 // stops time, saves its back surface as hold<k>_000.png once the held frame
@@ -73,8 +77,7 @@ constexpr int kHoldCount = 4;
 // board "column" of the game's data with real cells, built as the board
 // scenario's column: the gold energiser "eup" (side 0) at (0, 0), a normal
 // cell "14" at (0, 1), the gold energiser "edown" (side 3) at (0, 2), both of
-// the unlock colour "red", under the feeder at (0, 3); spawning is off until
-// the click. The completed path goes to the game's unlock processor
+// the unlock colour "red", under the feeder at (0, 3). The completed path goes to the game's unlock processor
 // "default", which previews it, sends its sparkle along it, pays the cells
 // and pops them; the feeder refills the column.
 // Holds: the column settled (the test then left-clicks the middle cell,
@@ -82,9 +85,9 @@ constexpr int kHoldCount = 4;
 // frame in which the sparkle has reached the middle cell's centre (logged
 // "SPARKLE 0,1"); then the first frame in which the processor is gone and
 // the feeder has filled the column again with idle cells (logged
-// "REFILLED", then "COINS <n>" for the coins the stand-in level received
+// "REFILLED", then "COINS <n>" for the coins the level threw to the HUD
 // and "TALLIES <n>" for the tally events fired). Every path the energy cells
-// emit to the stand-in level is logged "PATH <segments>", every pop sound
+// hand the level is logged "PATH <segments>", every pop sound
 // played "POPSOUND <name>".
 constexpr const char* kSceneVariable = "VH_BOARD_SCENE";
 constexpr const char* kColumnScene = "column";

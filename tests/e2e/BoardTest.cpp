@@ -6,7 +6,7 @@
 // and the scripted advances light exactly the first five lamps. With the
 // pointer over a cell the cell shows its ring and the cursor manager the
 // turn cursor, and the X server shows it too (XFixes); a right click turns
-// that cell and only that one, and the stand-in level counts one turn; over
+// that cell and only that one, and the level counts one turn; over
 // the plug and off the pots the cursor stays. The program's log has no warning. Needs
 // the X server of the test run (DISPLAY) and holds the display lock of the
 // window tests while it runs. In its column scene the program plays the
@@ -234,7 +234,7 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderT
 
     // Under the pointer the cell shows its ring: its tile changes and
     // nothing else on the board. The right click turns it a side: its tile
-    // changes again, nothing else does, and the stand-in counted one turn.
+    // changes again, nothing else does, and the level counted one turn.
     const PngImage& hovered = shots[2];
     const PngImage& turned = shots[3];
     const int tileX = turnX - 40, tileY = turnY - 40, tile = 81;
@@ -299,7 +299,7 @@ int aetherIn(const PngImage& picture, int x0, int y0, int width, int height)
 // The column scene: two gold energy cells with a normal cell between them
 // that does not join them. A left click turns it to join them: the path
 // lights (aether along the middle cell's side toward the top cell and at
-// the joint) and the stand-in level receives the three-segment path. The
+// the joint) and the level receives the three-segment path. The
 // game's unlock processor unlocks it: the sparkle shows on its way (held at
 // the middle cell), the cells pay three coins and one tally, pop with one
 // pop sound, and the feeder refills the column. Every held picture is the

@@ -319,7 +319,9 @@ void GameLevel::update(float dt)
                 app->setMusic(musicName);
     }
     if (boardFade != fadeTarget) {
-        const float step = std::fabs(dt / dataClass->fadeTime);
+        // No fade time is an instant fade (and no 0/0 on a frame of no time).
+        const float fadeTime = dataClass->fadeTime;
+        const float step = fadeTime > 0.0f ? std::fabs(dt / fadeTime) : 1.0f;
         const float distance = fadeTarget - boardFade;
         setBoardFade(boardFade + std::copysign(std::min(step, std::fabs(distance)), distance));
     }

@@ -3,14 +3,17 @@
 // event, the coin scale's debug flag, the level keys, the debug statistics,
 // the scene dump, auto-play in its two modes and the debug spawning list.
 #include "engine/Params.h"
+#include "source/data/GameLevelClass.h"
+#include "source/data/PathLengthMeterClass.h"
 #include "source/data/GameStatsClass.h"
 #include "source/data/VornhelmSceneClass.h"
+#include "source/game/gamelevel/GameLevel.h"
 #include "source/game/stats/GameStats.h"
 #include "source/tools/VornhelmScene.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/game/GameMgrTestFixture.h"
+#include "tests/support/game/MeterRanks.h"
 #include "tests/support/game/StandInChapter.h"
-#include "tests/support/game/StandInLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +188,8 @@ TEST_F(GameMgrDebug, TheSpawnListCyclesAndClampsItsCursor)
 TEST_F(GameMgrDebug, NFinishesTheChapterFillsTheLevelsGoalOrSkips)
 {
     RefPtr<testsupport::StandInChapter> chapter = new testsupport::StandInChapter;
-    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
+    RefPtr<GameLevelClass> levelClass = new GameLevelClass;
+    RefPtr<GameLevel> level = new GameLevel(levelClass.get());
     manager->chapter = chapter;
 
     manager->onKeyDown('N');  // no level: the chapter skips on
@@ -194,11 +198,14 @@ TEST_F(GameMgrDebug, NFinishesTheChapterFillsTheLevelsGoalOrSkips)
 
     chapter->setup.level = level.get();
     hud->coinGoal = 4;
-    manager->onKeyDown('N');  // a normal level: as many coins as its goal
-    EXPECT_EQ(level->coinsToScale.size(), 4u);
+    // A normal level: as many coins as its goal. Each is thrown by the level,
+    // which passes it on to the scale with no kraken on the board, and then
+    // flipped onto the scale once more.
+    manager->onKeyDown('N');
+    EXPECT_EQ(hud->coins.size(), 8u);
     hud->coinGoal = 0;
     manager->onKeyDown('N');
-    EXPECT_EQ(level->coinsToScale.size(), 4u);
+    EXPECT_EQ(hud->coins.size(), 8u);
 
     ctrlShift(true);
     manager->onKeyDown('N');
@@ -209,15 +216,22 @@ TEST_F(GameMgrDebug, NFinishesTheChapterFillsTheLevelsGoalOrSkips)
 TEST_F(GameMgrDebug, JAndPActOnlyOnANormalLevel)
 {
     RefPtr<testsupport::StandInChapter> chapter = new testsupport::StandInChapter;
-    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
+    RefPtr<GameLevelClass> levelClass = new GameLevelClass;
+    RefPtr<GameLevel> level = new GameLevel(levelClass.get());
+    RefPtr<PathLengthMeterClass> meterClass = new PathLengthMeterClass;
+    testsupport::MeterRanks::give(meterClass.get());
+    level->pathMeter = new PathLengthMeter(meterClass.get());
     manager->chapter = chapter;
     manager->onKeyDown('J');
     manager->onKeyDown('P');
+    EXPECT_FALSE(level->chestTapPending);
+    EXPECT_EQ(testsupport::MeterRanks::lit(level->pathMeter.get()), 0);
     chapter->setup.level = level.get();
     manager->onKeyDown('J');
+    // An unlocked network: the level's turn waits for the board to settle.
+    EXPECT_TRUE(level->chestTapPending);
     manager->onKeyDown('P');
-    EXPECT_EQ(level->networkUnlocks, 1);
-    EXPECT_EQ(level->pathMeterAdvances, 1);
+    EXPECT_EQ(testsupport::MeterRanks::lit(level->pathMeter.get()), 1);
     manager->chapter = nullptr;
 }
 

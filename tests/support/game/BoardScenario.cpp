@@ -8,6 +8,11 @@
 #include "source/data/UnlockProcessorClass.h"
 #include "tests/support/TestSurface.h"
 #include "source/game/factories/GameFactories.h"
+#include "source/game/gamelevel/GameLevelStates.h"
+#include "source/data/CellSpawningPoolClass.h"
+#include "source/data/PathLengthMeterClass.h"
+#include "source/data/VSpanClass.h"
+#include "source/data/VSpanInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,51 +20,164 @@
 
 namespace testsupport {
 
+namespace {
+
+// The level's screen: the groups the level fills and reads.
+const char* const kLevelLayout = R"(<?xml version="1.0" encoding="utf-8"?>
+<screen name="level" screenSize="800, 600">
+  <group name="boardfadegroup" x="0" y="0"/>
+  <group name="boardbacking" x="0" y="0"/>
+  <group name="normalbacking" x="0" y="0"/>
+  <group name="frenzybacking" x="0" y="0"/>
+  <group name="subtractbounds" x="100" y="50"/>
+  <group name="boardattach" x="0" y="0"/>
+  <group name="boardcells" x="10" y="20"/>
+  <group name="boardsidepaths" x="0" y="0"/>
+  <group name="boardpaths" x="0" y="0"/>
+  <group name="boardcelltops" x="0" y="0"/>
+  <group name="midasmeterattach" x="0" y="0"/>
+  <group name="stargrow" x="0" y="0"/>
+</screen>
+)";
+
+// Frames of the intro at most before a started level must be playing.
+constexpr int kIntroFrames = 100;
+
+} // namespace
+
 BoardScenario::BoardScenario()
     : testData(new DataSet("test", false)),
-      level(new StandInLevel),
-      board(new Gameboard(nullptr))
+      levelClass(new GameLevelClass),
+      scenarioBoard(new GameboardClass),
+      chapter(new StandInChapter)
 {
     data->push(testData, "test");
+    folder.write("level.xml", kLevelLayout);
+    engine().setBaseDirectory(folder.path());
+    engine().setFilesOnly(true);
     // The slots a running game has; a test that needs fakes fills its own
     // with ScopedFactorySlots, which puts these back.
     registerGameFactories();
-    previousPotFactory_ = Gameboard::replacePotFactory([](const PotClass&) -> IPot* { return new StubPot; });
+    BoardLevel::fillSlot(slots);
+    previousPotFactory_ = Gameboard::replacePotFactory([this](const PotClass&) -> IPot* {
+        return new StubPot(nextKind_ < pendingKinds_.size() ? pendingKinds_[nextKind_++] : StubPot::Kind());
+    });
     engine::srand(kSeed);
-    gameMgr.level = level.get();
+    // The HUD is the fixture's member: a level holding it for a frame must
+    // not be the last to let go of it.
+    hud.addRef();
     gameMgr.hud = &hud;
-    level->setBoard(board);
+
+    scenarioBoard->cellSpawningPools["special"] = "empty";
+    testData->addItem(dataItemKey<GameboardClass>("scenario"), scenarioBoard.get());
+    testData->addItem(dataItemKey<CellSpawningPoolClass>("empty"), new CellSpawningPoolClass);
+    testData->addItem(dataItemKey<PathLengthMeterClass>("std"), new PathLengthMeterClass);
+    levelClass->levelName = "scenario";
+    levelClass->buildingTierName = "scenario";
+    levelClass->boardId = "scenario";
+    levelClass->levelLayoutFile = "level.xml";
+    levelClass->fadeTime = 0.01f;
+    levelClass->warmupTime = 0.0f;
+    testData->addItem(dataItemKey<GameLevelClass>("scenario"), levelClass.get());
+    level = instantiateClassRefAs<BoardLevel>("scenario");
+    gameMgr.level = level.get();
 }
 
 BoardScenario::~BoardScenario()
 {
     gameMgr.level = nullptr;
-    level->setBoard(nullptr);
-    board = nullptr;
+    if (level)
+        level->detachHud(&hud);
+    // The pots know the level: they go with the board, before the level.
     pots_.clear();
+    board = nullptr;
+    level = nullptr;
     Gameboard::replacePotFactory(std::move(previousPotFactory_));
+    app.scene = nullptr;
+    scene = nullptr;
 }
 
 void BoardScenario::layOut(const std::vector<Span>& spans)
 {
-    int lowestColumn = INT_MAX, lowestRow = INT_MAX, highestColumn = INT_MIN, highestRow = INT_MIN;
-    for (const Span& span : spans) {
-        lowestColumn = std::min(lowestColumn, span.column);
-        highestColumn = std::max(highestColumn, span.column);
-        lowestRow = std::min(lowestRow, span.row);
-        highestRow = std::max(highestRow, span.row + span.count - 1);
-    }
-    board->sizeGrid(lowestColumn, lowestRow, highestColumn, highestRow);
-    for (const Span& span : spans)
+    pendingKinds_.clear();
+    nextKind_ = 0;
+    scenarioBoard->layout.clear();
+    scenarioBoard->vspanClasses.clear();
+    for (std::size_t at = 0; at < spans.size(); ++at) {
+        const Span& span = spans[at];
+        RefPtr<VSpanClass> spanClass = new VSpanClass;
+        spanClass->pots.resize(static_cast<std::size_t>(span.count));
+        const std::string name = "span" + std::to_string(at);
+        scenarioBoard->vspanClasses[name] = spanClass;
+        RefPtr<VSpanInstance> entry = new VSpanInstance;
+        entry->spanClass = name;
+        entry->pos = {span.column, span.row};
+        scenarioBoard->layout.push_back(entry);
         for (int row = span.row; row < span.row + span.count; ++row) {
             StubPot::Kind kind = span.kind;
             if (kind.name.empty())
                 kind.name = std::to_string(span.column) + "," + std::to_string(row);
-            RefPtr<StubPot> placed = new StubPot(kind);
-            board->placePot(placed, span.column, row);
-            pots_[{span.column, row}] = placed;
+            pendingKinds_.push_back(kind);
         }
-    board->init(level);
+    }
+    startLevel();
+    for (const Span& span : spans)
+        for (int row = span.row; row < span.row + span.count; ++row)
+            if (auto* placed = dynamic_cast<StubPot*>(board->getPot(span.column, row)))
+                pots_[{span.column, row}] = placed;
+}
+
+void BoardScenario::startLevel()
+{
+    if (level->getLevelScreen()) {
+        // Started before: a fresh level of the class, the old one and its
+        // board let go (the board first: its pots know the level).
+        pots_.clear();
+        board = nullptr;
+        level->detachHud(&hud);
+        gameMgr.level = nullptr;
+        level = instantiateClassRefAs<BoardLevel>("scenario");
+        gameMgr.level = level.get();
+    }
+    level->attachHud(&hud);
+    level->startLevel(static_cast<ILevelHost*>(chapter.get()));
+    board = level->getBoard();
+    for (int frames = 0; frames < kIntroFrames && !level->isPlaying(); ++frames)
+        frame(0.01f);
+    ASSERT_TRUE(level->isPlaying()) << "the level did not come out of its intro";
+}
+
+RefPtr<GameLevel> BoardScenario::makeLevel()
+{
+    return RefPtr<GameLevel>(instantiateClassAs<GameLevel>("scenario"));
+}
+
+VornhelmScene* BoardScenario::addScene()
+{
+    sceneClass = new VornhelmSceneClass;
+    sceneClass->appendLayerOrder("background");
+    sceneClass->addLayer("background", new VornhelmSceneLayerClass, false);
+    sceneClass->addRegion("sky", {0.0f, 0.0f});
+    sceneClass->addRegion("land", {0.0f, 600.0f});
+    sceneClass->setDefaultRegion("land");
+    scene = sceneClass->createInstance();
+    app.scene = scene.get();
+    return scene.get();
+}
+
+void BoardScenario::endPlay()
+{
+    level->changeState(level->doneState.get());
+}
+
+void BoardScenario::startFrenzy()
+{
+    level->changeState(level->clickFrenzyState.get());
+}
+
+void BoardScenario::resumePlay()
+{
+    level->changeState(level->playState.get());
 }
 
 StubPot* BoardScenario::pot(int column, int row) const

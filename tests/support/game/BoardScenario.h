@@ -1,25 +1,37 @@
 // The fixture of the board scenarios: a headless engine with an empty test
 // dataset on a stack of its own, the application, game manager and HUD
 // stand-ins installed, the game layer's factory slots registered, stub pots
-// from the pot factory, engine::rand seeded, and a stand-in level that plays
-// on a board. A scenario lays its pots out column by column, sets the board
-// up, then drives it frame by frame and with the mouse as the level does.
+// from the pot factory, engine::rand seeded, and a real normal level (a
+// BoardLevel of the level class "scenario") hosted by a stand-in chapter. The
+// level class has a layout of the level's groups written to a folder of its
+// own, no spawners and an empty "special" pool. A scenario lays its pots out
+// column by column (or names a board class of its own), starts the level,
+// which makes its board and plays, then drives it frame by frame and with
+// the mouse as the level does.
 #pragma once
 
 #include "engine/RefPtr.h"
 #include "source/data/CellClass.h"
+#include "source/data/GameLevelClass.h"
+#include "source/data/GameboardClass.h"
 #include "source/data/DataSet.h"
 #include "source/data/PathClass.h"
 #include "source/data/PathImageClass.h"
+#include "source/data/VornhelmSceneClass.h"
 #include "source/game/board/Gameboard.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/game/BoardLevel.h"
+#include "tests/support/game/StandInChapter.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInHud.h"
-#include "tests/support/game/StandInLevel.h"
 #include "tests/support/game/StubPot.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,10 +62,29 @@ protected:
     BoardScenario();
     ~BoardScenario() override;
 
-    // Sizes the board to the spans, places their pots (each named
-    // "column,row" unless its kind has a name) and sets the board up for the
-    // level (Gameboard::init).
+    // The board class "scenario" of the spans alone (the pot factory makes
+    // each span's pots of its kind, named "column,row" unless the kind has a
+    // name), then startLevel.
     void layOut(const std::vector<Span>& spans);
+    // Starts the level on the board class named by the level class (boardId;
+    // "scenario" unless a test names another): attachHud with the HUD
+    // stand-in, startLevel with the chapter as host (the level makes its
+    // board and sets it up), then frames of 0.01 s until the level plays.
+    // board is the level's board. A level started before is first replaced
+    // by a fresh one of the class (what a test scripted on the old one, such
+    // as class limits, goes with it).
+    void startLevel();
+    // Another level of levelClass through the slot (counted), not started.
+    RefPtr<GameLevel> makeLevel();
+    // Installs a scene with the regions "sky" and "land" and a "background"
+    // layer, the camera on the land, where the level routes the mouse.
+    VornhelmScene* addScene();
+    // The level's states a test puts it in: its end (not playing, no cell
+    // activity: no spawning, tooltips held; its frames leave the board
+    // alone), a click frenzy (playing, pot tooltips off) and play again.
+    void endPlay();
+    void startFrenzy();
+    void resumePlay();
     // The pot placed at (column, row), or null.
     StubPot* pot(int column, int row) const;
     // The name of a pot of this scenario (a stub pot's own, else
@@ -61,7 +92,8 @@ protected:
     static std::string nameOf(IPot* pot);
 
     // One frame of the level: the engine's clock moves on and the level
-    // settles the board with the time step.
+    // updates with the time step (in play: its processors, turns and the
+    // board's settling).
     void frame(float dt);
     // A mouse-down at a point of the level screen, routed as the level
     // routes it: made board-local (both truncated to integers), the pot
@@ -97,11 +129,23 @@ protected:
 
     ScopedDataSetStack data;
     RefPtr<DataSet> testData;
+    TempDir folder;
     FakeVornhelmApp app;
     StandInHud hud;
     StandInGameMgr gameMgr;
-    RefPtr<StandInLevel> level;
+    ScopedFactorySlots slots;
+    // The level class "scenario" (board "scenario", layout "level.xml", meter
+    // class "std", fade time 0.01 s, no warm-up), tunable until startLevel.
+    RefPtr<GameLevelClass> levelClass;
+    // The board class layOut fills (key "scenario" in the test data).
+    RefPtr<GameboardClass> scenarioBoard;
+    RefPtr<StandInChapter> chapter;
+    // Made in the constructor from levelClass through the slot.
+    RefPtr<BoardLevel> level;
+    // The level's board once started.
     RefPtr<Gameboard> board;
+    RefPtr<VornhelmSceneClass> sceneClass;  // addScene's
+    RefPtr<VornhelmScene> scene;
 
 private:
     // A picture for the theme, kept for the fixture's life.
@@ -110,6 +154,9 @@ private:
     engine::Vector2<float> boardLocal(const engine::Vector2<float>& point) const;
 
     Gameboard::PotFactory previousPotFactory_;
+    // The kinds of the pots layOut asks the factory for, in making order.
+    std::vector<StubPot::Kind> pendingKinds_;
+    std::size_t nextKind_ = 0;
     std::map<std::pair<int, int>, RefPtr<StubPot>> pots_;
     std::vector<RefPtr<engine::Surface>> pictures_;
 };

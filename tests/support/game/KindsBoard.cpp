@@ -22,8 +22,8 @@ KindsBoard::KindsBoard()
 
 KindsBoard::~KindsBoard()
 {
-    level->setBoard(nullptr);
     board = nullptr;
+    level = nullptr;
     Gameboard::replacePotFactory(std::move(previousFactory_));
     app.theme = nullptr;
 }
@@ -47,9 +47,11 @@ void KindsBoard::place(int column, int row, const std::string& cellClass, const 
 
 void KindsBoard::start()
 {
-    board = new Gameboard(boardClass);
-    level->setBoard(board);
-    board->init(level);
+    // A second board is played by a fresh level (startLevel).
+    boardClass->cellSpawningPools.emplace(levelClass->specialSpawningPool, "empty");
+    testData->addItem(dataItemKey<GameboardClass>("kinds"), boardClass.get());
+    levelClass->boardId = "kinds";
+    startLevel();
 }
 
 CPathedCell* KindsBoard::cellAt(int column, int row)

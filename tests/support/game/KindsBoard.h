@@ -32,7 +32,9 @@ protected:
     void place(int column, int row, const std::string& cellClass, const std::string& pathID = "default");
     // A pot of the description at (column, row).
     void placePot(int column, int row, const PotClass& description);
-    // Makes the board from the layout; every host pot gets its first cell.
+    // Starts the level on the board class of the layout (board "kinds"):
+    // every host pot gets its first cell. Called again (with a new layout),
+    // it starts a fresh level of the same class on it.
     void start();
     IPot* at(int column, int row) { return board->getPot(column, row); }
     CPathedCell* cellAt(int column, int row);

@@ -175,6 +175,9 @@ public:
     void pushScreen(GenericScreen* screen) override { pushedScreens.push_back(screen); }
     int starGrowsCleared = 0;
     std::vector<GenericScreen*> pushedScreens;  // not counted
+    // The containers stars were grown in (not counted).
+    void startStarGrow(engine::Container* container, bool, float) override { starGrows.push_back(container); }
+    std::vector<engine::Container*> starGrows;
 
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted

@@ -1,4 +1,4 @@
-// The board's debug aids on the stand-in level: the digit keys behind the
+// The board's debug aids on a real level: the digit keys behind the
 // debug manager's gate, the pots' pool and tag labels, the level layout's
 // list of spawning pools, and the normal pot's debug click, which tries each
 // class of the debug spawn list once.
@@ -38,30 +38,27 @@ protected:
         RefPtr<PathIDPoolClass> paths = new PathIDPoolClass;
         testsupport::addItem(*paths, {{"pathid", "03"}});
         testData->addItem(dataItemKey<PathIDPoolClass>("straight"), paths);
-        boardClass->pathIdPools["default"] = "straight";
+        scenarioBoard->pathIdPools["default"] = "straight";
         RefPtr<CellSpawningPoolClass> feed = new CellSpawningPoolClass;
         testsupport::addItem(*feed, {{"cellclass", "fed"}, {"pathid", ""}});
         testData->addItem(dataItemKey<CellSpawningPoolClass>("feed"), feed);
-        boardClass->cellSpawningPools["feed"] = "feed";
+        scenarioBoard->cellSpawningPools["feed"] = "feed";
         cells.add("normal");
         cells.add("fed");
         // A feeder on top of a host pot, and a host pot with two spawn tags.
         place(0, 0, {});
         place(0, 1, {{"spawningpoolid", "feed"}});
         place(1, 0, {{"spawntags", "red,blue"}});
-        board = new Gameboard(boardClass);
-        level->setBoard(board);
-        level->levelScreen = levelScreen.get();
-        for (int k = 0; k < 2; ++k) {
+        startLevel();
+        levelScreen = level->getLevelScreen();
+        for (int k = 0; k < 3; ++k) {
             RefPtr<TextItem> line = new TextItem;
             levelScreen->addChild(line.get());
             levelScreen->registerTextItem(line.get(), "dbgspawningpools" + std::to_string(k));
         }
-        board->init(level);
     }
     ~BoardDebugAids() override
     {
-        level->levelScreen = nullptr;
         releaseVornhelmDebugManager();
         Gameboard::replacePotFactory(std::move(previousFactory_));
     }
@@ -75,7 +72,7 @@ protected:
         entry->singlePot = true;
         entry->pot = PotClass(params);
         entry->pos = {column, row};
-        boardClass->layout.push_back(entry);
+        scenarioBoard->layout.push_back(entry);
     }
     // The debug manager's switches as the gates read them.
     void switches(bool ctrl, bool shift, bool allowed)
@@ -111,9 +108,8 @@ protected:
         return pot ? dynamic_cast<StubCell*>(pot->getContents()) : nullptr;
     }
 
-    RefPtr<GameboardClass> boardClass = new GameboardClass;
     testsupport::StubCellClasses cells{testData};
-    RefPtr<GenericScreen> levelScreen = new GenericScreen;
+    RefPtr<GenericScreen> levelScreen;  // the level's
     RefPtr<VornhelmDebugManager> debug = new VornhelmDebugManager(nullptr);
 
 private:
@@ -170,11 +166,16 @@ TEST_F(BoardDebugAids, KeysOneToFiveHideAndShowTheirContainers)
 TEST_F(BoardDebugAids, KeySixShowsThePoolLabelsOfResolvedPoolsAndTheLayoutsPoolList)
 {
     switches(true, false, true);
-    board->getSpawningPool("unlisted");  // entered without a pool: its line comes at once
-    EXPECT_EQ(poolLine(0)->getString(), "instance: \"unlisted\"  class: \"\"");
-    EXPECT_TRUE(hidden(poolLine(0)));
-    frame(0.01f);  // the feeder resolves its pool, which goes first by name
-    EXPECT_EQ(poolLine(1)->getString(), "instance: \"unlisted\"  class: \"\"");
+    // The feeder resolved its pool while the level started; a pool entered
+    // without a class gets its line at once. The lines go by name, hidden.
+    board->getSpawningPool("unlisted");
+    const char* const lines[] = {"instance: \"feed\"  class: \"feed\"",
+                                 "instance: \"special\"  class: \"empty\"",
+                                 "instance: \"unlisted\"  class: \"\""};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(poolLine(k)->getString(), lines[k]) << k;
+        EXPECT_TRUE(hidden(poolLine(k))) << k;
+    }
 
     key(6);
     EXPECT_TRUE(board->showPoolLabels);
@@ -186,16 +187,15 @@ TEST_F(BoardDebugAids, KeySixShowsThePoolLabelsOfResolvedPoolsAndTheLayoutsPoolL
     EXPECT_EQ(label->getYAlign(), 1);
     EXPECT_FALSE(hidden(label));
     EXPECT_TRUE(labels(0, 0).empty());  // no pool, no label
-    EXPECT_EQ(poolLine(0)->getString(), "instance: \"feed\"  class: \"feed\"");
-    EXPECT_FALSE(hidden(poolLine(0)));
-    EXPECT_FALSE(hidden(poolLine(1)));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_FALSE(hidden(poolLine(k))) << k;
 
     key(6);
     EXPECT_FALSE(board->showPoolLabels);
     EXPECT_EQ(labels(0, 1).size(), 1u);  // kept, hidden
     EXPECT_TRUE(hidden(label));
-    EXPECT_TRUE(hidden(poolLine(0)));
-    EXPECT_TRUE(hidden(poolLine(1)));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(hidden(poolLine(k))) << k;
 }
 
 TEST_F(BoardDebugAids, KeySevenShowsEveryPotsTagsAndKeyEightFlipsFlagEight)

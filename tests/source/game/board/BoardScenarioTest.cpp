@@ -1,4 +1,4 @@
-// The board scenarios, played on the stand-in level through the scenario
+// The board scenarios, played on a real level through the scenario
 // fixture. Each scenario is written out in full where it first passes; later
 // board issues add theirs and keep these passing.
 #include "source/data/CellSpawningPoolClass.h"
@@ -21,7 +21,6 @@
 #include <vector>
 
 using testsupport::BoardScenario;
-using testsupport::StandInLevel;
 using testsupport::StubCell;
 using testsupport::StubPot;
 
@@ -76,7 +75,7 @@ TEST_F(BoardScenarios, Scenario1Geometry)
     EXPECT_EQ(pot(1, 1)->clicks.size(), 2u);
 
     // Every pot is the level's, under "__any" and its tags, and set up once.
-    EXPECT_EQ(level->potsByTag["__any"].size(), 9u);
+    EXPECT_EQ(level->spawnTagMap["__any"].size(), 9u);
     for (int column = 0; column <= 2; ++column)
         for (int row = 0; row <= 2; ++row)
             EXPECT_EQ(pot(column, row)->finishSetups, 1) << column << "," << row;
@@ -109,33 +108,45 @@ TEST_F(BoardScenarios, TheMouseHoversOnePotAtATime)
 TEST_F(BoardScenarios, FramesUpdateEveryPotAndSettleTheLevel)
 {
     threeColumns();
+    // An energy cell of the level tells the passes: "rewalk" for each
+    // recomputation, "search" for each refresh of the path images.
+    StubCell::Kind kind;
+    kind.energy = true;
+    RefPtr<StubCell> energy = new StubCell(nullptr, kind);
+    level->registerCell(energy.get());
+    auto passes = [&](const char* call) { return std::count(energy->calls.begin(), energy->calls.end(), call); };
+    const int before = pot(2, 2)->updates;
     level->markBoardChanged("scenario");
     frame(0.02f);
-    // The frame's own update, then one settling try, which clears the mark.
-    EXPECT_EQ(pot(2, 2)->updates, 2);
-    EXPECT_FLOAT_EQ(pot(2, 2)->lastStep, StandInLevel::kSettleStep);
-    EXPECT_EQ(level->recomputes, 2);
-    EXPECT_EQ(level->imageRefreshes, 1);
+    // The recomputation, the frame's own update, then one settling try,
+    // which clears the mark; the images once.
+    EXPECT_EQ(pot(2, 2)->updates, before + 2);
+    EXPECT_FLOAT_EQ(pot(2, 2)->lastStep, GameLevel::kSettleStep);
+    EXPECT_FALSE(level->boardChanged);
+    EXPECT_EQ(passes("rewalk"), 2);
+    EXPECT_EQ(passes("search"), 1);
     frame(0.02f);
     // A quiet frame: one update with the frame's step, nothing recomputed.
-    EXPECT_EQ(pot(0, 0)->updates, 3);
+    EXPECT_EQ(pot(0, 0)->updates, before + 3);
     EXPECT_FLOAT_EQ(pot(0, 0)->lastStep, 0.02f);
-    EXPECT_EQ(level->recomputes, 2);
-    EXPECT_EQ(level->imageRefreshes, 1);
+    EXPECT_EQ(passes("rewalk"), 2);
+    EXPECT_EQ(passes("search"), 1);
+    EXPECT_FALSE(engine().logContains("COULDN'T REACH BOARD STEADYSTATE"));
+    level->onCellGoingAway(energy.get());
 }
 
 TEST_F(BoardScenarios, AReplacedPotLeavesTheLevelBeforeItsSuccessorJoins)
 {
     threeColumns();
     RefPtr<StubPot> old = pot(1, 1);
-    level->potEvents.clear();
     RefPtr<StubPot> replacement = new StubPot;
     board->placePot(replacement, 1, 1);
-    using Event = std::pair<std::string, IPot*>;
-    EXPECT_EQ(level->potEvents, (std::vector<Event>{{"remove", old.get()}, {"register", replacement.get()}}));
-    const std::vector<IPot*>& any = level->potsByTag["__any"];
-    EXPECT_EQ(std::count(any.begin(), any.end(), old.get()), 0);
-    EXPECT_EQ(std::count(any.begin(), any.end(), replacement.get()), 1);
+    for (const char* tag : {"__any", "__default"}) {
+        const std::vector<IPot*>& pots = level->spawnTagMap[tag];
+        EXPECT_EQ(pots.size(), 9u) << tag;
+        EXPECT_EQ(std::count(pots.begin(), pots.end(), old.get()), 0) << tag;
+        EXPECT_EQ(std::count(pots.begin(), pots.end(), replacement.get()), 1) << tag;
+    }
 }
 
 // The board of the pool scenarios: no pots, the path-ID pool "default" of
@@ -151,14 +162,11 @@ protected:
         RefPtr<CellSpawningPoolClass> plain = new CellSpawningPoolClass;
         testsupport::addItem(*plain, {{"cellclass", "a"}});
         testData->addItem(dataItemKey<CellSpawningPoolClass>("plain"), plain);
-        boardClass->pathIdPools["default"] = "mixed";
-        boardClass->cellSpawningPools["__default"] = "plain";
-        board = new Gameboard(boardClass);
-        level->setBoard(board);
-        board->init(level);
+        scenarioBoard->pathIdPools["default"] = "mixed";
+        scenarioBoard->cellSpawningPools["__default"] = "plain";
+        startLevel();
         cellClasses.add("a");
     }
-    RefPtr<GameboardClass> boardClass = new GameboardClass;  // the board does not count it
     testsupport::StubCellClasses cellClasses{testData};
     std::vector<RefPtr<StubCell>>& made = cellClasses.made;
 };
@@ -188,7 +196,7 @@ TEST_F(PoolScenarios, TheLevelHandsOutTheBoardsSpawningPools)
     EXPECT_EQ(level->getOrCreateSpawningPool("extra", "plain")->getDataClass(), pool->getDataClass());
     std::vector<CellSpawningPool*> all;
     level->collectSpawningPools(all);
-    EXPECT_EQ(all.size(), 2u);
+    EXPECT_EQ(all.size(), 3u);  // with the level's empty "special" pool
     EXPECT_EQ(testsupport::errorOf([&] { level->getSpawningPool("unlisted"); }),
               "Could not find Spawning Pool Instance \"unlisted\"!!");
 }

@@ -233,7 +233,6 @@ protected:
 
 TEST_F(Pops, UnusedEndpointsGoExceptTowardsTheSameProcessor)
 {
-    level->changeReasons.clear();
     middle->refreshEndpointImages();
     CBasePath* segment = segmentOf(middle);
     EXPECT_EQ(segment->getPathID().text(), "0");
@@ -294,9 +293,9 @@ TEST_F(Segments, ActivationLinksAndNotifiesDeactivationSignalsAndUnlinks)
     StubPathHost::join(a, Direction::up, b);
     CBasePath* sa = segmentOf(a);
     a->level = level.get();
-    level->changeReasons.clear();
+    level->boardChanged = false;
     sa->setActive(true);
-    EXPECT_EQ(level->changeReasons, std::vector<std::string>{""});
+    EXPECT_TRUE(level->boardChanged);
     EXPECT_NE(sa->getEndpointImage(Direction::up)->getPartner(), nullptr);
     sa->update(0.01f);
     EXPECT_EQ(a->networkNotices, 1);

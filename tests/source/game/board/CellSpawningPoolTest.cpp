@@ -6,10 +6,8 @@
 
 #include "engine/RefPtr.h"
 #include "engine/StringUtil.h"
-#include "source/data/DataSet.h"
-#include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/game/BoardScenario.h"
 #include "tests/support/game/SequenceItems.h"
-#include "tests/support/game/StandInLevel.h"
 #include "tests/support/game/StubCellClasses.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +15,6 @@
 #include <climits>
 
 using testsupport::addItem;
-using testsupport::StandInLevel;
 
 namespace {
 
@@ -29,16 +26,17 @@ struct Draw {
     std::vector<std::string> tags{"untouched"};
 };
 
-class CellSpawningPoolTest : public ::testing::Test {
+// The pools draw for the scenario's level (its class limits and spawn
+// records), which need not be started.
+class CellSpawningPoolTest : public testsupport::BoardScenario {
 protected:
     RefPtr<CellSpawningPoolClass> poolClass = new CellSpawningPoolClass;
-    RefPtr<StandInLevel> level = new StandInLevel;
 
     RefPtr<CellSpawningPool> makePool(bool withLevel = true)
     {
         RefPtr<CellSpawningPool> pool = new CellSpawningPool(poolClass);
         if (withLevel)
-            pool->setLevel(level);
+            pool->setLevel(level.get());
         return pool;
     }
 
@@ -155,10 +153,7 @@ TEST_F(CellSpawningPoolTest, SpawnCellAsksTheLevelForTheDrawnCellWithItsTags)
     addItem(*poolClass, {{"cellclass", "a"}});
     addItem(*poolClass, {{"cellclass", "b"}, {"pathid", "25"}, {"spawntags", "tb"}});
     level->classLimits["a"] = "other";
-    testsupport::ScopedDataSetStack data;
-    RefPtr<DataSet> cellData = new DataSet("cells", false);
-    data->push(cellData, "cells");
-    testsupport::StubCellClasses classes(cellData);
+    testsupport::StubCellClasses classes(testData);
     classes.add("b");
     RefPtr<CellSpawningPool> pool = makePool();
     std::vector<std::string> tags;

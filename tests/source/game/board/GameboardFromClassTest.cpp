@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -25,7 +26,8 @@ namespace {
 
 class GameboardFromClassTest : public testsupport::BoardScenario {
 protected:
-    RefPtr<GameboardClass> boardClass = new GameboardClass;
+    // The level's board class.
+    GameboardClass* boardClass = scenarioBoard.get();
 
     GameboardFromClassTest()
     {
@@ -65,13 +67,8 @@ protected:
         entry->pos = {column, row};
         boardClass->layout.push_back(entry);
     }
-    // A board of the class, set up for the level.
-    void makeBoard()
-    {
-        board = new Gameboard(boardClass);
-        level->setBoard(board);
-        board->init(level);
-    }
+    // The level starts, on a board of the class.
+    void makeBoard() { startLevel(); }
     std::string at(int column, int row) { return nameOf(board->getPot(column, row)); }
 };
 
@@ -87,7 +84,7 @@ TEST_F(GameboardFromClassTest, AFivePotSpanFillsRowsZeroToFourOfOneColumn)
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(at(0, row), "five" + std::to_string(row));
     EXPECT_EQ(at(0, 5), "none");
-    EXPECT_EQ(level->potEvents.size(), 5u);
+    EXPECT_EQ(level->spawnTagMap["__any"].size(), 5u);
 }
 
 TEST_F(GameboardFromClassTest, EntriesSizeTheGridAndLaterOnesReplaceEarlierOnes)
@@ -106,11 +103,10 @@ TEST_F(GameboardFromClassTest, EntriesSizeTheGridAndLaterOnesReplaceEarlierOnes)
     EXPECT_EQ(at(-2, 2), "over");
     EXPECT_EQ(at(1, -1), "single");
     EXPECT_EQ(at(3, 0), "none");
-    // The level hears of the replaced pot (gone now) before its successor.
-    ASSERT_EQ(level->potEvents.size(), 5u);
-    EXPECT_EQ(level->potEvents[3].first, "remove");
-    EXPECT_EQ(level->potEvents[4].first, "register");
-    EXPECT_EQ(level->potEvents[4].second, board->getPot(-2, 2));
+    // The level hears of the replaced pot (gone now) and of its successor.
+    const std::vector<IPot*>& pots = level->spawnTagMap["__any"];
+    EXPECT_EQ(pots.size(), 3u);
+    EXPECT_EQ(std::count(pots.begin(), pots.end(), board->getPot(-2, 2)), 1);
 }
 
 TEST_F(GameboardFromClassTest, AnEmptyLayoutGivesNoColumnsAndNullLookups)

@@ -5,7 +5,6 @@
 #include "engine/RefPtr.h"
 #include "source/game/board/Gameboard.h"
 #include "tests/support/HeadlessEngineTest.h"
-#include "tests/support/game/StandInLevel.h"
 #include "tests/support/game/StubCell.h"
 #include "tests/support/game/StubPot.h"
 
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-using testsupport::StandInLevel;
 using testsupport::StubCell;
 using testsupport::StubPot;
 

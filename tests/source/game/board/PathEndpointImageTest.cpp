@@ -138,6 +138,8 @@ class Clashes : public Endpoints {
 protected:
     void SetUp() override
     {
+        // A level in play has faded its board in.
+        startLevel();
         Endpoints::SetUp();
         segmentOf(a)->pushImageClass("preview", nullptr, nullptr);
         segmentOf(b)->pushImageClass("silver", nullptr, nullptr);

@@ -1,7 +1,8 @@
-// The path-length meter on the stand-in level, driven with fixed time steps:
+// The path-length meter of a real level, driven with fixed time steps:
 // ranks and tiers, the full announcement, decay with its grace and pauses,
 // singers, the cool-down message, the pulses and the endpoint class.
 #include "resources/Theme.h"
+#include "source/data/DataAccess.h"
 #include "source/data/MessageMap.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/game/board/PathLengthMeter.h"
@@ -47,15 +48,17 @@ protected:
         meterClass->midasMaxEvent = "maxed";
         meterClass->sirenSongMult = 0.5f;
         meterClass->pulseSize = 1.4f;
+        testData->addItem(dataItemKey<PathLengthMeterClass>("tested"), meterClass.get());
+        levelClass->pathLengthMeterClass = "tested";
+        // The meter runs from the first frame of play.
+        levelClass->boardSettledTime = 0.0f;
+        levelClass->desiredEndpoints = 0;
     }
-    ~Meter() override
-    {
-        level->setPathLengthMeter(nullptr);
-        app.theme = nullptr;
-    }
+    ~Meter() override { app.theme = nullptr; }
+    // The level starts and makes its meter of the class.
     PathLengthMeter* make()
     {
-        level->setPathLengthMeter(new PathLengthMeter(meterClass.get()));
+        startLevel();
         return meter();
     }
     PathLengthMeter* meter() { return level->getPathLengthMeter(); }
@@ -113,13 +116,16 @@ TEST_F(Meter, AFullLastTierIsAnnouncedOnceThenOnlyDings)
     make();
     advance(2);
     EXPECT_TRUE(meter()->isFull());
-    EXPECT_EQ(level->starGrows, 0);
+    EXPECT_TRUE(gameMgr.starGrows.empty());
     advance(1);
-    EXPECT_EQ(level->starGrows, 1);
+    // The star grows in the level screen's "stargrow" group.
+    ASSERT_EQ(gameMgr.starGrows.size(), 1u);
+    EXPECT_EQ(gameMgr.starGrows[0], level->getLevelScreen()->findGroup("stargrow", false));
+    EXPECT_NE(gameMgr.starGrows[0], nullptr);
     EXPECT_EQ(hud.midasEvents, std::vector<std::string>{"maxed"});
     const int dings = countSounds("goldding");
     advance(1);
-    EXPECT_EQ(level->starGrows, 1);
+    EXPECT_EQ(gameMgr.starGrows.size(), 1u);
     EXPECT_EQ(countSounds("goldding"), dings + 1);
     EXPECT_EQ(app.soundPlays.back().pitch, 2.0f);  // the top of the range
 }
@@ -183,11 +189,18 @@ TEST_F(Meter, AfterCoolingDownOnlySingersDrainIt)
     meterClass->tiers = {tier("copper", 3, 1.0f)};
     make();
     advance(3);
+    // Play runs the meter every frame: the message comes as play ends, and
+    // the meter is updated on its own from there.
+    endPlay();
     dispatchNamedMessage("levelcoolingdown", app.messages);
-    run(5.0f);
+    auto drain = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.1f)
+            meter()->update(0.1f);
+    };
+    drain(5.0f);
     EXPECT_EQ(rank(), 2);
     level->addPathMeterWatch(&hud);
-    run(2.1f);  // 0.5 per second of singing
+    drain(2.1f);  // 0.5 per second of singing
     EXPECT_EQ(rank(), 1);
     level->removePathMeterWatch(&hud);
 }

@@ -1,4 +1,4 @@
-// The pots on the stand-in level: the kinds the factory makes, their links and
+// The pots on a real level: the kinds the factory makes, their links and
 // contents, the refill from spawning pools, the tooltip states, the flood
 // search and the settled test. Boards are laid out from a board class, so
 // the pots come from the board's own factory.
@@ -105,12 +105,7 @@ protected:
         for (int row = 0; row < count; ++row)
             place(column, row, describe({}));
     }
-    void start()
-    {
-        board = new Gameboard(boardClass);
-        level->setBoard(board);
-        board->init(level);
-    }
+    void start() { startLevel(); }
     IPot* at(int column, int row) { return board->getPot(column, row); }
     StubCell* cellAt(int column, int row)
     {
@@ -124,7 +119,7 @@ protected:
         return container ? static_cast<int>(container->getChildCount()) : -1;
     }
 
-    RefPtr<GameboardClass> boardClass = new GameboardClass;
+    GameboardClass* boardClass = scenarioBoard.get();  // the level's
     testsupport::StubCellClasses cells{testData};
     RefPtr<Theme> theme = new Theme;
     RefPtr<testsupport::TestSurface> plugImage = new testsupport::TestSurface(8, 8, "plug");
@@ -328,7 +323,7 @@ TEST_F(Pots, Scenario1OnRealPots)
     EXPECT_EQ(cellAt(1, 0)->clicks, std::vector<bool>{false});
 
     // Every pot is the level's and holds its first cell, drawn at the pot.
-    EXPECT_EQ(level->potsByTag["__any"].size(), 9u);
+    EXPECT_EQ(level->spawnTagMap["__any"].size(), 9u);
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) {
             ASSERT_NE(cellAt(c, r), nullptr) << c << "," << r;
@@ -352,9 +347,7 @@ protected:
         place(4, 0, describe({}));
         place(4, 1, describe({{"spawningpoolid", "feed"}}));
         place(4, 2, describe({}));
-        level->spawningAllowed = false;
         start();
-        level->spawningAllowed = true;
     }
     void empty(int column, int row) { at(column, row)->asHostPot()->releaseContents(); }
     std::string cellName(int column, int row)
@@ -389,9 +382,12 @@ TEST_F(Refill, ADeadFeederFillsTheNearestEmptyHostPotBelowOneCellPerFrame)
 TEST_F(Refill, NoCellIsFedWhileSpawningIsOff)
 {
     empty(0, 1);
-    level->spawningAllowed = false;
-    frame(0.01f);
+    endPlay();
+    board->update(0.01f);
     EXPECT_EQ(cellName(0, 1), "empty");
+    resumePlay();
+    frame(0.01f);
+    EXPECT_EQ(cellName(0, 1), "fed");
 }
 
 TEST_F(Refill, ASolidPotStopsTheFeeding)
@@ -415,31 +411,25 @@ TEST_F(Pots, AFeederWithoutItsPoolIsFatal)
 {
     column(0, 1);
     place(0, 1, describe({{"stayempty", "true"}, {"spawningpoolid", "nowhere"}}));
-    level->spawningAllowed = false;
-    start();
-    level->spawningAllowed = true;
     // The level reports first when the board has no such pool; a level that
-    // answers null leaves the report to the pot.
-    EXPECT_EQ(testsupport::errorOf([&] { at(0, 1)->update(0.01f); }),
-              "Could not find Spawning Pool Instance \"nowhere\"!!");
+    // answers null leaves the report to the pot. The feeder looks as soon as
+    // the level's intro updates the board.
+    EXPECT_EQ(testsupport::errorOf([&] { start(); }), "Could not find Spawning Pool Instance \"nowhere\"!!");
 }
 
 // A level that answers null itself leaves the report to the pot.
-class NullPoolLevel : public testsupport::StandInLevel {
+class NullPoolLevel : public testsupport::BoardLevel {
 public:
+    using BoardLevel::BoardLevel;
     CellSpawningPool* getSpawningPool(const std::string&) override { return nullptr; }
 };
 
 TEST_F(Pots, AFeederWhoseLevelHasNoPoolReportsItsName)
 {
     place(0, 0, describe({{"stayempty", "true"}, {"spawningpoolid", "nowhere"}}));
-    RefPtr<NullPoolLevel> quiet = new NullPoolLevel;
-    RefPtr<Gameboard> own = new Gameboard(boardClass);
-    quiet->setBoard(own);
-    own->init(quiet);
-    EXPECT_EQ(testsupport::errorOf([&] { own->getPot(0, 0)->update(0.01f); }),
+    RefPtr<NullPoolLevel> quiet = new NullPoolLevel(levelClass.get());
+    EXPECT_EQ(testsupport::errorOf([&] { quiet->startLevel(chapter.get()); }),
               "COULD NOT FIND CELL SPAWNING POOL INSTANCE \"nowhere\"");
-    quiet->setBoard(nullptr);
 }
 
 // A pot with a tooltip over a cell: the tooltip states as the game manager,
@@ -470,14 +460,15 @@ TEST_F(PotTooltip, TheCountdownRunsUnlessHeldThenTheGameManagerIsAsked)
 {
     frame(0.3f);
     EXPECT_NEAR(pot->getTooltipCountdown(), 0.2f, 1e-5f);
-    level->tooltipHeld = true;
+    // A level that is not playing holds the tooltip.
+    endPlay();
+    board->update(0.3f);
+    EXPECT_NEAR(pot->getTooltipCountdown(), 0.2f, 1e-5f);
+    // A frenzy shows no pot tooltips.
+    startFrenzy();
     frame(0.3f);
     EXPECT_NEAR(pot->getTooltipCountdown(), 0.2f, 1e-5f);
-    level->tooltipHeld = false;
-    level->potTooltipsAllowed = false;
-    frame(0.3f);
-    EXPECT_NEAR(pot->getTooltipCountdown(), 0.2f, 1e-5f);
-    level->potTooltipsAllowed = true;
+    resumePlay();
     frame(0.3f);
     EXPECT_TRUE(gameMgr.tooltips.empty());
     frame(0.01f);
@@ -502,8 +493,9 @@ TEST_F(PotTooltip, AClickOnTheShownTooltipWaitsForTheCellToRest)
     pot->click(true);
     EXPECT_EQ(cell->clicks, std::vector<bool>{false});  // always as the left button
     EXPECT_EQ(pot->getTooltipState(), 4);
-    ASSERT_EQ(level->potTooltipsDone.size(), 1u);
-    EXPECT_EQ(level->potTooltipsDone[0], std::make_pair(false, static_cast<IPot*>(pot)));
+    // The level is busy with the pot while its tooltip waits.
+    EXPECT_EQ(level->busyObjects.count(static_cast<IPot*>(pot)), 1u);
+    EXPECT_FALSE(level->isBoardQuiet());
     pot->click(false);
     EXPECT_EQ(cell->clicks.size(), 1u);  // swallowed in state 4
 
@@ -513,14 +505,19 @@ TEST_F(PotTooltip, AClickOnTheShownTooltipWaitsForTheCellToRest)
     EXPECT_GT(cell->updates, updates);
     EXPECT_EQ(pot->getTooltipState(), 4);
 
+    // The end of the wait recomputes the paths: an energy cell of the level
+    // walks its energy again.
+    StubCell::Kind energy;
+    energy.energy = true;
+    cells.add("watch", energy);
+    ASSERT_NE(level->spawnCell("watch", "normal", ""), nullptr);
+    StubCell* watch = cells.made.back().get();
     cell->idle = true;
-    const int recomputes = level->recomputes;
     engine().emitUpdate(0.01f);
     EXPECT_EQ(pot->getTooltipState(), 6);
     EXPECT_EQ(tooltip->dismissals, 1);
-    EXPECT_EQ(level->recomputes, recomputes + 1);
-    ASSERT_EQ(level->potTooltipsDone.size(), 2u);
-    EXPECT_EQ(level->potTooltipsDone[1], std::make_pair(true, static_cast<IPot*>(pot)));
+    EXPECT_EQ(std::count(watch->calls.begin(), watch->calls.end(), "rewalk"), 1);
+    EXPECT_EQ(level->busyObjects.count(static_cast<IPot*>(pot)), 0u);
     const int after = cell->updates;
     engine().emitUpdate(0.01f);
     EXPECT_EQ(cell->updates, after);  // no longer listening
@@ -538,13 +535,13 @@ TEST_F(PotTooltip, ContentsThatLeaveWhileWaitingEndTheWait)
     dynamic_cast<CNormalPot*>(pot)->releaseContents();
     frame(0.01f);
     EXPECT_EQ(pot->getTooltipState(), 6);
-    EXPECT_EQ(level->potTooltipsDone.back(), std::make_pair(true, static_cast<IPot*>(pot)));
+    EXPECT_EQ(level->busyObjects.count(static_cast<IPot*>(pot)), 0u);
 }
 
 TEST_F(PotTooltip, AClickDuringAFrenzyClosesTheTooltip)
 {
     showTooltip();
-    level->clickFrenzy = true;
+    startFrenzy();
     pot->click(false);
     EXPECT_EQ(pot->getTooltipState(), 3);
     EXPECT_EQ(tooltip->dismissals, 1);
@@ -559,7 +556,7 @@ TEST_F(PotTooltip, InTheClosedStateWithoutATooltipTheClickGoesThrough)
 {
     pot->setTooltip(nullptr);
     pot->onTooltipShown(nullptr);
-    level->clickFrenzy = true;
+    startFrenzy();
     pot->click(false);
     ASSERT_EQ(pot->getTooltipState(), 3);
     pot->click(true);
@@ -573,7 +570,7 @@ TEST_F(PotTooltip, AClickOnAnEmptyPotEndsTheTooltip)
     dynamic_cast<CNormalPot*>(pot)->releaseContents();
     pot->click(false);
     EXPECT_EQ(pot->getTooltipState(), 6);
-    EXPECT_TRUE(level->potTooltipsDone.empty());
+    EXPECT_TRUE(level->busyObjects.empty());
 }
 
 TEST_F(PotTooltip, AnOverlayThatTakesClicksKeepsThemFromTheCell)

@@ -16,9 +16,11 @@
 #include "resources/AnimatedImage.h"
 #include "source/game/cells/AnimatedCellImageLayer.h"
 #include "tests/support/game/StubCell.h"
-#include "tests/support/game/StandInLevel.h"
+#include "tests/support/ScopedDataSetStack.h"
+#include "source/data/GameLevelClass.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/game/board/PathLengthMeter.h"
+#include "source/game/gamelevel/GameLevel.h"
 #include "source/tools/VornhelmScene.h"
 #include "resources/ParticleSystem.h"
 
@@ -257,9 +259,11 @@ TEST_F(Layers, AnEffectInTheLayerBlocksSettlingUntilTheLayerHides)
 // the distance over the cell class's height (300 without one).
 TEST_F(Layers, AMeterPointingLayerAimsAtTheMeterAndStretches)
 {
+    testsupport::ScopedDataSetStack data;
     RefPtr<PathLengthMeterClass> meterClass = new PathLengthMeterClass;
-    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
-    level->setPathLengthMeter(new PathLengthMeter(meterClass.get()));
+    RefPtr<GameLevelClass> levelClass = new GameLevelClass;
+    RefPtr<GameLevel> level = new GameLevel(levelClass.get());
+    level->pathMeter = new PathLengthMeter(meterClass.get());
     RefPtr<testsupport::StubCell> cell = new testsupport::StubCell(nullptr, {});
     cell->level = level.get();
     stack->setHost(cell);
@@ -287,7 +291,6 @@ TEST_F(Layers, AMeterPointingLayerAimsAtTheMeterAndStretches)
         EXPECT_NEAR(item->getScale().y, c.scaleY, 1e-4f);
         EXPECT_TRUE(item->getOwnFlags() & 0x80);
     }
-    level->setPathLengthMeter(nullptr);
 }
 
 TEST_F(Layers, ARevealAddsToTheScenesShake)

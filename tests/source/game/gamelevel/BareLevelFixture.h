@@ -1,7 +1,7 @@
 // A normal level of a bare class for the tests of its paths and states:
 // the level made on a fresh dataset stack whose set holds an unlock-processor
 // class "default" (its slot makes StubUnlockProcessors, kept in
-// madeProcessors), the stand-in game manager and HUD, a host that records the
+// processors.made), the stand-in game manager and HUD, a host that records the
 // building calls the level makes, and stub cells registered with the level
 // (their energy passes, turns and clicks go to one journal). No screen, board
 // or meter unless a test adds them.
@@ -21,7 +21,7 @@
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInHud.h"
 #include "tests/support/game/StubCell.h"
-#include "tests/support/game/StubUnlockProcessor.h"
+#include "tests/support/game/StubProcessorMaker.h"
 
 #include <string>
 #include <vector>
@@ -56,12 +56,6 @@ protected:
     BareLevelFixture()
     {
         data->push(set, "level data");
-        set->addItem(dataItemKey<UnlockProcessorClass>("default"), processorClass);
-        slots.fill<UnlockProcessorClass>([this](UnlockProcessorClass*, void*) -> AbstractClassInstance* {
-            RefPtr<testsupport::StubUnlockProcessor> made = new testsupport::StubUnlockProcessor;
-            madeProcessors.push_back(made);
-            return made.get();
-        });
         levelClass->levelName = "l1t";
         manager.hud = hud.get();
         level = new GameLevel(levelClass.get());
@@ -87,9 +81,8 @@ protected:
 
     testsupport::ScopedDataSetStack data;
     RefPtr<DataSet> set = new DataSet("level data", false);
-    RefPtr<UnlockProcessorClass> processorClass = new UnlockProcessorClass;
-    std::vector<RefPtr<testsupport::StubUnlockProcessor>> madeProcessors;
     testsupport::ScopedFactorySlots slots;
+    testsupport::StubProcessorMaker processors{set.get(), slots};
     RefPtr<GameLevelClass> levelClass = new GameLevelClass;
     RefPtr<testsupport::StandInHud> hud = new testsupport::StandInHud;
     testsupport::StandInGameMgr manager;

@@ -108,9 +108,9 @@ TEST_F(GameLevelPathsTest, AnAnnouncedEnergyCellHandsEachNetworkOverOnce)
     level->announceCell(registered);
     PathSegmentList path = pathOf(registered);
     registered->networkCompleted.emit(path);
-    ASSERT_EQ(madeProcessors.size(), 1u);
-    EXPECT_EQ(madeProcessors[0]->networks.size(), 1u);
-    EXPECT_EQ(madeProcessors[0]->level, level.get());
+    ASSERT_EQ(processors.made.size(), 1u);
+    EXPECT_EQ(processors.made[0]->networks.size(), 1u);
+    EXPECT_EQ(processors.made[0]->level, level.get());
 
     // A cell only announced (never registered) is heard once too.
     StubCell::Kind kind;
@@ -121,7 +121,7 @@ TEST_F(GameLevelPathsTest, AnAnnouncedEnergyCellHandsEachNetworkOverOnce)
     level->announceCell(announced.get());
     PathSegmentList other = pathOf(announced.get());
     announced->networkCompleted.emit(other);
-    EXPECT_EQ(madeProcessors.size(), 2u);
+    EXPECT_EQ(processors.made.size(), 2u);
 }
 
 // The processor's finished signal is the network's unlock: the chest tap
@@ -134,8 +134,8 @@ TEST_F(GameLevelPathsTest, AnUnlockedNetworkArmsTheTurnAndTheLastProcessorClears
     level->specialCountdown = 5.0f;
     PathSegmentList path = pathOf(cell);
     cell->networkCompleted.emit(path);
-    ASSERT_EQ(madeProcessors.size(), 1u);
-    testsupport::StubUnlockProcessor* processor = madeProcessors[0].get();
+    ASSERT_EQ(processors.made.size(), 1u);
+    testsupport::StubUnlockProcessor* processor = processors.made[0].get();
 
     processor->finished.emit();
     EXPECT_TRUE(level->chestTapPending);

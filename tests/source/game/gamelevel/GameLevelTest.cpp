@@ -6,9 +6,11 @@
 #include "source/data/DataAccess.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/MessageMap.h"
+#include "source/data/VSpanClass.h"
+#include "source/data/VSpanInstance.h"
 #include "source/game/gamelevel/GameLevelStates.h"
-#include "tests/source/game/gamelevel/GameLevelFixture.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/game/BoardScenario.h"
 #include "tests/support/game/StubCell.h"
 #include "tests/support/game/StubCellClasses.h"
 #include "tests/support/game/StubPot.h"
@@ -22,7 +24,34 @@
 namespace leveltest {
 namespace {
 
-using GameLevelTest = GameLevelFixture;
+// Levels of the scenario's class "l1a" (the class's own fade and warm-up
+// times) over a board of three stub pots in one span, each made by the test.
+class GameLevelTest : public testsupport::BoardScenario {
+protected:
+    GameLevelTest()
+    {
+        const GameLevelClass defaults;
+        levelClass->levelName = "l1a";
+        levelClass->fadeTime = defaults.fadeTime;
+        levelClass->warmupTime = defaults.warmupTime;
+        RefPtr<VSpanClass> span = new VSpanClass;
+        span->pots.resize(3);
+        scenarioBoard->vspanClasses["three"] = span;
+        RefPtr<VSpanInstance> entry = new VSpanInstance;
+        entry->spanClass = "three";
+        entry->pos = {0, 0};
+        scenarioBoard->layout.push_back(entry);
+    }
+    // makeLevel, then attachHud with the HUD stand-in and startLevel without
+    // a host.
+    RefPtr<GameLevel> startedLevel()
+    {
+        RefPtr<GameLevel> made = makeLevel();
+        made->attachHud(&hud);
+        made->startLevel(nullptr);
+        return made;
+    }
+};
 
 // A state that records the input the level passes on.
 class RecordingState : public GameLevel::LevelState {
@@ -115,6 +144,20 @@ TEST_F(GameLevelTest, TheBoardFadeMovesToItsTargetAtTheFadeTime)
     level->update(1.0f);
     EXPECT_EQ(listener.fades, (std::vector<float>{0.25f, 1.0f, 0.5f}));
     EXPECT_FALSE(level->isFadedIn());
+}
+
+// A class without a fade time divided a frame of no time by zero: the fade
+// became NaN and never reached its target.
+TEST_F(GameLevelTest, WithoutAFadeTimeTheBoardFadesAtOnceEvenInAFrameOfNoTime)
+{
+    levelClass->fadeTime = 0.0f;
+    RefPtr<GameLevel> level = startedLevel();
+    level->setBoardFadeTarget(1.0f);
+    level->update(0.0f);
+    EXPECT_EQ(level->getBoardFade(), 1.0f);
+    level->setBoardFadeTarget(0.0f);
+    level->update(0.02f);
+    EXPECT_EQ(level->getBoardFade(), 0.0f);
 }
 
 TEST_F(GameLevelTest, TheLevelMusicStartsWhenItsDelayRunsOut)

@@ -77,7 +77,7 @@ TEST_F(Cells, LayersBeforePathGoUnderItThePathAloneInTheMiddleTheRestOver)
 TEST_F(Cells, AttachingEntersIdleAndRegistersOnce)
 {
     EXPECT_EQ(stateOf(cell), "Idle");
-    EXPECT_EQ(std::count(level->announcedCells.begin(), level->announcedCells.end(), cell), 1);
+    EXPECT_EQ(announcements(cell), 1);
     EXPECT_EQ(cell->getLevel(), static_cast<INormalGameLevel*>(level.get()));
     EXPECT_EQ(cell->getDebugName(), "normal/(0,1)");
 }
@@ -94,12 +94,13 @@ TEST_F(Cells, ACellThatCannotFallRegistersOverAnEmptyPot)
 {
     CellClass* fixed = cells.add("fixed");
     fixed->canFall = false;
+    fixed->tooltip = "celltip";
     empty(0, 1);
     empty(0, 0);
-    level->announcedCells.clear();
     RefPtr<IGameCell> made = level->spawnCell("fixed", "normal", "");
+    EXPECT_EQ(announcements(made.get()), 0);
     at(0, 1)->asHostPot()->setContents(made->asPotContents());
-    EXPECT_EQ(level->announcedCells, std::vector<IGameCell*>{made.get()});
+    EXPECT_EQ(announcements(made.get()), 1);
 }
 
 TEST_F(Cells, ReachingTheLifetimePopsBeforeTheStateUpdates)
@@ -154,10 +155,10 @@ TEST_F(Cells, TheWheelClicksOncePerNotch)
     cell->update(1.0f);
     EXPECT_EQ(cell->getOrientation(), Direction::fromSide(1));
 
-    level->clickFrenzy = true;
+    startFrenzy();
     cell->onMouseWheel(-1);
     EXPECT_EQ(stateOf(cell), "Idle");
-    level->clickFrenzy = false;
+    resumePlay();
     RefPtr<TestCell> loose = new TestCell(normal);
     loose->onMouseWheel(-1);
     EXPECT_EQ(stateOf(loose.get()), "none");
@@ -222,10 +223,10 @@ TEST_F(Cells, CondemningSignalsThenLeavesTheLevelThenEntersCondemnedThenThePotLe
     struct Recorder : sigslot::HasSlots {
         void onChanged(IGameCell* changed, ICellPathSegment* segment)
         {
-            registered = level->cells.count(changed) > 0;
+            registered = level->allCells.count(changed) > 0;
             noSegment = segment == nullptr;
         }
-        testsupport::StandInLevel* level;
+        testsupport::BoardLevel* level;
         bool registered = false;
         bool noSegment = false;
     } recorder;
@@ -234,7 +235,7 @@ TEST_F(Cells, CondemningSignalsThenLeavesTheLevelThenEntersCondemnedThenThePotLe
     cell->condemn();
     EXPECT_TRUE(recorder.registered);
     EXPECT_TRUE(recorder.noSegment);
-    EXPECT_EQ(level->cells.count(cell), 0u);
+    EXPECT_EQ(level->allCells.count(cell), 0u);
     EXPECT_EQ(level->pendingCells.count(cell), 0u);
     EXPECT_EQ(stateOf(cell), "Condemned");
     EXPECT_EQ(cell->hooks.back(), "condemned");
@@ -248,10 +249,10 @@ TEST_F(Cells, ACellHeldOnlyByItsPotPopsSafely)
 {
     cells.made.clear();
     ASSERT_EQ(cell->getRefCount(), 1);
-    const std::size_t before = level->cells.size();
+    const std::size_t before = level->allCells.size();
     cell->pop();
     EXPECT_EQ(at(0, 1)->getContents(), nullptr);
-    EXPECT_EQ(level->cells.size(), before - 1);
+    EXPECT_EQ(level->allCells.size(), before - 1);
 }
 
 class Switches : public Cells {
@@ -268,14 +269,14 @@ TEST_F(Switches, APopWithATargetTheLevelCanMakePutsItInThePotWithTheLimitsOff)
 {
     RefPtr<TestCell> old = cell;
     cell->setSwitchTarget("gem", "normal", "default");
-    EXPECT_EQ(level->classCounts["gem"], 1);
+    EXPECT_EQ(classCount("gem"), 1);
     EXPECT_TRUE(cell->getImageStack() != nullptr);
     cell->pop();
     auto* replacement = dynamic_cast<TestCell*>(at(0, 1)->getContents());
     ASSERT_NE(replacement, nullptr);
     EXPECT_EQ(replacement->getCellClass()->name, "gem");
-    EXPECT_EQ(level->classCounts["gem"], 0);
-    EXPECT_TRUE(level->pathLimiting);
+    EXPECT_EQ(classCount("gem"), 0);
+    EXPECT_FALSE(level->limitingSuspended);
     EXPECT_EQ(stateOf(old.get()), "Condemned");
     EXPECT_TRUE(old->getSwitchTargetClass().empty());
 }
@@ -294,7 +295,7 @@ TEST_F(Switches, APopWhoseTargetCannotBeMadeCondemnsTheCell)
     }
     EXPECT_EQ(stateOf(old.get()), "Condemned");
     EXPECT_EQ(at(0, 1)->getContents(), nullptr);
-    EXPECT_TRUE(level->pathLimiting);
+    EXPECT_FALSE(level->limitingSuspended);
 }
 
 TEST_F(Switches, TheTargetFallsBackToTheColourRewardThenTheClass)
@@ -310,8 +311,8 @@ TEST_F(Switches, TheTargetFallsBackToTheColourRewardThenTheClass)
     EXPECT_EQ(cell->getSwitchTargetClass(), "gem");
     cell->setSwitchTarget("other", "", "");
     EXPECT_EQ(cell->getSwitchTargetClass(), "other");
-    EXPECT_EQ(level->classCounts["gem"], 0);
-    EXPECT_EQ(level->classCounts["other"], 1);
+    EXPECT_EQ(classCount("gem"), 0);
+    EXPECT_EQ(classCount("other"), 1);
 }
 
 TEST_F(Cells, TheColourRewardsExplodeEffectsReplaceTheClasssOwn)
@@ -333,7 +334,7 @@ TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
         made.push_back(name);
         return reward;
     });
-    level->clickFrenzy = true;
+    startFrenzy();
     cell->click(true);
     CBaseCell::RewardState::setRewardFinder(previous);
     EXPECT_EQ(stateOf(cell), "Reward");
@@ -342,7 +343,7 @@ TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
     EXPECT_EQ(cell->getImageStack()->getImageState(), "extra_gold_sparklecrossed_prereward");
     EXPECT_EQ(cell->getRewardName(), "frenzyreward");
     EXPECT_EQ(played("frenzyclick"), 1);
-    EXPECT_EQ(level->pathMeterAdvances, 1);
+    EXPECT_EQ(meterAdvances(), 1);
     EXPECT_EQ(hud.frenzyClicks, std::vector<IGameCell*>{cell});
     EXPECT_EQ(cell->getRewardColour(), "gold");
     EXPECT_TRUE(cell->getPopSoundEvent().empty());
@@ -381,14 +382,14 @@ TEST_F(Cells, ThePathMeterAdvancesOnceUntilTheCellIsReset)
 {
     cell->advancePathMeter();
     cell->advancePathMeter();
-    EXPECT_EQ(level->pathMeterAdvances, 1);
+    EXPECT_EQ(meterAdvances(), 1);
     cell->resetToNormal();
     cell->advancePathMeter();
-    EXPECT_EQ(level->pathMeterAdvances, 2);
+    EXPECT_EQ(meterAdvances(), 2);
     normal->advancesPathMeter = false;
     cell->resetToNormal();
     cell->advancePathMeter();
-    EXPECT_EQ(level->pathMeterAdvances, 2);
+    EXPECT_EQ(meterAdvances(), 2);
 }
 
 TEST_F(Cells, StateNamesThatNameNoStateChangeNothing)
@@ -430,26 +431,31 @@ TEST_F(Cells, QueriesFollowTheState)
 
 TEST_F(Cells, SettledNeedsIdleNoHoldNoBlockersAndOneUpdateAfterTheImageState)
 {
-    EXPECT_FALSE(cell->isSettled(0));  // the countdown starts at one
-    cell->update(0.01f);
-    EXPECT_TRUE(cell->isSettled(0));
-    cell->setHeld(true);
-    EXPECT_FALSE(cell->isSettled(0));
-    cell->setHeld(false);
+    // A cell new to its pot: the level's frames have not updated it yet.
+    empty(0, 1);
+    RefPtr<IGameCell> made = level->spawnCell("normal", "normal", "");
+    TestCell* fresh = static_cast<TestCell*>(made.get());
+    at(0, 1)->asHostPot()->setContents(fresh);
+    EXPECT_FALSE(fresh->isSettled(0));  // the countdown starts at one
+    fresh->update(0.01f);
+    EXPECT_TRUE(fresh->isSettled(0));
+    fresh->setHeld(true);
+    EXPECT_FALSE(fresh->isSettled(0));
+    fresh->setHeld(false);
     int blocker = 0;
-    cell->setSettleBlocker(&blocker, true);
-    EXPECT_FALSE(cell->isSettled(0));
-    cell->setSettleBlocker(&blocker, false);
-    EXPECT_TRUE(cell->isSettled(0));
+    fresh->setSettleBlocker(&blocker, true);
+    EXPECT_FALSE(fresh->isSettled(0));
+    fresh->setSettleBlocker(&blocker, false);
+    EXPECT_TRUE(fresh->isSettled(0));
 }
 
 TEST_F(Cells, GoingAwayUnregistersThroughTheGameManagersLevelWhenNoneIsCached)
 {
     RefPtr<TestCell> loose = new TestCell(normal);
-    level->addCell(loose.get());
+    level->registerCell(loose.get());
     level->setCellPending(loose.get(), true);
     loose = nullptr;
-    EXPECT_EQ(level->cells.size(), 2u);  // the two cells of the board
+    EXPECT_EQ(level->allCells.size(), 2u);  // the two cells of the board
     EXPECT_TRUE(level->pendingCells.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "source/game/board/cell/GameCellState.h"
 #include "source/game/cells/CellImageLayerStack.h"
 #include "tests/support/game/KindsBoard.h"
+#include "tests/support/game/StubProcessorMaker.h"
 #include "tests/support/game/StubUnlockProcessor.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@
 
 namespace {
 
-// "eup", a normal "03" and "edown" in column 0: the middle cell is lit.
+// "eup", a normal "03" and "edown" in column 0: the middle cell is lit. The
+// network goes to a stub processor, which leaves the cells as they are.
 class PathedCells : public testsupport::KindsBoard {
 protected:
     void SetUp() override
@@ -32,6 +34,7 @@ protected:
     }
     std::string image() const { return middle->getImageStack()->getImageState(); }
     CPathedCell* middle = nullptr;
+    testsupport::StubProcessorMaker processors{testData.get(), slots};
 };
 
 TEST_F(PathedCells, AnEnergisedCellShowsItsColourAndItsClashHighOrLow)

@@ -1,11 +1,14 @@
 #include "tests/source/game/board/cell/CellFixture.h"
 
 #include "source/data/CellSoundEvent.h"
+#include "source/data/DataAccess.h"
+#include "source/data/PathLengthMeterClass.h"
 #include "source/data/VSpanInstance.h"
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/board/PotFactory.h"
 #include "source/game/board/cell/GameCellState.h"
+#include "tests/support/game/MeterRanks.h"
 
 #include <algorithm>
 
@@ -14,6 +17,8 @@ CellFixture::CellFixture() : normal(cells.add("normal"))
     previousFactory_ = Gameboard::replacePotFactory(createPot);
     addSound(normal, "rotate");
     addSound(normal, "land");
+    normal->tooltip = "celltip";
+    testsupport::MeterRanks::give(findDataItemAs<PathLengthMeterClass>(levelClass->pathLengthMeterClass));
 }
 
 CellFixture::~CellFixture()
@@ -38,9 +43,10 @@ void CellFixture::column(int column, int count)
 
 void CellFixture::start()
 {
-    board = new Gameboard(boardClass);
-    level->setBoard(board);
-    board->init(level);
+    boardClass->cellSpawningPools.emplace(levelClass->specialSpawningPool, "empty");
+    testData->addItem(dataItemKey<GameboardClass>("cells"), boardClass.get());
+    levelClass->boardId = "cells";
+    startLevel();
 }
 
 testsupport::TestCell* CellFixture::cellAt(int column, int row)
@@ -75,4 +81,22 @@ std::string CellFixture::stateOf(CBaseCell* cell)
 int CellFixture::count(const std::vector<std::string>& list, const std::string& item)
 {
     return static_cast<int>(std::count(list.begin(), list.end(), item));
+}
+
+int CellFixture::announcements(IGameCell* cell) const
+{
+    ITooltipFocus* focus = cell ? cell->asTooltipFocus() : nullptr;
+    return static_cast<int>(std::count_if(gameMgr.tooltips.begin(), gameMgr.tooltips.end(),
+                                          [focus](const auto& shown) { return shown.focus == focus; }));
+}
+
+int CellFixture::classCount(const std::string& name) const
+{
+    const auto it = level->classCounts.find(findDataItemAs<CellClass>(name));
+    return it != level->classCounts.end() ? it->second : 0;
+}
+
+int CellFixture::meterAdvances() const
+{
+    return testsupport::MeterRanks::lit(level->pathMeter.get());
 }

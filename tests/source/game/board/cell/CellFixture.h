@@ -1,7 +1,8 @@
 // The fixture of the cell tests: the board scenario with the board's own
 // pots, laid out column by column from a board class, whose cells are test
 // cells of the class "normal" (sounds "rotate" and "land" named after their
-// events).
+// events, and a tooltip, so that the level's announcement of a cell shows).
+// The level's path meter has one tier of twenty ranks.
 #pragma once
 
 #include "engine/RefPtr.h"
@@ -24,7 +25,8 @@ protected:
     void place(int column, int row, const PotClass& description = PotClass());
     // Host pots in the column from row 0 up to count - 1.
     void column(int column, int count);
-    // Makes the board from the layout; every host pot gets its first cell.
+    // Starts the level on the board class of the layout (board "cells"):
+    // every host pot gets its first cell.
     void start();
     IPot* at(int column, int row) { return board->getPot(column, row); }
     testsupport::TestCell* cellAt(int column, int row);
@@ -38,6 +40,12 @@ protected:
     static std::string stateOf(CBaseCell* cell);
     // How often the list holds the item.
     static int count(const std::vector<std::string>& list, const std::string& item);
+    // How often the level announced the cell (its class's tooltip shown for it).
+    int announcements(IGameCell* cell) const;
+    // The level's count of cells of the class.
+    int classCount(const std::string& name) const;
+    // The ranks the path meter has lit: its advances.
+    int meterAdvances() const;
 
     RefPtr<GameboardClass> boardClass = new GameboardClass;
     testsupport::TestCellClasses cells{testData};

@@ -159,11 +159,10 @@ TEST_F(Falls, ThroughTwoEmptyPotsOneFallWaitsAtTheLastPotAndLandsThere)
     empty(0, 3);
     empty(0, 2);
     empty(0, 1);
-    level->announcedCells.clear();
     RefPtr<TestCell> cell = dynamic_cast<TestCell*>(level->spawnCell("normal", "normal", ""));
     ASSERT_NE(cell, nullptr);
     at(0, 3)->asHostPot()->setContents(cell.get());
-    EXPECT_TRUE(level->announcedCells.empty());  // about to fall on
+    EXPECT_EQ(announcements(cell.get()), 0);  // about to fall on
     int restingSteps = 0;
     for (int step = 0; step < 60; ++step) {
         cell->update(CBaseCell::FallingState::kStep);
@@ -184,7 +183,7 @@ TEST_F(Falls, ThroughTwoEmptyPotsOneFallWaitsAtTheLastPotAndLandsThere)
     EXPECT_EQ(stateOf(cell.get()), "Idle");
     EXPECT_EQ(cell->getPosition().y, 0.0f);
     // Registered where it came to rest, not on the way.
-    EXPECT_EQ(level->announcedCells, std::vector<IGameCell*>{cell.get()});
+    EXPECT_EQ(announcements(cell.get()), 1);
     EXPECT_FALSE(cell->isLevelRegistrationPending());
 }
 

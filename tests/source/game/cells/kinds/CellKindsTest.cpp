@@ -24,6 +24,7 @@
 #include "tests/support/game/KindsBoard.h"
 #include "tests/support/game/SequenceItems.h"
 #include "tests/support/game/StubCellReward.h"
+#include "tests/support/game/StubProcessorMaker.h"
 
 #include <gtest/gtest.h>
 
@@ -266,7 +267,7 @@ TEST_F(Network, AnExtraRewardEmptiesThePathIDOfAnActiveSegment)
     RefPtr<testsupport::StubCellReward> reward = new testsupport::StubCellReward;
     const auto previous = CBaseCell::RewardState::setRewardFinder(
         [&](const std::string&) -> RefPtr<ICellReward> { return reward; });
-    level->clickFrenzy = true;
+    startFrenzy();
     keeper->click(true);
     CBaseCell::RewardState::setRewardFinder(previous);
     ASSERT_TRUE(reward->extra);
@@ -330,6 +331,8 @@ TEST_F(KindsBoard, EnergyCellsFindPartnersOfTheirColourThroughOthers)
         size_t length;  // of every path
         size_t paths;   // of one search by each red cell
     } rows[] = {{{"eup", "edown"}, 2, 2}, {{"eup", "eblue", "edown"}, 3, 2}};
+    // The networks the level is handed go to stub processors, which keep them.
+    testsupport::StubProcessorMaker caught(testData.get(), slots);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.column.size());
         boardClass = new GameboardClass;
@@ -337,11 +340,11 @@ TEST_F(KindsBoard, EnergyCellsFindPartnersOfTheirColourThroughOthers)
             place(0, static_cast<int>(i), row.column[i]);
         start();
         run(0.1f);
-        level->completedNetworks.clear();
+        caught.made.clear();
         for (size_t i = 0; i < row.column.size(); ++i)
             cellAt(0, static_cast<int>(i))->asEnergyCell()->searchNetworks();
-        EXPECT_EQ(level->completedNetworks.size(), row.paths);
-        for (const PathSegmentList& path : level->completedNetworks)
+        EXPECT_EQ(caught.networks().size(), row.paths);
+        for (const PathSegmentList& path : caught.networks())
             EXPECT_EQ(path.size(), row.length);
     }
 }
@@ -359,13 +362,15 @@ TEST_F(KindsBoard, ALoopEmitsOncePerSimplePath)
     place(0, 1, "normal", "12");
     place(2, 1, "normal", "45");
     place(1, 2, "eloop");
+    testsupport::StubProcessorMaker caught(testData.get(), slots);
     start();
     run(0.1f);
-    level->completedNetworks.clear();
+    caught.made.clear();
     cellAt(1, 0)->asEnergyCell()->searchNetworks();
-    ASSERT_EQ(level->completedNetworks.size(), 2u);
+    const std::vector<PathSegmentList> networks = caught.networks();
+    ASSERT_EQ(networks.size(), 2u);
     std::set<ICellPathSegment*> thirds;
-    for (const PathSegmentList& path : level->completedNetworks) {
+    for (const PathSegmentList& path : networks) {
         ASSERT_EQ(path.size(), 4u);
         EXPECT_EQ(path.front(), cellAt(1, 0)->getSegment());
         EXPECT_EQ(path.back(), cellAt(1, 2)->getSegment());

@@ -1,4 +1,4 @@
-// The acid and star globs on the stand-in level's board: their spit on the
+// The acid and star globs on the level's board: their spit on the
 // level's turns after their spawn sickness, never in a click frenzy; the
 // debug click as a turn; never settled, fixed or switched.
 #include "source/data/DataAccess.h"
@@ -49,7 +49,10 @@ TEST_F(GlobCell, EachSpitsAfterItsSpawnSicknessButNeverInAFrenzy)
         hud.starsTaken.clear();
         std::vector<size_t> spat;
         for (int turn = 0; turn < 4; ++turn) {
-            level->clickFrenzy = turn == 2;  // the third turn falls in a frenzy
+            if (turn == 2)  // the third turn falls in a frenzy
+                startFrenzy();
+            else
+                resumePlay();
             glob()->takeTurn();
             spat.push_back(spits());
         }

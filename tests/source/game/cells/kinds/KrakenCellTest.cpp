@@ -7,6 +7,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/cells/kinds/CKrakenCell.h"
 #include "tests/source/game/cells/kinds/CreatureFixture.h"
+#include "tests/support/TestSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,8 @@ class Kraken : public CreatureFixture {
 protected:
     void SetUp() override
     {
+        // The level throws coins as images of the theme.
+        theme->addSurface("coin_gold", coinImage.get());
         krakenClass = addCreature("kraken", "kraken");
         place(0, 0, "kraken");
     }
@@ -28,9 +31,9 @@ protected:
     // it went to the scale.
     char offer(const engine::Vector2<float>& from = {400.0f, 300.0f})
     {
-        const std::size_t before = level->coinsToScale.size();
+        const std::size_t before = hud.coins.size();
         level->throwCoin("coin_gold", 1, from);
-        return level->coinsToScale.size() == before ? 'K' : 'S';
+        return hud.coins.size() == before ? 'K' : 'S';
     }
     std::string offer(int count)
     {
@@ -41,6 +44,7 @@ protected:
     }
 
     CellClass* krakenClass = nullptr;
+    RefPtr<testsupport::TestSurface> coinImage = new testsupport::TestSurface(8, 8, "coin_gold");
 };
 
 TEST_F(Kraken, LetsTwoCoinsPassTakesTheThirdAndCountsNothingDuringItsPause)
@@ -70,7 +74,10 @@ TEST_F(Kraken, DeclinesUncountedCoinsWhileSickAndInAFrenzy)
         const char* coins;
     } turns[] = {{false, "SSS"}, {false, "SSS"}, {true, "SSS"}, {false, "SSK"}};
     for (const auto& turn : turns) {
-        level->clickFrenzy = turn.frenzy;
+        if (turn.frenzy)
+            startFrenzy();
+        else
+            resumePlay();
         EXPECT_EQ(offer(3), turn.coins);
         kraken()->takeTurn();
         run(0.1f);

@@ -150,9 +150,9 @@ TEST_F(Medusa, AClickFrenzyDuringTheBeamsBreaksTheGaze)
     medusa()->takeTurn();
     run(0.6f, 0.01f);
     ASSERT_EQ(medusa()->getTargets().size(), 1u);
-    level->clickFrenzy = true;
+    startFrenzy();
     frame(0.01f);
-    level->clickFrenzy = false;
+    resumePlay();
     run(0.5f, 0.01f);
     EXPECT_EQ(cellAt(1, 0), victim.get());
     EXPECT_EQ(stateOf(victim.get()), "Idle");

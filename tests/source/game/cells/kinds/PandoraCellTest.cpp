@@ -31,11 +31,13 @@ protected:
     }
 
     CPandoraCell* pandoraAt(int column) { return dynamic_cast<CPandoraCell*>(cellAt(column, 0)); }
+    // The board's pools but the level's own special pool.
     std::vector<std::string> poolNames()
     {
         std::vector<std::string> names;
         for (const auto& [name, pool] : board->getSpawningPools())
-            names.push_back(name);
+            if (name != levelClass->specialSpawningPool)
+                names.push_back(name);
         return names;
     }
 
@@ -46,7 +48,7 @@ TEST_F(Pandora, GivesAStarInAClickFrenzyWithoutOpening)
 {
     pandoraClass->attributes.set("usespawningpoolclass", "pandorabox");
     start();
-    level->clickFrenzy = true;
+    startFrenzy();
     EXPECT_EQ(pandoraAt(0)->getRewardName(), "star");
     EXPECT_TRUE(poolNames().empty());
     EXPECT_EQ(pandoraAt(0)->getSwitchTargetClass(), "");

@@ -3,16 +3,21 @@
 // colour test, diagonal links, and a column refilled from its feeder.
 #include "source/data/CellSpawningPoolClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/PathLengthMeterClass.h"
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/UnlockProcessor.h"
 #include "source/game/board/cell/GameCellState.h"
 #include "source/game/cells/CellImageLayerStack.h"
+#include "source/game/gamelevel/GameLevelStates.h"
 #include "tests/support/game/KindsBoard.h"
+#include "tests/support/game/MeterRanks.h"
 #include "tests/support/game/SequenceItems.h"
+#include "tests/support/game/StubProcessorMaker.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,11 +124,19 @@ constexpr DiagonalSide kDiagonalSides[] = {{true, 1, "04", "1"}, {false, -1, "02
 // and scenario 5's diagonal layouts.
 class Column : public KindsBoard {
 protected:
+    // The networks the level hands over go to stub processors, which keep
+    // them (the unlocking tests have the real processor class instead).
+    void catchNetworks() { caught = std::make_unique<testsupport::StubProcessorMaker>(testData.get(), slots); }
+    std::vector<PathSegmentList> completed() const
+    {
+        return caught ? caught->networks() : std::vector<PathSegmentList>();
+    }
     // A new board of the layout, its energiser turned toward the others.
     void diagonal(const DiagonalSide& side)
     {
         boardClass = new GameboardClass;
-        level->completedNetworks.clear();
+        if (caught)
+            caught->made.clear();
         place(0, 0, "eup");
         place(side.column, 1, "normal", side.middle);
         place(side.column, 2, "edown");
@@ -152,22 +165,25 @@ protected:
     int completedPaths() const
     {
         int count = 0;
-        for (const PathSegmentList& path : level->completedNetworks)
+        for (const PathSegmentList& path : completed())
             count += path.size() == 3 ? 1 : 0;
         return count;
     }
+
+    std::unique_ptr<testsupport::StubProcessorMaker> caught;
 };
 
 TEST_F(Column, Scenario3ALeftClickJoinsTheEnergyCellsAndThePathReachesTheLevel)
 {
+    catchNetworks();
     begin();
-    EXPECT_TRUE(level->completedNetworks.empty());
+    EXPECT_TRUE(completed().empty());
     cellAt(0, 1)->click(false);
     run(0.3f);
     EXPECT_EQ(pathOf(0, 1), "03");
     EXPECT_EQ(imageOf(cellAt(0, 1)), "gold_energized");
     EXPECT_GE(completedPaths(), 2);
-    for (const PathSegmentList& path : level->completedNetworks) {
+    for (const PathSegmentList& path : completed()) {
         ASSERT_EQ(path.size(), 3u);
         EXPECT_EQ(path[1], cellAt(0, 1)->getSegment());
     }
@@ -177,6 +193,7 @@ TEST_F(Column, Scenario3ALeftClickJoinsTheEnergyCellsAndThePathReachesTheLevel)
 TEST_F(Column, Scenario4EnergyCellsOfTwoColoursLightThePathButCompleteNothing)
 {
     findDataItemAs<CellClass>("edown")->attributes.set("unlockcolour", "blue");
+    catchNetworks();
     begin();
     EXPECT_EQ(imageOf(cellAt(0, 0)), "gold_energized");
     EXPECT_EQ(imageOf(cellAt(0, 1)), "normal");
@@ -184,13 +201,14 @@ TEST_F(Column, Scenario4EnergyCellsOfTwoColoursLightThePathButCompleteNothing)
     cellAt(0, 1)->click(false);
     run(0.3f);
     EXPECT_EQ(imageOf(cellAt(0, 1)), "gold_energized");
-    EXPECT_TRUE(level->completedNetworks.empty());
+    EXPECT_TRUE(completed().empty());
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(stateOf(cellAt(0, row)), "Idle") << row;
 }
 
 TEST_F(Column, ACellThatTurnsAwayLosesTheEnergyAndSaysSoOnce)
 {
+    catchNetworks();
     begin("03");
     ASSERT_EQ(imageOf(cellAt(0, 1)), "gold_energized");
     ASSERT_EQ(played("energize"), 3);
@@ -204,12 +222,13 @@ TEST_F(Column, ACellThatTurnsAwayLosesTheEnergyAndSaysSoOnce)
 // Scenario 5: the energiser turned toward a diagonal neighbour, both ways.
 TEST_F(Column, Scenario5DiagonalLinksCompleteThePath)
 {
+    catchNetworks();
     for (const DiagonalSide& side : kDiagonalSides) {
         SCOPED_TRACE(side.turned);
         diagonal(side);
         EXPECT_EQ(pathOf(0, 0), side.turned);
-        ASSERT_FALSE(level->completedNetworks.empty());
-        EXPECT_EQ(level->completedNetworks.front().size(), 3u);
+        ASSERT_FALSE(completed().empty());
+        EXPECT_EQ(completed().front().size(), 3u);
     }
 }
 
@@ -227,11 +246,9 @@ TEST_F(KindsBoard, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
         testsupport::addItem(*feed, {{"cellclass", "normal"}, {"pathid", id}});
     testData->addItem(dataItemKey<CellSpawningPoolClass>("feed"), feed);
     boardClass->cellSpawningPools["feed"] = "feed";
-    level->spawningAllowed = false;
     start();
     run(0.1f);
     const int landed = played("land");
-    level->spawningAllowed = true;
     const size_t spawned = level->spawnRequests.size();
     std::vector<RefPtr<CPathedCell>> popped;
     for (int row = 0; row < 3; ++row)
@@ -282,8 +299,8 @@ class Unlocking : public Column {
 protected:
     Unlocking()
     {
-        gameMgr.level = level.get();
         addUnlockProcessor();
+        testsupport::MeterRanks::give(findDataItemAs<PathLengthMeterClass>(levelClass->pathLengthMeterClass));
         CellRewardClass* coin = addReward("onecoin");
         addAction(coin, false, 0.0f, "popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "1"}});
         for (const char* name : {"normal", "eup", "edown"})
@@ -291,9 +308,8 @@ protected:
     }
     UnlockProcessor* processor() const
     {
-        return level->activeProcessors.empty()
-                   ? nullptr
-                   : dynamic_cast<UnlockProcessor*>(level->activeProcessors.front().get());
+        const auto& active = level->unlockProcessors.getActive();
+        return active.empty() ? nullptr : dynamic_cast<UnlockProcessor*>(active.front().get());
     }
     // Frames until the processor is in the state; false when it never gets there.
     bool runUntil(UnlockProcessor* p, const std::string& state, float seconds)
@@ -305,6 +321,7 @@ protected:
         }
         return p->getStateName() == state;
     }
+    std::size_t activeProcessors() const { return level->unlockProcessors.getActive().size(); }
     int tallies() const
     {
         return static_cast<int>(std::count_if(gameMgr.events.begin(), gameMgr.events.end(),
@@ -322,7 +339,7 @@ TEST_F(Unlocking, Scenario3TheColumnPreviewsSparklesPaysPopsAndRefills)
     const std::vector<RefPtr<CPathedCell>> unlocked = columnCells();
     cellAt(0, 1)->click(false);
     run(0.3f);
-    ASSERT_EQ(level->activeProcessors.size(), 1u);
+    ASSERT_EQ(activeProcessors(), 1u);
     RefPtr<UnlockProcessor> p = processor();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->getNetworks().size(), 1u);
@@ -331,19 +348,20 @@ TEST_F(Unlocking, Scenario3TheColumnPreviewsSparklesPaysPopsAndRefills)
 
     ASSERT_TRUE(runUntil(p.get(), "UnlockingNetwork", 0.5f));
     EXPECT_EQ(p->getLiveSparkleCount(), 1u);
-    EXPECT_TRUE(level->coinsToScale.empty());
+    EXPECT_TRUE(hud.coins.empty());
 
     ASSERT_TRUE(runUntil(p.get(), "Dead", 8.0f));
-    EXPECT_TRUE(level->activeProcessors.empty());
-    EXPECT_EQ(level->processorsFinished, 1);
-    EXPECT_EQ(level->coinsToScale.size(), 3u);
-    EXPECT_EQ(level->pathMeterAdvances, 3);
+    EXPECT_EQ(activeProcessors(), 0u);
+    EXPECT_EQ(hud.coins.size(), 3u);
+    EXPECT_EQ(testsupport::MeterRanks::lit(level->pathMeter.get()), 3);
     EXPECT_EQ(tallies(), 1);
     EXPECT_EQ(played("pop"), 1);
     for (const RefPtr<CPathedCell>& cell : unlocked)
         EXPECT_EQ(stateOf(cell.get()), "Condemned");
 
     run(3.0f);
+    // The unlocked network gave the level its turn once the board settled.
+    EXPECT_EQ(level->turnCount, 1);
     for (int row = 0; row < 3; ++row) {
         ASSERT_NE(cellAt(0, row), nullptr) << row;
         EXPECT_NE(cellAt(0, row), unlocked[row].get()) << row;
@@ -359,27 +377,28 @@ TEST_F(Unlocking, Scenario7AClickInThePreviewCancelsTheUnlock)
     const std::vector<RefPtr<CPathedCell>> column = columnCells();
     cellAt(0, 1)->click(false);
     run(0.3f);
-    ASSERT_EQ(level->activeProcessors.size(), 1u);
+    ASSERT_EQ(activeProcessors(), 1u);
     RefPtr<UnlockProcessor> first = processor();
     cellAt(0, 1)->click(false);
     EXPECT_EQ(first->getStateName(), "Dead");
     run(6.0f);
-    EXPECT_EQ(level->processorsFinished, 0);
-    EXPECT_TRUE(level->coinsToScale.empty());
+    EXPECT_EQ(level->turnCount, 0);
+    EXPECT_TRUE(hud.coins.empty());
     for (const RefPtr<CPathedCell>& cell : column)
         EXPECT_EQ(stateOf(cell.get()), "Idle");
-    EXPECT_TRUE(level->activeProcessors.empty());
+    EXPECT_EQ(activeProcessors(), 0u);
 
     for (int turns = 0; turns < 6 && pathOf(0, 1) != "03"; ++turns) {
         cellAt(0, 1)->click(false);
         run(0.3f);
     }
     ASSERT_EQ(pathOf(0, 1), "03");
-    ASSERT_EQ(level->activeProcessors.size(), 1u);
+    ASSERT_EQ(activeProcessors(), 1u);
     const RefPtr<UnlockProcessor> second = processor();
     ASSERT_TRUE(runUntil(second.get(), "Dead", 9.0f));
-    EXPECT_EQ(level->processorsFinished, 1);
-    EXPECT_EQ(level->coinsToScale.size(), 3u);
+    EXPECT_EQ(hud.coins.size(), 3u);
+    run(1.0f);
+    EXPECT_EQ(level->turnCount, 1);
 }
 
 // Scenario 5's diagonal networks unlock like the column's.
@@ -387,12 +406,12 @@ TEST_F(Unlocking, Scenario5DiagonalNetworksUnlock)
 {
     for (const DiagonalSide& side : kDiagonalSides) {
         SCOPED_TRACE(side.turned);
-        level->coinsToScale.clear();
+        hud.coins.clear();
         diagonal(side);
-        ASSERT_EQ(level->activeProcessors.size(), 1u);
+        ASSERT_EQ(activeProcessors(), 1u);
         const RefPtr<UnlockProcessor> p = processor();
         ASSERT_TRUE(runUntil(p.get(), "Dead", 9.0f));
-        EXPECT_EQ(level->coinsToScale.size(), 3u);
+        EXPECT_EQ(hud.coins.size(), 3u);
     }
 }
 
@@ -403,18 +422,19 @@ TEST_F(Unlocking, TheFrenzyCoolDownArmsTheFrenzyRewardedCells)
     CellRewardClass* frenzy = addReward("frenzyreward");
     addAction(frenzy, false, 0.0f, "popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "1"}});
     begin();
-    ASSERT_TRUE(level->activeProcessors.empty());
-    level->clickFrenzy = true;
+    ASSERT_EQ(activeProcessors(), 0u);
+    startFrenzy();
     cellAt(0, 1)->click(true);
-    level->clickFrenzy = false;
     ASSERT_EQ(stateOf(cellAt(0, 1)), "Reward");
     ASSERT_EQ(level->frenzyRewardedCells.size(), 1u);
     run(1.0f);
-    EXPECT_TRUE(level->coinsToScale.empty());
-    level->armFrenzyRewards();
-    EXPECT_TRUE(level->frenzyRewardedCells.empty());
+    EXPECT_TRUE(hud.coins.empty());
+    level->changeState(level->clickFrenzyCooldownState.get());
     run(0.12f);
-    EXPECT_EQ(level->coinsToScale.size(), 1u);
+    EXPECT_EQ(hud.coins.size(), 1u);
+    run(2.0f);  // the cool-down's end
+    EXPECT_EQ(level->getCurrentState(), level->playState.get());
+    EXPECT_TRUE(level->frenzyRewardedCells.empty());
 }
 
 // Scenario 8: the path eup (0,1) - "14" at (1,2) - edown (2,2); the middle
@@ -445,7 +465,7 @@ protected:
         run(0.3f);
         ASSERT_EQ(pathOf(0, 1), "1");
         ASSERT_EQ(pathOf(2, 2), "4");
-        ASSERT_EQ(level->activeProcessors.size(), 1u);
+        ASSERT_EQ(activeProcessors(), 1u);
         const RefPtr<UnlockProcessor> p = processor();
         ASSERT_TRUE(runUntil(p.get(), "Dead", 12.0f));
     }
@@ -462,7 +482,7 @@ TEST_F(Lightning, Scenario8CellsStruckWhileTheRewardPreparesAreAdoptedPaidAndPop
     }
     for (const RefPtr<CPathedCell>& cell : unlocked)
         EXPECT_EQ(stateOf(cell.get()), "Condemned");
-    EXPECT_EQ(level->coinsToScale.size(), 5u);
+    EXPECT_EQ(hud.coins.size(), 5u);
     EXPECT_EQ(played("pop"), 1);
 }
 
@@ -475,7 +495,7 @@ TEST_F(Lightning, Scenario8CellsStruckWhileTheRewardIsGivenAreNeitherPaidNorPopp
     }
     for (const RefPtr<CPathedCell>& cell : unlocked)
         EXPECT_EQ(stateOf(cell.get()), "Condemned");
-    EXPECT_EQ(level->coinsToScale.size(), 3u);
+    EXPECT_EQ(hud.coins.size(), 3u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The siren on the stand-in level's board: its song on the level's turns, the
-// meter's singers it joins and leaves, and what ends a song early.
+// The siren on the level's board: its song on the level's turns, the meter's
+// singers it joins and leaves, and what ends a song early.
 #include "source/data/DataAccess.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/game/board/PathLengthMeter.h"
@@ -21,8 +21,9 @@ protected:
         siren->canHostPaths = true;
         siren->attributes.set("songsound", "sirensong");
         theme->addSurface("lamp", lamp.get());
+        // The meter drains with time on a settled board without endpoints.
+        levelClass->desiredEndpoints = 0;
     }
-    ~SirenCell() override { level->setPathLengthMeter(nullptr); }
 
     // Sirens at (0, 0) and up; the board settles.
     void startWith(int sirens)
@@ -33,8 +34,18 @@ protected:
         run(0.1f);
     }
     CSirenCell* siren(int row) { return dynamic_cast<CSirenCell*>(cellAt(0, row)); }
-    // The level's turn: every cell of its turn set, once.
-    void turn() { level->takeTurn(); }
+    // The level's turn, as an unlocked network brings it: every cell of the
+    // level, once, in a frame of no time on a settled board (else in the
+    // frames until it has settled).
+    void turn()
+    {
+        const int before = level->turnCount;
+        level->onNetworkUnlocked();
+        frame(0.0f);
+        for (int frames = 0; frames < 50 && level->turnCount == before; ++frames)
+            frame(0.01f);
+        ASSERT_EQ(level->turnCount, before + 1);
+    }
     // A meter with one tier of five ranks, each lasting ten seconds of
     // decay, four of them lit.
     PathLengthMeter* makeMeter(float songMult)
@@ -49,7 +60,7 @@ protected:
         }
         meterClass->tiers = {tier};
         meterClass->sirenSongMult = songMult;
-        level->setPathLengthMeter(new PathLengthMeter(meterClass.get()));
+        level->pathMeter = new PathLengthMeter(meterClass.get());
         for (int i = 0; i < 4; ++i)
             level->advancePathMeter();
         return level->getPathLengthMeter();
@@ -79,7 +90,7 @@ TEST_F(SirenCell, ASongLastsItsTimeAndEachTurnStartsItAgain)
     turn();
     EXPECT_TRUE(siren(0)->isSinging());
     EXPECT_EQ(played("sirensong"), 1);
-    EXPECT_EQ(level->pathMeterWatches.size(), 1u);
+    EXPECT_EQ(level->pathMeter->getSingerCount(), 1);
     run(1.5f);
     turn();  // cut and sung again from the start
     EXPECT_EQ(played("sirensong"), 2);
@@ -88,7 +99,7 @@ TEST_F(SirenCell, ASongLastsItsTimeAndEachTurnStartsItAgain)
     EXPECT_TRUE(siren(0)->isSinging());
     while (siren(0)->isSinging())
         frame(0.02f);
-    EXPECT_TRUE(level->pathMeterWatches.empty());
+    EXPECT_EQ(level->pathMeter->getSingerCount(), 0);
     // The end of the song keeps the cell unsettled a little longer.
     EXPECT_FALSE(siren(0)->isSettled(-10));
     run(0.1f);
@@ -101,24 +112,24 @@ TEST_F(SirenCell, AFrenzyTheRewardOrTheLevelsEndStopsTheSongOnTheNextFrame)
         const char* what;
         std::function<void()> cause;
     } rows[] = {
-        {"frenzy", [this] { level->clickFrenzy = true; }},
+        {"frenzy", [this] { startFrenzy(); }},
         {"reward", [this] { siren(0)->startReward("red"); }},
-        {"level over", [this] { level->finished = true; }},
+        {"level over", [this] { endPlay(); }},
     };
     startWith(1);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         siren(0)->resetToNormal();
-        level->clickFrenzy = false;
-        level->finished = false;
+        resumePlay();
         turn();
         ASSERT_TRUE(siren(0)->isSinging());
         row.cause();
         siren(0)->update(0.02f);
         EXPECT_FALSE(siren(0)->isSinging());
-        EXPECT_TRUE(level->pathMeterWatches.empty());
-        // Nor does it start while the cause lasts.
-        turn();
+        EXPECT_EQ(level->pathMeter->getSingerCount(), 0);
+        // Nor does it start while the cause lasts (the level itself takes
+        // no turns out of play).
+        siren(0)->takeTurn();
         EXPECT_FALSE(siren(0)->isSinging());
     }
 }
@@ -140,14 +151,14 @@ TEST_F(SirenCell, ASickSirenStaysSilentAndNoSongSoundStillSings)
 // leave the set as it goes.
 TEST_F(SirenCell, ASirenPoppedMidSongLeavesTheSingers)
 {
-    PathLengthMeter* meter = makeMeter(1.0f);
     startWith(1);
+    PathLengthMeter* meter = makeMeter(1.0f);
     turn();
     ASSERT_EQ(meter->getSingerCount(), 1);
     siren(0)->pop();
     run(0.5f);
     EXPECT_EQ(meter->getSingerCount(), 0);
-    EXPECT_TRUE(level->pathMeterWatches.empty());
+    EXPECT_EQ(level->pathMeter->getSingerCount(), 0);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The spinner on the stand-in level's board: it turns by itself until a
+// The spinner on the level's board: it turns by itself until a
 // click, pauses, shakes to its countdown in the last seconds of the pause and
 // spins again; a click while it turns is swallowed (right) or doubled (left);
 // the meter's count freezes it.

@@ -62,9 +62,9 @@ TEST_F(Actions, ACoinOutOfRangeIsLoggedAndStillSentAndItsPointsTallied)
     RefPtr<testsupport::StubUnlockProcessor> processor = new testsupport::StubUnlockProcessor;
     level->setCellUnlockProcessor(cellAt(0, 0), processor.get());
     pay("popcoin", {{"flipanim", "goldCoinFlip"}, {"value", "4"}, {"points", "7"}}, cellAt(0, 0));
-    ASSERT_EQ(level->coinsToScale.size(), 1u);
-    EXPECT_EQ(level->coinsToScale[0].type, "goldCoinFlip");
-    EXPECT_EQ(level->coinsToScale[0].value, 4);
+    ASSERT_EQ(hud.coins.size(), 1u);
+    EXPECT_EQ(hud.coins[0].type, "goldCoinFlip");
+    EXPECT_EQ(hud.coins[0].value, 4);
     EXPECT_TRUE(engine().logContains("WARNING VALUE PROCESSED OUT OF EXPECTED RANGE! goldCoinFlip: 4"));
     EXPECT_EQ(processor->points, 7);
 }

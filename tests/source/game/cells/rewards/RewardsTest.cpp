@@ -80,16 +80,16 @@ TEST_F(Rewards, ActionsStartByDelayThenInDataOrderAndAViewModeShows)
     RefPtr<ICellReward> reward = findReward("coins");
     reward->build();
     reward->start();
-    ASSERT_EQ(level->coinsToScale.size(), 2u);
-    EXPECT_EQ(level->coinsToScale[0].type, "first");
-    EXPECT_EQ(level->coinsToScale[1].type, "second");
+    ASSERT_EQ(hud.coins.size(), 2u);
+    EXPECT_EQ(hud.coins[0].type, "first");
+    EXPECT_EQ(hud.coins[1].type, "second");
     EXPECT_EQ(dynamic_cast<CellReward*>(reward.get())->getLayerStack()->getImageState(), "primary_reward_spin");
     EXPECT_FALSE(reward->isDone());  // a delay remains
     reward->update(0.4f);
-    EXPECT_EQ(level->coinsToScale.size(), 2u);
+    EXPECT_EQ(hud.coins.size(), 2u);
     reward->update(0.1f);
-    EXPECT_EQ(level->coinsToScale.size(), 3u);
-    EXPECT_EQ(level->coinsToScale[2].type, "third");
+    EXPECT_EQ(hud.coins.size(), 3u);
+    EXPECT_EQ(hud.coins[2].type, "third");
     EXPECT_TRUE(reward->isDone());
 }
 
@@ -111,7 +111,7 @@ TEST_F(Rewards, GivingFiresTheScoreEventPlaysItsSoundsAndFinishes)
     EXPECT_EQ(gameMgr.events[0].names, "tally");
     EXPECT_EQ(played("chime"), 1);
     EXPECT_EQ(dynamic_cast<CellReward*>(reward.get())->getLayerStack()->getImageState(), "extra_reward_giving");
-    EXPECT_EQ(level->coinsToScale.size(), 1u);
+    EXPECT_EQ(hud.coins.size(), 1u);
     EXPECT_FALSE(reward->isFinished());
     EXPECT_TRUE(reward->update(0.02f));
 }
