@@ -6,18 +6,18 @@
 // stand-ins from tests/support, each logged as "E2E STAND-IN <slot>": the
 // HUD, the statistics screen (which has counted as soon as it is made), the
 // world map and the building registry; the chapters and their levels are
-// the game's own. Each time another screen
-// comes to rest on top of the title's menu stack (the sky's) or of the
-// land's, the harness logs "E2E SHOWN <layout file>", so that a test clicks
-// only what takes input, followed by what the screen then shows: a line
-// "E2E TEXT <item>: <text>" for each named text and "E2E CHECK <box>: 0|1"
-// for each check box. Each time the camera comes to rest on another region
-// it logs "E2E REGION <region>", and each time the music asked for (the top
-// of the application's music stack) changes, "E2E MUSIC <name>". While a
-// game runs, its journal logs the page it stands on once readable and at
-// rest ("E2E JOURNAL <page>/<pages>") and "E2E JOURNAL CLOSED" when it
-// closes, and each change of the game's score is logged as
-// "E2E SCORE <score>".
+// the game's own. Each time another screen comes to rest on top of the
+// title's menu stack (the sky's) or of the land's, the harness logs
+// "E2E SHOWN <layout file>", so that a test clicks only what takes input,
+// followed by what the screen then shows: a line "E2E TEXT <item>: <text>"
+// for each named text and "E2E CHECK <box>: 0|1" for each check box. Each
+// time the camera comes to rest on another region it logs
+// "E2E REGION <region>", and each time the music asked for (the top of the
+// application's music stack) changes, "E2E MUSIC <name>". While a game
+// runs, the harness logs each change of its score ("E2E SCORE <score>"),
+// of whether the current level's board is quiet ("E2E BOARD QUIET 0|1"),
+// and of the page its journal stands on, readable and at rest
+// ("E2E JOURNAL <page>/<pages>", "E2E JOURNAL CLOSED" once it closes).
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -116,6 +116,7 @@ private:
         }
     }
 
+    // The running game's score, its level's board and its journal.
     void logGame()
     {
         VornhelmGameMgr* manager = getRunningGameMgr();
