@@ -266,6 +266,10 @@ void VornhelmJournal::show()
     closing_ = false;
     wasShown_ = false;
     GenericScreen::show();
+    // A book shown on its own (the game's, in its scene layer) joins the
+    // scene's input stack; one pushed on a menu stack is made modal there.
+    if (!isModal())
+        setModal(true, false, false, false);
 }
 
 void VornhelmJournal::hide(bool keepInput)
@@ -273,6 +277,9 @@ void VornhelmJournal::hide(bool keepInput)
     const bool wasClosing = closing_;
     closing_ = true;
     GenericScreen::hide(keepInput);
+    // Out of the input stack: the next show joins it again.
+    if (!keepInput)
+        setModal(false, false, false, false);
     refreshButtons();
     if (!wasClosing)
         closed.emit();

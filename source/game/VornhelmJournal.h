@@ -81,9 +81,11 @@ public:
     // Closes the book: the fade-out of the class starts and closed fires.
     void close();
 
-    // Shows with the class's fade.
+    // Shows with the class's fade; a book that is not modal yet (not on a
+    // menu stack) becomes modal in the scene's top input layer.
     void show() override;
-    // The fade-out, then closed (once per showing).
+    // The fade-out, then closed (once per showing); unless the input is
+    // kept, the book leaves the input stack and stops being modal.
     void hide(bool keepInput) override;
     // Backing, buttons, then the screen's own update; opened fires when the
     // show has finished.

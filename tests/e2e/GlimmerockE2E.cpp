@@ -4,20 +4,20 @@
 // time steps of 0 and the held picture stays on the screen; "quit" ends the
 // program. Game classes whose slots are still empty are filled here with
 // stand-ins from tests/support, each logged as "E2E STAND-IN <slot>": the
-// chapter, the HUD, the statistics screen, the world map and the building
-// registry. The stand-in chapter plays until the test sends the message
-// "chapter" (HeldWindowProgram::send), one command a line: "points <n>" adds
-// the points to the game's score, "succeed" and "fail" end the chapter; each
-// command run is logged as "E2E CHAPTER <command>" (an unknown one as
-// "E2E CHAPTER UNKNOWN <command>"). A message waits for a chapter that has
-// started. Each time another screen comes to rest on top of the title's
-// menu stack (the sky's) or of the land's, the harness logs
+// HUD, the statistics screen (which has counted as soon as it is made), the
+// world map and the building registry; the chapters and their levels are
+// the game's own. Each time another screen comes to rest on top of the
+// title's menu stack (the sky's) or of the land's, the harness logs
 // "E2E SHOWN <layout file>", so that a test clicks only what takes input,
 // followed by what the screen then shows: a line "E2E TEXT <item>: <text>"
 // for each named text and "E2E CHECK <box>: 0|1" for each check box. Each
 // time the camera comes to rest on another region it logs
 // "E2E REGION <region>", and each time the music asked for (the top of the
-// application's music stack) changes, "E2E MUSIC <name>".
+// application's music stack) changes, "E2E MUSIC <name>". While a game
+// runs, the harness logs each change of its score ("E2E SCORE <score>"),
+// of whether the current level's board is quiet ("E2E BOARD QUIET 0|1"),
+// and of the page its journal stands on, readable and at rest
+// ("E2E JOURNAL <page>/<pages>", "E2E JOURNAL CLOSED" once it closes).
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -28,16 +28,17 @@
 #include "source/game/app/VornhelmApp.h"
 #include "source/tools/VornhelmScene.h"
 #include "source/game/factories/GameFactories.h"
+#include "source/game/VornhelmGameMgr.h"
+#include "source/game/VornhelmJournal.h"
+#include "source/game/gamelevel/IGameLevel.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/GameStatsScreenClass.h"
-#include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmMapClass.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/e2e/HoldFiles.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
-#include "tests/support/game/StandInChapter.h"
 #include "tests/support/game/StandInHud.h"
 #include "tests/support/game/StandInMap.h"
 #include "tests/support/game/StandInStatsScreen.h"
@@ -49,7 +50,6 @@
 
 #include <deque>
 #include <memory>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -70,7 +70,6 @@ private:
             return;
         }
         logWhatChanged();
-        runChapterCommands();
         takeOverDrawing();
         if (!files_.letGo()) {
             context->timeStep = 0.0f;
@@ -83,7 +82,9 @@ private:
     }
 
     // The held picture must stay on the back surface: the harness draws the
-    // game's root in place of the application.
+    // game's root in place of the application and of the scene (which draws
+    // itself too once it takes input: over a held picture it would blend its
+    // soft edges once more wherever nothing opaque lies beneath).
     void takeOverDrawing()
     {
         if (drawing_)
@@ -91,6 +92,8 @@ private:
         GenericApplication* app = getGenericApplication();
         if (auto* slots = dynamic_cast<sigslot::HasSlots*>(app))
             engine_->drawSignal.disconnect(slots);
+        if (auto* scene = dynamic_cast<sigslot::HasSlots*>(engine_->getRoot()))
+            engine_->drawSignal.disconnect(scene);
         engine_->drawSignal.connect(this, &HoldHarness::onDraw);
         drawing_ = true;
     }
@@ -104,12 +107,49 @@ private:
         logTopScreen(app, app->skyStack.get(), skyShown_);
         logTopScreen(app, app->landStack.get(), landShown_);
         logRegionAtRest(app->getScene());
+        logGame();
         const std::deque<std::string>& music = app->getMusicStack();
         const std::string top = music.empty() ? std::string() : music.back();
         if (top != music_) {
             music_ = top;
             engine_->debugPrint("E2E MUSIC %s\n", top.c_str());
         }
+    }
+
+    // The running game's score, its level's board and its journal.
+    void logGame()
+    {
+        VornhelmGameMgr* manager = getRunningGameMgr();
+        if (!manager) {
+            score_ = 0;
+            return;
+        }
+        if (manager->progress.score != score_) {
+            score_ = manager->progress.score;
+            engine_->debugPrint("E2E SCORE %d\n", score_);
+        }
+        IGameLevel* level = manager->currentLevel();
+        const int quiet = level ? (level->isBoardQuiet() ? 1 : 0) : -1;
+        if (quiet != quiet_) {
+            quiet_ = quiet;
+            if (quiet >= 0)
+                engine_->debugPrint("E2E BOARD QUIET %d\n", quiet);
+        }
+        const VornhelmJournal* journal = manager->journal.get();
+        std::string page;
+        if (journal && journal->canScroll() && journal->getViewHeight() > 0.0f &&
+            journal->getScrollPosition() == journal->getScrollTarget()) {
+            const float view = journal->getViewHeight();
+            const int at = static_cast<int>(journal->getScrollTarget() / view + 0.5f) + 1;
+            const int pages = static_cast<int>(journal->getContentHeight() / view + 0.5f);
+            page = std::to_string(at) + "/" + std::to_string(pages);
+        } else if (!journalPage_.empty() && journal && journal->canScroll()) {
+            return; // still scrolling
+        }
+        if (page == journalPage_)
+            return;
+        journalPage_ = page;
+        engine_->debugPrint("E2E JOURNAL %s\n", page.empty() ? "CLOSED" : page.c_str());
     }
 
     void logRegionAtRest(VornhelmScene* scene)
@@ -144,36 +184,6 @@ private:
         }
     }
 
-    // The test's commands to the stand-in chapter, once it plays.
-    void runChapterCommands()
-    {
-        testsupport::StandInChapter* chapter = testsupport::StandInChapter::made();
-        std::string text;
-        if (!chapter || !chapter->started || !files_.take("chapter", text))
-            return;
-        std::istringstream lines(text);
-        std::string line;
-        while (std::getline(lines, line)) {
-            std::istringstream words(line);
-            std::string command;
-            int points = 0;
-            words >> command;
-            if (command.empty())
-                continue;
-            if (command == "points" && words >> points)
-                chapter->addPoints(points);
-            else if (command == "succeed")
-                chapter->succeed();
-            else if (command == "fail")
-                chapter->fail();
-            else {
-                engine_->debugPrint("E2E CHAPTER UNKNOWN %s\n", line.c_str());
-                continue;
-            }
-            engine_->debugPrint("E2E CHAPTER %s\n", line.c_str());
-        }
-    }
-
     void logContents(const engine::Container* container)
     {
         for (int i = 0; i < container->getChildCount(); ++i) {
@@ -204,6 +214,9 @@ private:
     const GenericScreen* landShown_ = nullptr;
     std::string regionAtRest_;
     std::string music_;
+    int score_ = 0;
+    int quiet_ = -1;
+    std::string journalPage_;
 };
 
 std::unique_ptr<HoldHarness>& harness()
@@ -228,14 +241,28 @@ void fillEmptySlot(const char* slotName)
     engine::getEngine()->debugPrint("E2E STAND-IN %s\n", slotName);
 }
 
+// The stand-in statistics screens count nothing: each is done as soon as it
+// is made, so that the journal pages past it and closes.
+void fillEmptyStatsScreenSlot()
+{
+    if (FactorySlot<GameStatsScreenClass>::isFilled())
+        return;
+    standInSlots().fill<GameStatsScreenClass>([](GameStatsScreenClass* screenClass, void* key) -> AbstractClassInstance* {
+        auto* screen = new testsupport::StandInStatsScreen(static_cast<engine::PersistKey*>(key), screenClass);
+        screen->running = false;
+        screen->finished = true;
+        return screen;
+    });
+    engine::getEngine()->debugPrint("E2E STAND-IN GameStatsScreenClass\n");
+}
+
 } // namespace
 
 engine::Application* createApplication()
 {
     registerGameFactories();
-    fillEmptySlot<VornhelmChapterClass, testsupport::StandInChapter>("VornhelmChapterClass");
     fillEmptySlot<VornhelmHUDClass, testsupport::StandInHud>("VornhelmHUDClass");
-    fillEmptySlot<GameStatsScreenClass, testsupport::StandInStatsScreen>("GameStatsScreenClass");
+    fillEmptyStatsScreenSlot();
     fillEmptySlot<VornhelmMapClass, testsupport::StandInMap>("VornhelmMapClass");
     fillEmptySlot<BuildingCompRegistryFactory, testsupport::StandInBuildingRegistry>("BuildingCompRegistryFactory");
     harness() = std::make_unique<HoldHarness>(engine::getEngine());

@@ -1,16 +1,18 @@
 // End to end in a real window: the player Ann starts the story from the
-// title of the game (glimmerock_e2e: the real game manager on the stand-in
-// chapter, HUD, statistics screen and maps it logs). On a fresh player the
-// mode asks nothing and plays; with a saved game the question shows the saved
-// chapter, "Continue" plays the saved game, "New game" plays a new one in its
-// place and "Back" returns to the title with the saved game kept. In play,
-// Esc and another window's focus open the in-game menu in the sky and
-// "Resume" goes back to the land; a close request asks, a second one ends
-// the game. The stand-in chapter plays until the test tells it to add points,
-// win or lose: a lost chapter's score goes into the book when signed, and two
-// won chapters end the story on the title with the book open. Clicks land at
-// the layouts' positions once the harness logs the layout shown at rest
-// ("E2E SHOWN <file>").
+// title of the game (glimmerock_e2e: the real game manager, chapters and
+// levels on the stand-in HUD, statistics screen and maps it logs). On a
+// fresh player the mode asks nothing and plays; with a saved game the
+// question shows the saved chapter, "Continue" plays the saved game, "New
+// game" plays a new one in its place and "Back" returns to the title with the
+// saved game kept. Chapter 1 opens with its journal pages and its intro, then
+// its first level, l1a, fades in: a right click on its known pot closes the
+// copper network, which pays and pops. In play, Esc and another window's
+// focus open the in-game menu in the sky and "Resume" goes back to the land;
+// a close request asks, a second one ends the game. With the debug word the
+// chapters end on Ctrl+Shift+N: both end the story on the title with the
+// book open and hero mode unlocked. Clicks land at the layouts' positions
+// once the harness logs the layout shown at rest ("E2E SHOWN <file>") or the
+// journal's page at rest ("E2E JOURNAL <page>/<pages>").
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
 #include "dxdriver/RegistryKey.h"
@@ -56,15 +58,28 @@ constexpr Point kContinue{310, 330};
 constexpr Point kNewGame{490, 330};
 constexpr Point kBack{400, 376};
 const char* const kAskNewGame = "config/screens/menus/asknewgame.xml";
-// The in-game menu's "Resume" (config/screens/menus/ingamemenu.xml) and the
-// game over's "Sign the book" (gameover.xml).
+// The in-game menu's "Resume" (config/screens/menus/ingamemenu.xml).
 constexpr Point kResume{400, 250};
-constexpr Point kSignTheBook{400, 310};
+// The game journal's "Next", and "Close" in its place on the last page
+// (config/screens/journal.xml); the one button of the chapters' intro and
+// outro panels and of the hero-mode notice (config/screens/chapters/*.xml,
+// heromodeunlocked.xml).
+constexpr Point kJournalNext{580, 564};
+constexpr Point kPanelButton{400, 372};
+// The centres of l1a's pots (config/screens/levellayouts/5x4level.xml: the
+// board's pot 0,0 at 374,398; columns 48 apart, odd columns 24 lower, rows
+// 52 apart, upward): the known pot 1,1, the copper energisers 0,0 and 1,0
+// and 0,1 of the copper network, and the silver pair 3,0 and 4,0.
+constexpr Point kKnownPot{422, 370};
+constexpr Point kCopperNetwork[] = {{374, 398}, {422, 422}, {374, 346}, {422, 370}};
+constexpr Point kSilverPair[] = {{518, 422}, {566, 398}};
+// The hero sun of the title (mainmenu.xml), sealed until hero mode is won.
+constexpr Point kHeroSun{610, 330};
 // The close button over the picture in full screen (windowoverlay.xml).
 constexpr Point kCloseButton{774, 26};
 const char* const kInGameMenuShown = "E2E SHOWN config/screens/menus/ingamemenu.xml";
 const char* const kInGameQuitShown = "E2E SHOWN config/screens/menus/ingamequit.xml";
-const char* const kGameOverShown = "E2E SHOWN config/screens/menus/gameover.xml";
+const char* const kMainMenuShown = "E2E SHOWN config/screens/menus/mainmenu.xml";
 const char* const kBookShown = "E2E SHOWN config/screens/menus/journal.xml";
 // The line of the saved chapter's name on the question.
 constexpr int kChapterX = 250, kChapterY = 272, kChapterWidth = 300, kChapterHeight = 24;
@@ -93,6 +108,15 @@ protected:
                 [&](engine::PersistKey* key) { key->setInt("FullScreen", fullScreen ? 1 : 0); });
         withKey("Glimmerock\\Game\\users", [](engine::PersistKey* key) { key->setString("activeUser", "Ann"); });
         withKey(kPlayerKey, [](engine::PersistKey* key) { key->setInt("showtooltips", 1); });
+    }
+    // The record of the game's current chapter (its "currentlevel", ...).
+    void readChapter(const std::function<void(engine::PersistKey*)>& action)
+    {
+        std::string chapterKey;
+        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame",
+                [&](engine::PersistKey* game) { chapterKey = game->getString("chapterpersistname", ""); });
+        ASSERT_FALSE(chapterKey.empty());
+        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame\\" + chapterKey, action);
     }
     // Ann's story reached the quarry: the mode can continue its saved game,
     // which carries a mark of its own.
@@ -131,17 +155,19 @@ protected:
         return started;
     }
 
-    void start()
+    void start(const std::vector<std::string>& extraArgs = {})
     {
-        program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{},
-                        std::vector<std::string>{"-log"});
+        std::vector<std::string> args{"-log"};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{}, args);
         log.emplace(out.file(kLogName));
-        ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/menus/mainmenu.xml")) << log->text();
+        ASSERT_TRUE(log->waitFor(kMainMenuShown)) << log->text();
         window = program->window();
         ASSERT_FALSE(window.empty());
     }
-    // Clicks the point of the picture, also through a full screen's letterbox.
-    void click(Point at)
+    // Clicks the point of the picture (button 1 left, 3 right), also through
+    // a full screen's letterbox.
+    void click(Point at, int button = 1)
     {
         int width = 0, height = 0;
         const std::string size = testsupport::firstLineOf("xdotool getwindowgeometry " + window + " | grep Geometry");
@@ -151,7 +177,7 @@ protected:
             at = {inWindow.x, inWindow.y};
         }
         testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(at.x) + " " +
-                                            std::to_string(at.y) + " click 1");
+                                            std::to_string(at.y) + " click " + std::to_string(button));
     }
     // Clicks the point; true once the log holds the line (the times).
     bool clickFor(Point at, const std::string& line, int times = 1)
@@ -165,21 +191,34 @@ protected:
         ASSERT_TRUE(clickFor(kStory, "STATE gamemode story: CheckNewGame")) << log->text();
         ASSERT_TRUE(log->waitFor("E2E SHOWN " + std::string(kAskNewGame))) << log->text();
     }
-    // A fresh player's story in play on the land (the stand-in chapter's
-    // first frames).
+    // Reads the open game journal to its last page and closes it.
+    void readJournal()
+    {
+        const int closed = log->count("E2E JOURNAL CLOSED");
+        for (;;) {
+            int page = 0, pages = 0;
+            for (const std::string& line : log->lines())
+                std::sscanf(line.c_str(), "E2E JOURNAL %d/%d", &page, &pages);
+            ASSERT_GT(page, 0) << log->text();
+            if (page >= pages)
+                break;
+            const std::string next = "E2E JOURNAL " + std::to_string(page + 1) + "/" + std::to_string(pages);
+            ASSERT_TRUE(clickFor(kJournalNext, next, log->count(next) + 1)) << log->text();
+        }
+        ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED", closed + 1)) << log->text();
+    }
+    // A fresh player's story: chapter 1's two journal pages read and
+    // closed, its intro begun; its first level, l1a, plays on the land.
     void playStory()
     {
-        ASSERT_TRUE(clickFor(kStory, "STATE gamemgr: Play")) << log->text();
+        ASSERT_TRUE(clickFor(kStory, "STATE chapter ch1: LoadingChapterData")) << log->text();
+        ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
+        readJournal();
+        ASSERT_TRUE(log->waitFor("STATE gamemgr: Play")) << log->text();
         ASSERT_TRUE(log->waitFor("E2E REGION land")) << log->text();
-    }
-    // Tells the stand-in chapter, one command a line; true once it ran the last.
-    bool tellChapter(const std::vector<std::string>& commands)
-    {
-        std::string text;
-        for (const std::string& command : commands)
-            text += command + "\n";
-        program->send("chapter", text);
-        return log->waitFor("E2E CHAPTER " + commands.back());
+        ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+        ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
+        ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << "faded in and settled\n" << log->text();
     }
     void quit()
     {
@@ -210,10 +249,10 @@ TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
     seedPlayer();
     start();
     EXPECT_EQ(log->count("E2E STAND-IN VornhelmGameMgrClass"), 0) << "the real game manager";
-    EXPECT_EQ(log->count("E2E STAND-IN VornhelmChapterClass"), 1);
+    EXPECT_EQ(log->count("E2E STAND-IN VornhelmChapterClass"), 0) << "the game's own chapters";
     ASSERT_TRUE(clickFor(kStory, "STATE gamemode story: Init")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE gamemode story: Play")) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: Initial")) << log->text();
     EXPECT_EQ(log->count("STATE gamemode story: ChapterSelect"), 0);
     quit();
     EXPECT_TRUE(savedGameStarted());
@@ -282,7 +321,7 @@ TEST_F(StoryModeWindow, EscAndAnotherWindowsFocusOpenTheInGameMenu)
     ASSERT_TRUE(clickFor(kResume, "E2E REGION land", 2)) << log->text();
     EXPECT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
     EXPECT_EQ(log->count("E2E MUSIC menu"), 1);
-    EXPECT_EQ(log->count("E2E MUSIC title"), 2) << "the menu's music went with it\n" << log->text();
+    EXPECT_EQ(log->count("E2E MUSIC levelplay"), 2) << "the menu's music went with it\n" << log->text();
 
     // A second window takes the focus: the game pauses.
     testsupport::ChildProcess other("/usr/bin/xmessage", {"-title", "e2eother", "another window"}, {});
@@ -314,38 +353,87 @@ TEST_F(StoryModeWindow, InPlayTheCloseButtonAsksAndTheWindowsCloseEndsTheGame)
     program.reset();
 }
 
-// A chapter lost with 25,004 points: the game over asks to sign the book,
-// which then lists the score rounded up to 25,010; the saved game is kept.
-TEST_F(StoryModeWindow, ALostChaptersScoreGoesIntoTheBookWhenSigned)
+// Pixels of the rectangle around the point that differ between two pictures.
+int changedAround(const tools::PngImage& a, const tools::PngImage& b, Point at, int half)
 {
-    seedPlayer();
-    start();
-    playStory();
-    ASSERT_TRUE(tellChapter({"points 25004", "fail"})) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE gamemgr: GameOver")) << log->text();
-    ASSERT_TRUE(log->waitFor(kGameOverShown)) << log->text();
-    ASSERT_TRUE(clickFor(kSignTheBook, "STATE app: Title", 2)) << log->text();
-    ASSERT_TRUE(log->waitFor(kBookShown)) << log->text();
-    EXPECT_EQ(log->count("E2E TEXT name1: Ann"), 1) << log->text();
-    EXPECT_EQ(log->count("E2E TEXT score1: 25,010"), 1) << log->text();
-    quit();
-    EXPECT_TRUE(savedGameStarted()) << "the saved game stays, at the lost chapter's beginning";
+    return testsupport::changedIn(a, b, at.x - half, at.y - half, 2 * half + 1, 2 * half + 1);
 }
 
-// Two chapters won: the story ends on the title with the book open.
-TEST_F(StoryModeWindow, TwoWonChaptersEndOnTheTitleWithTheBookOpen)
+// The first level of the story: l1a fades in settled; one right click turns
+// its known pot and closes the copper network, which pays and pops: the
+// copper cells go and others fall into their place while the silver pair
+// stays. Each held picture is the window's; the chapter's record names l1a.
+TEST_F(StoryModeWindow, TheKnownPotOfTheFirstLevelClosesTheCopperNetworkWhichPops)
 {
     seedPlayer();
     start();
     playStory();
-    ASSERT_TRUE(tellChapter({"succeed"})) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE gamemgr: ChapterOutro")) << log->text();
+    EXPECT_EQ(log->count("STATE chapter ch1: LevelPlay"), 1) << log->text();
+    program->requestHold(0);
+    const tools::PngImage before = program->takeHold(0);
+    EXPECT_EQ(log->count("E2E BOARD QUIET 0"), 1) << "quiet since the fade\n" << log->text();
+
+    click(kKnownPot, 3);
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 0", 2)) << "the network unlocks\n" << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
+    int score = 0;
+    for (const std::string& line : log->lines())
+        std::sscanf(line.c_str(), "E2E SCORE %d", &score);
+    EXPECT_GT(score, 0) << log->text();
+    program->requestHold(1);
+    const tools::PngImage after = program->takeHold(1);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    for (const Point& pot : kCopperNetwork)
+        EXPECT_GT(changedAround(before, after, pot, 16), 50) << "pot at " << pot.x << "," << pot.y;
+    for (const Point& pot : kSilverPair)
+        EXPECT_EQ(changedAround(before, after, pot, 16), 0) << "pot at " << pot.x << "," << pot.y;
+    EXPECT_EQ(log->count("STATE level l1a: Play"), 1) << "the level goes on\n" << log->text();
+    quit();
+    readChapter([](engine::PersistKey* chapter) {
+        EXPECT_EQ(chapter->getString("classname", ""), "ch1");
+        EXPECT_EQ(chapter->getString("currentlevel", ""), "l1a");
+    });
+}
+
+// With the debug word, Ctrl+Shift+N ends each chapter: chapter 1's outro,
+// its hero-mode notice and journal, then chapter 2's intro, outro and
+// journal; the story ends on the title with the book open and, once the
+// book is closed, the hero sun unsealed.
+TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroMode)
+{
+    seedPlayer();
+    start({"-quorbelt"});
+    program->requestHold(0);
+    const tools::PngImage sealed = program->takeHold(0);
+    playStory();
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    testsupport::runXdotool(window, "key ctrl+shift+n");
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1outro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "E2E SHOWN config/screens/heromodeunlocked.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 3/4")) << "after chapter 1's intro pages\n" << log->text();
+    readJournal();
     ASSERT_TRUE(log->waitFor("STATE gamemgr: Map")) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
-    ASSERT_TRUE(tellChapter({"succeed"})) << log->text();
+
+    ASSERT_TRUE(log->waitFor("STATE chapter ch2: Initial")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l2a: Play")) << log->text();
+    testsupport::runXdotool(window, "key ctrl+shift+n");
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2outro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro", 2)) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 5/7")) << "after chapter 1's pages\n" << log->text();
+    readJournal();
+
     ASSERT_TRUE(log->waitFor("STATE app: Title", 2)) << log->text();
     ASSERT_TRUE(log->waitFor(kBookShown)) << log->text();
     EXPECT_EQ(log->count("STATE gamemgr: GameOver"), 0);
+    EXPECT_EQ(log->count("E2E SHOWN config/screens/heromodeunlocked.xml"), 1) << "chapter 2 unlocks nothing";
+    testsupport::runXdotool(window, "key Escape");
+    ASSERT_TRUE(log->waitFor(kMainMenuShown, 2)) << "the book closed\n" << log->text();
+    program->requestHold(1);
+    const tools::PngImage unsealed = program->takeHold(1);
+    EXPECT_GT(changedAround(sealed, unsealed, kHeroSun, 30), 200) << "the hero sun";
     quit();
     EXPECT_FALSE(savedGameStarted()) << "a finished story leaves no saved game";
 }

@@ -25,6 +25,9 @@
 #include "source/data/GameLevelClass.h"
 #include "source/game/gamelevel/GameLevel.h"
 
+#include "source/data/VornhelmChapterClass.h"
+#include "source/game/VornhelmChapter.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -66,4 +69,7 @@ void registerGameFactories()
     FactorySlot<GameLevelClass>::fill([](GameLevelClass* levelClass, void*) -> AbstractClassInstance* {
         return new GameLevel(levelClass);
     });
+
+    // The chapter of a game's progression, restored with its key.
+    FactorySlot<VornhelmChapterClass>::fill(&makeVornhelmChapter);
 }

@@ -2,6 +2,7 @@
 // rewarded cells and the self-destruction.
 #include "source/game/gamelevel/GameLevelStates.h"
 
+#include "engine/Component.h"
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/UpdateContext.h"
@@ -26,10 +27,14 @@ float randomUpTo(float most)
 }
 
 // The pot under a screen point: the point taken into the board's own
-// coordinates (both truncated to whole pixels).
+// coordinates (both truncated to whole pixels). The origin is where the
+// board's cell layer (getPotAt's origin) stands on the screen: its scene
+// position leaves out the camera, which stands on the land region in play.
 engine::Vector2<float> boardPoint(Gameboard* board, const engine::Vector2<int>& point)
 {
-    const engine::Vector2<float> origin = board->getWorldPosition();
+    ISceneObject* cells = board->getLayer(Gameboard::kCellLayer);
+    const engine::Component* item = cells ? cells->getSceneItem() : nullptr;
+    const engine::Vector2<float> origin = item ? item->getWorldPosition() : board->getWorldPosition();
     return {static_cast<float>(point.x - static_cast<int>(origin.x)),
             static_cast<float>(point.y - static_cast<int>(origin.y))};
 }

@@ -1,7 +1,8 @@
 // The journal over a small layout and a 300-pixel backing image: where pages
 // start and how tall the column gets, page jumps and their limits, the
 // buttons, the scroll requests and their signals, closing, the backing under
-// a jump, and the page names kept in the real store.
+// a jump, the book's place in the scene's input stack, and the page names
+// kept in the real store.
 
 #include "dxdriver/RegistryKey.h"
 #include "engine/PersistKey.h"
@@ -260,6 +261,46 @@ TEST_F(VornhelmJournalTest, OpenedFiresOnceTheFadeEndsAndClosedOnceWhenItCloses)
     EXPECT_FALSE(journal->canScroll());
     settle();
     EXPECT_TRUE(journal->isFinished());
+}
+
+// The game's book lies in a scene layer, on no menu stack: each time it
+// shows it joins the scene's input stack, so that its buttons take clicks,
+// and it leaves when it closes.
+TEST_F(VornhelmJournalTest, ABookOnItsOwnTakesInputWhileShownEachTimeItShows)
+{
+    scene->setFreeInput(false);
+    JournalRef journal = make();
+    journal->addPageByName(pageFile(100), true);
+    EXPECT_FALSE(scene->isInputAllowed(journal.get()));
+    for (int showing = 1; showing <= 2; ++showing) {
+        journal->show();
+        settle();
+        EXPECT_TRUE(journal->isModal()) << "showing " << showing;
+        EXPECT_TRUE(scene->isInputAllowed(journal.get())) << "showing " << showing;
+        journal->close();
+        EXPECT_FALSE(journal->isModal()) << "showing " << showing;
+        EXPECT_FALSE(scene->isInputAllowed(journal.get())) << "showing " << showing;
+        settle();
+    }
+}
+
+// A book that a menu stack made modal in an input layer of its own keeps
+// that layer when it shows: the menu under it takes no input.
+TEST_F(VornhelmJournalTest, ABookAlreadyModalKeepsItsOwnInputLayer)
+{
+    scene->setFreeInput(false);
+    RefPtr<engine::Container> menu(new engine::Container);
+    scene->addChild(menu.get());
+    scene->addInputOwner(menu.get());
+    JournalRef journal = make();
+    journal->setModal(true, true, false, false);
+    journal->show();
+    settle();
+    EXPECT_EQ(scene->getInputLayerCount(), 2);
+    EXPECT_TRUE(scene->isInputAllowed(journal.get()));
+    EXPECT_FALSE(scene->isInputAllowed(menu.get()));
+    journal->setModal(false, false, false, false);
+    scene->removeInputOwner(menu.get());
 }
 
 TEST_F(VornhelmJournalTest, ScrollingToAPageBeforeTheBookOpensTakesEffectWhenItDoes)

@@ -222,6 +222,29 @@ TEST_F(GameLevelTest, TheMouseReachesTheStateOnlyWhileTheCameraRestsOnTheLand)
     level->changeState(nullptr);
 }
 
+// In play the camera stands on the land, whose layers lie a region below
+// the sky: a click at a point of the screen reaches the pot shown there.
+TEST_F(GameLevelTest, AClickWithTheCameraOnTheLandReachesThePotUnderIt)
+{
+    VornhelmScene* shown = addScene();
+    shown->jumpToRegion("land");
+    auto* layer = dynamic_cast<engine::Container*>(shown->getLayer("background"));
+    ASSERT_TRUE(layer);
+    // A layer of the land, as the game's scene places it.
+    layer->setPosition(shown->getRegionPosition("land"));
+    RefPtr<GameLevel> level = startedLevel();
+    layer->addChild(level->getLevelScreen());
+    Gameboard* board = level->getBoard();
+    ASSERT_TRUE(board);
+    auto* target = dynamic_cast<testsupport::StubPot*>(board->getPotAt({0.0f, 0.0f}));
+    ASSERT_TRUE(target);
+    level->changeState(level->playState.get());
+    // "boardcells", the pots' origin, stands at 10,20 of the level screen.
+    level->onMouseDown({10, 20}, 1);
+    EXPECT_EQ(target->clicks, std::vector<bool>{true});
+    layer->removeChild(level->getLevelScreen());
+}
+
 TEST_F(GameLevelTest, TheBackgroundLosesTheBoardAreaOnlyAtFullFade)
 {
     addScene();
