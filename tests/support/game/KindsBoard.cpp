@@ -47,14 +47,6 @@ void KindsBoard::place(int column, int row, const std::string& cellClass, const 
 
 void KindsBoard::start()
 {
-    // A second board is played by a level of its own: the level makes its
-    // board only once.
-    if (level->getBoard()) {
-        board = nullptr;
-        level->detachHud(&hud);
-        level = instantiateClassRefAs<BoardLevel>("scenario");
-        gameMgr.level = level.get();
-    }
     boardClass->cellSpawningPools.emplace(levelClass->specialSpawningPool, "empty");
     testData->addItem(dataItemKey<GameboardClass>("kinds"), boardClass.get());
     levelClass->boardId = "kinds";
