@@ -1,7 +1,10 @@
 #include "tests/support/game/StubCell.h"
 
 #include "engine/Component.h"
+#include "source/game/IVornhelmGameMgr.h"
 #include "source/game/board/IdentityTag.h"
+#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/gamelevel/INormalGameLevel.h"
 
 namespace testsupport {
 
@@ -18,6 +21,17 @@ StubCell::StubCell(CellClass* cellClass, Kind k)
 StubCell::~StubCell()
 {
     segment->host = nullptr;
+    // As a real cell does: a cell that goes leaves its level (its own, else
+    // the game's current one) unless the level let it go first.
+    if (skipUnregister)
+        return;
+    INormalGameLevel* owner = level;
+    if (!owner)
+        if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
+            if (IGameLevel* current = manager->currentLevel())
+                owner = current->asNormalLevel();
+    if (owner)
+        owner->onCellGoingAway(this);
 }
 
 void StubCell::note(const std::string& call)
