@@ -47,7 +47,6 @@ void KindsBoard::place(int column, int row, const std::string& cellClass, const 
 
 void KindsBoard::start()
 {
-    // A second board is played by a fresh level (startLevel).
     boardClass->cellSpawningPools.emplace(levelClass->specialSpawningPool, "empty");
     testData->addItem(dataItemKey<GameboardClass>("kinds"), boardClass.get());
     levelClass->boardId = "kinds";

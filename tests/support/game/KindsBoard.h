@@ -33,8 +33,9 @@ protected:
     // A pot of the description at (column, row).
     void placePot(int column, int row, const PotClass& description);
     // Starts the level on the board class of the layout (board "kinds"):
-    // every host pot gets its first cell. Called again (with a new layout),
-    // it starts a fresh level of the same class on it.
+    // every host pot gets its first cell (a layout naming no pool for the
+    // level's special spawns gets the empty one). Called again (with a new
+    // layout), it starts a fresh level of the same class on it.
     void start();
     IPot* at(int column, int row) { return board->getPot(column, row); }
     CPathedCell* cellAt(int column, int row);

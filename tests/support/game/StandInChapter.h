@@ -2,7 +2,7 @@
 // (fillSlot; the last made is made()) and restored by the game manager under
 // its key. Each new chapter copies the script (script()): its page names,
 // description, keypoint, select bonus level, statistics, load flags, level
-// (none, or a board's StandInLevel) and how it ends: on command (succeed,
+// (none, or a test's level) and how it ends: on command (succeed,
 // fail, addPoints) or once it has been updated for endAfterSeconds, with the
 // points it adds first. It records the game manager's calls, and, as the
 // host of a running level, the building calls (hostCalls) and the level's
