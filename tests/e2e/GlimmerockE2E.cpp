@@ -82,9 +82,9 @@ private:
     }
 
     // The held picture must stay on the back surface: the harness draws the
-    // game's root in place of the application and of the scene (which draws
-    // itself too once it takes input: over a held picture it would blend its
-    // soft edges once more wherever nothing opaque lies beneath).
+    // game's root in place of the application's clear and the scene's own
+    // draw (over a held picture the scene would blend its soft edges once
+    // more wherever nothing opaque lies beneath).
     void takeOverDrawing()
     {
         if (drawing_)

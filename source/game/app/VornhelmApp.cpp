@@ -124,6 +124,9 @@ void VornhelmApp::init(engine::Engine* engine)
     initSound(engine);
     musicPlayer = BassMusicPlayer::instance();
 
+    // The back surface is cleared first: the scene, once interactive, draws
+    // itself from the same signal right after.
+    engine->drawSignal.connect(this, &VornhelmApp::draw);
     scene = instantiateClassRefAs<VornhelmScene>(dataClass->sceneClass);
     if (scene) {
         scene->jumpToRegion("sky");
@@ -132,7 +135,6 @@ void VornhelmApp::init(engine::Engine* engine)
 
     engine->setRoot(scene.get());
     engine->updateSignal.connect(this, &VornhelmApp::update);
-    engine->drawSignal.connect(this, &VornhelmApp::draw);
 
     skyStack = new MenuStack("skymenu", "skymenu_under", "darken_sky", "skymenupopup", "darken_skypopup");
     skyStack->setRegion("sky");
@@ -243,8 +245,6 @@ void VornhelmApp::draw(engine::DrawContext* context)
     context->getState().color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     context->clear();
     context->popState();
-    if (scene)
-        scene->drawContent(context);
 }
 
 void VornhelmApp::fadeMusic(float seconds)

@@ -138,7 +138,8 @@ public:
     // regions, then (when the world may update) sound, music and the state.
     virtual void update(engine::UpdateContext* context);
     virtual void onActivate(bool active);
-    // The scene over black (the engine's draw signal).
+    // Clears the back surface to black before the scene draws (the engine's
+    // draw signal).
     virtual void draw(engine::DrawContext* context);
 
     // --- music stack -------------------------------------------------------------------

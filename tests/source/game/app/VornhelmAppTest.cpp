@@ -6,6 +6,8 @@
 
 #include "dxdriver/RegistryKey.h"
 #include "engine/FatalError.h"
+#include "engine/Container.h"
+#include "engine/Image.h"
 #include "engine/PersistKey.h"
 #include "engine/UpdateContext.h"
 #include "engine/WindowConfig.h"
@@ -32,6 +34,8 @@
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/RecordingDrawContext.h"
+#include "tests/support/TestSurface.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/TempStore.h"
 #include "ui/HighScoreScreen.h"
@@ -126,6 +130,21 @@ TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
     EXPECT_NE(app->getCurrentState(), nullptr);
     EXPECT_TRUE(engine().logContains("Sound Engine initialized.\n") ||
                 engine().logContains("Sound Engine failed to initialize.\n"));
+}
+
+TEST_F(VornhelmAppTest, TheSceneIsDrawnOncePerFrameOverTheClearedBackSurface)
+{
+    start();
+    auto* layer = dynamic_cast<engine::Container*>(app->getScene()->getLayer("skymenu"));
+    ASSERT_NE(layer, nullptr);
+    layer->addChild(new engine::Image(new testsupport::TestSurface(8, 8, "mark")));
+    testsupport::RecordingDrawContext context;
+    engine().drawSignal.emit(&context);
+    const auto& ops = context.ops();
+    ASSERT_FALSE(ops.empty());
+    EXPECT_EQ(ops.front().kind, testsupport::RecordingDrawContext::Kind::Clear);
+    EXPECT_EQ(context.ops(testsupport::RecordingDrawContext::Kind::Clear).size(), 1u);
+    EXPECT_EQ(context.blits().size(), 1u);
 }
 
 TEST_F(VornhelmAppTest, DebugActionsAndLoggingFollowTheDataFlagAndTheCommandLine)
