@@ -338,12 +338,18 @@ void Theme::addAnimData(const std::string& name, const std::string& file, int pi
         frame->setAlphaMode(alphaMode, 0);
         frame->setPivotAnchor(pivot);
     }
+    addAnimationData(name, data.get());
+}
+
+void Theme::addAnimationData(const std::string& name, AnimationData* data)
+{
+    RefPtr<AnimationData> kept = data;
     RefPtr<engine::Object> old;
     {
         Lock lock(lock_);
         RefPtr<AnimationData>& slot = animData_[toLowerCopy(name)];
         old = slot.get();
-        slot = data;
+        slot = kept;
     }
     discard(old);
 }

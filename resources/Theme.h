@@ -86,6 +86,8 @@ public:
     // and gets the alpha mode and pivot. Replaces an entry of that name.
     virtual void addAnimData(const std::string& name, const std::string& file, int pivot, float scale,
                              int alphaMode);
+    // Stores ready animation data under a name (replacing an entry of that name).
+    void addAnimationData(const std::string& name, AnimationData* data);
 
     // The surface of an image entry (loaded on first use) or else of a
     // composite (combined on first use), else the parent's. An empty name

@@ -18,6 +18,8 @@ public:
     virtual AbstractClassInstance* createInstance();
     AbstractClassInstance* createInstance(void* argument) override;
 
+    // The item name, for the scale's error texts.
+    std::string name;
     std::string layout;
     std::string trayGroup;
     std::string trayLowerBound;

@@ -16,6 +16,7 @@ void CoinScaleClassLoader::startItem(const engine::Params& a)
     DataClassLoader::startItem(a);
     inheritBaseClass(a, "COIN SCALE CLASS %s CANNOT FIND BASE CLASS %s");
     CoinScaleClass& c = *typedItem;
+    c.name = itemName;
     c.accel = a.getFloat("accel", c.accel);
     c.layout = a.getString("layout", c.layout);
     c.trayGroup = a.getString("traygroup", c.trayGroup);

@@ -1,0 +1,118 @@
+// The coin scale's test set-up: a data folder with a small scale layout, a
+// theme whose coin animations have twelve frames (frame i is i + 1 pixels
+// wide), a test application with that theme, a stand-in game manager whose
+// current level is a scripted one, and a scale class over the layout with two
+// stacks. Tests change the class before making the scale.
+//
+// The layout ("screens/scale.xml"): the group "body" at (300, 100) holds the
+// tray "tray" at (0, 0) with the stack groups "left" at x -60 and "right" at
+// x 60 (both at y 0), the lower bound "bottom" at y 200 (the travel) and the
+// text "coins" (in the digits font "fonts/f.xml").
+#pragma once
+
+#include "engine/RefPtr.h"
+#include "resources/AnimationData.h"
+#include "resources/Theme.h"
+#include "source/data/CoinScaleClass.h"
+#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSurface.h"
+#include "tests/support/game/ScriptedLevel.h"
+#include "tests/support/game/StandInGameMgr.h"
+
+#include <string>
+
+namespace testsupport {
+
+class CoinScaleSetUp {
+public:
+    static constexpr const char* kLayout = "screens/scale.xml";
+    static constexpr float kTravel = 200.0f;
+
+    explicit CoinScaleSetUp(HeadlessEngine& engine)
+    {
+        engine.setBaseDirectory(dir.file("data"));
+        engine.setFilesOnly(true);
+        dir.write(std::string("data/") + kLayout, R"xml(<screen name="Test Scale">
+  <group name="body" x="300" y="100">
+    <group name="tray" x="0" y="0">
+      <rect name="plate" bounds="-100, 0, 100, 8" color="200, 160, 60"/>
+      <group name="left" x="-60" y="0"/>
+      <group name="right" x="60" y="0"/>
+    </group>
+    <group name="bottom" x="0" y="200"/>
+  </group>
+  <text name="coins" font="fonts/f.xml" string="" x="300" y="20"/>
+</screen>)xml");
+        std::string glyphs;
+        for (int c = '0'; c <= '9'; ++c)
+            glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
+        dir.write("data/fonts/f.xml",
+                  "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs + "</glyphs>");
+        dir.write("data/fonts/f.png", "image");
+        engine.setImageSize("fonts/f.png", 100, 12);
+        app.theme = theme.get();
+        addCoinType("copperCoinFlip", 12);
+        addCoinType("silverCoinFlip", 12);
+        addCoinType("goldCoinFlip", 12);
+        manager.level = level.get();
+
+        fillClass(*scaleClass);
+    }
+    ~CoinScaleSetUp() { manager.level = nullptr; }
+    CoinScaleSetUp(const CoinScaleSetUp&) = delete;
+    CoinScaleSetUp& operator=(const CoinScaleSetUp&) = delete;
+
+    // The test scale class "test" over the layout: the tray "tray", the
+    // bound "bottom", the text "coins", the sounds "coin", "acidland",
+    // "acideat" and "acidchomp", the effects "acidFx" and "acidthrow", the
+    // tooltip "coinscale", and two stacks of ten coins 5 high, "left" and
+    // "right".
+    static void fillClass(CoinScaleClass& c)
+    {
+        c.name = "test";
+        c.layout = kLayout;
+        c.trayGroup = "tray";
+        c.trayLowerBound = "bottom";
+        c.coinsTextItem = "coins";
+        c.coinLandSound = "coin";
+        c.acidLandSound = "acidland";
+        c.acidEatSound = "acideat";
+        c.acidChompSound = "acidchomp";
+        c.acidFx = "acidFx";
+        c.acidThrowFx = "acidthrow";
+        c.coinScaleTooltip = "coinscale";
+        CoinScaleStackClass left;
+        left.compartmentSize = 1;
+        left.maxItems = 10;
+        left.itemHeight = 5;
+        left.layoutAttach = "left";
+        CoinScaleStackClass right;
+        right.maxItems = 10;
+        right.itemHeight = 5;
+        right.layoutAttach = "right";
+        c.stacks = {left, right};
+    }
+
+    // Animation data of that many frames under the name (frame i is i + 1
+    // pixels wide and 4 high).
+    void addCoinType(const std::string& name, int frames)
+    {
+        RefPtr<AnimationData> data = new AnimationData;
+        for (int i = 0; i < frames; ++i) {
+            RefPtr<TestSurface> frame = new TestSurface(i + 1, 4);
+            data->addFrameToSequence(frame.get(), "flip", 24.0f);
+        }
+        theme->addAnimationData(name, data.get());
+    }
+
+    TempDir dir;
+    RefPtr<Theme> theme = new Theme;
+    FakeVornhelmApp app;
+    StandInGameMgr manager;
+    RefPtr<ScriptedLevel> level = new ScriptedLevel(ScriptedLevel::Kind::Normal, "scalelevel");
+    RefPtr<CoinScaleClass> scaleClass = new CoinScaleClass;
+};
+
+} // namespace testsupport
