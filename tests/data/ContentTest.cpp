@@ -147,6 +147,12 @@ std::vector<ImageCase> imageCases() {
                                  "minotaur", "minotaurrage", "rubble", "pandora", "pandoralid"})
         v.push_back({std::string("cells/") + creature, 64, 64, Kind::Alpha});
     v.push_back({"particles/venom0", 16, 16, Kind::Alpha});
+    // The coin scale: its column, beam, chains and tray, and acid on its coins.
+    v.push_back({"hud/scalepillar", 28, 424, Kind::Alpha});
+    v.push_back({"hud/scalebeam", 108, 106, Kind::Alpha});
+    v.push_back({"hud/scalechain", 10, 132, Kind::Alpha});
+    v.push_back({"hud/scaletray", 112, 22, Kind::Alpha});
+    v.push_back({"hud/acidoncoins", 40, 24, Kind::Alpha});
     // The game manager's in-game menu, game-over panel and growing star.
     v.push_back({"ui/menutablet", 320, 360, Kind::Alpha});
     v.push_back({"ui/gameoverpanel", 440, 280, Kind::Alpha});
@@ -353,6 +359,9 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"sounds/minotaurcrushedme.ogg", 0.2, 1.0},
                                            OggCase{"sounds/pandoraopen.ogg", 0.3, 1.5},
                                            OggCase{"sounds/acideat.ogg", 0.3, 2.0},
+                                           OggCase{"sounds/acidland.ogg", 0.2, 1.0},
+                                           OggCase{"sounds/acidchomp.ogg", 0.1, 0.8},
+                                           OggCase{"sounds/levelfail.ogg", 1.0, 3.0},
                                            OggCase{"sounds/gameover.ogg", 2.0, 5.0},
                                            OggCase{"sounds/growstar.ogg", 0.8, 2.5},
                                            OggCase{"sounds/levelintro.ogg", 1.2, 4.0},
@@ -503,6 +512,12 @@ TEST(ContentDataFiles, ThemeEffectPathAndSplatFilesAreThere) {
                              "config/screens/journal/ch1outro.xml", "config/screens/journal/ch2outro.xml",
                              "config/screens/askcontinue.xml", "config/screens/askcontinuenohs.xml",
                              "config/screens/heromodeunlocked.xml"})
+        EXPECT_GT(fs::file_size(kData / name), 100u) << name;
+}
+
+TEST(ContentDataFiles, TheCoinScaleFilesAreThere) {
+    for (const char* name : {"config/screens/hud/coinscale.xml", "effects/acidfx.xml", "effects/acidthrow.xml",
+                             "config/screens/tooltips/coinscaletooltip.xml"})
         EXPECT_GT(fs::file_size(kData / name), 100u) << name;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/FatalError.h"
 #include "engine/Random.h"
 #include "resources/AnimationData.h"
+#include "resources/CoinFlip.h"
 #include "resources/FreezableContainer.h"
 #include "resources/Theme.h"
 #include "simplesound/SoundHandle.h"
@@ -222,6 +223,17 @@ uint32_t CoinScale::pickStackToEmpty()
             return randomOf(candidates);
     }
     return kNoStack;
+}
+
+CoinFlip* CoinScale::flipTopCoin(const engine::Vector2<float>& target, float speed)
+{
+    CoinScaleStack* stack = getStack(pickStackToEmpty());
+    std::string type;
+    engine::Vector2<float> from;
+    int value = 0;
+    if (!stack || !stack->takeTopCoin(type, from, value))
+        return nullptr;
+    return new CoinFlip(type, "", value, nullptr, speed, from, target, 1.0f);
 }
 
 void CoinScale::throwCoin(const std::string& coinType, int value, const engine::Vector2<float>& start,

@@ -26,6 +26,7 @@ class Surface;
 namespace simplesound {
 class SoundHandle;
 }
+class CoinFlip;
 class CoinScaleClass;
 class CoinScaleStack;
 class FreezableContainer;
@@ -71,6 +72,10 @@ public:
     void createStacks();
     // A random stack among the fullest that hold coins, or kNoStack.
     uint32_t pickStackToEmpty();
+    // The top coin of such a stack leaves the scale as a new coin flight
+    // (count 0) from its place towards a screen point at the speed, in the
+    // scene's coin layer; null when no stack holds a coin.
+    CoinFlip* flipTopCoin(const engine::Vector2<float>& target, float speed);
     // Every stack takes acid or not; a stack that stops taking it ends its acid.
     void setStacksAcidActive(bool active);
     // Ends the acid on every stack, then updates with 0.

@@ -235,7 +235,7 @@ TEST_P(CellAndHudContent, TheHudPartsAndTheCharacterFindWhatTheyName)
     ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(has<CoinScaleClass>(hud->coinScaleClass));
     EXPECT_TRUE(has<GameTimerClass>(hud->gameTimerClass));
-    EXPECT_EQ(item<CoinScaleClass>("std")->stacks.size(), 2u);
+    EXPECT_EQ(item<CoinScaleClass>("std")->stacks.size(), 3u);
 
     const GameTimerClass* timer = item<GameTimerClass>("std");
     ASSERT_EQ(timer->segments.size(), 3u);

@@ -3,6 +3,7 @@
 #include "engine/Container.h"
 #include "engine/Image.h"
 #include "engine/Random.h"
+#include "resources/CoinFlip.h"
 #include "resources/FreezableContainer.h"
 #include "source/data/CoinScaleClass.h"
 #include "source/game/hud/CoinScale.h"
@@ -214,6 +215,20 @@ TEST_F(Scale, TakingTheTopCoinGivesItsTypePlaceAndValue)
     EXPECT_EQ(scale->getCoinsText()->getString(), "1");
     ASSERT_TRUE(scale->getStack(1)->takeTopCoin(type, at, value));
     EXPECT_FALSE(scale->getStack(1)->takeTopCoin(type, at, value));
+}
+
+TEST_F(Scale, FlippingTheTopCoinTakesItOffTheFullestStack)
+{
+    make();
+    EXPECT_EQ(scale->flipTopCoin({0.0f, 0.0f}, 300.0f), nullptr);
+    lay(0, 1);
+    scale->getStack(1)->addCoin("silverCoinFlip", 9, 2.0f);
+    scale->getStack(1)->addCoin("goldCoinFlip", 3, 3.0f);
+    RefPtr<CoinFlip> flip = scale->flipTopCoin({100.0f, 700.0f}, 300.0f);
+    ASSERT_NE(flip, nullptr);
+    EXPECT_EQ(flip->getValue(), 3);
+    EXPECT_EQ(scale->getStack(1)->getCoinCount(), 1);
+    EXPECT_EQ(scale->getStack(0)->getCoinCount(), 1);
 }
 
 // --- acid ---------------------------------------------------------------------------------------
