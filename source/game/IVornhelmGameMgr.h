@@ -17,6 +17,7 @@ namespace engine {
 class Container;
 }
 class IGameLevel;
+class IVornhelmChapter;
 class GameMode;
 class GenericScreen;
 class ITooltipFocus;
@@ -87,6 +88,16 @@ public:
     // unless kept); every growing star is let go.
     virtual void startStarGrow(engine::Container* /*container*/, bool /*keep*/, float /*targetScale*/) {}
     virtual void clearStarGrows() {}
+
+    // --- what the HUD asks of the manager (nothing, 0 or null by default) ---------------
+    // The game's score as it stands.
+    virtual int getScore() { return 0; }
+    // The chapter being played, or null between chapters.
+    virtual IVornhelmChapter* getCurrentChapter() { return nullptr; }
+    // The player asked for the in-game menu.
+    virtual void requestPause() {}
+    // Closes the tooltips the trigger opened.
+    virtual void closeTooltips(const std::string& /*trigger*/) {}
 
 protected:
     ~IVornhelmGameMgr() = default;

@@ -124,6 +124,8 @@ public:
     // --- IVornhelmGameMgr ----------------------------------------------------------------
     IGameLevel* currentLevel() override;
     IVornhelmHud* getHud() override;
+    int getScore() override { return progress.score; }
+    IVornhelmChapter* getCurrentChapter() override { return chapter.get(); }
     bool isBoardCovered() override;
     bool overlayTakesClicks() override;
     void fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
@@ -205,7 +207,7 @@ public:
     // The current state when it is a pause state, else the one below the
     // overlays over it; null without one.
     GameState* activePauseState() const;
-    void requestPause();
+    void requestPause() override;
     // Step 7 of update: the menu slides in over the sky and holds the pause.
     void openInGameMenu();
     void showInGameMap();
@@ -230,7 +232,7 @@ public:
     bool queueTooltipAt(const std::string& key, const std::string& placement, const engine::Vector2<float>& position);
     bool queueTooltipFor(const std::string& key, const std::string& placement, ITooltipFocus* focus);
     bool isTooltipAllowed(const std::string& key);
-    void closeTooltips(const std::string& trigger);
+    void closeTooltips(const std::string& trigger) override;
     bool closeTooltipIfNamed(VornhelmTooltip* tooltip, const std::string& trigger);
     void dismissAllTooltips();
     void updateTooltips(float seconds);

@@ -4,9 +4,9 @@
 // time steps of 0 and the held picture stays on the screen; "quit" ends the
 // program. Game classes whose slots are still empty are filled here with
 // stand-ins from tests/support, each logged as "E2E STAND-IN <slot>": the
-// HUD, the statistics screen (which has counted as soon as it is made), the
-// world map and the building registry; the chapters and their levels are
-// the game's own. Each time another screen comes to rest on top of the
+// statistics screen (which has counted as soon as it is made), the world map
+// and the building registry; the HUD, the chapters and their levels are the
+// game's own. Each time another screen comes to rest on top of the
 // title's menu stack (the sky's) or of the land's, the harness logs
 // "E2E SHOWN <layout file>", so that a test clicks only what takes input,
 // followed by what the screen then shows: a line "E2E TEXT <item>: <text>"
@@ -16,6 +16,7 @@
 // application's music stack) changes, "E2E MUSIC <name>". While a game
 // runs, the harness logs each change of its score ("E2E SCORE <score>"),
 // of whether the current level's board is quiet ("E2E BOARD QUIET 0|1"),
+// of the number of endpoints on a normal level's board ("E2E ENDPOINTS <n>"),
 // and of the page its journal stands on, readable and at rest
 // ("E2E JOURNAL <page>/<pages>", "E2E JOURNAL CLOSED" once it closes).
 #include "dxdriver/CreateApplication.h"
@@ -30,16 +31,15 @@
 #include "source/game/factories/GameFactories.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/VornhelmJournal.h"
+#include "source/game/gamelevel/GameLevel.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/GameStatsScreenClass.h"
-#include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmMapClass.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/e2e/HoldFiles.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
-#include "tests/support/game/StandInHud.h"
 #include "tests/support/game/StandInMap.h"
 #include "tests/support/game/StandInStatsScreen.h"
 #include "engine/Container.h"
@@ -135,6 +135,13 @@ private:
             if (quiet >= 0)
                 engine_->debugPrint("E2E BOARD QUIET %d\n", quiet);
         }
+        const auto* normal = dynamic_cast<const GameLevel*>(level);
+        const int endpoints = normal ? static_cast<int>(normal->energyCells.size()) : -1;
+        if (endpoints != endpoints_) {
+            endpoints_ = endpoints;
+            if (endpoints >= 0)
+                engine_->debugPrint("E2E ENDPOINTS %d\n", endpoints);
+        }
         const VornhelmJournal* journal = manager->journal.get();
         std::string page;
         if (journal && journal->canScroll() && journal->getViewHeight() > 0.0f &&
@@ -216,6 +223,7 @@ private:
     std::string music_;
     int score_ = 0;
     int quiet_ = -1;
+    int endpoints_ = -1;
     std::string journalPage_;
 };
 
@@ -261,7 +269,6 @@ void fillEmptyStatsScreenSlot()
 engine::Application* createApplication()
 {
     registerGameFactories();
-    fillEmptySlot<VornhelmHUDClass, testsupport::StandInHud>("VornhelmHUDClass");
     fillEmptyStatsScreenSlot();
     fillEmptySlot<VornhelmMapClass, testsupport::StandInMap>("VornhelmMapClass");
     fillEmptySlot<BuildingCompRegistryFactory, testsupport::StandInBuildingRegistry>("BuildingCompRegistryFactory");

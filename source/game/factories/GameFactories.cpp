@@ -4,6 +4,7 @@
 #include "source/game/board/BoardFactories.h"
 #include "source/game/cells/kinds/CellFactories.h"
 #include "source/game/cells/rewards/RewardFactories.h"
+#include "source/game/hud/HudFactories.h"
 #include "source/game/mode/ModeFactories.h"
 #include "source/game/stats/StatsFactories.h"
 #include "ui/ScreenFactories.h"
@@ -37,6 +38,7 @@ void registerGameFactories()
     registerAppFactories();
     registerModeFactories();
     registerStatsFactories();
+    registerHudFactories();
 
     // The debug manager lives in source/tools, which the screens do not link.
     FactorySlot<VornhelmDebugManagerClass>::fill(

@@ -7,7 +7,6 @@
 // and sounds the chapters and levels name are in the theme; and the first
 // level's board starts fixed, one right click away from its first network.
 
-#include "dxdriver/ImageFiles.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/Surface.h"
@@ -20,10 +19,8 @@
 #include "source/data/VornhelmJournalClass.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/board/PathID.h"
-#include "source/game/factories/GameFactories.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
-#include "tests/source/data/GameDataTest.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/source/game/GameContentTest.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
 
@@ -36,20 +33,9 @@
 
 namespace {
 
-class ChapterScreensContent : public datatest::GameData, public sigslot::HasSlots {
+// The images are decoded for real: the well is measured.
+class ChapterScreensContent : public datatest::GameContent, public sigslot::HasSlots {
 protected:
-    ChapterScreensContent()
-    {
-        // The images are decoded for real: the well is measured.
-        engine().setSurfaceLoader([](const std::string& name, bool direct) {
-            return direct ? dxdriver::loadSurfaceFromFile(name) : dxdriver::loadSurfaceFromResource(name);
-        });
-        registerGameFactories();
-        loadAndPush("baseset");
-        loadAndPush("main");
-        app.theme = getCurrentTheme();
-        engine().clearLog();
-    }
 
     RefPtr<GenericScreen> screen(const std::string& path)
     {
@@ -59,7 +45,6 @@ protected:
     }
     void onAction(const std::string& action) { actions.push_back(action); }
 
-    testsupport::FakeVornhelmApp app;
     std::vector<std::string> actions;
 };
 
@@ -121,6 +106,7 @@ TEST_P(ChapterScreensContent, TheDialogsAnswerWithTheActionsTheChapterWaitsFor)
         {"config/screens/chapters/ch2intro.xml", {"ok"}, "ok"},
         {"config/screens/chapters/ch2outro.xml", {"ok"}, "ok"},
         {"config/screens/heromodeunlocked.xml", {"ok"}, "ok"},
+        {"config/screens/levelcomplete/levelcomplete.xml", {"ok"}, "ok"},
         {"config/screens/askcontinue.xml", {"ok", "no"}, "no"},
         {"config/screens/askcontinuenohs.xml", {"ok", "no"}, "no"},
     };

@@ -5,7 +5,6 @@
 // shows in each corner with its content, its check box and its reveal
 // sound, its pointer's tip on the anchor.
 
-#include "dxdriver/ImageFiles.h"
 #include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/UpdateContext.h"
@@ -14,10 +13,8 @@
 #include "source/data/VornhelmTooltipClass.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/VornhelmToolTip.h"
-#include "source/game/factories/GameFactories.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
-#include "tests/source/data/GameDataTest.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/source/game/GameContentTest.h"
 #include "ui/CheckBox.h"
 #include "ui/TextItem.h"
 
@@ -27,28 +24,16 @@
 
 namespace {
 
-class ShellScreensContent : public datatest::GameData {
+// The images are decoded for real: the books measure their parchment.
+class ShellScreensContent : public datatest::GameContent {
 protected:
-    ShellScreensContent()
-    {
-        // The images are decoded for real: the books measure their parchment.
-        engine().setSurfaceLoader([](const std::string& name, bool direct) {
-            return direct ? dxdriver::loadSurfaceFromFile(name) : dxdriver::loadSurfaceFromResource(name);
-        });
-        registerGameFactories();
-        loadAndPush("baseset");
-        loadAndPush("main");
-        app.theme = getCurrentTheme();
-        scene = new engine::Scene;
-        engine().clearLog();
-    }
+    ShellScreensContent() { scene = new engine::Scene; }
     ~ShellScreensContent() override
     {
         scene->removeAllChildren();
         scene = nullptr;
     }
 
-    testsupport::FakeVornhelmApp app;
     RefPtr<engine::Scene> scene;
 };
 

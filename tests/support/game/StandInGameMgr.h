@@ -19,6 +19,7 @@
 #include "source/data/PersistRootMap.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmPersistedClassInstance.h"
+#include "source/game/IVornhelmChapter.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/mode/GameMode.h"
 #include "tests/support/game/MadeBySlot.h"
@@ -178,6 +179,16 @@ public:
     // The containers stars were grown in (not counted).
     void startStarGrow(engine::Container* container, bool, float) override { starGrows.push_back(container); }
     std::vector<engine::Container*> starGrows;
+
+    // --- what the HUD asks: the score, the chapter (settable), pause requests
+    // and closed tooltip triggers (recorded).
+    int getScore() override { return score; }
+    IVornhelmChapter* getCurrentChapter() override { return chapter; }
+    void requestPause() override { ++pauseRequests; }
+    void closeTooltips(const std::string& trigger) override { closedTooltips.push_back(trigger); }
+    IVornhelmChapter* chapter = nullptr;  // not counted
+    int pauseRequests = 0;
+    std::vector<std::string> closedTooltips;
 
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted

@@ -1,0 +1,19 @@
+#include "source/game/hud/HudFactories.h"
+
+#include "source/data/CoinScaleClass.h"
+#include "source/data/FactorySlot.h"
+#include "source/data/VornhelmHUDClass.h"
+#include "source/game/hud/CoinScale.h"
+#include "source/game/hud/VornhelmHUD.h"
+
+void registerHudFactories()
+{
+    // The game manager's HUD ("hudclass").
+    FactorySlot<VornhelmHUDClass>::fill([](VornhelmHUDClass* hudClass, void*) -> AbstractClassInstance* {
+        return new VornhelmHUD(hudClass);
+    });
+    // The HUD's coin scale ("coinscale").
+    FactorySlot<CoinScaleClass>::fill([](CoinScaleClass* scaleClass, void*) -> AbstractClassInstance* {
+        return new CoinScale(scaleClass);
+    });
+}

@@ -1,0 +1,5 @@
+// The HUD's part of the game layer's registration call: it fills the slots
+// of the HUD's class and of its coin scale's class.
+#pragma once
+
+void registerHudFactories();
