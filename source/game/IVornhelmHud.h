@@ -119,6 +119,9 @@ public:
     virtual void breakTimerFreeze() {}
     virtual bool isTimerHurrying() { return false; }
     virtual float advanceGameTimer(float /*seconds*/) { return 0.0f; }
+    // The level timer has no time left (its elapsed time has reached its
+    // total); false without a timer.
+    virtual bool isTimeUp() { return false; }
     virtual void resetGameTimer() {}
 
 protected:

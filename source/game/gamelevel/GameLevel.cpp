@@ -65,6 +65,10 @@ GameLevel::GameLevel(GameLevelClass* levelClass)
       playState(std::make_unique<LevelPlayState>()),
       clickFrenzyState(std::make_unique<LevelClickFrenzyState>()),
       clickFrenzyCooldownState(std::make_unique<LevelClickFrenzyCooldownState>()),
+      coolDownState(std::make_unique<LevelCoolDownState>()),
+      timeCountState(std::make_unique<LevelTimeCountState>()),
+      jackpotCountState(std::make_unique<LevelJackpotCountState>()),
+      countMoneyState(std::make_unique<LevelCountMoneyState>()),
       doneState(std::make_unique<LevelDoneState>()),
       selfDestructState(std::make_unique<SelfDestructState>()),
       stateMachine(this)
@@ -72,6 +76,18 @@ GameLevel::GameLevel(GameLevelClass* levelClass)
     privateDataSet = new DataSet(kPrivateDataSetName, true);
     getDataSetStack().push(privateDataSet.get(), "");
     jackpotCount = dataClass->jackpotTarget;
+    for (const RefPtr<AutoCellSpawnerClass>& spawnerClass : dataClass->autoSpawners) {
+        RefPtr<AutoCellSpawner> spawner = new AutoCellSpawner(spawnerClass.get());
+        if (!spawner->isUsable())
+            continue;
+        spawner->setLevel(this);
+        spawners.push_back(spawner);
+    }
+    for (const RefPtr<AutoCellLimiterClass>& limiterClass : dataClass->cellLimiters) {
+        RefPtr<AutoCellLimiter> limiter = new AutoCellLimiter(limiterClass.get());
+        limiter->setLevel(this);
+        limiters.push_back(limiter);
+    }
     changeState(initState.get());
     timeMark = elapsed;
     if (engine::Engine* engine = engine::getEngine())

@@ -24,6 +24,8 @@
 #include "source/game/board/PathLengthMeter.h"
 #include "source/game/board/PathWalk.h"
 #include "source/game/ILevelHost.h"
+#include "source/game/gamelevel/AutoCellLimiter.h"
+#include "source/game/gamelevel/AutoCellSpawner.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/game/gamelevel/LevelUnlockProcessors.h"
@@ -74,6 +76,10 @@ public:
     class LevelPlayState;
     class LevelClickFrenzyState;
     class LevelClickFrenzyCooldownState;
+    class LevelCoolDownState;
+    class LevelTimeCountState;
+    class LevelJackpotCountState;
+    class LevelCountMoneyState;
     class LevelDoneState;
     class SelfDestructState;
 
@@ -244,6 +250,12 @@ public:
     void showScreenItem(const std::string& name, bool visible, float alpha);
     // The level's item name ("l1a").
     std::string getLevelName() const;
+    // After a post-level state (previous; null starts over) the next one:
+    // a failed level fades out to Done; a won one runs the time count (timed
+    // levels), the jackpot count (untimed game modes with the chest), then
+    // fades out through the money count to Done, each at most once. With
+    // nothing left the level stays without a state.
+    void choosePostLevelState(LevelState* previous);
     // The level that selfDestruct keeps alive, connected to the engine's
     // update until its fade-out ends.
     void onSelfDestructFrame(float dt);
@@ -299,6 +311,11 @@ public:
     ILevelHost::RankRecord buildingFunding;
     std::vector<RefPtr<engine::Component>> fadedComponents;
     std::map<std::string, RefPtr<AutoCellLimiterClass>> limitersByName;
+    // The usable spawners of the level's class, updated in play.
+    std::vector<RefPtr<AutoCellSpawner>> spawners;
+    // The limiters a spawn request walks, in the order they were made (the
+    // "celllimiter"s of the level's class first).
+    std::vector<RefPtr<AutoCellLimiter>> limiters;
     RefPtr<DataSet> privateDataSet;
     bool boardQuiet = false;
     std::set<LevelState*> finishedStates;
@@ -308,7 +325,11 @@ public:
     std::unique_ptr<LevelPlayState> playState;
     std::unique_ptr<LevelClickFrenzyState> clickFrenzyState;
     std::unique_ptr<LevelClickFrenzyCooldownState> clickFrenzyCooldownState;
+    std::unique_ptr<LevelCoolDownState> coolDownState;
+    std::unique_ptr<LevelTimeCountState> timeCountState;
+    std::unique_ptr<LevelJackpotCountState> jackpotCountState;
     std::map<int, int> coinCounts;
+    std::unique_ptr<LevelCountMoneyState> countMoneyState;
     std::unique_ptr<LevelDoneState> doneState;
     std::unique_ptr<SelfDestructState> selfDestructState;
     StaticStateMachine<GameLevel> stateMachine;

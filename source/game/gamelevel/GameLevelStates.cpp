@@ -206,13 +206,27 @@ void GameLevel::LevelPlayState::update(float dt)
         level->pathMeter->update(dt);
     }
 
+    // The automatic spawners keep their classes on the board.
+    for (const RefPtr<AutoCellSpawner>& spawner : std::vector<RefPtr<AutoCellSpawner>>(level->spawners))
+        spawner->update(dt);
+
     level->tickUnlockProcessors(dt);
     level->settleBoard(dt, true, true);
+
+    // Play ends in the frame the coins on and towards the scale reach the
+    // goal, or when the level time has run out.
+    if (hud && hud->getExpectedCoins() >= hud->getCoinGoal()) {
+        hud->playMidasEvent("lastcoin");
+        endPlay();
+    } else if (timed && hud->isTimeUp()) {
+        endPlay();
+    }
 }
 
 void GameLevel::LevelPlayState::endPlay()
 {
-    // The cool-down and the states after it come with the level's end.
+    GameLevel* level = getOwner();
+    level->changeState(level->coolDownState.get());
 }
 
 void GameLevel::LevelPlayState::onMouseDown(const engine::Vector2<int>& point, int button)
@@ -345,6 +359,153 @@ void GameLevel::LevelClickFrenzyCooldownState::exit()
     level->frenzyRewardedCells.clear();
     if (IVornhelmHud* hud = level->getHud())
         hud->setTimerRunning(level->isTimed());
+}
+
+// --- Cool-down ---------------------------------------------------------------------------------
+
+void GameLevel::LevelCoolDownState::enter()
+{
+    GameLevel* level = getOwner();
+    GameLevelClass* levelClass = level->getDataClass();
+    IVornhelmHud* hud = level->getHud();
+    level->boardQuiet = false;
+    waitTimer = kWait;
+    level->succeeded = hud && hud->getExpectedCoins() >= hud->getCoinGoal();
+    thawDone = !level->succeeded;
+    showLayout(level->succeeded ? kSuccessLayout : "", levelClass->minCooldownTime, kFadeIn, false, false, true);
+    if (IVornhelmApp* app = getVornhelmApp())
+        app->stopMusic();
+    if (level->succeeded) {
+        playSounds(levelClass->levelCompleteSounds);
+    } else {
+        playSounds(levelClass->levelFailSounds);
+        if (hud)
+            hud->setMidasStateActive("gamefailed", true);
+    }
+    dispatchMessage("levelcoolingdown");
+}
+
+bool GameLevel::LevelCoolDownState::isStill() const
+{
+    GameLevel* level = getOwner();
+    IVornhelmHud* hud = level->getHud();
+    return !level->hasPendingCells() && !(hud && hud->isCoinScaleBusy());
+}
+
+void GameLevel::LevelCoolDownState::update(float dt)
+{
+    GameLevel* level = getOwner();
+    level->tickUnlockProcessors(dt);
+    if (level->pathMeter)
+        level->pathMeter->update(dt);
+    if (Gameboard* board = level->getBoard()) {
+        board->update(dt);
+        level->recomputePaths();
+    }
+    waitTimer -= dt;
+    if (waitTimer < 0.0f && isStill()) {
+        if (!thawDone) {
+            thaw();
+            thawDone = true;
+        } else if (timeOut < 0.0f && !done) {
+            close();
+        }
+    }
+    LayoutState<GameLevel::LevelState>::update(dt);
+}
+
+void GameLevel::LevelCoolDownState::thaw()
+{
+    GameLevel* level = getOwner();
+    dispatchMessage("thawtimer");
+    waitTimer = kWait;
+    std::vector<IPot*> pots;
+    level->pickRandomPots(1, pots, nullptr, nullptr);
+    for (IPot* pot : pots) {
+        IPotContents* contents = pot->getContents();
+        if (IGameCell* cell = contents ? contents->asGameCell() : nullptr)
+            cell->switchOnLevelDone(kThawDelay, kThawSpeed);
+    }
+}
+
+void GameLevel::LevelCoolDownState::onDone()
+{
+    getOwner()->choosePostLevelState(this);
+}
+
+void GameLevel::LevelCoolDownState::exit()
+{
+    LayoutState<GameLevel::LevelState>::exit();
+    GameLevel* level = getOwner();
+    // Timed game modes book these with the time count.
+    if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
+        if (!manager->isTimedGame()) {
+            manager->updateStats({"time"}, level->elapsed);
+            manager->updateStats({"targettime"}, level->elapsed * 2.0f);
+        }
+}
+
+// --- Post-level counting -----------------------------------------------------------------------
+
+void GameLevel::LevelTimeCountState::enter()
+{
+    showLayout("", 0.0f, 0.0f, false, false, true);
+}
+
+void GameLevel::LevelTimeCountState::onDone()
+{
+    getOwner()->choosePostLevelState(this);
+}
+
+void GameLevel::LevelJackpotCountState::enter()
+{
+    showLayout("", 0.0f, 0.0f, false, false, true);
+}
+
+void GameLevel::LevelJackpotCountState::onDone()
+{
+    getOwner()->choosePostLevelState(this);
+}
+
+void GameLevel::LevelCountMoneyState::enter()
+{
+    showLayout("", 0.0f, 0.0f, false, false, true);
+}
+
+void GameLevel::LevelCountMoneyState::onDone()
+{
+    getOwner()->choosePostLevelState(this);
+}
+
+void GameLevel::choosePostLevelState(LevelState* previous)
+{
+    if (previous)
+        finishedStates.insert(previous);
+    else
+        finishedStates.clear();
+    auto notRun = [this](LevelState* state) { return finishedStates.count(state) == 0; };
+    auto fadeOut = [this] {
+        fadingOut = true;
+        fadeTarget = 0.0f;
+    };
+    IVornhelmGameMgr* manager = getVornhelmGameMgr();
+    const bool timedGame = manager && manager->isTimedGame();
+    LevelState* next = nullptr;
+    if (!succeeded) {
+        fadeOut();
+        next = notRun(doneState.get()) ? doneState.get() : nullptr;
+    } else if (isTimed() && notRun(timeCountState.get())) {
+        next = timeCountState.get();
+    } else if (!timedGame && dataClass->useJackpotChest && notRun(jackpotCountState.get())) {
+        next = jackpotCountState.get();
+    } else {
+        fadeOut();
+        if (notRun(countMoneyState.get()))
+            next = countMoneyState.get();
+        else if (notRun(doneState.get()))
+            next = doneState.get();
+    }
+    changeState(next);
 }
 
 // --- Self-destruction --------------------------------------------------------------------------

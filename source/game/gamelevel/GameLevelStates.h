@@ -64,6 +64,62 @@ public:
     bool firstPhase = true;
 };
 
+// The board comes to rest after play: the success flag is set, the bubble
+// shows on success, one random cell thaws into its level-done form, and the
+// layout closes once nothing moves; then the chooser picks what follows.
+class GameLevel::LevelCoolDownState : public LayoutState<GameLevel::LevelState> {
+public:
+    static constexpr const char* kSuccessLayout = "config/screens/levelcompletebubble.xml";
+    static constexpr float kWait = 0.5f;
+    static constexpr float kFadeIn = 0.2f;
+    static constexpr float kThawDelay = 0.15f;
+    static constexpr float kThawSpeed = 2.0f;
+
+    const char* getName() const override { return "CoolDown"; }
+    void enter() override;
+    void exit() override;
+    void update(float dt) override;
+    void onDone() override;
+    bool isPlayOver() override { return true; }
+
+    float waitTimer = 0.0f;
+    bool thawDone = false;
+
+private:
+    // Nothing moves: no pending cell, no busy coin scale.
+    bool isStill() const;
+    void thaw();
+};
+
+// The post-level counting states: each closes at once and hands over to the
+// chooser.
+class GameLevel::LevelTimeCountState : public LayoutState<GameLevel::LevelState> {
+public:
+    const char* getName() const override { return "TimeCount"; }
+    void enter() override;
+    void onDone() override;
+    bool isPlayOver() override { return true; }
+    bool allowsCellActivity() override { return false; }
+};
+
+class GameLevel::LevelJackpotCountState : public LayoutState<GameLevel::LevelState> {
+public:
+    const char* getName() const override { return "JackpotCount"; }
+    void enter() override;
+    void onDone() override;
+    bool isPlayOver() override { return true; }
+    bool allowsCellActivity() override { return false; }
+};
+
+class GameLevel::LevelCountMoneyState : public LayoutState<GameLevel::LevelState> {
+public:
+    const char* getName() const override { return "CountMoney"; }
+    void enter() override;
+    void onDone() override;
+    bool isPlayOver() override { return true; }
+    bool allowsCellActivity() override { return false; }
+};
+
 class GameLevel::LevelDoneState : public GameLevel::LevelState {
 public:
     const char* getName() const override { return "Done"; }

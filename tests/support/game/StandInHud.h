@@ -213,6 +213,8 @@ public:
         return timerTotal > 0.0f ? timerElapsed / timerTotal : 0.0f;
     }
     void resetGameTimer() override { levelCalls.push_back("reset timer"); }
+    // Up once the play steps have used the whole of timerTotal.
+    bool isTimeUp() override { return hasTimer && timerTotal > 0.0f && timerElapsed >= timerTotal; }
 
     std::vector<std::string> levelCalls;
     bool timerHurrying = false;

@@ -58,6 +58,8 @@ protected:
         data->push(set, "level data");
         levelClass->levelName = "l1t";
         manager.hud = hud.get();
+        // As attachHud sets it from the class: play goes on below the goal.
+        hud->coinGoal = levelClass->coinsToComplete;
         level = new GameLevel(levelClass.get());
         level->host = host.get();
         level->hud = hud.get();
