@@ -100,7 +100,7 @@ public:
     bool canBeCrushedByMinotaur() override { return true; }
     bool canFall() override { return true; }
     void startTimeBomb(float, float) override {}
-    void switchOnLevelDone(float, float) override {}
+    void switchOnLevelDone(float delay, float speed) override { levelDoneSwitches.push_back({delay, speed}); }
     void scheduleLevelDoneSwitch(float) override {}
     const engine::Vector2<float>& getRewardOrigin() override { return rewardOrigin; }
     void setRewardOrigin(float x, float y) override { rewardOrigin = {x, y}; }
@@ -211,6 +211,7 @@ public:
     bool fixed = false;
     bool settled = true;
     bool levelDoneSwitchComplete = false;
+    std::vector<std::pair<float, float>> levelDoneSwitches;  // (delay, speed) of each switchOnLevelDone
     std::vector<Direction> falls;              // every fall, with its direction
     std::vector<std::pair<IPotContents*, float>> fadeSwitches;  // (old contents, speed)
     std::vector<int> settledDepths;            // every settled test's depth
