@@ -17,6 +17,7 @@
 #include "source/game/board/IKrakenCell.h"
 #include "source/game/board/IPathHost.h"
 #include "source/game/board/IPotContents.h"
+#include "source/game/board/ITooltipFocus.h"
 #include "source/tools/LayeredSceneObjectMixin.h"
 #include "tests/support/game/StubSegment.h"
 
@@ -37,6 +38,7 @@ class StubCell : public engine::Object,
                  public IDynamicPathHost,
                  public IEnergyCell,
                  public IKrakenCell,
+                 public ITooltipFocus,
                  public LayeredSceneObjectMixin {
 public:
     struct Kind {
@@ -95,7 +97,7 @@ public:
     INormalGameLevel* getLevel() override { return level; }
     std::string getCloneSpawn() override { return {}; }
     bool isIndestructible() override { return kind.indestructible; }
-    ITooltipFocus* asTooltipFocus() override { return nullptr; }
+    ITooltipFocus* asTooltipFocus() override { return this; }
     bool isLightningZapped() override { return false; }
     bool canBeCrushedByMinotaur() override { return true; }
     bool canFall() override { return true; }
@@ -186,6 +188,13 @@ public:
     // --- IKrakenCell: takes the next coinsWanted coins --------------------------------------
     bool wantsCoin() override;
     void suckCoin(engine::Component* coin) override;
+
+    // --- ITooltipFocus (a tooltip at the cell is taken and dropped) --------------------------
+    void setTooltip(IVornhelmTooltip*) override {}
+    void onTooltipShown(IVornhelmTooltip*) override {}
+    void clearTooltip(IVornhelmTooltip*) override {}
+    engine::Vector2<float>& getTooltipPosition(engine::Vector2<float>& out) override { return out; }
+    bool acceptsTooltip(IVornhelmTooltip*) override { return true; }
 
     Kind kind;
     const uint64_t identityTag;
