@@ -159,6 +159,8 @@ private:
     // The level's class: its board, the layout that puts the board and the
     // meter where the choreography expects them, the board's "__default"
     // pool as its special pool, no music, a fade of one frame and no warm-up.
+    // Its endpoints would go to pots tagged "__boardapp", which the game's
+    // boards do not have: the level places none of its own.
     void addLevelClass()
     {
         RefPtr<GameLevelClass> levelClass = new GameLevelClass;
@@ -170,6 +172,7 @@ private:
         levelClass->musicDelay = -1.0f;
         levelClass->fadeTime = kStep;
         levelClass->warmupTime = 0.0f;
+        levelClass->endpointSpawnTags = {"__boardapp"};
         levelData_->addItem(dataItemKey<GameLevelClass>(kLevel), levelClass);
     }
 

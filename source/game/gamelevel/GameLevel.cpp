@@ -24,6 +24,7 @@
 #include "source/game/board/IPathHost.h"
 #include "source/game/board/IPot.h"
 #include "source/game/board/PathID.h"
+#include "source/game/gamelevel/AutoCellLimiter.h"
 #include "source/game/gamelevel/GameLevelStates.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/FadeOutTransition.h"
@@ -108,6 +109,7 @@ GameLevel::~GameLevel()
     stateMachine.changeState(nullptr);
     playTipScreen = nullptr;
     levelScreen = nullptr;
+    defaultLimiter = nullptr;
     specialPool = nullptr;
     board = nullptr;
     timeCells.clear();
@@ -240,6 +242,11 @@ void GameLevel::startLevel(ILevelHost* levelHost)
         own->addChild(levelScreen.get());
     board->setBacking(levelScreen->findComponent("boardbacking", false));
     setBoardFade(0.0f);
+
+    // The endpoints' limiter comes after the class's own limiters.
+    defaultLimiter = new AutoCellLimiter(dataClass->desiredEndpoints, "normal");
+    defaultLimiter->setLevel(this);
+    limiters.push_back(defaultLimiter);
 
     specialPool = getSpawningPool(dataClass->specialSpawningPool);
     specialCountdown = dataClass->specialSpawnPoolIsTimed ? dataClass->specialSpawnPoolInterval
@@ -690,133 +697,6 @@ Direction& GameLevel::getDefaultDirection(Direction& out)
 }
 
 // --- cells --------------------------------------------------------------------------------------
-
-void GameLevel::registerCell(IGameCell* cell)
-{
-    if (!cell || !allCells.insert(cell).second)
-        return;
-    CellClass* cellClass = cell->getCellClass();
-    cellsByClass[cellClass].insert(cell);
-    if (cellClass && cellClass == timeCellClass)
-        timeCells.insert(cell);
-    if (cell->asPathHost() && !cell->isIndestructible())
-        pathCells.insert(cell);
-    if (IEnergyCell* energy = cell->asEnergyCell()) {
-        energyCells.insert(cell);
-        energy->getNetworkSignal().connect(this, &GameLevel::onNetworkCompleted);
-        const int rank = cellClass ? std::max(0, cellClass->endpointRank) : 0;
-        if (static_cast<int>(energyCellsByRank.size()) <= rank)
-            energyCellsByRank.resize(static_cast<std::size_t>(rank) + 1);
-        energyCellsByRank[static_cast<std::size_t>(rank)].insert(cell);
-    }
-    if (cell->asKrakenCell())
-        krakens.insert(cell);
-}
-
-void GameLevel::unregisterCell(IGameCell* cell)
-{
-    if (energyCells.erase(cell) > 0)
-        if (IEnergyCell* energy = cell->asEnergyCell())
-            energy->getNetworkSignal().disconnect(this);
-    for (GameCellSet& ranked : energyCellsByRank)
-        ranked.erase(cell);
-    const auto byClass = cellsByClass.find(cell->getCellClass());
-    if (byClass != cellsByClass.end()) {
-        byClass->second.erase(cell);
-        if (byClass->second.empty())
-            cellsByClass.erase(byClass);
-    }
-    timeCells.erase(cell);
-    pathCells.erase(cell);
-    krakens.erase(cell);
-    pendingCells.erase(cell);
-    frenzyRewardedCells.erase(cell);
-    announcedCells.erase(cell);
-    allCells.erase(cell);
-}
-
-void GameLevel::onCellGoingAway(IGameCell* cell)
-{
-    if (!cell)
-        return;
-    if (cell->getRefCount() > 0)
-        dropCellPaths(cell);
-    cell->skipLevelUnregister();
-    unregisterCell(cell);
-}
-
-void GameLevel::setCellPending(IGameCell* cell, bool pending)
-{
-    if (pending)
-        pendingCells.insert(cell);
-    else
-        pendingCells.erase(cell);
-}
-
-IGameCell* GameLevel::spawnCell(const std::string& cellClass, const std::string& pathClass,
-                                const std::string& pathSpec)
-{
-    IGameCell* cell = instantiateWithArgAs<IGameCell>(nullptr, dataItemKey<CellClass>(cellClass));
-    if (!cell)
-        return nullptr;
-    registerCell(cell);
-    IPathHost* pathHost = cell->asPathHost();
-    IDynamicPathHost* dynamic = pathHost ? pathHost->asDynamicPathHost() : nullptr;
-    if (!dynamic || pathSpec.empty())
-        return cell;
-    const PathID id = board ? board->makePathID(pathSpec) : (isValidPathID(pathSpec) ? PathID(pathSpec) : PathID());
-    if (isValidPathID(id))
-        dynamic->setPath(id, pathClass);
-    return cell;
-}
-
-IGameCell* GameLevel::spawnLimitedCell(const std::string& cellClass, const std::string& pathClass,
-                                       const std::string& pathSpec, bool ignoreCooldowns)
-{
-    std::string limited = cellClass;
-    if (!limitingSuspended)
-        limitCellClass(limited, cellClass, ignoreCooldowns);
-    if (limited.empty())
-        return nullptr;
-    return spawnCell(limited, pathClass, pathSpec);
-}
-
-std::string& GameLevel::limitCellClass(std::string& out, const std::string& wanted, bool /*ignoreCooldowns*/)
-{
-    out = toLowerCopy(wanted);
-    return out;
-}
-
-std::string& GameLevel::limitCellClassIgnoringCooldowns(std::string& out, const std::string& wanted)
-{
-    return limitCellClass(out, wanted, true);
-}
-
-IGameCell* GameLevel::spawnEndpointCell(const std::string& /*endpointClass*/,
-                                        const std::vector<std::string>& /*spawnTags*/)
-{
-    return nullptr;
-}
-
-AutoCellLimiterClass* GameLevel::getLimiter(const std::string& className, int limit, const std::string& convertTo)
-{
-    RefPtr<AutoCellLimiterClass>& limiter = limitersByName[className];
-    if (!limiter) {
-        limiter = new AutoCellLimiterClass;
-        limiter->checkClasses.push_back(className);
-        limiter->convertToClass = convertTo;
-        limiter->max = limit;
-    } else {
-        limiter->max = std::min(limiter->max, limit);
-    }
-    return limiter.get();
-}
-
-int GameLevel::countCellsOfClass(CellClass* cellClass)
-{
-    const auto it = cellsByClass.find(cellClass);
-    return it != cellsByClass.end() ? static_cast<int>(it->second.size()) : 0;
-}
 
 void GameLevel::releaseAllCells()
 {

@@ -256,6 +256,23 @@ public:
     // fades out through the money count to Done, each at most once. With
     // nothing left the level stays without a state.
     void choosePostLevelState(LevelState* previous);
+    // --- spawning (GameLevelSpawning.cpp) ----------------------------------------------------
+    // Play's endpoint step: the missing endpoints up to "desiredendpoints"
+    // on the tagged pots, then a partner for every lonely endpoint rank, and
+    // the first-spawn tooltip.
+    void spawnEndpoints();
+    // Play's special-pool step with the frame's time.
+    void updateSpecialPool(float dt);
+    // The pot a new cell of the class goes to among the pots filed under the
+    // tags: away from the class's "spawnavoidclasses" as far as can be (3
+    // pots, then 2, 1, 0). Null when no tagged pot holds a switchable cell.
+    IPot* chooseTargetPot(const std::string& cellClass, const std::vector<std::string>& spawnTags);
+    // A path ID for the spec; with limit, one the level's path-ID limits
+    // allow (50 further draws, then "fallbackpathid"). The cell about to take
+    // the ID is not counted against the limits.
+    PathID takePathID(const std::string& pathSpec, bool limit, IGameCell* newcomer = nullptr);
+    // Whether the level's limit on the path ID (in any rotation) is reached.
+    bool isPathIDLimited(const PathID& id, IGameCell* newcomer = nullptr);
     // The level that selfDestruct keeps alive, connected to the engine's
     // update until its fade-out ends.
     void onSelfDestructFrame(float dt);
@@ -269,6 +286,9 @@ public:
     ILevelHost* host = nullptr;          // not counted
     RefPtr<GenericScreen> levelScreen;
     RefPtr<Gameboard> board;
+    // The limiter of the endpoints ("desiredendpoints", then "normal"),
+    // made at start and walked last.
+    RefPtr<AutoCellLimiter> defaultLimiter;
     GameCellSet timeCells;
     GameCellSet allCells;
     GameCellSet pathCells;
@@ -338,6 +358,8 @@ public:
     // reference selfDestruct holds, and the chest-tap handler's connection.
     IVornhelmHud* hud = nullptr;  // not counted
     RefPtr<GameLevel> selfReference;
+    // The names at which a limiting walk met a cycle, each logged once.
+    std::set<std::string> limitCycleNames;
 
 private:
     // The frame's time-cell pass: idle time cells become bonus cells.
@@ -351,4 +373,14 @@ private:
     bool isCameraOnLand() const;
     // Removes the cell from every registry (no notices to the cell).
     void unregisterCell(IGameCell* cell);
+    // A partner of the same rank for the lonely endpoint of that rank: the
+    // new cell, or null.
+    IGameCell* partnerLonelyEndpoint(IGameCell* lonely, int rank);
+    // A new cell of the class (path "normal", "default") fades in over the
+    // old one in its pot; null when the old cell has no host pot or no cell
+    // is made.
+    IGameCell* replaceCell(IGameCell* old, const std::string& cellClass);
+    // The new cell fades in over the pot's contents; a cell the pot does not
+    // take leaves the level again (and goes). Answers whether it was taken.
+    bool placeNewCell(IPot* pot, IGameCell* cell);
 };

@@ -206,6 +206,20 @@ void GameLevel::LevelPlayState::update(float dt)
         level->pathMeter->update(dt);
     }
 
+    // New endpoints while the board rests and the goal is not reached, else
+    // the special pool.
+    if (settled && (!hud || hud->getLyingCoins() < hud->getCoinGoal())) {
+        if (static_cast<int>(level->energyCells.size()) < levelClass->desiredEndpoints) {
+            if (spawnTimer > 0.0f)
+                spawnTimer -= dt;
+            if (spawnTimer <= 0.0f) {
+                spawnTimer = levelClass->spawnEndpointDelay;
+                level->spawnEndpoints();
+            }
+        } else {
+            level->updateSpecialPool(dt);
+        }
+    }
     // The automatic spawners keep their classes on the board.
     for (const RefPtr<AutoCellSpawner>& spawner : std::vector<RefPtr<AutoCellSpawner>>(level->spawners))
         spawner->update(dt);

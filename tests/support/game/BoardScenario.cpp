@@ -58,7 +58,6 @@ BoardScenario::BoardScenario()
     // The slots a running game has; a test that needs fakes fills its own
     // with ScopedFactorySlots, which puts these back.
     registerGameFactories();
-    BoardLevel::fillSlot(slots);
     previousPotFactory_ = Gameboard::replacePotFactory([this](const PotClass&) -> IPot* {
         return new StubPot(nextKind_ < pendingKinds_.size() ? pendingKinds_[nextKind_++] : StubPot::Kind());
     });
@@ -78,8 +77,9 @@ BoardScenario::BoardScenario()
     levelClass->levelLayoutFile = "level.xml";
     levelClass->fadeTime = 0.01f;
     levelClass->warmupTime = 0.0f;
+    levelClass->endpointSpawnTags = {kSpawnTag};
     testData->addItem(dataItemKey<GameLevelClass>("scenario"), levelClass.get());
-    level = instantiateClassRefAs<BoardLevel>("scenario");
+    level = instantiateClassRefAs<GameLevel>("scenario");
     gameMgr.level = level.get();
 }
 
@@ -136,7 +136,7 @@ void BoardScenario::startLevel()
         board = nullptr;
         level->detachHud(&hud);
         gameMgr.level = nullptr;
-        level = instantiateClassRefAs<BoardLevel>("scenario");
+        level = instantiateClassRefAs<GameLevel>("scenario");
         gameMgr.level = level.get();
     }
     level->attachHud(&hud);

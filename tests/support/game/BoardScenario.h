@@ -1,10 +1,12 @@
 // The fixture of the board scenarios: a headless engine with an empty test
 // dataset on a stack of its own, the application, game manager and HUD
 // stand-ins installed, the game layer's factory slots registered, stub pots
-// from the pot factory, engine::rand seeded, and a real normal level (a
-// BoardLevel of the level class "scenario") hosted by a stand-in chapter. The
-// level class has a layout of the level's groups written to a folder of its
-// own, no spawners and an empty "special" pool. A scenario lays its pots out
+// from the pot factory, engine::rand seeded, and a real normal level of the
+// level class "scenario" hosted by a stand-in chapter. The level class has a
+// layout of the level's groups written to a folder of its own, no spawners,
+// an empty "special" pool and the endpoint spawn tag "__scenario", which no
+// pot carries unless a test gives it one (so the level places no endpoints
+// of its own on a scenario's board). A scenario lays its pots out
 // column by column (or names a board class of its own), starts the level,
 // which makes its board and plays, then drives it frame by frame and with
 // the mouse as the level does.
@@ -25,7 +27,7 @@
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/game/BoardLevel.h"
+#include "source/game/gamelevel/GameLevel.h"
 #include "tests/support/game/StandInChapter.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInHud.h"
@@ -49,6 +51,8 @@ namespace testsupport {
 class BoardScenario : public HeadlessEngineTest {
 protected:
     static constexpr uint32_t kSeed = 20261212;
+    // The level's endpoint spawn tag.
+    static constexpr const char* kSpawnTag = "__scenario";
 
     // A vertical span of pots: `count` pots of one kind from (column, row)
     // upwards.
@@ -72,7 +76,7 @@ protected:
     // board and sets it up), then frames of 0.01 s until the level plays.
     // board is the level's board. A level started before is first replaced
     // by a fresh one of the class (what a test scripted on the old one, such
-    // as class limits, goes with it).
+    // as limiters, goes with it).
     void startLevel();
     // Another level of levelClass through the slot (counted), not started.
     RefPtr<GameLevel> makeLevel();
@@ -141,7 +145,7 @@ protected:
     RefPtr<GameboardClass> scenarioBoard;
     RefPtr<StandInChapter> chapter;
     // Made in the constructor from levelClass through the slot.
-    RefPtr<BoardLevel> level;
+    RefPtr<GameLevel> level;
     // The level's board once started.
     RefPtr<Gameboard> board;
     RefPtr<VornhelmSceneClass> sceneClass;  // addScene's

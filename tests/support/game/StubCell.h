@@ -17,6 +17,7 @@
 #include "source/game/board/IKrakenCell.h"
 #include "source/game/board/IPathHost.h"
 #include "source/game/board/IPotContents.h"
+#include "source/game/board/ITooltipFocus.h"
 #include "source/tools/LayeredSceneObjectMixin.h"
 #include "tests/support/game/StubSegment.h"
 
@@ -37,6 +38,7 @@ class StubCell : public engine::Object,
                  public IDynamicPathHost,
                  public IEnergyCell,
                  public IKrakenCell,
+                 public ITooltipFocus,
                  public LayeredSceneObjectMixin {
 public:
     struct Kind {
@@ -95,12 +97,12 @@ public:
     INormalGameLevel* getLevel() override { return level; }
     std::string getCloneSpawn() override { return {}; }
     bool isIndestructible() override { return kind.indestructible; }
-    ITooltipFocus* asTooltipFocus() override { return nullptr; }
+    ITooltipFocus* asTooltipFocus() override { return this; }
     bool isLightningZapped() override { return false; }
     bool canBeCrushedByMinotaur() override { return true; }
     bool canFall() override { return true; }
     void startTimeBomb(float, float) override {}
-    void switchOnLevelDone(float, float) override {}
+    void switchOnLevelDone(float delay, float speed) override { levelDoneSwitches.push_back({delay, speed}); }
     void scheduleLevelDoneSwitch(float) override {}
     const engine::Vector2<float>& getRewardOrigin() override { return rewardOrigin; }
     void setRewardOrigin(float x, float y) override { rewardOrigin = {x, y}; }
@@ -187,6 +189,13 @@ public:
     bool wantsCoin() override;
     void suckCoin(engine::Component* coin) override;
 
+    // --- ITooltipFocus (a tooltip at the cell is taken and dropped) --------------------------
+    void setTooltip(IVornhelmTooltip*) override {}
+    void onTooltipShown(IVornhelmTooltip*) override {}
+    void clearTooltip(IVornhelmTooltip*) override {}
+    engine::Vector2<float>& getTooltipPosition(engine::Vector2<float>& out) override { return out; }
+    bool acceptsTooltip(IVornhelmTooltip*) override { return true; }
+
     Kind kind;
     const uint64_t identityTag;
     RefPtr<StubSegment> segment;
@@ -211,6 +220,7 @@ public:
     bool fixed = false;
     bool settled = true;
     bool levelDoneSwitchComplete = false;
+    std::vector<std::pair<float, float>> levelDoneSwitches;  // (delay, speed) of each switchOnLevelDone
     std::vector<Direction> falls;              // every fall, with its direction
     std::vector<std::pair<IPotContents*, float>> fadeSwitches;  // (old contents, speed)
     std::vector<int> settledDepths;            // every settled test's depth

@@ -225,7 +225,7 @@ TEST_F(BoardDebugAids, TheDebugClickTakesTheNextClassThatMakesACell)
     gameMgr.debugSpawnList = {"nosuch", "fed", "normal"};
     StubCell* before = cellAt(0, 0);
     ASSERT_NE(before, nullptr);
-    const std::size_t requests = level->spawnRequests.size();
+    const std::size_t made = cells.made.size();
     switches(true, true, true);
     {
         DataErrorSuppression quiet;
@@ -235,11 +235,11 @@ TEST_F(BoardDebugAids, TheDebugClickTakesTheNextClassThatMakesACell)
     ASSERT_NE(after, nullptr);
     EXPECT_NE(after, before);
     EXPECT_EQ(after->kind.name, "fed");
-    ASSERT_EQ(level->spawnRequests.size(), requests + 2);
-    EXPECT_EQ(level->spawnRequests[requests].cellClass, "nosuch");
-    EXPECT_EQ(level->spawnRequests[requests + 1].cellClass, "fed");
-    EXPECT_EQ(level->spawnRequests[requests + 1].pathClass, "normal");
-    EXPECT_EQ(level->spawnRequests[requests + 1].pathSpec, "default");
+    // "nosuch" made nothing; "fed" took a path of the "default" pool.
+    ASSERT_EQ(cells.made.size(), made + 1);
+    EXPECT_EQ(cells.made.back().get(), after);
+    using Path = std::pair<std::string, std::string>;
+    EXPECT_EQ(after->paths, std::vector<Path>({{"03", "normal"}}));
     EXPECT_EQ(dynamic_cast<CNormalPot*>(board->getPot(0, 0))->debugSpawnCursor, 2);
     EXPECT_TRUE(before->clicks.empty());
 
@@ -258,19 +258,20 @@ TEST_F(BoardDebugAids, TheDebugClickTriesEachClassOnceAndKeepsTheCellWhenNoneMak
     StubCell* before = cellAt(0, 0);
     const struct {
         std::vector<std::string> list;
-        std::size_t tries;
-    } cases[] = {{{"nosuch", "ghost", "phantom"}, 3}, {{"nosuch"}, 1}, {{}, 0}};
+        const char* tried;
+    } cases[] = {{{"nosuch", "ghost", "phantom"}, "(tried \"nosuch\", \"ghost\", \"phantom\")"},
+                 {{"nosuch"}, "(tried \"nosuch\")"},
+                 {{}, "(tried \"\")"}};
     for (const auto& c : cases) {
         gameMgr.debugSpawnList = c.list;
         engine().clearLog();
-        const std::size_t requests = level->spawnRequests.size();
         {
             DataErrorSuppression quiet;
             board->getPot(0, 0)->click(false);
         }
-        EXPECT_EQ(level->spawnRequests.size(), requests + c.tries) << c.list.size();
         EXPECT_EQ(cellAt(0, 0), before);
         EXPECT_TRUE(engine().logContains("WARNING: no class of the debug spawn list made a cell")) << engine().getLog();
+        EXPECT_TRUE(engine().logContains(std::string("debug spawn list made a cell ") + c.tried)) << engine().getLog();
     }
 }
 

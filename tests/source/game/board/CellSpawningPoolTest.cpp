@@ -6,6 +6,8 @@
 
 #include "engine/RefPtr.h"
 #include "engine/StringUtil.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataErrorSuppression.h"
 #include "tests/support/game/BoardScenario.h"
 #include "tests/support/game/SequenceItems.h"
 #include "tests/support/game/StubCellClasses.h"
@@ -26,18 +28,34 @@ struct Draw {
     std::vector<std::string> tags{"untouched"};
 };
 
-// The pools draw for the scenario's level (its class limits and spawn
-// records), which need not be started.
+// The pools draw for the scenario's level (its limiters), which need not be
+// started.
 class CellSpawningPoolTest : public testsupport::BoardScenario {
 protected:
     RefPtr<CellSpawningPoolClass> poolClass = new CellSpawningPoolClass;
 
-    RefPtr<CellSpawningPool> makePool(bool withLevel = true)
+    RefPtr<CellSpawningPool> makePool(bool withLevel = true, GameLevel* poolLevel = nullptr)
     {
         RefPtr<CellSpawningPool> pool = new CellSpawningPool(poolClass);
         if (withLevel)
-            pool->setLevel(level.get());
+            pool->setLevel(poolLevel ? poolLevel : level.get());
         return pool;
+    }
+    // The level replaces every cell of the class (made here) by "other".
+    void limit(GameLevel& limiting, const std::string& name)
+    {
+        const std::string lower = toLowerCopy(name);
+        bool known = false;
+        {
+            DataErrorSuppression quiet;
+            known = findDataItemAs<CellClass>(lower, testData.get()) != nullptr;
+        }
+        if (!known) {
+            RefPtr<CellClass> cellClass = new CellClass;
+            cellClass->name = lower;
+            testData->addItem(dataItemKey<CellClass>(lower), cellClass);
+        }
+        limiting.getLimiter(lower, 0, "other");
     }
 
     static Draw draw(CellSpawningPool& pool, bool limitCheck = true)
@@ -107,10 +125,10 @@ TEST_F(CellSpawningPoolTest, LimitsDecideWhichEntryIsDrawn)
         addItem(*poolClass, {{"cellclass", "d"}, {"spawntags", "td"}});
         poolClass->autoAdvanceOnLimited = c.autoAdvance;
         poolClass->maxAdvance = c.maxAdvance;
-        level->classLimits.clear();
+        RefPtr<GameLevel> limiting = makeLevel();
         for (const std::string& name : c.limited)
-            level->classLimits[toLowerCopy(name)] = "other";
-        RefPtr<CellSpawningPool> pool = makePool();
+            limit(*limiting, name);
+        RefPtr<CellSpawningPool> pool = makePool(true, limiting.get());
         const Draw d = draw(*pool);
         EXPECT_EQ(d.ok, c.ok) << c.name;
         EXPECT_EQ(toLowerCopy(d.cellClass), c.cellClass) << c.name;
@@ -122,7 +140,7 @@ TEST_F(CellSpawningPoolTest, LimitsDecideWhichEntryIsDrawn)
 TEST_F(CellSpawningPoolTest, WithoutTheLimitCheckALimitedClassIsDrawn)
 {
     addItem(*poolClass, {{"cellclass", "a"}, {"spawntags", "ta"}});
-    level->classLimits["a"] = "other";
+    limit(*level, "a");
     RefPtr<CellSpawningPool> pool = makePool();
     const Draw d = draw(*pool, false);
     EXPECT_TRUE(d.ok);
@@ -152,7 +170,7 @@ TEST_F(CellSpawningPoolTest, SpawnCellAsksTheLevelForTheDrawnCellWithItsTags)
 {
     addItem(*poolClass, {{"cellclass", "a"}});
     addItem(*poolClass, {{"cellclass", "b"}, {"pathid", "25"}, {"spawntags", "tb"}});
-    level->classLimits["a"] = "other";
+    limit(*level, "a");
     testsupport::StubCellClasses classes(testData);
     classes.add("b");
     RefPtr<CellSpawningPool> pool = makePool();
@@ -160,10 +178,10 @@ TEST_F(CellSpawningPoolTest, SpawnCellAsksTheLevelForTheDrawnCellWithItsTags)
     IGameCell* cell = pool->spawnCell(tags);
     ASSERT_EQ(classes.made.size(), 1u);
     EXPECT_EQ(cell, static_cast<IGameCell*>(classes.made[0].get()));
-    ASSERT_EQ(level->spawnRequests.size(), 1u);
-    EXPECT_EQ(level->spawnRequests[0].cellClass, "b");
-    EXPECT_EQ(level->spawnRequests[0].pathClass, "normal");
-    EXPECT_EQ(level->spawnRequests[0].pathSpec, "25");
+    EXPECT_EQ(cell->getCellClass()->name, "b");
+    EXPECT_EQ(level->allCells.count(cell), 1u);
+    using Path = std::pair<std::string, std::string>;
+    EXPECT_EQ(classes.made[0]->paths, std::vector<Path>({{"25", "normal"}}));
     EXPECT_EQ(tags, std::vector<std::string>({"tb"}));
 }
 

@@ -418,9 +418,9 @@ TEST_F(Pots, AFeederWithoutItsPoolIsFatal)
 }
 
 // A level that answers null itself leaves the report to the pot.
-class NullPoolLevel : public testsupport::BoardLevel {
+class NullPoolLevel : public GameLevel {
 public:
-    using BoardLevel::BoardLevel;
+    using GameLevel::GameLevel;
     CellSpawningPool* getSpawningPool(const std::string&) override { return nullptr; }
 };
 

@@ -46,7 +46,7 @@ protected:
 
 // A list name stands for every class whose name contains it, each once;
 // the type part of the data key ("cellclass / ") never matches.
-TEST_F(AutoCellLimiterTest, AClassListMatchesPartsOfClassNamesOnly)
+TEST_F(AutoCellLimiterTest, AShortListNameDoesNotMatchEveryClassThroughTheTypeName)
 {
     const struct {
         std::vector<std::string> list;

@@ -270,6 +270,8 @@ TEST_F(AutoCellSpawnerTest, PlayUpdatesTheLevelsSpawners)
     rule.min = 1;
     rule.interval = 1.0f;
     levelClass->autoSpawners.push_back(classOf(rule));
+    // No endpoints wanted: only the spawner places cells.
+    levelClass->desiredEndpoints = 0;
     remake();
     level->changeState(level->playState.get());
     level->spawners.front()->setCheckTimer(0.5f);

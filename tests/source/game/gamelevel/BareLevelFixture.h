@@ -57,6 +57,8 @@ protected:
     {
         data->push(set, "level data");
         levelClass->levelName = "l1t";
+        // Endpoints would go to pots of this tag: the bare level has none.
+        levelClass->endpointSpawnTags = {"__bare"};
         manager.hud = hud.get();
         // As attachHud sets it from the class: play goes on below the goal.
         hud->coinGoal = levelClass->coinsToComplete;

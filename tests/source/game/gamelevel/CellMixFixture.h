@@ -2,7 +2,8 @@
 // for the tests of the level's spawners and limiters: cell classes are added
 // to the level's data by name, cells of them registered with the level, and
 // the level's endpoint placement is replaced by a recorder that places a
-// cell of the asked class (or, when told to refuse, none).
+// cell of the asked class (or, when told to refuse, none); its random pot
+// pick can be given the pots to pick.
 #pragma once
 
 #include "source/data/CellClass.h"
@@ -25,8 +26,19 @@ public:
     // Noted as "<class> @ <tag>,<tag>"; a cell of the class is placed unless
     // refusing.
     IGameCell* spawnEndpointCell(const std::string& endpointClass, const std::vector<std::string>& spawnTags) override;
+    // The random pick takes the pots of pickable, in order, when there are any.
+    int pickRandomPots(int count, std::vector<IPot*>& out, PotPredicate predicate, void* argument) override
+    {
+        if (pickable.empty())
+            return GameLevel::pickRandomPots(count, out, predicate, argument);
+        int picked = 0;
+        for (; picked < count && picked < static_cast<int>(pickable.size()); ++picked)
+            out.push_back(pickable[static_cast<std::size_t>(picked)]);
+        return picked;
+    }
 
     CellMixFixture* fixture;
+    std::vector<IPot*> pickable;
     std::vector<std::string> requests;
     bool refusing = false;
 };

@@ -1,22 +1,23 @@
 // The end of a level: play ends when the coins reach the goal or the time
 // runs out, the cool-down decides success, thaws the board and waits for it,
 // and the chooser runs the post-level states that apply, once each, to Done.
-#include "tests/source/game/gamelevel/BareLevelFixture.h"
+#include "tests/source/game/gamelevel/CellMixFixture.h"
 
 #include "source/data/MessageMap.h"
 #include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/game/StubPot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using gameleveltest::BareLevelFixture;
+using gameleveltest::CellMixFixture;
 using testsupport::StubCell;
 
 namespace {
 
-class GameLevelCoolDownTest : public BareLevelFixture, public sigslot::HasSlots {
+class GameLevelCoolDownTest : public CellMixFixture, public sigslot::HasSlots {
 protected:
     GameLevelCoolDownTest()
     {
@@ -25,6 +26,8 @@ protected:
         levelClass->levelCompleteSounds = {"fanfare"};
         levelClass->levelFailSounds = {"levelfail"};
         hud->coinGoal = 10;
+        remake();
+        engine().clearLog();
         app.pushResult = true;  // the bubble goes up
         getMessageSignal("levelcoolingdown", app.messages).connect(this, &GameLevelCoolDownTest::onCoolingDown);
         getMessageSignal("thawtimer", app.messages).connect(this, &GameLevelCoolDownTest::onThaw);
@@ -125,7 +128,7 @@ TEST_F(GameLevelCoolDownTest, ATimedLevelEndsWhenItsTimeIsUpAndFails)
         level->update(0.01f);
     EXPECT_EQ(level->boardFade, 0.0f);
     EXPECT_FALSE(level->fadingOut);
-    EXPECT_EQ(statesEntered(), (std::vector<std::string>{"Init", "Play", "CoolDown", "Done"}));
+    EXPECT_EQ(statesEntered(), (std::vector<std::string>{"Play", "CoolDown", "Done"}));
 }
 
 TEST_F(GameLevelCoolDownTest, AnUntimedLevelNeverEndsByTime)
@@ -173,8 +176,29 @@ TEST_F(GameLevelCoolDownTest, AWonLevelThawsClosesAndReachesDone)
     run(0.1f);
     EXPECT_EQ(stateName(), "Done");
     EXPECT_TRUE(level->fadingOut);
-    EXPECT_EQ(statesEntered(), (std::vector<std::string>{"Init", "CoolDown", "JackpotCount", "CountMoney", "Done"}));
+    EXPECT_EQ(statesEntered(), (std::vector<std::string>{"CoolDown", "JackpotCount", "CountMoney", "Done"}));
     EXPECT_EQ(messages.size(), 2u);  // one thaw
+}
+
+// The thaw turns the cell of one randomly picked pot into its level-done
+// form.
+TEST_F(GameLevelCoolDownTest, TheThawSwitchesTheCellOfOneRandomPot)
+{
+    RefPtr<testsupport::StubPot> pot = new testsupport::StubPot;
+    StubCell* cell = addCell("a", false);
+    pot->contents = cell;
+    recording->pickable = {pot.get()};
+    hud->expectedCoins = 10;
+    level->changeState(level->coolDownState.get());
+    run(0.45f);
+    EXPECT_TRUE(cell->levelDoneSwitches.empty());
+    run(0.1f);
+    ASSERT_EQ(cell->levelDoneSwitches.size(), 1u);
+    EXPECT_FLOAT_EQ(cell->levelDoneSwitches[0].first, 0.15f);
+    EXPECT_FLOAT_EQ(cell->levelDoneSwitches[0].second, 2.0f);
+    run(2.0f);
+    EXPECT_EQ(cell->levelDoneSwitches.size(), 1u);
+    pot->contents = nullptr;
 }
 
 TEST_F(GameLevelCoolDownTest, PendingCellsHoldTheCoolDown)

@@ -226,7 +226,7 @@ TEST_F(Cells, CondemningSignalsThenLeavesTheLevelThenEntersCondemnedThenThePotLe
             registered = level->allCells.count(changed) > 0;
             noSegment = segment == nullptr;
         }
-        testsupport::BoardLevel* level;
+        GameLevel* level;
         bool registered = false;
         bool noSegment = false;
     } recorder;
@@ -260,8 +260,10 @@ protected:
     void SetUp() override
     {
         Cells::SetUp();
-        cells.add("gem");
-        level->classLimits["gem"] = "";  // refused while the limits are on
+        // Refused while the limits are on: a cooldown turns it into no class.
+        CellClass* gem = cells.add("gem");
+        levelClass->cellCooldownConvertTo["gem"] = "";
+        level->cooldownCounters[gem] = 1;
     }
 };
 
@@ -359,7 +361,7 @@ TEST_F(Cells, TheLevelDoneSwitchPutsAScheduledLevelDoneCellInThePot)
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->getCellClass()->name, "cellonleveldone");
     EXPECT_EQ(stateOf(old.get()), "Condemned");
-    EXPECT_EQ(level->spawnRequests.back().pathSpec, "default");
+    EXPECT_EQ(cells.made.back().get(), done);
 }
 
 TEST_F(Cells, AClashPlaysItsSoundOnceWhenItBegins)

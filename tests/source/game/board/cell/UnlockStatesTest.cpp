@@ -363,8 +363,9 @@ protected:
     }
     int doneCellsMade() const
     {
-        return static_cast<int>(std::count_if(level->spawnRequests.begin(), level->spawnRequests.end(),
-                                              [](const auto& r) { return r.cellClass == "cellonleveldone"; }));
+        return static_cast<int>(std::count_if(cells.made.begin(), cells.made.end(), [](const auto& made) {
+            return made->getCellClass()->name == "cellonleveldone";
+        }));
     }
 };
 

@@ -2,6 +2,7 @@
 // later, the weighted choice of its direction, the cells it crushes and the
 // rubble it leaves, the grace at the end of a charge, an empty pot on the
 // way, and a charge that moves the minotaur while only its pot holds it.
+#include "source/data/DataAccess.h"
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/cells/kinds/CMinotaurCell.h"
@@ -30,15 +31,13 @@ protected:
         CPathedCell* cell = cellAt(column, row);
         return cell ? cell->getCellClass()->name : "none";
     }
-    // The path specs the rubble cells were made with, in order.
-    std::vector<std::string> rubblePaths()
+    // The path of the rubble in the pot ("none" when no rubble is there); the
+    // board's default path is the straight "03".
+    std::string rubblePathAt(int column, int row)
     {
-        std::vector<std::string> paths;
-        for (const auto& request : level->spawnRequests)
-            if (request.cellClass == "crumblecell")
-                paths.push_back(request.pathSpec);
-        return paths;
+        return classAt(column, row) == "crumblecell" ? pathOf(column, row) : "none";
     }
+    int rubbleCount() { return level->countCellsOfClass(findDataItemAs<CellClass>("crumblecell")); }
     // A minotaur at (0, 0) under one crushable cell, its charge armed.
     CMinotaurCell* armedUnderOneCell()
     {
@@ -83,7 +82,7 @@ TEST_F(Minotaur, WithNothingToCrushItChargesUpAndLandsAtOnce)
     EXPECT_EQ(played("land"), 1);
     EXPECT_EQ(minotaurAt(0, 0), minotaur);
     EXPECT_EQ(stateOf(minotaur), "Idle");
-    EXPECT_TRUE(rubblePaths().empty());
+    EXPECT_EQ(rubbleCount(), 0);
 }
 
 // Three crushable cells in a row to the lower right (2) and one to the
@@ -136,7 +135,8 @@ TEST_F(Minotaur, RubbleKeepsAPathOfTwoSidesOrMore)
     place(0, 3, "normal", "025");
     start();
     charge(minotaurAt(0, 0));
-    EXPECT_EQ(rubblePaths(), (std::vector<std::string>{"14", "default", "025"}));
+    const std::vector<std::string> rubble = {rubblePathAt(0, 0), rubblePathAt(0, 1), rubblePathAt(0, 2)};
+    EXPECT_EQ(rubble, (std::vector<std::string>{"14", "03", "025"}));
     EXPECT_EQ(played("minotaurcrushedme"), 3);
     const std::vector<std::string> column = {classAt(0, 0), classAt(0, 1), classAt(0, 2), classAt(0, 3)};
     EXPECT_EQ(column, (std::vector<std::string>{"crumblecell", "crumblecell", "crumblecell", "minotaur"}));
@@ -177,7 +177,8 @@ TEST_F(Minotaur, RunsThroughAnEmptyPotLeavingDefaultRubble)
     EXPECT_EQ(classAt(2, 2), "minotaur");
     EXPECT_EQ(classAt(1, 3), "crumblecell");
     EXPECT_EQ(classAt(0, 3), "crumblecell");
-    EXPECT_EQ(rubblePaths(), (std::vector<std::string>{"default", "14"}));
+    EXPECT_EQ(rubblePathAt(0, 3), "03");
+    EXPECT_EQ(rubblePathAt(1, 3), "14");
 }
 
 // The pot a charge leaves lets go of the minotaur before the next pot

@@ -249,7 +249,7 @@ TEST_F(KindsBoard, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
     start();
     run(0.1f);
     const int landed = played("land");
-    const size_t spawned = level->spawnRequests.size();
+    const size_t registered = level->allCells.size();
     std::vector<RefPtr<CPathedCell>> popped;
     for (int row = 0; row < 3; ++row)
         popped.push_back(cellAt(0, row));
@@ -259,7 +259,7 @@ TEST_F(KindsBoard, Scenario6APoppedColumnRefillsFromItsFeederBottomUp)
     EXPECT_EQ(pathOf(0, 0), "03");
     EXPECT_EQ(pathOf(0, 1), "14");
     EXPECT_EQ(pathOf(0, 2), "25");
-    EXPECT_EQ(level->spawnRequests.size(), spawned + 3);  // the feeder stops
+    EXPECT_EQ(level->allCells.size(), registered);  // three new cells, then the feeder stops
     EXPECT_EQ(played("land") - landed, 3);
     for (int row = 0; row < 3; ++row)
         EXPECT_EQ(stateOf(cellAt(0, row)), "Idle") << row;
