@@ -30,6 +30,8 @@
 #include "source/data/PathImageClass.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/data/UnlockProcessorClass.h"
+#include "source/data/VSpanClass.h"
+#include "source/data/VSpanInstance.h"
 #include "source/data/VornhelmAppClass.h"
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/data/VornhelmChapterClass.h"
@@ -140,6 +142,25 @@ protected:
             expectAllFound<CellClass>(limiter->checkClasses, where + " limiter");
             expectFound<CellClass>(limiter->convertToClass, where + " limiter");
         }
+        for (const auto& [cellClass, turns] : level.cellCooldownTurns) {
+            expectFound<CellClass>(cellClass, where + " cooldown");
+            expectFound<CellClass>(level.cellCooldownConvertTo.at(cellClass), where + " cooldown");
+        }
+        // The level places its endpoints on pots of the board that hold
+        // cells and carry one of its endpoint tags.
+        bool tagged = false;
+        for (const RefPtr<VSpanInstance>& entry : board->layout) {
+            std::vector<const PotClass*> pots;
+            if (entry->singlePot)
+                pots.push_back(&entry->pot);
+            else if (const VSpanClass* span = board->findSpanClass(*entry))
+                for (const PotClass& pot : span->pots)
+                    pots.push_back(&pot);
+            for (const PotClass* pot : pots)
+                for (const std::string& tag : pot->spawnTags)
+                    tagged = tagged || (!pot->stayEmpty && level.endpointSpawnTags.count(tag) > 0);
+        }
+        EXPECT_TRUE(tagged) << where << " has no pot for its endpoints";
     }
 
     RefPtr<DataSet> baseset;
