@@ -77,10 +77,11 @@ constexpr Point kCopperNetwork[] = {{374, 398}, {422, 422}, {374, 346}, {422, 37
 constexpr Point kSilverPair[] = {{518, 422}, {566, 398}};
 // The hero sun of the title (mainmenu.xml), sealed until hero mode is won.
 constexpr Point kHeroSun{610, 330};
-// The coin scale's tray on the pillar (config/screens/hud/coinscale.xml)
+// Where the coin scale's tray hangs and sinks on the pillar
+// (config/screens/hud/coinscale.xml: the pan at 76,248, sinking up to 70)
 // and the middle of the bubble of a completed level
 // (config/screens/levelcompletebubble.xml).
-constexpr int kTrayX = 28, kTrayY = 300, kTrayWidth = 96, kTrayHeight = 250;
+constexpr int kTrayX = 30, kTrayY = 200, kTrayWidth = 92, kTrayHeight = 130;
 constexpr Point kBubble{470, 200};
 // The close button over the picture in full screen (windowoverlay.xml).
 constexpr Point kCloseButton{774, 26};
@@ -425,8 +426,9 @@ int lastScore(ProgramLog& log)
 // debug word Ctrl+N throws the level's goal in coins onto the coin scale on
 // the pillar; the tray sinks under them, the level cools down with its
 // bubble over the board and the post-level panel's "Go on" starts l1b,
-// which the chapter's record names. The score grew on the way.
-TEST_F(StoryModeWindow, DISABLED_CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
+// which the chapter's record names, and whose endpoints appear as a pair.
+// The score grew on the way.
+TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
 {
     seedPlayer();
     start({"-quorbelt"});
@@ -454,16 +456,13 @@ TEST_F(StoryModeWindow, DISABLED_CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsThe
     EXPECT_GT(changedAround(before, won, kBubble, 30), 500) << "the bubble over the board";
 
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/levelcomplete/levelcomplete.xml")) << log->text();
-    const int quietBefore = log->count("E2E BOARD QUIET 1");
+    // The new level starts without endpoints; they come in a pair.
+    const int pairs = log->count("E2E ENDPOINTS 2");
+    const int singles = log->count("E2E ENDPOINTS 1");
     ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1b: Play")) << log->text();
-    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", quietBefore + 1)) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E ENDPOINTS 2", pairs + 1)) << log->text();
+    EXPECT_EQ(log->count("E2E ENDPOINTS 1"), singles) << log->text();
     EXPECT_GE(lastScore(*log), paid) << log->text();
-    // The new level's endpoints came in pairs.
-    int endpoints = -1;
-    for (const std::string& line : log->lines())
-        std::sscanf(line.c_str(), "E2E ENDPOINTS %d", &endpoints);
-    EXPECT_GT(endpoints, 0) << log->text();
-    EXPECT_EQ(endpoints % 2, 0) << log->text();
     quit();
     readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1b"); });
 }
