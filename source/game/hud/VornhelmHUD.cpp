@@ -13,6 +13,7 @@
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/game/hud/CoinScale.h"
+#include "source/game/hud/JackpotChest.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr const char* kShowCrownMessage = "show2xcrown";
 constexpr const char* kScoreMultTooltip = "scoremult";
+constexpr const char* kTapChestEvent = "tapchest";
+constexpr const char* kChestTappedMessage = "chesttapped";
 
 MessageMap* messageMap()
 {
@@ -121,6 +124,15 @@ void VornhelmHUD::init()
         stars->setPosition(at);
     }
 
+    // The chest of untimed games, invisible until a level wants it.
+    IVornhelmGameMgr* manager = getVornhelmGameMgr();
+    if (layout->findComponent("jackpotgroup") && !(manager && manager->isTimedGame())) {
+        jackpotChest = new JackpotChest;
+        jackpotChest->init(layout.get());
+        jackpotChest->setVisibilityTarget(0.0f);
+        jackpotChest->update(10.0f);
+    }
+
     crown = layout->findComponent(dataClass->scoreMultCrownAttach);
     grill = layout->findComponent(dataClass->scoreMultScoreboardGrillAttach);
     setItemOpacity(crown.get(), 0.0f);
@@ -162,6 +174,8 @@ void VornhelmHUD::endLevel(IGameLevel* level)
 
 void VornhelmHUD::update(float seconds)
 {
+    if (jackpotChest)
+        jackpotChest->update(seconds);
     if (coinScale)
         coinScale->update(seconds);
     countScore(seconds);
@@ -307,6 +321,11 @@ void VornhelmHUD::playMidasEvent(const std::string& event)
 void VornhelmHUD::queueEvent(const std::string& event)
 {
     midasEventQueued.emit(event);
+    // Until the commenting character takes the hint and taps the chest
+    // itself, a tappable chest is tapped at once.
+    if (event == kTapChestEvent)
+        if (IVornhelmApp* app = getVornhelmApp())
+            dispatchNamedMessage(kChestTappedMessage, app->getMessageMap());
 }
 
 void VornhelmHUD::setMidasStateActive(const std::string&, bool) {}
@@ -382,6 +401,60 @@ void VornhelmHUD::clearCoinAcid()
 {
     if (coinScale)
         coinScale->clearAcid();
+}
+
+// --- the jackpot chest ----------------------------------------------------------------------------
+
+void VornhelmHUD::setFrozen(bool frozen, bool withEffect, bool force)
+{
+    if (jackpotChest)
+        jackpotChest->setFrozen(frozen, withEffect, force);
+}
+
+bool VornhelmHUD::canTapChest()
+{
+    if (!jackpotChest || !jackpotChest->isEnabled() || !jackpotChest->getCurrentState() || !jackpotChest->isIdle())
+        return false;
+    return !jackpotChest->isFrozen() || jackpotChest->getBreaksLeft() == 1;
+}
+
+bool VornhelmHUD::setJackpots(int count, bool tapped)
+{
+    if (!jackpotChest)
+        return false;
+    if ((coinScale && getExpectedCoins() >= getCoinGoal()) || !jackpotChest->isEnabled())
+        return false;
+    if (jackpotChest->isFrozen()) {
+        jackpotChest->chipIce();
+        return false;
+    }
+    if (count <= 0) {
+        jackpotChest->lose();
+        return true;
+    }
+    TextItem* text = layout ? layout->findTextItem("jackpots") : nullptr;
+    if (!text)
+        return true;
+    if (tapped)
+        jackpotChest->markTapped();
+    text->setNumber(count, std::string());
+    engine::Component* splatAt = layout->findTextItem("jackpotgroup");
+    spawnEffectAtComponent(splatAt ? splatAt : text, dataClass->jackpotSplat);
+    return true;
+}
+
+void VornhelmHUD::dropChestLockPop()
+{
+    if (jackpotChest)
+        jackpotChest->dropLockPop();
+}
+
+void VornhelmHUD::setJackpotChestEnabled(bool enabled)
+{
+    if (!jackpotChest)
+        return;
+    jackpotChest->setEnabled(enabled);
+    jackpotChest->reset();
 }
 
 // --- helpers ---------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class Container;
 }
 class CoinScale;
 class GenericScreen;
+class JackpotChest;
 class TextItem;
 
 class VornhelmHUD : public sigslot::HasSlots,
@@ -86,15 +87,33 @@ public:
     void takeStar(const engine::Vector2<float>&) override {}
     void fireFrenzyClickEvent(IGameCell*) override {}
     void addFreezeTime(float) override {}
-    void setFrozen(bool, bool, bool) override {}
+    // An untimed game's freeze goes to the jackpot chest.
+    void setFrozen(bool frozen, bool withEffect, bool force) override;
     int getFilledStars() override { return -1; }
     void setBoardIdle(bool) override {}
     void updateFrenzyMeter(float) override {}
     void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
     void setTimerRunning(bool) override {}
 
+    // --- the jackpot chest (nothing, or false, without one) ------------------------------------
+    // A chest exists, is enabled and idle, and is not frozen or has one
+    // break left.
+    bool canTapChest();
+    // The level's jackpot count (tapped: after a tap on the chest): shown,
+    // or the chest is lost at 0. False when refused: no chest, the coin goal
+    // reached, the chest disabled, or frozen (the tap only chips the ice).
+    bool setJackpots(int count, bool tapped);
+    // The jackpot counting is over: its lock pop ends and the chest fades.
+    void dropChestLockPop();
+    // The level's calls: the chest takes part (and fades back in) or not.
+    void setJackpotChestEnabled(bool enabled) override;
+    bool canTapJackpotChest() override { return canTapChest(); }
+    bool showJackpotCount(int count, bool tapped) override { return setJackpots(count, tapped); }
+
     // --- read access ----------------------------------------------------------------------------
     CoinScale* getCoinScale() const { return coinScale.get(); }
+    // Null in a timed game or without "jackpotgroup".
+    JackpotChest* getJackpotChest() const { return jackpotChest.get(); }
     GenericScreen* getLayout() const { return layout.get(); }
     engine::Container* getUnderHudContainer() const { return underHud.get(); }
     int getShownScore() const { return shownScore; }
@@ -119,6 +138,7 @@ private:
     RefPtr<TextItem> goalText;
     RefPtr<GenericScreen> layout;
     RefPtr<engine::Container> underHud;
+    RefPtr<JackpotChest> jackpotChest;
     RefPtr<engine::Component> crown;
     RefPtr<engine::Component> grill;
     int shownScore = 0;

@@ -8,7 +8,10 @@
 #include "engine/Image.h"
 #include "source/data/DataAccess.h"
 #include "source/data/VornhelmScoringEventClass.h"
+#include "resources/AnimatedImage.h"
+#include "resources/AnimationData.h"
 #include "source/game/hud/CoinScale.h"
+#include "source/game/hud/JackpotChest.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
@@ -70,6 +73,29 @@ TEST_P(HudScreensContent, TheGamesHudBuildsWithItsCoinScaleAndHidesItsCrown)
     EXPECT_EQ(layout->findComponent(hudClass->scoreMultCrownAttach)->getAlpha(), 0.0f);
     EXPECT_EQ(layout->findComponent(hudClass->scoreMultScoreboardGrillAttach)->getAlpha(), 0.0f);
     hud->update(0.1f);
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+// The chest of an untimed game: its twelve-frame lid, its lock, its ice and
+// its count, and the events of its lock pop and of its loss, all data.
+TEST_P(HudScreensContent, TheGamesHudHasAJackpotChestThatOpens)
+{
+    RefPtr<VornhelmHUD> hud = instantiateClassRefAs<VornhelmHUD>("std");
+    ASSERT_TRUE(hud);
+    hud->init();
+    JackpotChest* chest = hud->getJackpotChest();
+    ASSERT_TRUE(chest);
+    ASSERT_TRUE(chest->getAnimation()->getAnimationData());
+    EXPECT_EQ(chest->getAnimation()->getSequenceLength(), 12u);
+    EXPECT_TRUE(hud->getLayout()->findTextItem("jackpots"));
+    for (const char* event : {"chestlockpop", "lostbonuschest"})
+        EXPECT_TRUE(findDataItemAs<VornhelmScoringEventClass>(event)) << event;
+    chest->open();
+    for (int frame = 0; frame < 40 && !chest->isOpen(); ++frame) {
+        chest->getAnimation()->advance(0.1f);
+        hud->update(0.1f);
+    }
+    EXPECT_TRUE(chest->isOpen());
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 
