@@ -13,6 +13,7 @@
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/game/hud/CoinScale.h"
+#include "source/game/hud/CoinScaleStack.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
@@ -370,6 +371,17 @@ void VornhelmHUD::setCoinGoal(int goal)
 int VornhelmHUD::getLyingCoins()
 {
     return coinScale ? static_cast<int>(coinScale->getCoinsOnScale()) : 0;
+}
+
+float VornhelmHUD::getCoinValueOnScale()
+{
+    return coinScale ? coinScale->getCoinValueOnScale() : 0.0f;
+}
+
+bool VornhelmHUD::takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value)
+{
+    CoinScaleStack* stack = coinScale ? coinScale->getStack(coinScale->pickStackToEmpty()) : nullptr;
+    return stack && stack->takeTopCoin(type, position, value);
 }
 
 void VornhelmHUD::setCoinAcidActive(bool active)

@@ -78,6 +78,8 @@ public:
     void rebuildCoinScale() override;
     void setCoinGoal(int goal) override;
     int getLyingCoins() override;
+    float getCoinValueOnScale() override;
+    bool takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value) override;
     void setCoinAcidActive(bool active) override;
     void clearCoinAcid() override;
 
