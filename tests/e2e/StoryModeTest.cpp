@@ -441,6 +441,10 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
     ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
     const int paid = lastScore(*log);
     EXPECT_GT(paid, 0) << log->text();
+    // The network tapped the jackpot chest, whose first tooltip holds the
+    // game until it has gone.
+    ASSERT_TRUE(log->waitFor("Showing tooltip \"bonuschesttooltip\"")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
 
     testsupport::runXdotool(window, "windowfocus --sync %w");
     testsupport::runXdotool(window, "key ctrl+n");

@@ -13,6 +13,7 @@
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/game/hud/CoinScale.h"
+#include "source/game/hud/CoinScaleStack.h"
 #include "source/game/hud/JackpotChest.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/GenericScreen.h"
@@ -391,6 +392,17 @@ int VornhelmHUD::getLyingCoins()
     return coinScale ? static_cast<int>(coinScale->getCoinsOnScale()) : 0;
 }
 
+float VornhelmHUD::getCoinValueOnScale()
+{
+    return coinScale ? coinScale->getCoinValueOnScale() : 0.0f;
+}
+
+bool VornhelmHUD::takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value)
+{
+    CoinScaleStack* stack = coinScale ? coinScale->getStack(coinScale->pickStackToEmpty()) : nullptr;
+    return stack && stack->takeTopCoin(type, position, value);
+}
+
 void VornhelmHUD::setCoinAcidActive(bool active)
 {
     if (coinScale)
@@ -447,6 +459,23 @@ void VornhelmHUD::dropChestLockPop()
 {
     if (jackpotChest)
         jackpotChest->dropLockPop();
+}
+
+void VornhelmHUD::popChestLock()
+{
+    if (jackpotChest)
+        jackpotChest->popLock();
+}
+
+void VornhelmHUD::openChest()
+{
+    if (jackpotChest)
+        jackpotChest->open();
+}
+
+bool VornhelmHUD::isChestOpen()
+{
+    return jackpotChest && jackpotChest->isOpen();
 }
 
 void VornhelmHUD::setJackpotChestEnabled(bool enabled)

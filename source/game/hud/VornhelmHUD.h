@@ -79,6 +79,8 @@ public:
     void rebuildCoinScale() override;
     void setCoinGoal(int goal) override;
     int getLyingCoins() override;
+    float getCoinValueOnScale() override;
+    bool takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value) override;
     void setCoinAcidActive(bool active) override;
     void clearCoinAcid() override;
 
@@ -103,8 +105,13 @@ public:
     // or the chest is lost at 0. False when refused: no chest, the coin goal
     // reached, the chest disabled, or frozen (the tap only chips the ice).
     bool setJackpots(int count, bool tapped);
-    // The jackpot counting is over: its lock pop ends and the chest fades.
-    void dropChestLockPop();
+    // The level's jackpot counting: the lock pops, the chest opens, is it
+    // open; then the lock pop ends and the chest fades.
+    bool hasJackpotChest() override { return jackpotChest != nullptr; }
+    void popChestLock() override;
+    void openChest() override;
+    bool isChestOpen() override;
+    void dropChestLockPop() override;
     // The level's calls: the chest takes part (and fades back in) or not.
     void setJackpotChestEnabled(bool enabled) override;
     bool canTapJackpotChest() override { return canTapChest(); }

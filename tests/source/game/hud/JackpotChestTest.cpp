@@ -436,32 +436,63 @@ TEST_F(JackpotChestTest, TheTooltipIsOfferedOnceAndOnlyAfterATap)
 
 // --- the level's jackpot counting ---------------------------------------------------------------------
 
+// Through the calls the level's jackpot counting makes.
 TEST_F(JackpotChestTest, OpeningBreaksTheIcePopsTheLockOnceAndWaitsForTheLid)
 {
     startLevel(3);
+    IVornhelmHud* seam = hud.get();
+    ASSERT_TRUE(seam->hasJackpotChest());
     hud->setFrozen(true, false, false);
-    chest()->popLock();
-    chest()->open();
+    seam->popChestLock();
+    seam->openChest();
     EXPECT_FALSE(chest()->isFrozen());
     EXPECT_EQ(count(app.playedSounds, "timerfreezebreak"), 1);
+    EXPECT_EQ(effectsNamed("icedebris").size(), 1u);
     EXPECT_EQ(firedCount("chestlockpop"), 1) << "the lock pops once";
     EXPECT_EQ(chest()->getLock()->getAlpha(), 0.0f);
     EXPECT_TRUE(chest()->getAnimation()->isPlaying());
     hud->update(0.05f);
-    EXPECT_FALSE(chest()->isOpen()) << "the lid still lifts";
+    EXPECT_FALSE(seam->isChestOpen()) << "the lid still lifts";
     settle();
-    EXPECT_TRUE(chest()->isOpen());
+    EXPECT_TRUE(seam->isChestOpen());
 
-    hud->dropChestLockPop();
+    seam->dropChestLockPop();
     EXPECT_FALSE(chest()->hasLockPop());
     settle();
     EXPECT_EQ(chest()->getGroup()->getAlpha(), 0.0f);
 
-    // The next level shuts the chest again, lock on.
+    // The next level shuts the chest again, lock on; its count pops a new lock.
     hud->setJackpotChestEnabled(true);
     settle();
     EXPECT_TRUE(chest()->isIdle());
     EXPECT_EQ(chest()->getLock()->getAlpha(), 1.0f);
+    seam->popChestLock();
+    EXPECT_EQ(firedCount("chestlockpop"), 2);
+}
+
+TEST_F(JackpotChestTest, ALostChestOpensForTheCountingToo)
+{
+    startLevel(1);
+    EXPECT_TRUE(hud->setJackpots(0, true));
+    settle();
+    ASSERT_TRUE(chest()->isLost());
+    hud->openChest();
+    settle();
+    EXPECT_TRUE(hud->isChestOpen());
+    EXPECT_EQ(chest()->getGroup()->getPosition(), chest()->getHomePosition()) << "back home";
+    EXPECT_EQ(chest()->getGroup()->getAlpha(), 0.0f) << "a lost chest stays unseen";
+}
+
+TEST_F(JackpotChestTest, ATimedGamesCountingFindsNoChest)
+{
+    manager.timed = true;
+    hud->init();
+    EXPECT_FALSE(hud->hasJackpotChest());
+    hud->popChestLock();
+    hud->openChest();
+    EXPECT_FALSE(hud->isChestOpen());
+    hud->dropChestLockPop();
+    EXPECT_EQ(firedCount("chestlockpop"), 0);
 }
 
 } // namespace
