@@ -425,7 +425,8 @@ int lastScore(ProgramLog& log)
 // The first part of winning a level: the copper network pays, then with the
 // debug word Ctrl+N throws the level's goal in coins onto the coin scale on
 // the pillar; the tray sinks under them, the level cools down with its
-// bubble over the board and the post-level panel's "Go on" starts l1b,
+// bubble over the board, the coin meter counts the coins (a click hurries
+// it) and the post-level panel's "Go on" starts l1b,
 // which the chapter's record names, and whose endpoints appear as a pair.
 // The score grew on the way.
 TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
@@ -459,6 +460,12 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
         << "coins on the tray, and the tray lower";
     EXPECT_GT(changedAround(before, won, kBubble, 30), 500) << "the bubble over the board";
 
+    // No jackpot left: the coin meter counts the coins into its bar; one
+    // click on its "Go on" (where the panel's button stands) hurries it and
+    // it closes once the bar has stopped.
+    ASSERT_TRUE(log->waitFor("STATE level l1a: CountMoney")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postlevelcoinmeter.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Done")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/levelcomplete/levelcomplete.xml")) << log->text();
     // The new level starts without endpoints; they come in a pair.
     const int pairs = log->count("E2E ENDPOINTS 2");

@@ -579,6 +579,7 @@ void GameLevel::LevelJackpotCountState::enter()
 {
     GameLevel* level = getOwner();
     if (level->jackpotCount < 1) {
+        phase = 0;
         timer = 100.0f;
         showLayout("", kEmptyCloseDelay, 0.0f, false, false, true);
         return;

@@ -3,7 +3,8 @@
 // buttons send the HUD's actions; the game's HUD, made through the game
 // layer's registration, builds with its coin scale on the pillar and its
 // crown and grill hidden, without a warning; the rising multiplier's event
-// brings the crown; the bubble of a completed level builds.
+// brings the crown; the bubble of a completed level and the counting
+// screens after it build.
 
 #include "engine/Image.h"
 #include "source/data/DataAccess.h"
@@ -17,6 +18,7 @@
 #include "tests/source/game/GameContentTest.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
+#include "ui/RectangleItem.h"
 #include "ui/TextItem.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,39 @@ TEST_P(HudScreensContent, TheBubbleOfACompletedLevelBuilds)
     auto* image = dynamic_cast<engine::Image*>(bubble->findComponent("bubbleImage"));
     ASSERT_TRUE(image && image->getSurface());
     EXPECT_TRUE(bubble->findTextItem("title"));
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+// The counting screens after a won level hold what the level's counts look
+// up: the coin meter's bar image, its ends, the rank markers as rectangles
+// with their lamps, the landing spot and the star; each has a button whose
+// click reaches the count.
+TEST_P(HudScreensContent, ThePostLevelScreensHoldWhatTheCountsLookUp)
+{
+    RefPtr<GenericScreen> time = new GenericScreen("config/screens/postleveltimecounter.xml", app.theme);
+    EXPECT_TRUE(time->findTextItem("timestring"));
+    EXPECT_TRUE(time->findGroup("stargrow"));
+    RefPtr<GenericScreen> jackpot = new GenericScreen("config/screens/postleveljackpotcounter.xml", app.theme);
+    EXPECT_TRUE(jackpot->findTextItem("jackpotstring"));
+    EXPECT_TRUE(jackpot->findComponent("jackpotsplatattach"));
+    RefPtr<GenericScreen> meter = new GenericScreen("config/screens/postlevelcoinmeter.xml", app.theme);
+    auto* bar = dynamic_cast<engine::Image*>(meter->findComponent("countupbar"));
+    ASSERT_TRUE(bar && bar->getSurface());
+    EXPECT_EQ(meter->findComponent("barend")->getPosition().x - meter->findComponent("barstart")->getPosition().x,
+              500.0f);
+    for (const char* rank : {"copper", "silver", "gold"}) {
+        EXPECT_TRUE(dynamic_cast<RectangleItem*>(meter->findComponent(rank))) << rank;
+        EXPECT_TRUE(meter->findComponent(std::string("active") + rank)) << rank;
+    }
+    EXPECT_TRUE(meter->findComponent("coinland"));
+    EXPECT_TRUE(meter->findGroup("stargrow"));
+    for (GenericScreen* screen : {time.get(), jackpot.get(), meter.get()}) {
+        screen->actionSignal.connect(this, &HudScreensContent::onAction);
+        auto* button = dynamic_cast<ButtonBase*>(screen->findComponent(screen == meter.get() ? "goon" : "hurry"));
+        ASSERT_TRUE(button);
+        button->clicked(button);
+    }
+    EXPECT_EQ(actions, (std::vector<std::string>{"hurry", "hurry", "goon"}));
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 
