@@ -88,6 +88,9 @@ public:
     // unless kept); every growing star is let go.
     virtual void startStarGrow(engine::Container* /*container*/, bool /*keep*/, float /*targetScale*/) {}
     virtual void clearStarGrows() {}
+    // Whether any star is still growing; the current score multiplier.
+    virtual bool hasStarGrows() const { return false; }
+    virtual float getScoreMultiplier() const { return 1.0f; }
 
     // --- what the HUD asks of the manager (nothing, 0 or null by default) ---------------
     // The game's score as it stands.

@@ -124,6 +124,31 @@ public:
     virtual bool isTimeUp() { return false; }
     virtual void resetGameTimer() {}
 
+    // --- what the end-of-level counting asks (nothing, or 0 / false, without that part) ----
+    // The level timer: the time it has left (total minus elapsed), its
+    // signal for each bonus threshold passed (null without a timer), the
+    // change to its bonus counting, and the counting's progress (0 to 1)
+    // given to its current state.
+    virtual float getTimerTimeLeft() { return 0.0f; }
+    virtual sigslot::signal0* getTimerBonusSignal() { return nullptr; }
+    virtual void startTimerBonusCount() {}
+    virtual void setTimerProgress(float /*progress*/) {}
+    // The jackpot chest: whether there is one, its lock pops, it opens,
+    // whether it is open, and the end of its lock pop (the chest fades out).
+    virtual bool hasJackpotChest() { return false; }
+    virtual void popChestLock() {}
+    virtual void openChest() {}
+    virtual bool isChestOpen() { return false; }
+    virtual void dropChestLockPop() {}
+    // The coin scale: the value of the coins lying on it, and its top coin
+    // of a random stack among the fullest taken off (its type, absolute
+    // position and value); false when no stack holds a coin.
+    virtual float getCoinValueOnScale() { return 0.0f; }
+    virtual bool takeScaleCoin(std::string& /*type*/, engine::Vector2<float>& /*position*/, int& /*value*/)
+    {
+        return false;
+    }
+
 protected:
     ~IVornhelmHud() = default;
 };

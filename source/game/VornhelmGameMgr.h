@@ -221,10 +221,11 @@ public:
                    const std::string& text);
     void setScoreMultiplier(float factor, const std::string& source, bool show);
     void enableScoreMultipliers(bool enabled);
-    float getScoreMultiplier() const { return multiplier; }
+    float getScoreMultiplier() const override { return multiplier; }
     void updateStat(const std::string& name, float value);
     void startStarGrow(engine::Container* container, bool keep, float targetScale) override;
     void clearStarGrows() override;
+    bool hasStarGrows() const override { return !starGrows.empty(); }
     void updateStarGrows(float seconds);
     void initContinueThresholds(int score);
 

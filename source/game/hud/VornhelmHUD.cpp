@@ -14,6 +14,7 @@
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/game/hud/CoinScale.h"
+#include "source/game/hud/CoinScaleStack.h"
 #include "source/game/hud/GameTimer.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/GenericScreen.h"
@@ -385,6 +386,17 @@ int VornhelmHUD::getLyingCoins()
     return coinScale ? static_cast<int>(coinScale->getCoinsOnScale()) : 0;
 }
 
+float VornhelmHUD::getCoinValueOnScale()
+{
+    return coinScale ? coinScale->getCoinValueOnScale() : 0.0f;
+}
+
+bool VornhelmHUD::takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value)
+{
+    CoinScaleStack* stack = coinScale ? coinScale->getStack(coinScale->pickStackToEmpty()) : nullptr;
+    return stack && stack->takeTopCoin(type, position, value);
+}
+
 void VornhelmHUD::setCoinAcidActive(bool active)
 {
     if (coinScale)
@@ -466,6 +478,28 @@ void VornhelmHUD::resetGameTimer()
 {
     if (gameTimer)
         gameTimer->startResetting();
+}
+
+float VornhelmHUD::getTimerTimeLeft()
+{
+    return gameTimer ? gameTimer->total - gameTimer->elapsed : 0.0f;
+}
+
+sigslot::signal0* VornhelmHUD::getTimerBonusSignal()
+{
+    return gameTimer ? &gameTimer->bonusReached : nullptr;
+}
+
+void VornhelmHUD::startTimerBonusCount()
+{
+    if (gameTimer)
+        gameTimer->startBonusCount();
+}
+
+void VornhelmHUD::setTimerProgress(float progress)
+{
+    if (gameTimer)
+        gameTimer->setProgress(progress);
 }
 
 // --- helpers ---------------------------------------------------------------------------------------

@@ -79,6 +79,8 @@ public:
     void rebuildCoinScale() override;
     void setCoinGoal(int goal) override;
     int getLyingCoins() override;
+    float getCoinValueOnScale() override;
+    bool takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value) override;
     void setCoinAcidActive(bool active) override;
     void clearCoinAcid() override;
 
@@ -102,6 +104,10 @@ public:
     float advanceGameTimer(float seconds) override;
     bool isTimeUp() override;
     void resetGameTimer() override;
+    float getTimerTimeLeft() override;
+    sigslot::signal0* getTimerBonusSignal() override;
+    void startTimerBonusCount() override;
+    void setTimerProgress(float progress) override;
 
     // --- read access ----------------------------------------------------------------------------
     CoinScale* getCoinScale() const { return coinScale.get(); }

@@ -179,6 +179,11 @@ public:
     // The containers stars were grown in (not counted).
     void startStarGrow(engine::Container* container, bool, float) override { starGrows.push_back(container); }
     std::vector<engine::Container*> starGrows;
+    // Stars still growing (set by the test) and the score multiplier.
+    bool hasStarGrows() const override { return starsGrowing; }
+    float getScoreMultiplier() const override { return scoreMultiplier; }
+    bool starsGrowing = false;
+    float scoreMultiplier = 1.0f;
 
     // --- what the HUD asks: the score, the chapter (settable), pause requests
     // and closed tooltip triggers (recorded).

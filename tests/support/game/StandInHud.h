@@ -216,6 +216,60 @@ public:
     // Up once the play steps have used the whole of timerTotal.
     bool isTimeUp() override { return hasTimer && timerTotal > 0.0f && timerElapsed >= timerTotal; }
 
+    // --- what the end-of-level counting asks: the timer's time left and its
+    // bonus signal, and the chest (hasChest) open once opened; the calls go
+    // to countCalls ("bonus count", "progress <f>", "pop lock", "open chest",
+    // "drop lock pop"). The scale's coin value is set by the test and its
+    // coins are taken from the back of scaleCoins (lyingCoins follows).
+    struct ScaleCoin {
+        std::string type;
+        engine::Vector2<float> position;
+        int value;
+    };
+    float getTimerTimeLeft() override { return timerTotal - timerElapsed; }
+    sigslot::signal0* getTimerBonusSignal() override { return hasTimer ? &timerBonus : nullptr; }
+    void startTimerBonusCount() override { countCalls.push_back("bonus count"); }
+    void setTimerProgress(float progress) override
+    {
+        countCalls.push_back("progress " + std::to_string(progress));
+    }
+    bool hasJackpotChest() override { return hasChest; }
+    void popChestLock() override { countCalls.push_back("pop lock"); }
+    void openChest() override
+    {
+        countCalls.push_back("open chest");
+        chestOpen = hasChest;
+    }
+    bool isChestOpen() override { return chestOpen; }
+    void dropChestLockPop() override { countCalls.push_back("drop lock pop"); }
+    float getCoinValueOnScale() override { return coinValueOnScale; }
+    bool takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value) override
+    {
+        if (scaleCoins.empty())
+            return false;
+        type = scaleCoins.back().type;
+        position = scaleCoins.back().position;
+        value = scaleCoins.back().value;
+        scaleCoins.pop_back();
+        lyingCoins = static_cast<int>(scaleCoins.size());
+        return true;
+    }
+    // Lays coins of the value on the scale (coin value and lying coins follow).
+    void layCoins(int count, int value, const std::string& type = "coin")
+    {
+        for (int i = 0; i < count; ++i)
+            scaleCoins.push_back({type, engine::Vector2<float>(10.0f * static_cast<float>(i), 500.0f), value});
+        lyingCoins = static_cast<int>(scaleCoins.size());
+        coinValueOnScale += static_cast<float>(count * value);
+    }
+
+    sigslot::signal0 timerBonus;
+    std::vector<std::string> countCalls;
+    bool hasChest = false;
+    bool chestOpen = false;
+    float coinValueOnScale = 0.0f;
+    std::vector<ScaleCoin> scaleCoins;
+
     std::vector<std::string> levelCalls;
     bool timerHurrying = false;
     std::vector<float> timerSteps;

@@ -30,12 +30,12 @@ namespace gameleveltest {
 
 // The chapter's side of a level, as far as these tests need it: every
 // building call, in order ("darkness <value> <keepFloor> <keepCap>",
-// "progress <fraction>", "reset").
+// "progress <fraction>", "reset", "fund <tier> <rank>").
 class RecordingLevelHost : public engine::Object, public ILevelHost {
 public:
-    void setBuildingTier(const std::string&) override {}
-    void getTierRanks(std::vector<RankRecord>& out) override { out.clear(); }
-    void fundBuildingTier(const std::string&) override {}
+    void setBuildingTier(const std::string& name) override { tier = name; }
+    void getTierRanks(std::vector<RankRecord>& out) override { out = ranks; }
+    void fundBuildingTier(const std::string& rank) override { calls.push_back("fund " + tier + " " + rank); }
     void setLevelValue(const std::string&, int) override {}
     bool getLevelValue(const std::string&, int&) override { return false; }
     void setBuildingDarkness(float value, bool keepFloor, bool keepCap) override
@@ -49,6 +49,9 @@ public:
     void registerBuildingComponent(const std::string&, const std::string&, int) override {}
 
     std::vector<std::string> calls;
+    // The tier set last and the ranks getTierRanks hands out.
+    std::string tier;
+    std::vector<RankRecord> ranks;
 };
 
 class BareLevelFixture : public testsupport::HeadlessEngineTest {

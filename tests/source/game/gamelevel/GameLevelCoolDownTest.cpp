@@ -2,7 +2,9 @@
 // runs out, the cool-down decides success, thaws the board and waits for it,
 // and the chooser runs the post-level states that apply, once each, to Done.
 #include "tests/source/game/gamelevel/CellMixFixture.h"
+#include "tests/source/game/gamelevel/CountingLayouts.h"
 
+#include "resources/Theme.h"
 #include "source/data/MessageMap.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/game/StubPot.h"
@@ -29,6 +31,7 @@ protected:
         remake();
         engine().clearLog();
         app.pushResult = true;  // the bubble goes up
+        app.theme = theme.get();
         getMessageSignal("levelcoolingdown", app.messages).connect(this, &GameLevelCoolDownTest::onCoolingDown);
         getMessageSignal("thawtimer", app.messages).connect(this, &GameLevelCoolDownTest::onThaw);
     }
@@ -66,6 +69,8 @@ protected:
         hud->timerTotal = seconds;
     }
 
+    gameleveltest::CountingLayouts layouts{engine()};
+    RefPtr<Theme> theme = new Theme;
     testsupport::FakeVornhelmApp app;
     std::vector<std::string> messages;
 };
@@ -171,9 +176,13 @@ TEST_F(GameLevelCoolDownTest, AWonLevelThawsClosesAndReachesDone)
     EXPECT_EQ(stateName(), "CoolDown");
     run(0.2f);
     EXPECT_EQ(stateName(), "JackpotCount");
-    run(0.1f);  // each counting state closes at once
+    run(0.1f);  // no jackpot left: one frame
     EXPECT_EQ(stateName(), "CountMoney");
-    run(0.1f);
+    // The money count closes only after the player has clicked its screen.
+    run(2.0f);
+    EXPECT_EQ(stateName(), "CountMoney");
+    level->countMoneyState->onAction("hurry");
+    run(0.7f);
     EXPECT_EQ(stateName(), "Done");
     EXPECT_TRUE(level->fadingOut);
     EXPECT_EQ(statesEntered(), (std::vector<std::string>{"CoolDown", "JackpotCount", "CountMoney", "Done"}));
@@ -232,6 +241,8 @@ TEST_F(GameLevelCoolDownTest, TheChooserRunsThePostLevelStatesThatApply)
         {true, false, true, {"TimeCount", "JackpotCount", "CountMoney", "Done"}},
         {true, true, true, {"TimeCount", "CountMoney", "Done"}},
     };
+    // The screens are refused: each counting state ends after its close delay.
+    app.pushResult = false;
     for (const auto& c : cases) {
         hud->hasTimer = c.timedLevel;
         levelClass->levelTime = c.timedLevel ? 30.0f : 100000000.0f;
@@ -241,7 +252,7 @@ TEST_F(GameLevelCoolDownTest, TheChooserRunsThePostLevelStatesThatApply)
         level->fadingOut = false;
         engine().clearLog();
         level->choosePostLevelState(nullptr);
-        for (int frame = 0; frame < 10 && level->getCurrentState(); ++frame)
+        for (int frame = 0; frame < 200 && level->getCurrentState() != level->doneState.get(); ++frame)
             level->update(0.01f);
         EXPECT_EQ(statesEntered(), c.states) << c.timedLevel << c.timedGame << c.chest;
         EXPECT_TRUE(level->fadingOut);

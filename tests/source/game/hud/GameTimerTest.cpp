@@ -494,6 +494,29 @@ TEST_F(GameTimerInHud, TheLevelsTimeRunsOnlyWhileTheTimerRunsUnfrozenAndStopsAtT
     EXPECT_EQ(t->getCurrentState()->name(), std::string("Resetting"));
 }
 
+TEST_F(GameTimerInHud, TheLevelsCountReachesTheTimersBonusCount)
+{
+    RefPtr<VornhelmHUD> theHud = new VornhelmHUD(hudClass.get());
+    theHud->init();
+    theHud->startGameTimer(60.0f, 0.5f);
+    theHud->setTimerRunning(true);
+    theHud->advanceGameTimer(20.0f);
+    EXPECT_FLOAT_EQ(theHud->getTimerTimeLeft(), 40.0f);
+    int signals = 0;
+    struct Counter : sigslot::HasSlots {
+        int* count;
+        void onReached() { ++*count; }
+    } counter;
+    counter.count = &signals;
+    ASSERT_TRUE(theHud->getTimerBonusSignal());
+    theHud->getTimerBonusSignal()->connect(&counter, &Counter::onReached);
+    theHud->startTimerBonusCount();
+    theHud->setTimerProgress(1.0f);
+    EXPECT_EQ(signals, 1);
+    EXPECT_FLOAT_EQ(theHud->getTimerTimeLeft(), 0.0f);
+    theHud->getTimerBonusSignal()->disconnect(&counter);
+}
+
 TEST_F(GameTimerInHud, ANewLevelsBonusThresholdFollowsTheTimersTimes)
 {
     RefPtr<VornhelmHUD> theHud = new VornhelmHUD(hudClass.get());
