@@ -37,6 +37,8 @@ public:
     virtual AbstractClassInstance* createInstance();
     AbstractClassInstance* createInstance(void* argument) override;
 
+    // The item name, for the timer's error texts.
+    std::string name;
     std::set<Segment, ByTimeAlpha> segments;
     std::string layout;
     float warningTime = 30.0f;

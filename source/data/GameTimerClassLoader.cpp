@@ -19,6 +19,7 @@ void GameTimerClassLoader::startItem(const engine::Params& a)
     DataClassLoader::startItem(a);
     segmentCounter_ = 0.0f;
     GameTimerClass& t = *typedItem;
+    t.name = itemName;
     t.layout = a.getString("layout", "");
     t.warningTime = a.getFloat("warningtime", 30.0f);
     t.countdownEvent = a.getString("countdownevent", "");

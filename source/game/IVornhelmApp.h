@@ -83,6 +83,8 @@ public:
     virtual void setMusic(const std::string& /*name*/) {}
     // Forgets every pop requested so far, so that none of them takes effect.
     virtual void clearPendingPops() {}
+    // The player's option to show the level timer's seconds as text.
+    virtual bool isTimerTextOn() const { return false; }
 
 protected:
     ~IVornhelmApp() = default;

@@ -90,6 +90,7 @@ public:
     }
     void setPendingHighScore(const PendingHighScore& pending) override { pendingHighScore = pending; }
     PendingHighScore getPendingHighScore() override { return pendingHighScore; }
+    bool isTimerTextOn() const override { return timerTextOn; }
 
     Theme* theme = nullptr;          // not counted
     VornhelmScene* scene = nullptr;  // not counted
@@ -112,6 +113,7 @@ public:
     void clearPendingPops() override { ++pendingPopClears; }
     int pendingPopClears = 0;
     std::string versionText;
+    bool timerTextOn = false;
     int lowestHighScore = 0;  // isHighScore: a score of at least this enters the table
     std::vector<PendingHighScore> highScores;  // what addHighScore was given
     PendingHighScore pendingHighScore;

@@ -638,6 +638,11 @@ bool VornhelmApp::popScreenNow(GenericScreen* screen)
     return landStack && landStack->remove(screen);
 }
 
+bool VornhelmApp::isTimerTextOn() const
+{
+    return options && options->isTimerTextOn();
+}
+
 bool VornhelmApp::isInMenuStacks(GenericScreen* screen) const
 {
     return (skyStack && skyStack->contains(screen)) || (landStack && landStack->contains(screen));

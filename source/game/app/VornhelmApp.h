@@ -161,6 +161,7 @@ public:
     // --- menu stacks -------------------------------------------------------------------
     bool popScreenNow(GenericScreen* screen);
     bool isInMenuStacks(GenericScreen* screen) const override;
+    bool isTimerTextOn() const override;
     const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
     void clearPendingPops() override { pendingPops_.clear(); }
 

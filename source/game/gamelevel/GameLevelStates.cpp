@@ -1063,6 +1063,10 @@ void GameLevel::SelfDestructState::enter()
 void GameLevel::SelfDestructState::update(float /*dt*/)
 {
     GameLevel* level = getOwner();
+    // The timer's wheel turns back as the board fades out.
+    if (level->isTimed())
+        if (IVornhelmHud* hud = level->getHud())
+            hud->setTimerProgress(level->boardFade);
     if (level->boardFade != level->fadeTarget || !level->selfReference)
         return;
     if (engine::Engine* e = engine::getEngine())

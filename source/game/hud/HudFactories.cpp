@@ -2,8 +2,10 @@
 
 #include "source/data/CoinScaleClass.h"
 #include "source/data/FactorySlot.h"
+#include "source/data/GameTimerClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/game/hud/CoinScale.h"
+#include "source/game/hud/GameTimer.h"
 #include "source/game/hud/VornhelmHUD.h"
 
 void registerHudFactories()
@@ -15,5 +17,9 @@ void registerHudFactories()
     // The HUD's coin scale ("coinscale").
     FactorySlot<CoinScaleClass>::fill([](CoinScaleClass* scaleClass, void*) -> AbstractClassInstance* {
         return new CoinScale(scaleClass);
+    });
+    // The HUD's level timer ("gametimer").
+    FactorySlot<GameTimerClass>::fill([](GameTimerClass* timerClass, void*) -> AbstractClassInstance* {
+        return new GameTimer(timerClass);
     });
 }

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "source/data/CoinScaleClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/GameTimerClass.h"
 #include "source/data/MessageMap.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmChapter.h"
@@ -15,6 +16,7 @@
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/CoinScaleStack.h"
 #include "source/game/hud/JackpotChest.h"
+#include "source/game/hud/GameTimer.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
@@ -105,6 +107,15 @@ void VornhelmHUD::init()
 
     goalText = layout->findTextItem("goalText");
 
+    if (!dataClass->gameTimerClass.empty()) {
+        gameTimer = instantiateClassRefAs<GameTimer>(dataClass->gameTimerClass);
+        if (gameTimer) {
+            gameTimer->init();
+            attachTimerLayer(0, "suntimerlayer0");
+            attachTimerLayer(1, "suntimerlayer1");
+        }
+    }
+
     coinScale = instantiateClassRefAs<CoinScale>(dataClass->coinScaleClass);
     if (coinScale)
         if (engine::Container* attach = layout->findGroup("scaleattach"))
@@ -177,6 +188,8 @@ void VornhelmHUD::update(float seconds)
 {
     if (jackpotChest)
         jackpotChest->update(seconds);
+    if (gameTimer)
+        gameTimer->update(seconds);
     if (coinScale)
         coinScale->update(seconds);
     countScore(seconds);
@@ -484,6 +497,99 @@ void VornhelmHUD::setJackpotChestEnabled(bool enabled)
         return;
     jackpotChest->setEnabled(enabled);
     jackpotChest->reset();
+}
+
+// --- the level timer ---------------------------------------------------------------------------
+
+void VornhelmHUD::attachTimerLayer(int index, const char* groupName)
+{
+    engine::Container* group = layout ? layout->findGroup(groupName) : nullptr;
+    if (!group) {
+        // The layer stays out of the scene: the layout shows no such part.
+        if (engine::Engine* e = engine::getEngine())
+            e->log("HUD HAS NO \"%s\": THAT PART OF THE TIMER IS NOT SHOWN\n", groupName);
+        return;
+    }
+    if (engine::Component* item = gameTimer->getLayerItem(index))
+        group->addChild(item);
+}
+
+void VornhelmHUD::addFreezeTime(float seconds)
+{
+    if (gameTimer)
+        gameTimer->addFreezeTime(seconds);
+}
+
+void VornhelmHUD::setTimerRunning(bool running)
+{
+    if (gameTimer)
+        gameTimer->running = running;
+}
+
+void VornhelmHUD::startGameTimer(float levelTime, float bonusStep)
+{
+    if (!gameTimer)
+        return;
+    GameTimer& timer = *gameTimer;
+    timer.bonusStep = bonusStep;
+    const float span = timer.total * bonusStep;
+    if (timer.total > 0.0f && span > 0.0f)
+        timer.nextBonusThreshold = (std::floor(timer.elapsed / timer.total / bonusStep) + 1.0f) * span;
+    timer.reset(levelTime);
+}
+
+void VornhelmHUD::breakTimerFreeze()
+{
+    if (gameTimer)
+        gameTimer->thaw();
+}
+
+bool VornhelmHUD::isTimerHurrying()
+{
+    return gameTimer && gameTimer->isHurrying();
+}
+
+float VornhelmHUD::advanceGameTimer(float seconds)
+{
+    if (!gameTimer)
+        return 0.0f;
+    GameTimer& timer = *gameTimer;
+    if (timer.running && timer.freezeTime <= 0.0f && timer.thawed)
+        timer.elapsed = std::min(timer.total, timer.elapsed + seconds);
+    return timer.total > 0.0f ? timer.elapsed / timer.total : 0.0f;
+}
+
+bool VornhelmHUD::isTimeUp()
+{
+    return gameTimer && gameTimer->elapsed >= gameTimer->total;
+}
+
+void VornhelmHUD::resetGameTimer()
+{
+    if (gameTimer)
+        gameTimer->startResetting();
+}
+
+float VornhelmHUD::getTimerTimeLeft()
+{
+    return gameTimer ? gameTimer->total - gameTimer->elapsed : 0.0f;
+}
+
+sigslot::signal0* VornhelmHUD::getTimerBonusSignal()
+{
+    return gameTimer ? &gameTimer->bonusReached : nullptr;
+}
+
+void VornhelmHUD::startTimerBonusCount()
+{
+    if (gameTimer)
+        gameTimer->startBonusCount();
+}
+
+void VornhelmHUD::setTimerProgress(float progress)
+{
+    if (gameTimer)
+        gameTimer->setProgress(progress);
 }
 
 // --- helpers ---------------------------------------------------------------------------------------

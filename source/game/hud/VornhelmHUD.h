@@ -22,6 +22,7 @@ class Component;
 class Container;
 }
 class CoinScale;
+class GameTimer;
 class GenericScreen;
 class JackpotChest;
 class TextItem;
@@ -84,18 +85,31 @@ public:
     void setCoinAcidActive(bool active) override;
     void clearCoinAcid() override;
 
-    // --- the click-frenzy meter, the timer and the chest (not there yet: nothing) -----------
+    // --- the click-frenzy meter and the chest (not there yet: nothing) -----------------------
     void addStar(float, float, const engine::Vector2<float>&) override {}
     void takeStar(const engine::Vector2<float>&) override {}
     void fireFrenzyClickEvent(IGameCell*) override {}
-    void addFreezeTime(float) override {}
     // An untimed game's freeze goes to the jackpot chest.
     void setFrozen(bool frozen, bool withEffect, bool force) override;
     int getFilledStars() override { return -1; }
     void setBoardIdle(bool) override {}
     void updateFrenzyMeter(float) override {}
     void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
-    void setTimerRunning(bool) override {}
+
+    // --- the level timer (nothing, or 0 / false, without one) --------------------------------
+    void addFreezeTime(float seconds) override;
+    void setTimerRunning(bool running) override;
+    bool hasGameTimer() override { return gameTimer.get() != nullptr; }
+    void startGameTimer(float levelTime, float bonusStep) override;
+    void breakTimerFreeze() override;
+    bool isTimerHurrying() override;
+    float advanceGameTimer(float seconds) override;
+    bool isTimeUp() override;
+    void resetGameTimer() override;
+    float getTimerTimeLeft() override;
+    sigslot::signal0* getTimerBonusSignal() override;
+    void startTimerBonusCount() override;
+    void setTimerProgress(float progress) override;
 
     // --- the jackpot chest (nothing, or false, without one) ------------------------------------
     // A chest exists, is enabled and idle, and is not frozen or has one
@@ -121,6 +135,7 @@ public:
     CoinScale* getCoinScale() const { return coinScale.get(); }
     // Null in a timed game or without "jackpotgroup".
     JackpotChest* getJackpotChest() const { return jackpotChest.get(); }
+    GameTimer* getGameTimer() const { return gameTimer.get(); }
     GenericScreen* getLayout() const { return layout.get(); }
     engine::Container* getUnderHudContainer() const { return underHud.get(); }
     int getShownScore() const { return shownScore; }
@@ -134,6 +149,8 @@ public:
 private:
     // One step of the score count-up (only with a score text).
     void countScore(float seconds);
+    // Puts the timer's layer into the layout's group of that name.
+    void attachTimerLayer(int index, const char* groupName);
     // The middle of a component on screen; zero without it.
     static engine::Vector2<float> centreOf(engine::Component* component);
     void setItemOpacity(engine::Component* item, float opacity);
@@ -141,6 +158,7 @@ private:
 
     RefPtr<CoinScale> coinScale;
     RefPtr<engine::Component> menuButton;
+    RefPtr<GameTimer> gameTimer;
     RefPtr<TextItem> scoreText;
     RefPtr<TextItem> goalText;
     RefPtr<GenericScreen> layout;

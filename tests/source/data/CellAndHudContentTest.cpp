@@ -238,7 +238,7 @@ TEST_P(CellAndHudContent, TheHudPartsAndTheCharacterFindWhatTheyName)
     EXPECT_EQ(item<CoinScaleClass>("std")->stacks.size(), 3u);
 
     const GameTimerClass* timer = item<GameTimerClass>("std");
-    ASSERT_EQ(timer->segments.size(), 3u);
+    ASSERT_EQ(timer->segments.size(), 4u);
     expectScoringEvents(timer->countdownEvent, "timer");
     expectScoringEvents(timer->superCountdownEvent, "timer");
 

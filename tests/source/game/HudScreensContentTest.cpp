@@ -13,6 +13,8 @@
 #include "resources/AnimationData.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/JackpotChest.h"
+#include "source/data/GameTimerClass.h"
+#include "source/game/hud/GameTimer.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,44 @@ TEST_P(HudScreensContent, TheGamesHudHasAJackpotChestThatOpens)
         hud->update(0.1f);
     }
     EXPECT_TRUE(chest->isOpen());
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+TEST_P(HudScreensContent, TheGamesSunTimerBuildsInTheHudAndRunsThroughItsFacesWithoutAWarning)
+{
+    RefPtr<VornhelmHUD> hud = instantiateClassRefAs<VornhelmHUD>("std");
+    ASSERT_TRUE(hud);
+    hud->init();
+    GameTimer* timer = hud->getGameTimer();
+    ASSERT_TRUE(timer);
+    GenericScreen* layout = hud->getLayout();
+    EXPECT_EQ(timer->getLayerItem(0)->getParent(), layout->findGroup("suntimerlayer0"));
+    EXPECT_EQ(timer->getLayerItem(1)->getParent(), layout->findGroup("suntimerlayer1"));
+    std::set<std::string> faces;
+    for (const GameTimerClass::Segment& segment : timer->getDataClass()->segments) {
+        EXPECT_TRUE(app.theme->getSurface(segment.timerFace, true)) << segment.timerFace;
+        faces.insert(segment.timerFace);
+        for (const std::string& name : segment.rotateComponents) {
+            EXPECT_TRUE(timer->getLayout()->findComponent(name)) << name;
+        }
+        if (!segment.sunImgAttach.empty()) {
+            EXPECT_TRUE(timer->getLayout()->findComponent(segment.sunImgAttach)) << segment.sunImgAttach;
+        }
+    }
+    EXPECT_EQ(faces.size(), 3u);
+
+    // A minute's level runs out with the faces swinging over and the countdown firing.
+    hud->startGameTimer(60.0f, 0.5f);
+    hud->setTimerRunning(true);
+    for (int frame = 0; frame < 60 * 61 && !hud->isTimeUp(); ++frame) {
+        hud->advanceGameTimer(1.0f / 60.0f);
+        hud->update(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(hud->isTimeUp());
+    EXPECT_EQ(timer->getFaceName(), "timerface_dusk");
+    hud->resetGameTimer();
+    for (float progress = 1.0f; progress >= 0.0f; progress -= 0.05f)
+        timer->setProgress(progress);
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 

@@ -216,4 +216,23 @@ TEST_F(GameLevelStatesTest, ASelfDestructingLevelFadesOutThenLetsItselfGo)
     engine().updateSignal.emit(&frame);
 }
 
+// A timed level's timer turns back with the board's fade as the level goes.
+TEST_F(GameLevelStatesTest, ASelfDestructingTimedLevelTurnsTheTimerBackWithItsFade)
+{
+    levelClass->fadeTime = 1.0f;
+    levelClass->levelTime = 60.0f;
+    hud->hasTimer = true;
+    level->setBoardFade(1.0f);
+    hud->countCalls.clear();
+    level->selfDestruct();
+    EXPECT_EQ(hud->levelCalls.back(), "reset timer");
+
+    engine::UpdateContext frame;
+    frame.timeStep = 0.6f;
+    engine().updateSignal.emit(&frame);
+    engine().updateSignal.emit(&frame);
+    EXPECT_EQ(hud->countCalls, (std::vector<std::string>{"progress " + std::to_string(0.4f),
+                                                         "progress " + std::to_string(0.0f)}));
+}
+
 } // namespace

@@ -76,6 +76,7 @@ protected:
         app.scene = scene.get();
 
         hudClass->layoutFile = "hud.xml";
+        hudClass->gameTimerClass.clear();
         hudClass->pointCountSpeed = 100.0f;
         hudClass->continueSplat = "continuesplat";
         hudClass->scoreMultScoreEventAttach = "scoreevents";
