@@ -1,8 +1,10 @@
 #include "source/game/hud/HudFactories.h"
 
+#include "source/data/ClickFrenzyMeterClass.h"
 #include "source/data/CoinScaleClass.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/VornhelmHUDClass.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/VornhelmHUD.h"
 
@@ -15,5 +17,9 @@ void registerHudFactories()
     // The HUD's coin scale ("coinscale").
     FactorySlot<CoinScaleClass>::fill([](CoinScaleClass* scaleClass, void*) -> AbstractClassInstance* {
         return new CoinScale(scaleClass);
+    });
+    // The HUD's click-frenzy meter ("clickfrenzymeter").
+    FactorySlot<ClickFrenzyMeterClass>::fill([](ClickFrenzyMeterClass* meterClass, void*) -> AbstractClassInstance* {
+        return new ClickFrenzyMeter(meterClass);
     });
 }

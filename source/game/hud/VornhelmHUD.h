@@ -21,6 +21,7 @@ namespace engine {
 class Component;
 class Container;
 }
+class ClickFrenzyMeter;
 class CoinScale;
 class GenericScreen;
 class TextItem;
@@ -81,20 +82,28 @@ public:
     void setCoinAcidActive(bool active) override;
     void clearCoinAcid() override;
 
-    // --- the click-frenzy meter, the timer and the chest (not there yet: nothing) -----------
-    void addStar(float, float, const engine::Vector2<float>&) override {}
-    void takeStar(const engine::Vector2<float>&) override {}
-    void fireFrenzyClickEvent(IGameCell*) override {}
+    // --- the click-frenzy meter ----------------------------------------------------------------
+    void addStar(float scale, float distance, const engine::Vector2<float>& start) override;
+    void takeStar(const engine::Vector2<float>& start) override;
+    void fireFrenzyClickEvent(IGameCell* cell) override;
+    int getFilledStars() override;
+    void setBoardIdle(bool idle) override;
+    void updateFrenzyMeter(float seconds) override;
+    void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
+    sigslot::signal0* getFrenzyStartedSignal() override;
+    sigslot::signal0* getFrenzyEndedSignal() override;
+    void setFrenzyLevelInPlay(bool inPlay) override;
+    void onFrenzyClick() override;
+    void setFrenzyFastModeCountdown(float seconds) override;
+
+    // --- the timer and the chest (not there yet: nothing) --------------------------------------
     void addFreezeTime(float) override {}
     void setFrozen(bool, bool, bool) override {}
-    int getFilledStars() override { return -1; }
-    void setBoardIdle(bool) override {}
-    void updateFrenzyMeter(float) override {}
-    void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
     void setTimerRunning(bool) override {}
 
     // --- read access ----------------------------------------------------------------------------
     CoinScale* getCoinScale() const { return coinScale.get(); }
+    ClickFrenzyMeter* getClickFrenzyMeter() const { return frenzyMeter.get(); }
     GenericScreen* getLayout() const { return layout.get(); }
     engine::Container* getUnderHudContainer() const { return underHud.get(); }
     int getShownScore() const { return shownScore; }
@@ -121,6 +130,7 @@ private:
     RefPtr<engine::Container> underHud;
     RefPtr<engine::Component> crown;
     RefPtr<engine::Component> grill;
+    RefPtr<ClickFrenzyMeter> frenzyMeter;
     int shownScore = 0;
     std::string levelStateName;
     float scoreMultiplier = 1.0f;

@@ -1,7 +1,8 @@
 // A stand-in for the running game's manager in board tests: while it lives it
 // is the process-wide game manager (getVornhelmGameMgr()). It answers a
 // settable current level, HUD, overlay flags, debug spawn list and timed flag,
-// and records fired events, score, splats, statistics, tooltips and acid;
+// and records fired events, score, splats, statistics, tooltips and acid,
+// multiplier sources and saved stars;
 // it can make real splats and remove them as the splat factory does.
 //
 // For the game mode it is made through the "gameoptions" slot (fillSlot; the
@@ -24,6 +25,7 @@
 #include "source/game/mode/GameMode.h"
 #include "tests/support/game/MadeBySlot.h"
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +191,25 @@ public:
     IVornhelmChapter* chapter = nullptr;  // not counted
     int pauseRequests = 0;
     std::vector<std::string> closedTooltips;
+
+    // --- what the click-frenzy meter asks: the multiplier sources (1
+    // removes one), the multipliers' switch, the saved stars and the paused
+    // flag (settable).
+    void setScoreMultiplier(float factor, const std::string& source, bool) override
+    {
+        if (factor == 1.0f)
+            multiplierSources.erase(source);
+        else
+            multiplierSources[source] = factor;
+    }
+    void enableScoreMultipliers(bool enabled) override { multiplierSwitches.push_back(enabled); }
+    int getSavedStars() override { return savedStars; }
+    void setSavedStars(int stars) override { savedStars = stars; }
+    bool isPlayPaused() override { return playPaused; }
+    std::map<std::string, float> multiplierSources;
+    std::vector<bool> multiplierSwitches;
+    int savedStars = 0;
+    bool playPaused = false;
 
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted
