@@ -17,6 +17,7 @@
 #include "source/tools/SceneObjectMixin.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +111,7 @@ public:
 
     GenericScreen* getScreen() const { return screen.get(); }
     std::vector<StarSlot>& getNormalSlots() { return normalSlots; }
-    std::vector<StarSlot>& getOverflowSlots() { return overflowSlots; }
+    std::deque<StarSlot>& getOverflowSlots() { return overflowSlots; }
     bool isFull() const { return full; }
     bool isLevelInPlay() const { return levelInPlay; }
     bool isBoardIdle() const { return boardIdle; }
@@ -138,7 +139,9 @@ private:
     std::array<RefPtr<engine::Component>, 3> buttons;
     std::array<RefPtr<engine::Component>, 3> bars;
     std::vector<StarSlot> normalSlots;
-    std::vector<StarSlot> overflowSlots;
+    // A deque: a landing star's event may send another star, and a new
+    // overflow slot must not move the one that is landing.
+    std::deque<StarSlot> overflowSlots;
     bool full = false;
     bool levelInPlay = false;
     bool boardIdle = false;

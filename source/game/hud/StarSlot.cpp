@@ -95,12 +95,14 @@ void StarSlot::update(float seconds)
         if (app && !meterClass->starFillFx.empty())
             app->spawnEffectAt(meterClass->starFillFx, at);
         playSoundWithParams(meterClass->starFillSound, 1.0f, 1.0f);
+        // The slot shows what landed before the event fires: an event may
+        // send another star, which must find this slot taken (or free again).
         if (overflow) {
-            meter->fireEvents(meterClass->overflowStarScoreEvent, at);
             clear();
+            meter->fireEvents(meterClass->overflowStarScoreEvent, at);
         } else {
-            meter->fireEvents(meterClass->starScoreEvent, at);
             showSitting(false);
+            meter->fireEvents(meterClass->starScoreEvent, at);
         }
         if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
             manager->setSavedStars(meter->getFilledCount());

@@ -25,6 +25,7 @@
 #include "source/game/mode/GameMode.h"
 #include "tests/support/game/MadeBySlot.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -90,6 +91,8 @@ public:
                     const std::string& text) override
     {
         events.push_back({names, position, points, text});
+        if (onEvent)
+            onEvent(names);
     }
     void addScore(int points) override
     {
@@ -222,6 +225,8 @@ public:
     RefPtr<engine::Container> splatLayer = new engine::Container;
     std::vector<std::string> debugSpawnList;
     std::vector<Event> events;
+    // Runs after each fired event is recorded (an event that has effects).
+    std::function<void(const std::string&)> onEvent;
     int score = 0;
     std::vector<SplatRecord> splats;
     std::vector<Stat> stats;

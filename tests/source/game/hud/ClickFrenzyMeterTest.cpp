@@ -223,6 +223,26 @@ TEST_F(ClickFrenzyMeterTest, AnOverflowStarIsReaimedAtASlotThatEmptied)
     EXPECT_EQ(eventsNamed("overflowscore"), 0);
 }
 
+// A landing star's event may send another star (a scoring event's star):
+// it once went into the slot that was landing and was lost there.
+TEST_F(ClickFrenzyMeterTest, AStarSentByALandingStarsEventIsNotLost)
+{
+    make();
+    int sent = 0;
+    manager.onEvent = [&](const std::string& names) {
+        if (sent < 2 && (names == "starscore" || names == "overflowscore")) {
+            ++sent;
+            meter->addStar(1.0f, 0.0f, {400.0f, 100.0f});
+        }
+    };
+    addStars(2);  // the first landing sends a third star, the second an overflow star
+    settle();
+    manager.onEvent = nullptr;
+    EXPECT_EQ(meter->getFilledCount(), 3);
+    EXPECT_EQ(eventsNamed("starscore"), 3);
+    EXPECT_EQ(eventsNamed("overflowscore"), 1);
+}
+
 TEST_F(ClickFrenzyMeterTest, TwoAcidGlobsTakeTheLastTwoStars)
 {
     make();
