@@ -102,6 +102,12 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
         EXPECT_TRUE(theme->findAnimation(anim, animData, sequence)) << anim;
     for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+    // The click-frenzy meter's sounds.
+    std::set<std::string> meterSounds = {meter->starFillSound, meter->throwStarSound};
+    meterSounds.insert(meter->clickFrenzyStartSounds.begin(), meter->clickFrenzyStartSounds.end());
+    meterSounds.insert(meter->clickFrenzyEndSounds.begin(), meter->clickFrenzyEndSounds.end());
+    for (const std::string& sound : meterSounds)
+        EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
     // Every sound a cell's events name, and the effects the cells and paths spawn.
     for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "combo", "cellonleveldone"})
         for (const auto& [event, sounds] : item<CellClass>(cell)->sounds)
