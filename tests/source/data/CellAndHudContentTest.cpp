@@ -89,7 +89,8 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
         for (const auto& [name, layer] : item<CellRewardClass>(reward)->layers)
             images.insert(layer->resource);
     const ClickFrenzyMeterClass* meter = item<ClickFrenzyMeterClass>("std");
-    images.insert({meter->starSlotImg, meter->sittingStarImg, meter->throwStarImg});
+    images.insert({meter->starSlotImg, meter->sittingStarImg, meter->frenzySittingStarImg, meter->throwStarImg,
+                   meter->throwAcidImg});
     // Surfaces need a display; the entries are looked for in the theme file.
     std::ifstream file(std::string(VH_GAMEDATA_DIR) + "/config/themes/base.xml");
     const std::string themeText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -103,7 +104,8 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
     for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
     // The click-frenzy meter's sounds.
-    std::set<std::string> meterSounds = {meter->starFillSound, meter->throwStarSound};
+    std::set<std::string> meterSounds = {meter->starFillSound, meter->throwStarSound, meter->throwAcidSound,
+                                         meter->acidFillSound};
     meterSounds.insert(meter->clickFrenzyStartSounds.begin(), meter->clickFrenzyStartSounds.end());
     meterSounds.insert(meter->clickFrenzyEndSounds.begin(), meter->clickFrenzyEndSounds.end());
     for (const std::string& sound : meterSounds)
