@@ -496,4 +496,47 @@ TEST_F(VornhelmHUDTest, TheMeterStandsStillWhilePausedOrStopped)
     EXPECT_EQ(hud->getFilledStars(), 1);
 }
 
+// A whole frenzy through the calls the level makes: in play, stars, an idle
+// board, the button, the first frenzy click, then the drain to the end.
+TEST_F(VornhelmHUDTest, AFrenzyRunsThroughTheLevelsCalls)
+{
+    meterClass->minStarsToActivate = 2;
+    RefPtr<GameLevelClass> levelClass = new GameLevelClass;
+    RefPtr<GameLevel> level = new GameLevel(levelClass.get());
+    manager.level = level.get();
+    initAt(0);
+    struct Signals : sigslot::HasSlots {
+        std::vector<std::string> seen;
+        void started() { seen.push_back("started"); }
+        void ended() { seen.push_back("ended"); }
+    } signals;
+    ASSERT_TRUE(hud->getFrenzyStartedSignal() && hud->getFrenzyEndedSignal());
+    hud->getFrenzyStartedSignal()->connect(&signals, &Signals::started);
+    hud->getFrenzyEndedSignal()->connect(&signals, &Signals::ended);
+
+    hud->setFrenzyLevelInPlay(true);
+    hud->addStar(1.0f, 0.0f, {400.0f, 300.0f});
+    hud->addStar(1.0f, 0.0f, {400.0f, 300.0f});
+    for (int frame = 0; frame < 100; ++frame)
+        hud->update(0.05f);
+    EXPECT_EQ(hud->getFilledStars(), 2);
+    hud->setBoardIdle(true);
+    hud->update(0.0f);
+    ClickFrenzyMeter* meter = hud->getClickFrenzyMeter();
+    EXPECT_STREQ(meter->getCurrentState()->name(), "Ready");
+    meter->getScreen()->actionSignal.emit("clickfrenzy");
+    hud->update(0.0f);
+    EXPECT_EQ(signals.seen, std::vector<std::string>{"started"});
+    hud->onFrenzyClick();
+    hud->update(0.0f);
+    EXPECT_STREQ(meter->getCurrentState()->name(), "Active");
+    for (int frame = 0; frame < 40; ++frame)
+        hud->update(0.1f);
+    EXPECT_EQ(hud->getFilledStars(), 0);
+    EXPECT_EQ(signals.seen, (std::vector<std::string>{"started", "ended"}));
+    hud->getFrenzyStartedSignal()->disconnect(&signals);
+    hud->getFrenzyEndedSignal()->disconnect(&signals);
+    manager.level = nullptr;
+}
+
 } // namespace
