@@ -97,6 +97,8 @@ TEST_P(HudScreensContent, TheGamesHudBuildsItsClickFrenzyMeterNotReady)
     }
     EXPECT_TRUE(screen->findTextItem("scoremult"));
     EXPECT_TRUE(screen->findComponent("scoremultgroup"));
+    std::string key;
+    EXPECT_TRUE(app.theme->getMusic(meter->getDataClass()->music, key)) << "the frenzy's music";
     hud->update(0.1f);
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
