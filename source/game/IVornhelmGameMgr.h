@@ -102,6 +102,17 @@ public:
     // Closes the tooltips the trigger opened.
     virtual void closeTooltips(const std::string& /*trigger*/) {}
 
+    // --- what the click-frenzy meter asks of the manager (nothing, 0 or false by default) ---
+    // One named source of the score multiplier (1 removes the source); all
+    // multipliers switched off or on again.
+    virtual void setScoreMultiplier(float /*factor*/, const std::string& /*source*/, bool /*show*/) {}
+    virtual void enableScoreMultipliers(bool /*enabled*/) {}
+    // The stars the game keeps for the meter (saved with the progress).
+    virtual int getSavedStars() { return 0; }
+    virtual void setSavedStars(int /*stars*/) {}
+    // The current state pauses play (the pause and in-game map overlays).
+    virtual bool isPlayPaused() { return false; }
+
 protected:
     ~IVornhelmGameMgr() = default;
 };

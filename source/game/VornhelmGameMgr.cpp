@@ -404,6 +404,11 @@ bool VornhelmGameMgr::isBoardCovered()
     return state && state->isPauseState();
 }
 
+bool VornhelmGameMgr::isPlayPaused()
+{
+    return isBoardCovered();
+}
+
 bool VornhelmGameMgr::overlayTakesClicks()
 {
     return dynamic_cast<OverlayState*>(getCurrentState()) != nullptr;

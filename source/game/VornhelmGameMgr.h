@@ -219,8 +219,11 @@ public:
     static void addScoreCallback(int points);
     void fireEvent(const std::string& name, const engine::Vector2<float>& position, int points,
                    const std::string& text);
-    void setScoreMultiplier(float factor, const std::string& source, bool show);
-    void enableScoreMultipliers(bool enabled);
+    void setScoreMultiplier(float factor, const std::string& source, bool show) override;
+    void enableScoreMultipliers(bool enabled) override;
+    int getSavedStars() override { return progress.stars; }
+    void setSavedStars(int stars) override { progress.stars = stars; }
+    bool isPlayPaused() override;
     float getScoreMultiplier() const override { return multiplier; }
     void updateStat(const std::string& name, float value);
     void startStarGrow(engine::Container* container, bool keep, float targetScale) override;

@@ -1,9 +1,11 @@
 #include "source/game/hud/HudFactories.h"
 
+#include "source/data/ClickFrenzyMeterClass.h"
 #include "source/data/CoinScaleClass.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/GameTimerClass.h"
 #include "source/data/VornhelmHUDClass.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/GameTimer.h"
 #include "source/game/hud/VornhelmHUD.h"
@@ -21,5 +23,9 @@ void registerHudFactories()
     // The HUD's level timer ("gametimer").
     FactorySlot<GameTimerClass>::fill([](GameTimerClass* timerClass, void*) -> AbstractClassInstance* {
         return new GameTimer(timerClass);
+    });
+    // The HUD's click-frenzy meter ("clickfrenzymeter").
+    FactorySlot<ClickFrenzyMeterClass>::fill([](ClickFrenzyMeterClass* meterClass, void*) -> AbstractClassInstance* {
+        return new ClickFrenzyMeter(meterClass);
     });
 }

@@ -1,5 +1,6 @@
 // The HUD's part of the game layer's registration call: it fills the slots
-// of the HUD's class, of its coin scale's class and of its timer's class.
+// of the HUD's class, its coin scale's class, its timer's class and its
+// click-frenzy meter's class.
 #pragma once
 
 void registerHudFactories();

@@ -13,6 +13,9 @@
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
+#include "engine/FatalError.h"
+#include "source/data/ClickFrenzyMeterClass.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/CoinScaleStack.h"
 #include "source/game/hud/JackpotChest.h"
@@ -136,6 +139,15 @@ void VornhelmHUD::init()
         stars->setPosition(at);
     }
 
+    frenzyMeter = instantiateClassRefAs<ClickFrenzyMeter>("std");
+    if (frenzyMeter) {
+        frenzyMeter->init();
+        engine::Container* attach = layout->findGroup("clickfrenzymeterattach");
+        if (!attach)
+            engine::fatalError("NO CLICK FRENZY ATTACH!");
+        attach->addChild(frenzyMeter->getSceneItem());
+    }
+
     // The chest of untimed games, invisible until a level wants it.
     IVornhelmGameMgr* manager = getVornhelmGameMgr();
     if (layout->findComponent("jackpotgroup") && !(manager && manager->isTimedGame())) {
@@ -171,6 +183,8 @@ void VornhelmHUD::beginLevel(IGameLevel* level)
     if (crown && crown->getAlpha() == 1.0f)
         if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
             manager->showTooltipsAt(kScoreMultTooltip, centreOf(crown.get()));
+    if (frenzyMeter)
+        frenzyMeter->tooltipShown = false;
 }
 
 void VornhelmHUD::endLevel(IGameLevel* level)
@@ -180,6 +194,8 @@ void VornhelmHUD::endLevel(IGameLevel* level)
     setMidasStateActive(levelStateName, false);
     if (level)
         level->detachHud(this);
+    if (frenzyMeter)
+        frenzyMeter->tooltipShown = false;
 }
 
 // --- frame -------------------------------------------------------------------------------------
@@ -190,6 +206,11 @@ void VornhelmHUD::update(float seconds)
         jackpotChest->update(seconds);
     if (gameTimer)
         gameTimer->update(seconds);
+    if (frenzyMeter && frenzyMeterRunning) {
+        IVornhelmGameMgr* manager = getVornhelmGameMgr();
+        if (!manager || !manager->isPlayPaused())
+            frenzyMeter->update(seconds);
+    }
     if (coinScale)
         coinScale->update(seconds);
     countScore(seconds);
@@ -590,6 +611,71 @@ void VornhelmHUD::setTimerProgress(float progress)
 {
     if (gameTimer)
         gameTimer->setProgress(progress);
+}
+
+// --- the click-frenzy meter ---------------------------------------------------------------------
+
+void VornhelmHUD::addStar(float scale, float distance, const engine::Vector2<float>& start)
+{
+    if (frenzyMeter)
+        frenzyMeter->addStar(scale, distance, start);
+}
+
+void VornhelmHUD::takeStar(const engine::Vector2<float>& start)
+{
+    if (frenzyMeter)
+        frenzyMeter->takeStar(start);
+}
+
+void VornhelmHUD::fireFrenzyClickEvent(IGameCell* cell)
+{
+    if (frenzyMeter)
+        frenzyMeter->fireFrenzyClickEvent(cell);
+}
+
+int VornhelmHUD::getFilledStars()
+{
+    return frenzyMeter ? frenzyMeter->getFilledCount() : -1;
+}
+
+void VornhelmHUD::setBoardIdle(bool idle)
+{
+    if (frenzyMeter)
+        frenzyMeter->setBoardIdle(idle);
+}
+
+void VornhelmHUD::updateFrenzyMeter(float seconds)
+{
+    if (frenzyMeter)
+        frenzyMeter->update(seconds);
+}
+
+sigslot::signal0* VornhelmHUD::getFrenzyStartedSignal()
+{
+    return frenzyMeter ? &frenzyMeter->frenzyStarted : nullptr;
+}
+
+sigslot::signal0* VornhelmHUD::getFrenzyEndedSignal()
+{
+    return frenzyMeter ? &frenzyMeter->frenzyEnded : nullptr;
+}
+
+void VornhelmHUD::setFrenzyLevelInPlay(bool inPlay)
+{
+    if (frenzyMeter)
+        frenzyMeter->setLevelInPlay(inPlay);
+}
+
+void VornhelmHUD::onFrenzyClick()
+{
+    if (frenzyMeter)
+        frenzyMeter->onFrenzyClick();
+}
+
+void VornhelmHUD::setFrenzyFastModeCountdown(float seconds)
+{
+    if (frenzyMeter)
+        frenzyMeter->fastModeCountdown = seconds;
 }
 
 // --- helpers ---------------------------------------------------------------------------------------

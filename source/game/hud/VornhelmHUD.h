@@ -21,6 +21,7 @@ namespace engine {
 class Component;
 class Container;
 }
+class ClickFrenzyMeter;
 class CoinScale;
 class GameTimer;
 class GenericScreen;
@@ -85,16 +86,22 @@ public:
     void setCoinAcidActive(bool active) override;
     void clearCoinAcid() override;
 
-    // --- the click-frenzy meter and the chest (not there yet: nothing) -----------------------
-    void addStar(float, float, const engine::Vector2<float>&) override {}
-    void takeStar(const engine::Vector2<float>&) override {}
-    void fireFrenzyClickEvent(IGameCell*) override {}
+    // --- the click-frenzy meter ----------------------------------------------------------------
+    void addStar(float scale, float distance, const engine::Vector2<float>& start) override;
+    void takeStar(const engine::Vector2<float>& start) override;
+    void fireFrenzyClickEvent(IGameCell* cell) override;
+    int getFilledStars() override;
+    void setBoardIdle(bool idle) override;
+    void updateFrenzyMeter(float seconds) override;
+    void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
+    sigslot::signal0* getFrenzyStartedSignal() override;
+    sigslot::signal0* getFrenzyEndedSignal() override;
+    void setFrenzyLevelInPlay(bool inPlay) override;
+    void onFrenzyClick() override;
+    void setFrenzyFastModeCountdown(float seconds) override;
+
     // An untimed game's freeze goes to the jackpot chest.
     void setFrozen(bool frozen, bool withEffect, bool force) override;
-    int getFilledStars() override { return -1; }
-    void setBoardIdle(bool) override {}
-    void updateFrenzyMeter(float) override {}
-    void setFrenzyMeterRunning(bool running) override { frenzyMeterRunning = running; }
 
     // --- the level timer (nothing, or 0 / false, without one) --------------------------------
     void addFreezeTime(float seconds) override;
@@ -136,6 +143,7 @@ public:
     // Null in a timed game or without "jackpotgroup".
     JackpotChest* getJackpotChest() const { return jackpotChest.get(); }
     GameTimer* getGameTimer() const { return gameTimer.get(); }
+    ClickFrenzyMeter* getClickFrenzyMeter() const { return frenzyMeter.get(); }
     GenericScreen* getLayout() const { return layout.get(); }
     engine::Container* getUnderHudContainer() const { return underHud.get(); }
     int getShownScore() const { return shownScore; }
@@ -166,6 +174,7 @@ private:
     RefPtr<JackpotChest> jackpotChest;
     RefPtr<engine::Component> crown;
     RefPtr<engine::Component> grill;
+    RefPtr<ClickFrenzyMeter> frenzyMeter;
     int shownScore = 0;
     std::string levelStateName;
     float scoreMultiplier = 1.0f;

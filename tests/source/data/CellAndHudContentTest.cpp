@@ -89,7 +89,8 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
         for (const auto& [name, layer] : item<CellRewardClass>(reward)->layers)
             images.insert(layer->resource);
     const ClickFrenzyMeterClass* meter = item<ClickFrenzyMeterClass>("std");
-    images.insert({meter->starSlotImg, meter->sittingStarImg, meter->throwStarImg});
+    images.insert({meter->starSlotImg, meter->sittingStarImg, meter->frenzySittingStarImg, meter->throwStarImg,
+                   meter->throwAcidImg});
     // Surfaces need a display; the entries are looked for in the theme file.
     std::ifstream file(std::string(VH_GAMEDATA_DIR) + "/config/themes/base.xml");
     const std::string themeText((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -101,6 +102,13 @@ TEST_P(CellAndHudContent, TheThemeHasWhatTheItemsShowAndPlay)
     for (const char* anim : {"coin_flip", "rune_spin", "rune_flare", "copperCoinFlip", "silverCoinFlip", "goldCoinFlip"})
         EXPECT_TRUE(theme->findAnimation(anim, animData, sequence)) << anim;
     for (const char* sound : {"rotate", "chime", "coin", "star", "whoosh", "lightning", "pathcomplete", "click", "error"})
+        EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
+    // The click-frenzy meter's sounds.
+    std::set<std::string> meterSounds = {meter->starFillSound, meter->throwStarSound, meter->throwAcidSound,
+                                         meter->acidFillSound};
+    meterSounds.insert(meter->clickFrenzyStartSounds.begin(), meter->clickFrenzyStartSounds.end());
+    meterSounds.insert(meter->clickFrenzyEndSounds.begin(), meter->clickFrenzyEndSounds.end());
+    for (const std::string& sound : meterSounds)
         EXPECT_TRUE(theme->playSound(sound, 0.0f)) << sound;
     // Every sound a cell's events name, and the effects the cells and paths spawn.
     for (const char* cell : {"normal", "copperendpoint", "timecell", "bonuscell", "combo", "cellonleveldone"})

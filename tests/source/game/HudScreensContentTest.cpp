@@ -2,15 +2,16 @@
 // archive: the HUD's layout holds every item the HUD looks up and its
 // buttons send the HUD's actions; the game's HUD, made through the game
 // layer's registration, builds with its coin scale on the pillar and its
-// crown and grill hidden, without a warning; the rising multiplier's event
-// brings the crown; the bubble of a completed level and the counting
-// screens after it build.
+// crown and grill hidden and its click-frenzy meter not ready, without a
+// warning; the rising multiplier's event brings the crown; the bubble of a
+// completed level and the counting screens after it build.
 
 #include "engine/Image.h"
 #include "source/data/DataAccess.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "resources/AnimatedImage.h"
 #include "resources/AnimationData.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/JackpotChest.h"
 #include "source/data/GameTimerClass.h"
@@ -139,6 +140,34 @@ TEST_P(HudScreensContent, TheGamesSunTimerBuildsInTheHudAndRunsThroughItsFacesWi
     hud->resetGameTimer();
     for (float progress = 1.0f; progress >= 0.0f; progress -= 0.05f)
         timer->setProgress(progress);
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+// The meter's layout holds every item the meter needs; it hangs in its
+// attach group, not ready, with only the dim button and bar shown.
+TEST_P(HudScreensContent, TheGamesHudBuildsItsClickFrenzyMeterNotReady)
+{
+    RefPtr<VornhelmHUD> hud = instantiateClassRefAs<VornhelmHUD>("std");
+    ASSERT_TRUE(hud);
+    hud->init();
+    ClickFrenzyMeter* meter = hud->getClickFrenzyMeter();
+    ASSERT_TRUE(meter);
+    EXPECT_EQ(meter->getSceneItem()->getParent(), hud->getLayout()->findGroup("clickfrenzymeterattach"));
+    EXPECT_STREQ(meter->getCurrentState()->name(), "NotReady");
+    EXPECT_EQ(meter->getNormalSlots().size(), static_cast<size_t>(meter->getDataClass()->numStars));
+    GenericScreen* screen = meter->getScreen();
+    for (const char* look : {"button_notready", "button_ready", "button_active", "bar_notready", "bar_ready",
+                             "bar_active"}) {
+        engine::Component* item = screen->findComponent(look);
+        ASSERT_TRUE(item) << look;
+        const bool dim = std::string(look).find("notready") != std::string::npos;
+        EXPECT_EQ((item->getMaskFlags() & engine::Component::FLAG_VISIBLE) == 0, dim) << look;
+    }
+    EXPECT_TRUE(screen->findTextItem("scoremult"));
+    EXPECT_TRUE(screen->findComponent("scoremultgroup"));
+    std::string key;
+    EXPECT_TRUE(app.theme->getMusic(meter->getDataClass()->music, key)) << "the frenzy's music";
+    hud->update(0.1f);
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 

@@ -1,7 +1,8 @@
 // A stand-in for the running game's manager in board tests: while it lives it
 // is the process-wide game manager (getVornhelmGameMgr()). It answers a
 // settable current level, HUD, overlay flags, debug spawn list and timed flag,
-// and records fired events, score, splats, statistics, tooltips and acid;
+// and records fired events, score, splats, statistics, tooltips and acid,
+// multiplier sources and saved stars;
 // it can make real splats and remove them as the splat factory does.
 //
 // For the game mode it is made through the "gameoptions" slot (fillSlot; the
@@ -24,6 +25,8 @@
 #include "source/game/mode/GameMode.h"
 #include "tests/support/game/MadeBySlot.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +91,8 @@ public:
                     const std::string& text) override
     {
         events.push_back({names, position, points, text});
+        if (onEvent)
+            onEvent(names);
     }
     void addScore(int points) override
     {
@@ -195,6 +200,25 @@ public:
     int pauseRequests = 0;
     std::vector<std::string> closedTooltips;
 
+    // --- what the click-frenzy meter asks: the multiplier sources (1
+    // removes one), the multipliers' switch, the saved stars and the paused
+    // flag (settable).
+    void setScoreMultiplier(float factor, const std::string& source, bool) override
+    {
+        if (factor == 1.0f)
+            multiplierSources.erase(source);
+        else
+            multiplierSources[source] = factor;
+    }
+    void enableScoreMultipliers(bool enabled) override { multiplierSwitches.push_back(enabled); }
+    int getSavedStars() override { return savedStars; }
+    void setSavedStars(int stars) override { savedStars = stars; }
+    bool isPlayPaused() override { return playPaused; }
+    std::map<std::string, float> multiplierSources;
+    std::vector<bool> multiplierSwitches;
+    int savedStars = 0;
+    bool playPaused = false;
+
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted
     bool boardCovered = false;
@@ -206,6 +230,8 @@ public:
     RefPtr<engine::Container> splatLayer = new engine::Container;
     std::vector<std::string> debugSpawnList;
     std::vector<Event> events;
+    // Runs after each fired event is recorded (an event that has effects).
+    std::function<void(const std::string&)> onEvent;
     int score = 0;
     std::vector<SplatRecord> splats;
     std::vector<Stat> stats;

@@ -6,6 +6,7 @@
 #include "engine/Container.h"
 #include "engine/RefPtr.h"
 #include "resources/CoinFlip.h"
+#include "source/data/ClickFrenzyMeterClass.h"
 #include "source/data/CoinScaleClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
@@ -15,9 +16,11 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
 #include "source/game/gamelevel/GameLevel.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "source/tools/VornhelmScene.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
@@ -42,6 +45,7 @@ using testsupport::StandInGameMgr;
 // Every item the HUD looks up, as plain groups, rectangles and texts.
 const char* const kLayout = R"xml(<screen name="hud" screenSize="800, 600">
   <group name="scaleattach" x="0" y="0"/>
+  <group name="clickfrenzymeterattach" x="700" y="300"/>
   <group name="starstuff" x="40" y="50"><rect name="star" bounds="0, 0, 4, 4" color="255, 255, 255"/></group>
   <group name="bar" x="100" y="10">
     <group name="goaltextgroup"><text name="goalText" string="-" font="fonts/f.xml"/></group>
@@ -57,6 +61,23 @@ const char* const kLayout = R"xml(<screen name="hud" screenSize="800, 600">
   </group>
 </screen>)xml";
 
+// The click-frenzy meter's items, with two star slots.
+const char* const kMeterLayout = R"xml(<screen name="meter" screenSize="800, 600">
+  <rect name="button_notready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_ready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_active" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="bar_notready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_ready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_active" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <group name="normalslots" x="0" y="60">
+    <group name="starslot0" x="0" y="0"/>
+    <group name="starslot1" x="40" y="0"/>
+  </group>
+  <group name="frenzyslots" x="0" y="60"/>
+  <group name="overflowstars" x="100" y="60"/>
+  <group name="tooltipfocus" x="20" y="20"/>
+</screen>)xml";
+
 // The coin scale's set-up (its data folder, theme, application and game
 // manager) with the HUD's layout beside the scale's and the test scale class
 // as the HUD's "std".
@@ -65,6 +86,10 @@ protected:
     VornhelmHUDTest()
     {
         setup.dir.write("data/hud.xml", kLayout);
+        setup.dir.write("data/meter.xml", kMeterLayout);
+        meterClass->layout = "meter.xml";
+        meterClass->numStars = 2;
+        meterClass->starScoreEvent = "starscore";
 
         sceneClass->addRegion("sky", {0.0f, 0.0f});
         sceneClass->addRegion("land", {0.0f, 600.0f});
@@ -88,8 +113,11 @@ protected:
         hudClass->scoreEventsOnScoreNormalUnenable = "multoff";
 
         set->addItem(dataItemKey<CoinScaleClass>("std"), setup.scaleClass.get());
+        set->addItem(dataItemKey<ClickFrenzyMeterClass>("std"), meterClass.get());
         data->push(set, "hud data");
         slots.fill<CoinScaleClass>([](CoinScaleClass* c, void*) -> AbstractClassInstance* { return new CoinScale(c); });
+        slots.fill<ClickFrenzyMeterClass>(
+            [](ClickFrenzyMeterClass* c, void*) -> AbstractClassInstance* { return new ClickFrenzyMeter(c); });
 
         manager.chapter = &chapter;
         hud = new VornhelmHUD(hudClass.get());
@@ -128,6 +156,7 @@ protected:
     RefPtr<DataSet> set = new DataSet("hud data", false);
     testsupport::ScopedFactorySlots slots;
     RefPtr<VornhelmHUDClass> hudClass = new VornhelmHUDClass;
+    RefPtr<ClickFrenzyMeterClass> meterClass = new ClickFrenzyMeterClass;
     testsupport::StandInChapter chapter;
     RefPtr<VornhelmHUD> hud;
 };
@@ -196,6 +225,7 @@ TEST_F(VornhelmHUDTest, ADroppedScoreShowsAtOnce)
 TEST_F(VornhelmHUDTest, RisingFiresOnceAtTheAttachAndFallingOnce)
 {
     initAt(0);
+    manager.closedTooltips.clear();  // the frenzy meter's, at its start
     hud->setScoreMultiplier(2.0f, false);
     hud->setScoreMultiplier(3.0f, false);
     EXPECT_EQ(eventNames(), std::vector<std::string>{"multup"});
@@ -420,6 +450,94 @@ TEST_F(VornhelmHUDTest, ARebuiltScaleStartsEmpty)
     hud->rebuildCoinScale();
     EXPECT_EQ(hud->getLyingCoins(), 0);
     EXPECT_EQ(hud->getExpectedCoins(), 0);
+}
+
+// --- the click-frenzy meter -------------------------------------------------------------------------------
+
+TEST_F(VornhelmHUDTest, TheMeterHangsInItsAttachGroupWhichTheHudNeeds)
+{
+    initAt(0);
+    ASSERT_TRUE(hud->getClickFrenzyMeter());
+    EXPECT_EQ(hud->getClickFrenzyMeter()->getSceneItem()->getParent(),
+              hud->getLayout()->findGroup("clickfrenzymeterattach"));
+
+    std::string layout = kLayout;
+    const std::string attach = "<group name=\"clickfrenzymeterattach\" x=\"700\" y=\"300\"/>";
+    layout.erase(layout.find(attach), attach.size());
+    setup.dir.write("data/hudnometer.xml", layout);
+    hudClass->layoutFile = "hudnometer.xml";
+    hud = new VornhelmHUD(hudClass.get());
+    const std::string error = testsupport::errorOf([&] { hud->init(); });
+    EXPECT_NE(error.find("NO CLICK FRENZY ATTACH!"), std::string::npos) << error;
+}
+
+// Stars reach the meter through the HUD; the meter stands still while play
+// is paused or its running flag is off (the quit-confirm overlay).
+TEST_F(VornhelmHUDTest, TheMeterStandsStillWhilePausedOrStopped)
+{
+    initAt(0);
+    hud->addStar(1.0f, 0.0f, {400.0f, 300.0f});
+    EXPECT_EQ(hud->getFilledStars(), 1);
+    auto runSeconds = [&](float seconds) {
+        for (float t = 0.0f; t < seconds; t += 0.05f)
+            hud->update(0.05f);
+    };
+    manager.playPaused = true;
+    runSeconds(5.0f);
+    hud->frenzyMeterRunning = false;
+    manager.playPaused = false;
+    runSeconds(5.0f);
+    EXPECT_TRUE(hud->getClickFrenzyMeter()->isAnySlotBusy());
+    EXPECT_TRUE(eventNames().empty());
+
+    hud->frenzyMeterRunning = true;
+    runSeconds(5.0f);
+    EXPECT_FALSE(hud->getClickFrenzyMeter()->isAnySlotBusy());
+    EXPECT_EQ(eventNames(), std::vector<std::string>{"starscore"});
+    EXPECT_EQ(hud->getFilledStars(), 1);
+}
+
+// A whole frenzy through the calls the level makes: in play, stars, an idle
+// board, the button, the first frenzy click, then the drain to the end.
+TEST_F(VornhelmHUDTest, AFrenzyRunsThroughTheLevelsCalls)
+{
+    meterClass->minStarsToActivate = 2;
+    RefPtr<GameLevelClass> levelClass = new GameLevelClass;
+    RefPtr<GameLevel> level = new GameLevel(levelClass.get());
+    manager.level = level.get();
+    initAt(0);
+    struct Signals : sigslot::HasSlots {
+        std::vector<std::string> seen;
+        void started() { seen.push_back("started"); }
+        void ended() { seen.push_back("ended"); }
+    } signals;
+    ASSERT_TRUE(hud->getFrenzyStartedSignal() && hud->getFrenzyEndedSignal());
+    hud->getFrenzyStartedSignal()->connect(&signals, &Signals::started);
+    hud->getFrenzyEndedSignal()->connect(&signals, &Signals::ended);
+
+    hud->setFrenzyLevelInPlay(true);
+    hud->addStar(1.0f, 0.0f, {400.0f, 300.0f});
+    hud->addStar(1.0f, 0.0f, {400.0f, 300.0f});
+    for (int frame = 0; frame < 100; ++frame)
+        hud->update(0.05f);
+    EXPECT_EQ(hud->getFilledStars(), 2);
+    hud->setBoardIdle(true);
+    hud->update(0.0f);
+    ClickFrenzyMeter* meter = hud->getClickFrenzyMeter();
+    EXPECT_STREQ(meter->getCurrentState()->name(), "Ready");
+    meter->getScreen()->actionSignal.emit("clickfrenzy");
+    hud->update(0.0f);
+    EXPECT_EQ(signals.seen, std::vector<std::string>{"started"});
+    hud->onFrenzyClick();
+    hud->update(0.0f);
+    EXPECT_STREQ(meter->getCurrentState()->name(), "Active");
+    for (int frame = 0; frame < 40; ++frame)
+        hud->update(0.1f);
+    EXPECT_EQ(hud->getFilledStars(), 0);
+    EXPECT_EQ(signals.seen, (std::vector<std::string>{"started", "ended"}));
+    hud->getFrenzyStartedSignal()->disconnect(&signals);
+    hud->getFrenzyEndedSignal()->disconnect(&signals);
+    manager.level = nullptr;
 }
 
 } // namespace
