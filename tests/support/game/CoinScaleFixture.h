@@ -8,14 +8,24 @@
 // tray "tray" at (0, 0) with the stack groups "left" at x -60 and "right" at
 // x 60 (both at y 0), the lower bound "bottom" at y 200 (the travel) and the
 // text "coins" (in the digits font "fonts/f.xml").
+//
+// A HUD test adds the smallest click-frenzy meter its HUD needs with
+// addFrenzyMeter: the meter's layout ("meter.xml", two star slots) and the
+// class "std", made through its slot. The HUD's layout then needs the group
+// "clickfrenzymeterattach".
 #pragma once
 
 #include "engine/RefPtr.h"
 #include "resources/AnimationData.h"
 #include "resources/Theme.h"
+#include "source/data/ClickFrenzyMeterClass.h"
 #include "source/data/CoinScaleClass.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngine.h"
+#include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSurface.h"
 #include "tests/support/game/ScriptedLevel.h"
@@ -107,12 +117,37 @@ public:
         theme->addAnimationData(name, data.get());
     }
 
+    void addFrenzyMeter(DataSet& set, ScopedFactorySlots& slots)
+    {
+        dir.write("data/meter.xml", R"xml(<screen name="meter" screenSize="800, 600">
+  <rect name="button_notready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_ready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_active" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="bar_notready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_ready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_active" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <group name="normalslots" x="0" y="60">
+    <group name="starslot0" x="0" y="0"/>
+    <group name="starslot1" x="40" y="0"/>
+  </group>
+  <group name="frenzyslots" x="0" y="60"/>
+  <group name="overflowstars" x="100" y="60"/>
+  <group name="tooltipfocus" x="20" y="20"/>
+</screen>)xml");
+        meterClass->layout = "meter.xml";
+        meterClass->numStars = 2;
+        set.addItem(dataItemKey<ClickFrenzyMeterClass>("std"), meterClass.get());
+        slots.fill<ClickFrenzyMeterClass>(
+            [](ClickFrenzyMeterClass* c, void*) -> AbstractClassInstance* { return new ClickFrenzyMeter(c); });
+    }
+
     TempDir dir;
     RefPtr<Theme> theme = new Theme;
     FakeVornhelmApp app;
     StandInGameMgr manager;
     RefPtr<ScriptedLevel> level = new ScriptedLevel(ScriptedLevel::Kind::Normal, "scalelevel");
     RefPtr<CoinScaleClass> scaleClass = new CoinScaleClass;
+    RefPtr<ClickFrenzyMeterClass> meterClass = new ClickFrenzyMeterClass;
 };
 
 } // namespace testsupport

@@ -424,6 +424,7 @@ const char* const kHudLayout = R"xml(<screen name="hud" screenSize="800, 600">
   <group name="suntimerlayer0" x="700" y="170"/>
   <group name="suntimerlayer1" x="700" y="170"/>
   <group name="scaleattach" x="0" y="0"/>
+  <group name="clickfrenzymeterattach" x="700" y="300"/>
 </screen>)xml";
 
 class GameTimerInHud : public GameTimerTest {
@@ -435,6 +436,7 @@ protected:
         hudClass->gameTimerClass = "test";
         set->addItem(dataItemKey<CoinScaleClass>("std"), setup.scaleClass.get());
         set->addItem(dataItemKey<GameTimerClass>("test"), timerClass.get());
+        setup.addFrenzyMeter(*set, slots);
         data->push(set, "hud data");
         slots.fill<CoinScaleClass>([](CoinScaleClass* c, void*) -> AbstractClassInstance* { return new CoinScale(c); });
         slots.fill<GameTimerClass>([](GameTimerClass* c, void*) -> AbstractClassInstance* { return new GameTimer(c); });

@@ -46,6 +46,7 @@ using testsupport::StandInGameMgr;
 // the right of the group, which sits in a bar at (600, 400).
 const char* const kLayout = R"xml(<screen name="hud" screenSize="800, 600">
   <group name="scaleattach" x="0" y="0"/>
+  <group name="clickfrenzymeterattach" x="700" y="300"/>
   <group name="bar" x="600" y="400">
     <group name="jackpotgroup" x="100" y="50">
       <animation name="chestanim" file="chest" animmode="once" animdir="stop"/>
@@ -76,9 +77,11 @@ protected:
 
         hudClass->layoutFile = "hud.xml";
         hudClass->jackpotSplat = "jackpotsplat";
+        hudClass->gameTimerClass.clear();
         set->addItem(dataItemKey<CoinScaleClass>("std"), setup.scaleClass.get());
         set->addItem(dataItemKey<CellClass>("timecell"), timeCell.get());
         set->addItem(dataItemKey<CellClass>("bonuscell"), bonusCell.get());
+        setup.addFrenzyMeter(*set, slots);
         data->push(set, "hud data");
         slots.fill<CoinScaleClass>([](CoinScaleClass* c, void*) -> AbstractClassInstance* { return new CoinScale(c); });
 
