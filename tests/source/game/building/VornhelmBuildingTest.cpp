@@ -259,6 +259,17 @@ TEST_F(Building, ASkipHurriesTheTierThroughInOneFrameWithoutItsSounds)
     EXPECT_EQ(played("goldsound"), 0);
 }
 
+TEST_F(Building, AFundingWithoutATierPlaysNothingAndStillEnds)
+{
+    make();
+    Receiver done;
+    building->tierDone.connect(&done, &Receiver::onSignal);
+    building->getCurrentState()->begin();
+    run(2.5f);
+    EXPECT_EQ(done.count, 1);
+    EXPECT_EQ(building->components.size(), 1u);  // the standing base only
+}
+
 TEST_F(Building, TheLayoutsOkHurriesTheBuilding)
 {
     make();
