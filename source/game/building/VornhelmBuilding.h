@@ -33,6 +33,7 @@ namespace simplesound {
 class SoundHandle;
 }
 class GenericScreen;
+class IVornhelmChapter;
 class VornhelmBuildingComponent;
 
 class VornhelmBuilding : public VornhelmPersistedClassInstance<VornhelmBuildingClass>,
@@ -145,11 +146,17 @@ public:
     // build, any other joins it.
     void registerComponentName(VornhelmBuildingComponent* component);
 
+    // The chapter, or the running game's current chapter while none is set.
+    IVornhelmChapter* owningChapter() const;
+
     // Hides an item (mask 45, opacity 0) or shows it.
     static void hideItem(engine::Component* item);
     static void showItem(engine::Component* item);
 
     // --- members ----------------------------------------------------------------------------
+    // The chapter that owns the building (not counted; it outlives the
+    // building); until it is set, the running game's current chapter.
+    IVornhelmChapter* chapter = nullptr;
     RefPtr<GenericScreen> screen;
     bool hurried = false;
     RefPtr<VornhelmBuildingTierClass> currentTier;
