@@ -8,7 +8,9 @@
 #pragma once
 
 #include "engine/Interface.h"
+#include "engine/RefPtr.h"
 #include "engine/Vector2.h"
+#include "source/game/cells/rewards/VornhelmScoringEvent.h"
 
 #include <string>
 #include <vector>
@@ -42,8 +44,10 @@ public:
     virtual bool isBoardCovered() = 0;
     // An overlay is up that takes the clicks: they do not reach the cells.
     virtual bool overlayTakesClicks() = 0;
-    // Runs each comma-separated name as a game event at the position.
-    virtual void fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
+    // Runs each comma-separated name as a game event at the position. The
+    // answer is the last scoring event started (a part that must cut its
+    // show short keeps it), or null when no name was a scoring event.
+    virtual RefPtr<VornhelmScoringEvent> fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
                             const std::string& text) = 0;
     // Points above 0 go to the score.
     virtual void addScore(int points) = 0;

@@ -128,8 +128,8 @@ public:
     IVornhelmChapter* getCurrentChapter() override { return chapter.get(); }
     bool isBoardCovered() override;
     bool overlayTakesClicks() override;
-    void fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
-                    const std::string& text) override;
+    RefPtr<VornhelmScoringEvent> fireEvents(const std::string& names, const engine::Vector2<float>& position,
+                                            int points, const std::string& text) override;
     void addScore(int points) override;
     Splat* spawnSplat(const std::string& name, const engine::Vector2<float>& position, PointsCallback landing,
                       const std::string& format, int points) override;
@@ -217,8 +217,9 @@ public:
 
     // --- scoring, events and continues -----------------------------------------------------
     static void addScoreCallback(int points);
-    void fireEvent(const std::string& name, const engine::Vector2<float>& position, int points,
-                   const std::string& text);
+    // The scoring event started, or null when the name was none.
+    RefPtr<VornhelmScoringEvent> fireEvent(const std::string& name, const engine::Vector2<float>& position,
+                                           int points, const std::string& text);
     void setScoreMultiplier(float factor, const std::string& source, bool show) override;
     void enableScoreMultipliers(bool enabled) override;
     int getSavedStars() override { return progress.stars; }

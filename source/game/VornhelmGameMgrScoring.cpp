@@ -58,24 +58,29 @@ void VornhelmGameMgr::initContinueThresholds(int score)
     continueSchedule.init(score);
 }
 
-void VornhelmGameMgr::fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
-                                 const std::string& text)
+RefPtr<VornhelmScoringEvent> VornhelmGameMgr::fireEvents(const std::string& names,
+                                                      const engine::Vector2<float>& position, int points,
+                                                      const std::string& text)
 {
     const int64_t started = engineTicks();
+    RefPtr<VornhelmScoringEvent> last;
     if (names.find(',') == std::string::npos) {
-        fireEvent(names, position, points, text);
+        last = fireEvent(names, position, points, text);
     } else {
         std::vector<std::string> list;
         splitCommaList(names, list);
         for (const std::string& name : list)
-            fireEvent(name, position, points, text);
+            if (RefPtr<VornhelmScoringEvent> event = fireEvent(name, position, points, text))
+                last = event;
     }
     ++fireEventsCalls;
     fireEventsTicks += engineTicks() - started;
+    return last;
 }
 
-void VornhelmGameMgr::fireEvent(const std::string& name, const engine::Vector2<float>& position, int points,
-                                const std::string& text)
+RefPtr<VornhelmScoringEvent> VornhelmGameMgr::fireEvent(const std::string& name,
+                                                     const engine::Vector2<float>& position, int points,
+                                                     const std::string& text)
 {
     RefPtr<VornhelmScoringEvent> event;
     {
@@ -85,20 +90,21 @@ void VornhelmGameMgr::fireEvent(const std::string& name, const engine::Vector2<f
     if (event) {
         // The event pays its points itself.
         event->trigger(position, points, text, multiplier);
-        return;
+        return event;
     }
     if (points != 0) {
         // The points come with the splat's landing.
         if (spawnSplat(name, position, &VornhelmGameMgr::addScoreCallback, text, points))
-            return;
+            return nullptr;
     } else if (splats && splats->spawn(name, position.x, position.y)) {
         // Without points the splat shows its own text: there is nothing to
         // format it with.
-        return;
+        return nullptr;
     }
     if (!name.empty() && !spawnEffectInLayer(name, nullptr, position))
         playSound(name);
     addScore(points);
+    return nullptr;
 }
 
 Splat* VornhelmGameMgr::spawnSplat(const std::string& name, const engine::Vector2<float>& position,

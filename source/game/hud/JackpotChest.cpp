@@ -161,12 +161,14 @@ void JackpotChest::popLock()
         return;
     lock->setAlpha(0.0f);
     if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
-        manager->fireEvents("chestlockpop", absolutePosition(lock.get()), 0, std::string());
+        lockPopEvent = manager->fireEvents("chestlockpop", absolutePosition(lock.get()), 0, std::string());
     lockPopped = true;
 }
 
 void JackpotChest::dropLockPop()
 {
+    if (RefPtr<VornhelmScoringEvent> event = std::move(lockPopEvent))
+        event->finishPending();
     lockPopped = false;
     visibilityTarget = 0.0f;
 }

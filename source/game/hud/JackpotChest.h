@@ -10,6 +10,7 @@
 #include "engine/StaticState.h"
 #include "engine/StaticStateMachine.h"
 #include "engine/Vector2.h"
+#include "source/game/cells/rewards/VornhelmScoringEvent.h"
 
 #include <memory>
 
@@ -55,6 +56,8 @@ public:
     // The level's jackpot counting: the ice breaks, the lock pops and the
     // chest opens (from any state).
     void open();
+    // Fires "chestlockpop" at the lock once and keeps the scoring event it
+    // started as the lock pop.
     void popLock();
     // The jackpots ran out: the chest jumps and falls away for the level.
     void lose();
@@ -62,7 +65,8 @@ public:
     // One tap on a frozen chest: one break less; the last one ends the
     // freeze with its effect.
     void chipIce();
-    // The lock pop ends and the chest fades out (the jackpot counting is done).
+    // The lock pop's event is finished at once and let go, and the chest
+    // fades out (the jackpot counting is done).
     void dropLockPop();
 
     JackpotChestState* getCurrentState() const;
@@ -78,6 +82,8 @@ public:
     void markTapped() { tapped = true; }
     bool isTooltipShown() const { return tooltipShown; }
     bool hasLockPop() const { return lockPopped; }
+    // The scoring event the lock pop started, or null.
+    VornhelmScoringEvent* getLockPopEvent() const { return lockPopEvent.get(); }
     void setVisibilityTarget(float target) { visibilityTarget = target; }
     float getVisibilityTarget() const { return visibilityTarget; }
     engine::Component* getGroup() const { return group.get(); }
@@ -95,6 +101,7 @@ private:
     void offerTooltip();
 
     bool lockPopped = false;
+    RefPtr<VornhelmScoringEvent> lockPopEvent;
     bool enabled = false;
     bool tooltipShown = false;
     engine::Vector2<float> homePosition;

@@ -4,6 +4,7 @@
 #include "resources/Splat.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/game/StarGrow.h"
+#include "source/game/cells/rewards/VornhelmScoringEvent.h"
 #include "tests/source/game/GameMgrTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,30 @@ TEST_F(GameMgrScoring, ACommaListFiresEachNameLowerCasedAndASingleNameAsItIs)
     app.playedSounds.clear();
     manager->fireEvents("Ab", {0.0f, 0.0f}, 0, "");
     EXPECT_EQ(app.playedSounds, std::vector<std::string>{"Ab"});
+}
+
+// The answer is the last scoring event the names started: a HUD part keeps
+// it to cut its show short.
+TEST_F(GameMgrScoring, FiringAnswersTheLastScoringEventStarted)
+{
+    make();
+    RefPtr<VornhelmScoringEventClass> first = new VornhelmScoringEventClass;
+    RefPtr<VornhelmScoringEventClass> second = new VornhelmScoringEventClass;
+    first->points = 7;
+    second->points = 9;
+    addItem("first", first.get());
+    addItem("second", second.get());
+    const struct {
+        const char* names;
+        int points;  // of the event answered; 0: none
+    } rows[] = {
+        {"first", 7}, {"first,second", 9}, {"second,first", 7}, {"first,chime", 7},
+        {"chime,second,chime", 9}, {"chime", 0}, {"", 0},
+    };
+    for (const auto& row : rows) {
+        RefPtr<VornhelmScoringEvent> started = manager->fireEvents(row.names, {0.0f, 0.0f}, 0, "");
+        EXPECT_EQ(started ? started->getPoints() : 0, row.points) << row.names;
+    }
 }
 
 TEST_F(GameMgrScoring, ASplatWithoutPointsHasNoLandingAndAddsNothing)

@@ -47,6 +47,7 @@ constexpr int kIntroFrames = 100;
 
 BoardScenario::BoardScenario()
     : testData(new DataSet("test", false)),
+      hudParts(engine(), folder, *testData),
       levelClass(new GameLevelClass),
       scenarioBoard(new GameboardClass),
       chapter(new StandInChapter)
@@ -61,11 +62,13 @@ BoardScenario::BoardScenario()
     previousPotFactory_ = Gameboard::replacePotFactory([this](const PotClass&) -> IPot* {
         return new StubPot(nextKind_ < pendingKinds_.size() ? pendingKinds_[nextKind_++] : StubPot::Kind());
     });
+    // The game's HUD, built before the seed so that its making draws none of
+    // the scenarios' numbers.
+    gameMgr.hud = hudParts.make();
     engine::srand(kSeed);
-    // The HUD is the fixture's member: a level holding it for a frame must
-    // not be the last to let go of it.
+    // The stand-in is the fixture's member: a level holding it for a frame
+    // must not be the last to let go of it.
     hud.addRef();
-    gameMgr.hud = &hud;
 
     scenarioBoard->cellSpawningPools["special"] = "empty";
     testData->addItem(dataItemKey<GameboardClass>("scenario"), scenarioBoard.get());
@@ -87,7 +90,7 @@ BoardScenario::~BoardScenario()
 {
     gameMgr.level = nullptr;
     if (level)
-        level->detachHud(&hud);
+        level->detachHud(activeHud());
     // The pots know the level: they go with the board, before the level.
     pots_.clear();
     board = nullptr;
@@ -134,17 +137,32 @@ void BoardScenario::startLevel()
         // board let go (the board first: its pots know the level).
         pots_.clear();
         board = nullptr;
-        level->detachHud(&hud);
+        level->detachHud(activeHud());
         gameMgr.level = nullptr;
         level = instantiateClassRefAs<GameLevel>("scenario");
         gameMgr.level = level.get();
     }
-    level->attachHud(&hud);
+    level->attachHud(activeHud());
     level->startLevel(static_cast<ILevelHost*>(chapter.get()));
     board = level->getBoard();
     for (int frames = 0; frames < kIntroFrames && !level->isPlaying(); ++frames)
         frame(0.01f);
     ASSERT_TRUE(level->isPlaying()) << "the level did not come out of its intro";
+}
+
+void BoardScenario::recordHud()
+{
+    if (recording_)
+        return;
+    if (level && level->getLevelScreen())
+        level->detachHud(hudParts.get());
+    recording_ = true;
+    gameMgr.hud = &hud;
+}
+
+IVornhelmHud* BoardScenario::activeHud()
+{
+    return recording_ ? static_cast<IVornhelmHud*>(&hud) : static_cast<IVornhelmHud*>(hudParts.get());
 }
 
 RefPtr<GameLevel> BoardScenario::makeLevel()
@@ -201,6 +219,8 @@ void BoardScenario::frame(float dt)
 {
     engine().advanceTicks(static_cast<int64_t>(std::lround(dt * 1000.0f)));
     level->update(dt);
+    if (VornhelmHUD* real = realHud())
+        real->update(dt);
 }
 
 engine::Vector2<float> BoardScenario::boardLocal(const engine::Vector2<float>& point) const

@@ -1,6 +1,8 @@
 // The fixture of the board scenarios: a headless engine with an empty test
-// dataset on a stack of its own, the application, game manager and HUD
-// stand-ins installed, the game layer's factory slots registered, stub pots
+// dataset on a stack of its own, the application and game manager stand-ins
+// installed, the game's real HUD (ScenarioHud: coin scale, click-frenzy
+// meter, sun timer, jackpot chest) behind the level unless a test puts the
+// recording HUD stand-in there, the game layer's factory slots registered, stub pots
 // from the pot factory, engine::rand seeded, and a real normal level of the
 // level class "scenario" hosted by a stand-in chapter. The level class has a
 // layout of the level's groups written to a folder of its own, no spawners,
@@ -30,6 +32,7 @@
 #include "source/game/gamelevel/GameLevel.h"
 #include "tests/support/game/StandInChapter.h"
 #include "tests/support/game/StandInGameMgr.h"
+#include "tests/support/game/ScenarioHud.h"
 #include "tests/support/game/StandInHud.h"
 #include "tests/support/game/StubPot.h"
 
@@ -78,6 +81,14 @@ protected:
     // by a fresh one of the class (what a test scripted on the old one, such
     // as limiters, goes with it).
     void startLevel();
+    // The recording stand-in (hud) takes the real HUD's place as the game's
+    // HUD and the level's, from the next startLevel; for the tests that read
+    // what the level asked of its HUD.
+    void recordHud();
+    // The HUD the level is attached to: the real one, or the stand-in.
+    IVornhelmHud* activeHud();
+    // The real HUD (null while the stand-in records).
+    VornhelmHUD* realHud() const { return recording_ ? nullptr : hudParts.get(); }
     // Another level of levelClass through the slot (counted), not started.
     RefPtr<GameLevel> makeLevel();
     // Installs a scene with the regions "sky" and "land" and a "background"
@@ -95,9 +106,9 @@ protected:
     // "column,row"), "none" for null.
     static std::string nameOf(IPot* pot);
 
-    // One frame of the level: the engine's clock moves on and the level
+    // One frame of the level: the engine's clock moves on, the level
     // updates with the time step (in play: its processors, turns and the
-    // board's settling).
+    // board's settling), then the real HUD, as the game manager does.
     void frame(float dt);
     // A mouse-down at a point of the level screen, routed as the level
     // routes it: made board-local (both truncated to integers), the pot
@@ -138,6 +149,8 @@ protected:
     StandInHud hud;
     StandInGameMgr gameMgr;
     ScopedFactorySlots slots;
+    // The real HUD's layouts, classes and pictures; its HUD is the game's.
+    ScenarioHud hudParts;
     // The level class "scenario" (board "scenario", layout "level.xml", meter
     // class "std", fade time 0.01 s, no warm-up), tunable until startLevel.
     RefPtr<GameLevelClass> levelClass;
@@ -157,6 +170,7 @@ private:
 
     engine::Vector2<float> boardLocal(const engine::Vector2<float>& point) const;
 
+    bool recording_ = false;
     Gameboard::PotFactory previousPotFactory_;
     // The kinds of the pots layOut asks the factory for, in making order.
     std::vector<StubPot::Kind> pendingKinds_;

@@ -87,12 +87,14 @@ public:
     IVornhelmHud* getHud() override { return hud; }
     bool isBoardCovered() override { return boardCovered; }
     bool overlayTakesClicks() override { return overlayClicks; }
-    void fireEvents(const std::string& names, const engine::Vector2<float>& position, int points,
-                    const std::string& text) override
+    // Answers startedEvent (null unless a test sets one).
+    RefPtr<VornhelmScoringEvent> fireEvents(const std::string& names, const engine::Vector2<float>& position,
+                                            int points, const std::string& text) override
     {
         events.push_back({names, position, points, text});
         if (onEvent)
             onEvent(names);
+        return startedEvent;
     }
     void addScore(int points) override
     {
@@ -230,6 +232,7 @@ public:
     RefPtr<engine::Container> splatLayer = new engine::Container;
     std::vector<std::string> debugSpawnList;
     std::vector<Event> events;
+    RefPtr<VornhelmScoringEvent> startedEvent;
     // Runs after each fired event is recorded (an event that has effects).
     std::function<void(const std::string&)> onEvent;
     int score = 0;

@@ -7,6 +7,11 @@
 #include "source/data/PathIDPoolClass.h"
 #include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/Direction.h"
+#include "source/game/gamelevel/GameLevelStates.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
+#include "source/game/hud/GameTimer.h"
+#include "source/game/hud/JackpotChest.h"
+#include "source/game/hud/VornhelmHUD.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/BoardScenario.h"
 #include "tests/support/game/SequenceItems.h"
@@ -43,6 +48,55 @@ protected:
         return nameOf(pot(column, row)->getNeighbour(Direction::fromSide(side)));
     }
 };
+
+// --- the game's HUD behind the level -------------------------------------------------------
+
+// An untimed level on the real HUD: the chest takes part, stars from the
+// level's rewards fill the real meter, and its button starts the level's
+// click frenzy once the board idles.
+TEST_F(BoardScenarios, StarsFillTheRealMeterWhoseButtonStartsTheLevelsFrenzy)
+{
+    levelClass->useJackpotChest = true;
+    threeColumns();
+    VornhelmHUD* real = realHud();
+    ASSERT_NE(real, nullptr);
+    EXPECT_FALSE(level->isTimed());
+    ASSERT_NE(real->getJackpotChest(), nullptr);
+    EXPECT_TRUE(real->getJackpotChest()->isEnabled());
+
+    for (int star = 0; star < 3; ++star)
+        activeHud()->addStar(1.0f, 0.0f, {400.0f, 300.0f});
+    for (int frames = 0; frames < 400 && activeHud()->getFilledStars() < 3; ++frames)
+        frame(0.05f);
+    ASSERT_EQ(activeHud()->getFilledStars(), 3);
+    frame(0.05f);
+    ClickFrenzyMeter* meter = real->getClickFrenzyMeter();
+    EXPECT_STREQ(meter->getCurrentState()->name(), "Ready");
+    meter->forwardAction("go");
+    for (int frames = 0; frames < 200 && level->getCurrentState() != level->clickFrenzyState.get(); ++frames)
+        frame(0.05f);
+    EXPECT_EQ(level->getCurrentState(), level->clickFrenzyState.get());
+}
+
+// A timed level on the real HUD: its sun timer runs with settled play (no
+// endpoints wanted here) and the level leaves play when the time is up.
+TEST_F(BoardScenarios, ATimedLevelRunsTheRealTimerUntilItsTimeIsUp)
+{
+    levelClass->levelTime = 2.0f;
+    levelClass->desiredEndpoints = 0;
+    threeColumns();
+    VornhelmHUD* real = realHud();
+    ASSERT_NE(real, nullptr);
+    ASSERT_TRUE(level->isTimed());
+    ASSERT_NE(real->getGameTimer(), nullptr);
+    frame(0.5f);
+    EXPECT_NEAR(real->getTimerTimeLeft(), 1.5f, 0.05f);
+    EXPECT_TRUE(level->isPlaying());
+    for (int frames = 0; frames < 40 && level->isPlaying(); ++frames)
+        frame(0.1f);
+    EXPECT_TRUE(real->isTimeUp());
+    EXPECT_FALSE(level->isPlaying());
+}
 
 // Scenario 1: the geometry of a board of three vertical spans, spacing 48x56.
 TEST_F(BoardScenarios, Scenario1Geometry)

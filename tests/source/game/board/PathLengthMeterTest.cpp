@@ -86,6 +86,7 @@ protected:
 
 TEST_F(Meter, ThreeRanksThenTheNextTierWithItsEventAndTooltip)
 {
+    recordHud();
     meterClass->tiers = {tier("copper", 3, 0.0f), tier("silver", 4, 0.0f)};
     make();
     advance(3);
@@ -112,6 +113,7 @@ TEST_F(Meter, ThreeRanksThenTheNextTierWithItsEventAndTooltip)
 
 TEST_F(Meter, AFullLastTierIsAnnouncedOnceThenOnlyDings)
 {
+    recordHud();
     meterClass->tiers = {tier("gold", 2, 0.0f)};
     make();
     advance(2);

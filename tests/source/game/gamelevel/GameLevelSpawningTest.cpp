@@ -283,6 +283,7 @@ TEST_F(LevelSpawning, CellsOfAClassCountTheRegisteredAndTheAnnounced)
 
 TEST_F(LevelSpawning, ALeavingCellsPopEventPlaysOnTheHud)
 {
+    recordHud();
     classNamed("normal")->midasPopEvent = "cellgone";
     grid(1, 1);
     start();
@@ -598,6 +599,7 @@ TEST_F(Endpoints, ALevelWithoutEndpointTagsCannotPlaceEndpoints)
 
 TEST_F(Endpoints, PlayPlacesEndpointsOnceSettledUntilTheCoinsLieAtTheGoal)
 {
+    recordHud();
     levelClass->desiredEndpoints = 2;
     levelClass->firstKessrinSpawnTooltip = "firstendpoint";
     for (int row = 0; row < 4; ++row)

@@ -42,12 +42,12 @@ protected:
         entry->pos = {0, 0};
         scenarioBoard->layout.push_back(entry);
     }
-    // makeLevel, then attachHud with the HUD stand-in and startLevel without
-    // a host.
+    // makeLevel, then attachHud with the fixture's HUD (the real one unless
+    // the test records) and startLevel without a host.
     RefPtr<GameLevel> startedLevel()
     {
         RefPtr<GameLevel> made = makeLevel();
-        made->attachHud(&hud);
+        made->attachHud(activeHud());
         made->startLevel(nullptr);
         return made;
     }
@@ -187,6 +187,7 @@ TEST_F(GameLevelTest, TheLevelMusicStartsWhenItsDelayRunsOut)
 
 TEST_F(GameLevelTest, AnUntimedLevelIsNeverTimed)
 {
+    recordHud();
     struct Case {
         float levelTime;
         bool hudHasTimer;
@@ -268,6 +269,7 @@ TEST_F(GameLevelTest, TheBackgroundLosesTheBoardAreaOnlyAtFullFade)
 
 TEST_F(GameLevelTest, AttachingTheHudBindsGoalJackpotTimerAndFrenzyMeter)
 {
+    recordHud();
     levelClass->coinsToComplete = -5;
     levelClass->jackpotTarget = 3;
     levelClass->useJackpotChest = false;
@@ -294,6 +296,7 @@ TEST_F(GameLevelTest, AttachingTheHudBindsGoalJackpotTimerAndFrenzyMeter)
 
 TEST_F(GameLevelTest, AChestTapTakesOneFromTheJackpotWhileCoinsAreStillToCome)
 {
+    recordHud();
     levelClass->jackpotTarget = 2;
     RefPtr<GameLevel> level = startedLevel();
     hud.coinGoal = 10;
@@ -315,6 +318,7 @@ TEST_F(GameLevelTest, AChestTapTakesOneFromTheJackpotWhileCoinsAreStillToCome)
 
 TEST_F(GameLevelTest, TheStatsLineListsGoalCountedAndEachCoinValueWithItsShare)
 {
+    recordHud();
     RefPtr<GameLevel> level = startedLevel();
     hud.coinGoal = 40;
     EXPECT_EQ(level->getStatsLine(), "40\t0\t0\t0\t0\t0.000000\t0.000000\t0.000000\t");

@@ -160,6 +160,22 @@ TEST_F(ClickFrenzyMeterTest, AMissingItemStopsTheMeterWithItsName)
     }
 }
 
+// A class without a positive star count would make no slots and read as
+// full from the start (a frenzy ready at once, the score doubled): it stops
+// the meter instead.
+TEST_F(ClickFrenzyMeterTest, AClassWithoutAPositiveStarCountStopsTheMeter)
+{
+    for (int stars : {0, -1, -40}) {
+        meterClass->numStars = stars;
+        const std::string error = testsupport::errorOf([&] { make(); });
+        EXPECT_NE(error.find("CLICK FRENZY METER NEEDS A POSITIVE \"numstars\""), std::string::npos)
+            << stars << ": " << error;
+    }
+    meterClass->numStars = 1;
+    EXPECT_EQ(testsupport::errorOf([&] { make(); }), "");
+    EXPECT_EQ(meter->getNormalSlots().size(), 1u);
+}
+
 // Slot groups are named with decimal numbers; the eleventh slot once looked
 // for "starslot:".
 TEST_F(ClickFrenzyMeterTest, TheEleventhSlotIsStarslot10)

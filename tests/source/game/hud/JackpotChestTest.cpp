@@ -4,6 +4,7 @@
 // a layout without the chest's pictures stops the HUD's init.
 #include "engine/Container.h"
 #include "engine/RefPtr.h"
+#include "resources/Splat.h"
 #include "resources/AnimatedImage.h"
 #include "resources/AnimationData.h"
 #include "source/data/CellClass.h"
@@ -11,9 +12,11 @@
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/data/GameLevelClass.h"
+#include "source/data/VornhelmScoringEventClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
+#include "source/game/cells/rewards/VornhelmScoringEvent.h"
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/JackpotChest.h"
@@ -471,6 +474,39 @@ TEST_F(JackpotChestTest, OpeningBreaksTheIcePopsTheLockOnceAndWaitsForTheLid)
     EXPECT_EQ(chest()->getLock()->getAlpha(), 1.0f);
     seam->popChestLock();
     EXPECT_EQ(firedCount("chestlockpop"), 2);
+}
+
+// The lock pop's scoring event is the chest's until the counting is done:
+// dropping the pop cuts its show short at once (its splat ends, its kill
+// event fires) and lets the event go; it once kept running on its own.
+TEST_F(JackpotChestTest, DroppingTheLockPopFinishesItsEventAtOnceAndLetsItGo)
+{
+    startLevel(3);
+    manager.makesSplats = true;
+    RefPtr<VornhelmScoringEventClass> popClass = new VornhelmScoringEventClass;
+    VornhelmScoringEventClass::ItemDesc sparkle({0.0f, 0.0f}, "lockspark", 0.0f);
+    sparkle.killEvent = "lockgone";
+    popClass->splats = {sparkle};
+    RefPtr<VornhelmScoringEvent> pop = new VornhelmScoringEvent(popClass.get());
+    pop->trigger({0.0f, 0.0f}, 1, "", 1.0f);
+    ASSERT_EQ(pop->getPendingCount(), 1u);
+    manager.startedEvent = pop;
+
+    hud->popChestLock();
+    manager.startedEvent = nullptr;
+    EXPECT_EQ(chest()->getLockPopEvent(), pop.get());
+    const int heldByChest = pop->getRefCount();
+    hud->popChestLock();
+    EXPECT_EQ(firedCount("chestlockpop"), 1);
+
+    hud->dropChestLockPop();
+    EXPECT_EQ(chest()->getLockPopEvent(), nullptr);
+    EXPECT_EQ(pop->getRefCount(), heldByChest - 1);
+    EXPECT_EQ(pop->getPendingCount(), 0u);
+    ASSERT_EQ(manager.splats.size(), 1u);
+    EXPECT_TRUE(manager.splats[0].splat->isFinished());
+    EXPECT_EQ(firedCount("lockgone"), 1);
+    manager.removeFinishedSplats();
 }
 
 TEST_F(JackpotChestTest, ALostChestOpensForTheCountingToo)

@@ -339,6 +339,13 @@ TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
     startFrenzy();
     cell->click(true);
     CBaseCell::RewardState::setRewardFinder(previous);
+    // The frenzy click reached the game's HUD: its meter fired the click's
+    // event at the cell.
+    ASSERT_NE(realHud(), nullptr);
+    int clickEvents = 0;
+    for (const auto& event : gameMgr.events)
+        clickEvents += event.names == "frenzycellclick" ? 1 : 0;
+    EXPECT_EQ(clickEvents, 1);
     EXPECT_EQ(stateOf(cell), "Reward");
     EXPECT_EQ(made, std::vector<std::string>{"frenzyreward"});
     EXPECT_TRUE(reward->extra);
@@ -346,7 +353,6 @@ TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
     EXPECT_EQ(cell->getRewardName(), "frenzyreward");
     EXPECT_EQ(played("frenzyclick"), 1);
     EXPECT_EQ(meterAdvances(), 1);
-    EXPECT_EQ(hud.frenzyClicks, std::vector<IGameCell*>{cell});
     EXPECT_EQ(cell->getRewardColour(), "gold");
     EXPECT_TRUE(cell->getPopSoundEvent().empty());
     EXPECT_EQ(level->frenzyRewardedCells.count(cell), 1u);

@@ -18,6 +18,8 @@ class GlobCell : public testsupport::KindsBoard {
 protected:
     GlobCell()
     {
+        // The stars taken are read off the recording HUD.
+        recordHud();
         hud.filledStars = 2;
         for (const char* type : {"acidglob", "starglob"}) {
             CellClass* glob = addCellClass(type, type);

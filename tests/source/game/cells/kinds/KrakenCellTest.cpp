@@ -19,6 +19,8 @@ class Kraken : public CreatureFixture {
 protected:
     void SetUp() override
     {
+        // The coins thrown are read off the recording HUD.
+        recordHud();
         // The level throws coins as images of the theme.
         theme->addSurface("coin_gold", coinImage.get());
         krakenClass = addCreature("kraken", "kraken");

@@ -299,6 +299,8 @@ class Unlocking : public Column {
 protected:
     Unlocking()
     {
+        // The coins thrown are read off the recording HUD.
+        recordHud();
         addUnlockProcessor();
         testsupport::MeterRanks::give(findDataItemAs<PathLengthMeterClass>(levelClass->pathLengthMeterClass));
         CellRewardClass* coin = addReward("onecoin");

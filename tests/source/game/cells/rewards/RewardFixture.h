@@ -4,4 +4,8 @@
 
 #include "tests/support/game/KindsBoard.h"
 
-class RewardFixture : public testsupport::KindsBoard {};
+class RewardFixture : public testsupport::KindsBoard {
+protected:
+    // The coins, stars and freezes given are read off the recording HUD.
+    RewardFixture() { recordHud(); }
+};

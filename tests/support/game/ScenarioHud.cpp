@@ -1,0 +1,155 @@
+#include "tests/support/game/ScenarioHud.h"
+
+#include "resources/AnimationData.h"
+#include "source/data/DataAccess.h"
+#include "source/game/IVornhelmApp.h"
+#include "tests/support/HeadlessEngine.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestSurface.h"
+#include "tests/support/game/CoinScaleFixture.h"
+
+#include <string>
+
+namespace testsupport {
+
+namespace {
+
+// The HUD: the scale, the meter and the timer's layers in their groups, the
+// chest in a bar at the right.
+const char* const kHudLayout = R"xml(<screen name="hud" screenSize="800, 600">
+  <group name="scaleattach" x="0" y="0"/>
+  <group name="clickfrenzymeterattach" x="700" y="300"/>
+  <group name="suntimerlayer0" x="700" y="170"/>
+  <group name="suntimerlayer1" x="700" y="170"/>
+  <group name="bar" x="600" y="400">
+    <group name="jackpotgroup" x="100" y="50">
+      <animation name="chestanim" file="chest" animmode="once" animdir="stop"/>
+      <rect name="chestglow" bounds="0, 0, 10, 10" color="255, 255, 255"/>
+      <rect name="chestlock" x="10" y="0" bounds="0, 0, 4, 4" color="217, 160, 43"/>
+      <rect name="chestfreeze" bounds="0, 0, 10, 10" color="200, 230, 255"/>
+      <text name="jackpots" string="-" font="fonts/f.xml"/>
+    </group>
+  </group>
+</screen>)xml";
+
+// The scale of CoinScaleSetUp: a tray with two stacks over a travel of 200.
+const char* const kScaleLayout = R"xml(<screen name="Scenario Scale">
+  <group name="body" x="300" y="100">
+    <group name="tray" x="0" y="0">
+      <rect name="plate" bounds="-100, 0, 100, 8" color="200, 160, 60"/>
+      <group name="left" x="-60" y="0"/>
+      <group name="right" x="60" y="0"/>
+    </group>
+    <group name="bottom" x="0" y="200"/>
+  </group>
+  <text name="coins" font="fonts/f.xml" string="" x="300" y="20"/>
+</screen>)xml";
+
+const char* const kMeterLayout = R"xml(<screen name="meter" screenSize="800, 600">
+  <rect name="button_notready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_ready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_active" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="bar_notready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_ready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_active" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <group name="normalslots" x="0" y="60">
+    <group name="starslot0" x="0" y="0"/>
+    <group name="starslot1" x="30" y="0"/>
+    <group name="starslot2" x="60" y="0"/>
+  </group>
+  <group name="frenzyslots" x="0" y="60"/>
+  <group name="overflowstars" x="100" y="60"/>
+  <group name="tooltipfocus" x="20" y="20"/>
+</screen>)xml";
+
+const char* const kTimerLayout = R"xml(<screen name="timer" screenSize="800, 600">
+  <group name="layer0" x="0" y="0">
+    <rect name="sunwheel" bounds="0, 0, 4, 4" color="255, 255, 255"/>
+  </group>
+  <group name="layer1" x="0" y="0">
+    <group name="sun1" x="10" y="-20"/>
+    <rect name="hand" bounds="0, 0, 2, 20" color="217, 160, 43"/>
+    <rect name="freezeimg" bounds="0, 0, 40, 20" color="169, 236, 255"/>
+    <text name="timetext" string="0" font="fonts/f.xml" x="0" y="14"/>
+    <group name="splatattach" x="0" y="-24"/>
+  </group>
+</screen>)xml";
+
+GameTimerClass::Segment segment(float timeAlpha, float markDegrees, const std::string& sun)
+{
+    GameTimerClass::Segment s;
+    s.timeAlpha = timeAlpha;
+    s.rotationMark = markDegrees * 0.017453292f;
+    s.timerFace = "dawn";
+    s.sunImgAttach = sun;
+    s.rotateComponents = {"hand"};
+    return s;
+}
+
+// Animation data of that many frames (each 10 x 10) in one sequence.
+void addAnimation(Theme& theme, const std::string& name, const std::string& sequence, int frames)
+{
+    RefPtr<AnimationData> data = new AnimationData;
+    for (int i = 0; i < frames; ++i) {
+        RefPtr<TestSurface> frame = new TestSurface(10, 10);
+        data->addFrameToSequence(frame.get(), sequence, 24.0f);
+    }
+    theme.addAnimationData(name, data.get());
+}
+
+} // namespace
+
+ScenarioHud::ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data)
+{
+    folder.write("hud/hud.xml", kHudLayout);
+    folder.write("hud/meter.xml", kMeterLayout);
+    folder.write("hud/timer.xml", kTimerLayout);
+    folder.write(CoinScaleSetUp::kLayout, kScaleLayout);
+    std::string glyphs;
+    for (int c = '0'; c <= '9'; ++c)
+        glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
+    folder.write("fonts/f.xml", "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs + "</glyphs>");
+    folder.write("fonts/f.png", "image");
+    engine.setImageSize("fonts/f.png", 100, 12);
+
+    addAnimation(*theme_, "chest", "open", 4);
+    for (const char* coin : {"copperCoinFlip", "silverCoinFlip", "goldCoinFlip"})
+        addAnimation(*theme_, coin, "flip", 12);
+    theme_->addSurface("dawn", new TestSurface(40, 20));
+
+    hudClass->layoutFile = "hud/hud.xml";
+    hudClass->coinScaleClass = "std";
+    hudClass->gameTimerClass = "std";
+    CoinScaleSetUp::fillClass(*scaleClass);
+    meterClass->layout = "hud/meter.xml";
+    meterClass->numStars = 3;
+    meterClass->onCellClickScoreEvent = "frenzycellclick";
+    meterClass->onCellClickScoreEventMeterFull = "frenzycellclickfull";
+    timerClass->name = "std";
+    timerClass->layout = "hud/timer.xml";
+    timerClass->warningTime = 30.0f;
+    timerClass->superWarningTime = 10.0f;
+    timerClass->segments = {segment(0.0f, -90.0f, std::string()), segment(1.0f, 90.0f, "sun1")};
+    data.addItem(dataItemKey<VornhelmHUDClass>("std"), hudClass.get());
+    data.addItem(dataItemKey<CoinScaleClass>("std"), scaleClass.get());
+    data.addItem(dataItemKey<ClickFrenzyMeterClass>("std"), meterClass.get());
+    data.addItem(dataItemKey<GameTimerClass>("std"), timerClass.get());
+}
+
+ScenarioHud::~ScenarioHud() = default;
+
+VornhelmHUD* ScenarioHud::make()
+{
+    hud = new VornhelmHUD(hudClass.get());
+    IVornhelmApp* app = getVornhelmApp();
+    auto* fake = dynamic_cast<FakeVornhelmApp*>(app);
+    Theme* before = fake ? fake->theme : nullptr;
+    if (fake)
+        fake->theme = theme_.get();
+    hud->init();
+    if (fake)
+        fake->theme = before;
+    return hud.get();
+}
+
+} // namespace testsupport
