@@ -2,7 +2,11 @@
 
 #include "engine/Component.h"
 #include "engine/Container.h"
+#include "engine/DrawContext.h"
+#include "engine/Engine.h"
 #include "engine/FatalError.h"
+#include "engine/Image.h"
+#include "engine/Surface.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSetStack.h"
@@ -13,6 +17,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IBuildingCompRegistry.h"
 #include "source/game/VornhelmGameMgr.h"
+#include "source/game/building/VornhelmBuilding.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/mode/GameMode.h"
 #include "source/game/stats/GameStats.h"
@@ -34,6 +39,13 @@ constexpr const char* kBuildingId = "building";
 constexpr const char* kBuildingTypeName = "vornhelmbuilding";
 constexpr const char* kSkyLayout = "config/screens/skybg.xml";
 constexpr const char* kLoadingImage = "loadingimg";
+// The snapshot of the idle building covers the whole screen.
+constexpr int kSnapshotWidth = 800;
+constexpr int kSnapshotHeight = 600;
+// The side of the building's picture in the registries.
+constexpr int kPictureSide = 175;
+// The building's first update lays it out before it is first drawn.
+constexpr float kFirstBuildingUpdate = 0.03f;
 
 VornhelmChapter::StatesMaker& statesMaker()
 {
@@ -102,6 +114,10 @@ VornhelmChapter::VornhelmChapter(VornhelmChapterClass* chapterClass, engine::Per
 VornhelmChapter::~VornhelmChapter()
 {
     currentLevel = nullptr;
+    if (building) {
+        building->removeFromScene();
+        building = nullptr;
+    }
     if (DataSetStack* stack = findDataSetStack()) {
         if (VornhelmChapterClass* chapterClass = getDataClass()) {
             if (!chapterClass->chapterDataSet.empty())
@@ -233,6 +249,8 @@ void VornhelmChapter::finishLevel()
         currentLevel->getBuildingFunding(tier, rank, pointsName, points);
     if (!pointsName.empty() && points != 0)
         setBufferedWorldPoints(pointsName, points);
+    if (building)
+        building->commitTier(tier, rank);
     if (isCursorAtEnd() || finishNowRequested) {
         int64_t sum = 0;
         for (const auto& [name, value] : persist.bufferedWorldPoints)
@@ -354,13 +372,38 @@ void VornhelmChapter::finishLoading()
     engine::Container* sky = sceneContainer("skybg");
     if (background)
         background->removeAllChildren();
-    if (sky) {
+    if (sky)
         sky->removeAllChildren();
+    engine::Engine* engine = engine::getEngine();
+    snapshotSurface = engine ? engine->createSurface(kSnapshotWidth, kSnapshotHeight) : nullptr;
+    if (snapshotSurface)
+        snapshotSurface->fill(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    snapshotImage = new engine::Image(snapshotSurface.get());
+    snapshotImage->setMaskFlags(engine::Component::FLAG_VISIBLE);
+    snapshotActive = false;
+    if (sky) {
         IVornhelmApp* app = getVornhelmApp();
         RefPtr<GenericScreen> screen(new GenericScreen(kSkyLayout, app ? app->getTheme() : nullptr));
         sky->addChild(screen.get());
     }
+    if (background)
+        background->addChild(snapshotImage.get());
+    if (building)
+        building->removeFromScene();
+    building = nullptr;
+    const std::string& script = getDataClass()->buildingScript;
+    if (!script.empty())
+        building = restorePersistedRef<VornhelmBuilding>(kPersistRootGameMgr, kBuildingId, script);
+    if (building)
+        building->chapter = this;
+    engine::PersistKey* buildingKey = building ? building->getPersistKey() : nullptr;
+    persist.buildingPersist = buildingKey ? buildingKey->getName() : std::string();
     saveProgress();
+    if (building) {
+        if (background && building->getSceneItem())
+            background->addChild(building->getSceneItem());
+        building->update(kFirstBuildingUpdate);
+    }
 }
 
 int VornhelmChapter::getOutroJournalPageCount()
@@ -377,7 +420,7 @@ std::string VornhelmChapter::getOutroJournalPage(int index)
 
 VornhelmBuilding* VornhelmChapter::getBuilding()
 {
-    return nullptr;
+    return building.get();
 }
 
 ISceneObject* VornhelmChapter::getSceneObject()
@@ -406,9 +449,43 @@ void VornhelmChapter::skip()
 void VornhelmChapter::update(float seconds)
 {
     chapterTime += seconds;
+    if (building)
+        building->update(seconds);
     if (ChapterState* state = getCurrentState())
         state->update(seconds);
+    updateSnapshot();
     applyBuildingDarkness();
+}
+
+void VornhelmChapter::updateSnapshot()
+{
+    if (!building)
+        return;
+    ChapterState* state = getCurrentState();
+    const bool wanted = building->isIdle() && state && state->isBoardShown();
+    if (wanted && !snapshotActive) {
+        engine::Engine* engine = engine::getEngine();
+        RefPtr<engine::DrawContext> context(engine && snapshotSurface ? engine->createDrawContext(snapshotSurface.get())
+                                                                      : nullptr);
+        engine::Component* item = building->getSceneItem();
+        if (context && item) {
+            context->pushState();
+            item->draw(context.get());
+            item->drawContent(context.get());
+            context->popState();
+        }
+        if (snapshotImage)
+            snapshotImage->clearMaskFlags(engine::Component::FLAG_VISIBLE);
+        building->setVisible(false);
+        snapshotActive = true;
+    } else if (!wanted && snapshotActive) {
+        if (snapshotSurface)
+            snapshotSurface->fill(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+        if (snapshotImage)
+            snapshotImage->setMaskFlags(engine::Component::FLAG_VISIBLE);
+        building->setVisible(true);
+        snapshotActive = false;
+    }
 }
 
 std::string VornhelmChapter::getBuildingLayout()
@@ -471,13 +548,21 @@ int VornhelmChapter::getBonusLevelIndex()
 
 void VornhelmChapter::toggleBuildingVisible()
 {
-    // Nothing to show or hide without a building.
+    if (snapshotActive && snapshotImage) {
+        if (snapshotImage->getMaskFlags() & engine::Component::FLAG_VISIBLE)
+            snapshotImage->clearMaskFlags(engine::Component::FLAG_VISIBLE);
+        else
+            snapshotImage->setMaskFlags(engine::Component::FLAG_VISIBLE);
+        return;
+    }
+    if (building)
+        building->setVisible(!building->isVisible());
 }
 
 void VornhelmChapter::applyBuildingDarkness()
 {
-    // The backdrop darkens with the building (shadeBackdrop with its
-    // darkness); without one it keeps its colour.
+    if (building)
+        shadeBackdrop(building->getDarkness());
 }
 
 void VornhelmChapter::shadeBackdrop(float darkness)
@@ -555,11 +640,13 @@ GameStats* VornhelmChapter::getStats()
 
 float VornhelmChapter::getBuildingDarkness()
 {
-    return 0.0f;
+    return building ? building->getDarkness() : 0.0f;
 }
 
-void VornhelmChapter::setBuildingDarkness(float, bool, bool)
+void VornhelmChapter::setBuildingDarkness(float value, bool keepFloor, bool keepCap)
 {
+    if (building)
+        building->setDarkness(value, keepFloor, keepCap);
 }
 
 bool VornhelmChapter::isTooltipProhibited(const std::string& key)
@@ -588,6 +675,8 @@ void VornhelmChapter::setBuildingTier(const std::string& tier)
 void VornhelmChapter::getTierRanks(std::vector<RankRecord>& out)
 {
     out.clear();
+    if (building)
+        building->getTierRanks(buildingTierName, out);
 }
 
 void VornhelmChapter::fundBuildingTier(const std::string& rank)
@@ -595,6 +684,8 @@ void VornhelmChapter::fundBuildingTier(const std::string& rank)
     buildingRankName = rank;
     if (buildingTierName.empty())
         engine::fatalError("NOBODY SET THE BUILDING TIER!");
+    if (building)
+        building->setTier(buildingTierName, rank);
 }
 
 void VornhelmChapter::setLevelValue(const std::string& name, int value)
@@ -611,22 +702,34 @@ bool VornhelmChapter::getLevelValue(const std::string& name, int& out)
     return true;
 }
 
-void VornhelmChapter::setBuildProgress(float)
+void VornhelmChapter::setBuildProgress(float fraction)
 {
+    if (building)
+        building->setBuildProgress(fraction);
 }
 
-void VornhelmChapter::advanceFinalBuild(float)
+void VornhelmChapter::advanceFinalBuild(float seconds)
 {
+    if (building)
+        building->advanceFinalGroup(seconds);
 }
 
 void VornhelmChapter::resetBuilding()
 {
+    if (building)
+        building->changeState(building->idleState.get());
 }
 
-void VornhelmChapter::registerBuildingComponent(const std::string& /*tier*/, const std::string& /*rank*/, int points)
+void VornhelmChapter::registerBuildingComponent(const std::string& tier, const std::string& rank, int points)
 {
     // Without a building there is no picture to record with the wreath.
-    engine::Surface* picture = nullptr;
+    RefPtr<engine::Surface> picture;
+    if (building) {
+        if (!tier.empty() && !rank.empty())
+            building->makeTierImage(tier, rank, picture, kPictureSide, kPictureSide);
+        else
+            building->makeImage(picture, kPictureSide, kPictureSide);
+    }
     const std::string wreath = getThresholdText(points);
     if (GameMode* mode = runningGameMode())
         if (IBuildingCompRegistry* best = mode->getBestBuildings())

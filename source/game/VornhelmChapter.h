@@ -6,8 +6,12 @@
 // made by the chapter states' library (setStatesMaker); a chapter made
 // without one has no states.
 //
-// The chapter's building joins it with buildings; until then the chapter has
-// none and its building operations do nothing (or answer 0 or nothing).
+// After loading, the chapter owns its building (the class's "buildingscript",
+// stored under the game's key as "building"): the level funds it, darkens it
+// and advances it through the chapter, and while it stands idle behind a fully
+// shown board it is drawn once into a snapshot. A chapter whose class names no
+// building has none, and its building operations do nothing (or answer 0 or
+// nothing).
 #pragma once
 
 #include "engine/Object.h"
@@ -33,9 +37,12 @@
 
 namespace engine {
 class Component;
-}
+class Image;
+class Surface;
+} // namespace engine
 class GameStats;
 class IGameLevel;
+class VornhelmBuilding;
 
 class VornhelmChapter : public VornhelmPersistedClassInstance<VornhelmChapterClass>,
                         public sigslot::HasSlots,
@@ -173,6 +180,9 @@ public:
     // that darkness: darker while the camera rests on "land", back to normal
     // as it slides away (colour mode 0 at full brightness).
     static void shadeBackdrop(float darkness);
+    // Draws the idle building into the snapshot behind a fully shown board,
+    // and back to the live building when that no longer holds.
+    void updateSnapshot();
 
     // --- states ----------------------------------------------------------------------------
     // Enters a state, logging "STATE chapter <name>: <state>" while the log is on.
@@ -204,6 +214,12 @@ public:
     std::set<std::string> prohibitedTooltips;
     // The game's score when the current level started.
     int levelStartScore = 0;
+    // Null until finishLoading (and for a class that names no building).
+    RefPtr<VornhelmBuilding> building;
+    // The idle building drawn once behind a fully shown board (800 x 600).
+    RefPtr<engine::Surface> snapshotSurface;
+    RefPtr<engine::Image> snapshotImage;
+    bool snapshotActive = false;
 
     // The thirteen states (made by the states' library).
     std::unique_ptr<ChapterState> initialState;

@@ -371,6 +371,36 @@ INSTANTIATE_TEST_SUITE_P(Content, OggFile,
                                            OggCase{"music/map.ogg", 15, 60}),
                          [](const auto& info) { return caseName(info.param.name); });
 
+// The chapters' buildings: every tier's piece in each finish, the ground,
+// the builders' scaffold and dust, the lamps and the two statues; a stone
+// set down, the chisel and the work song.
+std::vector<ImageCase> buildingImageCases() {
+    std::vector<ImageCase> v = {
+        {"building/ch1_ground", 440, 90, Kind::Alpha}, {"building/ch2_ground", 440, 90, Kind::Alpha},
+        {"building/scaffold", 220, 160, Kind::Alpha},  {"building/dust", 240, 80, Kind::Overlay},
+        {"building/lantern", 48, 48, Kind::Alpha},   {"building/statue_0", 80, 120, Kind::Alpha},
+        {"building/statue_1", 80, 120, Kind::Alpha},
+    };
+    struct Piece {
+        const char* name;
+        unsigned width, height;
+    };
+    for (const Piece& piece : {Piece{"ch1_base", 200, 140}, Piece{"ch1_shaft", 170, 150}, Piece{"ch1_top", 220, 150},
+                               Piece{"ch2_walls", 440, 200}, Piece{"ch2_gate", 180, 200}, Piece{"ch2_roof", 360, 130}})
+        for (const char* metal : {"copper", "silver", "gold"})
+            v.push_back({std::string("building/") + piece.name + "_" + metal, piece.width, piece.height, Kind::Alpha});
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Building, ImageFile, ::testing::ValuesIn(buildingImageCases()),
+                         [](const auto& info) { return caseName(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Building, OggFile,
+                         ::testing::Values(OggCase{"sounds/stonethud.ogg", 0.3, 1.0},
+                                           OggCase{"sounds/chisel.ogg", 0.3, 1.0},
+                                           OggCase{"music/building.ogg", 15, 60}),
+                         [](const auto& info) { return caseName(info.param.name); });
+
 TEST(ContentMusic, ModuleIsAFourChannelModThatPlays) {
     std::vector<uint8_t> bytes = readFile(kData / "music/bonus.mod");
     ASSERT_GT(bytes.size(), 1084u + 1024u);

@@ -1,6 +1,7 @@
 #include "source/game/chapterstates/LevelBuildingState.h"
 
 #include "source/game/IVornhelmHud.h"
+#include "source/game/building/VornhelmBuilding.h"
 #include "source/game/chapterstates/ChapterStateSupport.h"
 
 namespace chapterstates {
@@ -14,7 +15,36 @@ void LevelBuildingState::enter()
     chapter->buildingTierName.clear();
     chapter->buildingRankName.clear();
     // Only a building has a tier to play.
-    done_ = !chapter->getBuilding();
+    VornhelmBuilding* building = chapter->getBuilding();
+    done_ = !building;
+    if (!building)
+        return;
+    // A building no level has reset has no tier under way to wait for.
+    VornhelmBuilding::BuildingState* state = building->getCurrentState();
+    done_ = !state;
+    if (!state)
+        return;
+    building->tierDone.disconnect(this);
+    building->tierDone.connect(this, &LevelBuildingState::onTierDone);
+    state->begin();
+}
+
+void LevelBuildingState::exit()
+{
+    if (VornhelmBuilding* building = getOwner()->getBuilding())
+        building->tierDone.disconnect(this);
+}
+
+void LevelBuildingState::onTierDone()
+{
+    done_ = true;
+}
+
+void LevelBuildingState::skip()
+{
+    if (VornhelmBuilding* building = getOwner()->getBuilding())
+        if (VornhelmBuilding::BuildingState* state = building->getCurrentState())
+            state->skip();
 }
 
 void LevelBuildingState::update(float)

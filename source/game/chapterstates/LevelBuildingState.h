@@ -12,9 +12,14 @@ class LevelBuildingState : public VornhelmChapter::ChapterState, public sigslot:
 public:
     const char* name() const override { return "LevelBuilding"; }
     void enter() override;
+    void exit() override;
     void update(float seconds) override;
+    // Hurries the building.
+    void skip() override;
 
 private:
+    void onTierDone();
+
     bool done_ = false;
 };
 

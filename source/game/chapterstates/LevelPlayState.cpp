@@ -4,6 +4,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/VornhelmGameMgr.h"
+#include "source/game/building/VornhelmBuilding.h"
 #include "source/game/chapterstates/ChapterStateSupport.h"
 #include "source/tools/ISceneObject.h"
 #include "ui/GenericScreen.h"
@@ -19,6 +20,10 @@ void LevelPlayState::enter()
     VornhelmGameMgr* manager = gameMgr();
     chapter->levelStartScore = manager ? manager->progress.score : 0;
     chapter->lastLevelSucceeded = false;
+    // A tier the building finished is put away before the next level.
+    if (VornhelmBuilding* building = chapter->getBuilding())
+        if (VornhelmBuilding::BuildingState* state = building->getCurrentState())
+            state->finishTier();
 
     level_ = chapter->createCurrentLevel();
     chapter->currentLevel = level_;
@@ -110,7 +115,8 @@ void LevelPlayState::onLevelFinished()
 
 void LevelPlayState::completeBonusLevel()
 {
-    // The statue is raised by the building, which a chapter may not have yet.
+    if (VornhelmBuilding* building = getOwner()->getBuilding())
+        building->raiseStatue(std::string());
     if (VornhelmGameMgr* manager = gameMgr())
         manager->completeBonusLevel(getOwner()->getCurrentLevelName());
 }

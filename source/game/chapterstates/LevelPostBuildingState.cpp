@@ -1,6 +1,7 @@
 #include "source/game/chapterstates/LevelPostBuildingState.h"
 
 #include "source/game/VornhelmGameMgr.h"
+#include "source/game/building/VornhelmBuilding.h"
 #include "source/game/chapterstates/ChapterStateSupport.h"
 
 namespace chapterstates {
@@ -17,6 +18,10 @@ void LevelPostBuildingState::enter()
 void LevelPostBuildingState::onDone()
 {
     VornhelmChapter* chapter = getOwner();
+    // The funded tier's closing pieces stand in their final form at once.
+    if (VornhelmBuilding* building = chapter->getBuilding())
+        if (const VornhelmBuildingTierClass* tier = building->getCurrentTier())
+            building->startGroup(tier->postFinishComponents, VornhelmBuilding::kFinishTime);
     if (chapter->chapterFailed) {
         VornhelmGameMgr* manager = gameMgr();
         const int continues = manager ? manager->progress.continues : 0;

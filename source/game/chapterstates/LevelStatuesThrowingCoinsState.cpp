@@ -2,6 +2,7 @@
 
 #include "source/game/IVornhelmHud.h"
 #include "source/game/VornhelmGameMgr.h"
+#include "source/game/building/VornhelmBuilding.h"
 #include "source/game/chapterstates/ChapterStateSupport.h"
 
 namespace chapterstates {
@@ -15,8 +16,23 @@ void LevelStatuesThrowingCoinsState::enter()
     }
     if (VornhelmGameMgr* manager = gameMgr())
         manager->dismissAllTooltips();
-    // Statues stand only in a building; a chapter without one has no
-    // statue coins to wait for.
+    VornhelmChapter* chapter = getOwner();
+    // Statues throw only before a normal level, and stand only in a
+    // building: a chapter without one has no statue coins to wait for.
+    VornhelmBuilding* building = chapter->getBuilding();
+    done_ = chapter->isCursorAtEnd() || chapter->isCursorOnBonus() || !building;
+    if (!done_)
+        building->throwStatueCoins().connect(this, &LevelStatuesThrowingCoinsState::onStatuesDone);
+}
+
+void LevelStatuesThrowingCoinsState::exit()
+{
+    if (VornhelmBuilding* building = getOwner()->getBuilding())
+        building->statuesDone.disconnect(this);
+}
+
+void LevelStatuesThrowingCoinsState::onStatuesDone()
+{
     done_ = true;
 }
 

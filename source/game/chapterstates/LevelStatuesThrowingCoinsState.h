@@ -13,9 +13,12 @@ class LevelStatuesThrowingCoinsState : public VornhelmChapter::ChapterState, pub
 public:
     const char* name() const override { return "LevelStatuesThrowingCoins"; }
     void enter() override;
+    void exit() override;
     void update(float seconds) override;
 
 private:
+    void onStatuesDone();
+
     bool done_ = false;
 };
 

@@ -29,6 +29,9 @@
 #include "source/data/VornhelmChapterClass.h"
 #include "source/game/VornhelmChapter.h"
 
+#include "source/data/VornhelmBuildingClass.h"
+#include "source/game/building/VornhelmBuilding.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -74,4 +77,7 @@ void registerGameFactories()
 
     // The chapter of a game's progression, restored with its key.
     FactorySlot<VornhelmChapterClass>::fill(&makeVornhelmChapter);
+
+    // The chapter's building, restored with its key under the game's.
+    FactorySlot<VornhelmBuildingClass>::fill(&makeVornhelmBuilding);
 }

@@ -6,6 +6,7 @@
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/Container.h"
+#include "engine/Image.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/DataErrorSuppression.h"
 #include "source/data/GameLevelClass.h"
@@ -497,7 +498,10 @@ TEST_F(VornhelmChapterTest, TheLoadingScreenGoesUpOnTheSkyAndTheSkyReplacesItOnc
     EXPECT_EQ(app.musicCalls, std::vector<std::string>{"set dawn"});
 
     chapter->finishLoading();
-    EXPECT_EQ(background->getChildCount(), 0);
+    // The land's backdrop holds only the (hidden) snapshot of the building.
+    ASSERT_EQ(background->getChildCount(), 1);
+    EXPECT_EQ(background->getChild(0), chapter->snapshotImage.get());
+    EXPECT_TRUE(chapter->snapshotImage->getMaskFlags() & engine::Component::FLAG_VISIBLE);
     ASSERT_EQ(sky->getChildCount(), 1);
     EXPECT_NE(sky->getChild(0), intro);
     EXPECT_EQ(stored(ChapterPersist::kCurrentLevel), "a");

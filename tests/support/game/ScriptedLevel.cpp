@@ -2,6 +2,7 @@
 
 #include "source/data/BonusLevelClass.h"
 #include "source/data/GameLevelClass.h"
+#include "source/game/ILevelHost.h"
 
 #include <algorithm>
 
@@ -62,8 +63,8 @@ void ScriptedLevel::selfDestruct()
 void ScriptedLevel::getBuildingFunding(std::string& tierName, std::string& rankName, std::string& worldPointName,
                                        int& worldPoints)
 {
-    tierName = name;
-    rankName.clear();
+    tierName = outcome.fundTier.empty() ? name : outcome.fundTier;
+    rankName = outcome.fundRank;
     worldPointName.clear();
     worldPoints = 0;
 }
@@ -74,6 +75,10 @@ void ScriptedLevel::finish(bool success)
         return;
     finished = true;
     succeeded = success;
+    if (success && host && !outcome.fundTier.empty()) {
+        host->setBuildingTier(outcome.fundTier);
+        host->fundBuildingTier(outcome.fundRank);
+    }
 }
 
 } // namespace testsupport

@@ -44,6 +44,10 @@ public:
         std::vector<std::string> prohibitedTooltips;
         // The layout file of the level's screen; empty: no screen.
         std::string screenLayout;
+        // A won level funds this building tier (none when empty) at the rank
+        // through its host, as the level's count of coins does.
+        std::string fundTier;
+        std::string fundRank;
     };
     struct Script {
         std::map<std::string, Outcome> byName;

@@ -111,7 +111,7 @@ public:
             finish(setup.succeeds);
         }
     }
-    std::string getBuildingLayout() override { return {}; }
+    std::string getBuildingLayout() override { return buildingLayout; }
     void startChapter() override
     {
         started = true;
@@ -124,7 +124,7 @@ public:
     void finishChapterNow() override { calls.push_back("finishChapterNow"); }
     float getChapterTime() override { return updated; }
     std::string getThresholdText(int) override { return {}; }
-    int getBonusLevelIndex() override { return -1; }
+    int getBonusLevelIndex() override { return bonusLevelIndex; }
     void toggleBuildingVisible() override { calls.push_back("toggleBuildingVisible"); }
     void applyBuildingDarkness() override { ++darknessApplied; }
     std::string getPersistName() override { return getPersistKey() ? getPersistKey()->getName() : std::string(); }
@@ -195,6 +195,9 @@ public:
     std::map<std::string, int> levelValues;
     float updated = 0.0f;
     int darknessApplied = 0;
+    // What a building asks of its chapter (settable).
+    int bonusLevelIndex = -1;
+    std::string buildingLayout;
     int loadingUpdates = 0;
     bool started = false;
     bool done = false;

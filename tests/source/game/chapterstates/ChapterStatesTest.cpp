@@ -2,12 +2,15 @@
 // datasets, the list's end, the hero-mode unlock, the lost level with and
 // without continues (one continue per dialog) and giving up.
 
+#include "engine/Image.h"
 #include "source/data/DataSetLoaderClass.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/GameLevelClass.h"
+#include "source/data/VornhelmBuildingClass.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/game/VornhelmChapter.h"
+#include "source/game/building/VornhelmBuilding.h"
 #include "source/game/chapterstates/ChapterStates.h"
 #include "source/game/chapterstates/CheckContinueState.h"
 #include "source/game/chapterstates/CheckHeroModeUnlockState.h"
@@ -654,6 +657,160 @@ TEST_F(ChapterPlay, TheIntroBooksTheChaptersAutomaticStatisticsIntoTheChapterAnd
         EXPECT_EQ(chapter->stats->getStat(name), value);
         EXPECT_EQ(manager->gameStats->getStat(name), value);
     }
+}
+
+// A chapter with a building: the keep's wall (copper) and roof (silver), and
+// a statue tier in two variants whose statue throws 4 coins at 2 a second.
+class ChapterBuilding : public ChapterPlay {
+protected:
+    ChapterBuilding()
+    {
+        write("bb.xml", "<screen name='bb'><group name='mainoffset'>"
+                        "<rect name='wall' bounds='0, 0, 10, 10' color='1, 1, 1'/>"
+                        "<rect name='roof' bounds='0, 0, 10, 10' color='1, 1, 1'/>"
+                        "<rect name='statuebounds' bounds='300, 400, 320, 440' color='1, 1, 1'/>"
+                        "</group><group name='compositeattach'/></screen>");
+        buildingClass = new VornhelmBuildingClass;
+        buildingClass->layout = "bb.xml";
+        buildingClass->preRankDelay = 0.2f;
+        buildingClass->postRankDelay = 0.2f;
+        buildingClass->bonusTiers = {"statue"};
+        RefPtr<VornhelmBuildingTierClass> keep = new VornhelmBuildingTierClass;
+        keep->fullName = "bb:keep";
+        for (const char* rank : {"copper", "silver"}) {
+            RefPtr<VornhelmBuildingTierRankClass> rankClass = new VornhelmBuildingTierRankClass;
+            rankClass->rankTime = 0.5f;
+            RefPtr<VornhelmBuildingComponentDesc> piece = new VornhelmBuildingComponentDesc;
+            piece->componentName = std::string(rank) == "copper" ? "wall" : "roof";
+            piece->persist = true;
+            piece->killTime.value = VornhelmBuilding::kSettleTime;
+            rankClass->components.push_back(piece);
+            rankClass->mainComponents.insert(piece->componentName);
+            keep->ranks[rank] = rankClass;
+        }
+        buildingClass->tiers["keep"] = keep;
+        for (const char* variant : {"statue_0", "statue_1"}) {
+            RefPtr<VornhelmBuildingTierClass> statue = new VornhelmBuildingTierClass;
+            statue->bonusCoins = 4;
+            statue->coinsPerSecond = 2.0f;
+            statue->boundsComponent = "statuebounds";
+            buildingClass->tiers[variant] = statue;
+        }
+        fixtureData->addItem(dataItemKey<VornhelmBuildingClass>("bb"), buildingClass.get());
+        slots.fill<VornhelmBuildingClass>(&makeVornhelmBuilding);
+        chapterClass->buildingScript = "bb";
+        ScriptedLevel::script().byName["a"].fundTier = "keep";
+        ScriptedLevel::script().byName["a"].fundRank = "copper";
+        ScriptedLevel::script().byName["bonus1"].fundTier = "statue";
+        ScriptedLevel::script().byName["b"].fundTier = "keep";
+        ScriptedLevel::script().byName["b"].fundRank = "silver";
+    }
+    // The states of the chapter and its building entered since the log was
+    // emptied, the building's marked with "building ".
+    Strings statesEntered()
+    {
+        Strings states;
+        std::istringstream log(engine().getLog());
+        for (std::string line; std::getline(log, line);)
+            for (const std::string prefix : {"STATE chapter ch: ", "STATE building: "})
+                if (line.rfind(prefix, 0) == 0)
+                    states.push_back((prefix[6] == 'b' ? "building " : "") + line.substr(prefix.size()));
+        return states;
+    }
+    int played(const std::string& sound)
+    {
+        return static_cast<int>(std::count(app.playedSounds.begin(), app.playedSounds.end(), sound));
+    }
+
+    RefPtr<VornhelmBuildingClass> buildingClass;
+};
+
+TEST_F(ChapterBuilding, TheBuildingPlaysEachFundedTierAndTheBonusStatueThrowsBeforeTheNextLevel)
+{
+    makeChapter();
+    chapter->finishLoading();
+    VornhelmBuilding* building = chapter->getBuilding();
+    ASSERT_NE(building, nullptr);
+    engine().clearLog();
+    chapter->changeState(chapter->preChapterState.get());
+    GenericScreen* outro = runUntilDialog();
+    ASSERT_NE(outro, nullptr);
+    outro->fireAction("ok");
+    EXPECT_EQ(runUntilDialog(), nullptr);
+
+    const Strings funding = {"LevelBuilding", "building Pre Fundage Delay", "building Rank State",
+                             "building Post Fundage Delay", "building Building Tier Done", "LevelPostBuilding"};
+    const Strings throwing = {"LevelStatuesThrowingCoins", "building ThrowingCoins", "building Building Hidden",
+                              "LevelPlay"};
+    Strings expected = {"PreChapter"};
+    expected.insert(expected.end(), throwing.begin(), throwing.end());
+    expected.insert(expected.end(), funding.begin(), funding.end());
+    // No statue coins before a bonus level; its start puts the done tier away.
+    expected.insert(expected.end(),
+                    {"LevelStatuesThrowingCoins", "LevelPlay", "building Building Hidden", "LevelPostBuilding"});
+    expected.insert(expected.end(), throwing.begin(), throwing.end());
+    expected.insert(expected.end(), funding.begin(), funding.end());
+    expected.insert(expected.end(), {"PostChapter", "CheckHeroModeUnlock", "ChapterDone"});
+    EXPECT_EQ(statesEntered(), expected);
+
+    // The won bonus level raised the first statue variant; it threw its four
+    // coins before level b.
+    EXPECT_EQ(building->raisedStatues, std::set<std::string>{"statue_0"});
+    EXPECT_EQ(played("bonusstatuecoin"), 4);
+    // Both funded ranks' pieces stand and are kept.
+    EXPECT_EQ(building->pieces, (std::map<std::string, std::string>{{"roof", "1.000000"}, {"wall", "1.000000"}}));
+    EXPECT_FLOAT_EQ(building->findItem("roof")->getAlpha(), 1.0f);
+}
+
+TEST_F(ChapterBuilding, SkippingTheBuildingPhaseHurriesTheTier)
+{
+    makeChapter();
+    chapter->finishLoading();
+    chapter->resetBuilding();
+    chapter->setBuildingTier("keep");
+    chapter->fundBuildingTier("silver");
+    chapter->changeState(chapter->levelBuildingState.get());
+    step();
+    EXPECT_EQ(state(), "LevelBuilding");
+    chapter->skip();
+    EXPECT_TRUE(chapter->getBuilding()->isHurried());
+    for (int i = 0; i < 5 && state() == "LevelBuilding"; ++i)
+        step();
+    EXPECT_EQ(state(), "LevelPostBuilding");
+}
+
+// The idle building behind a fully shown board is drawn once into the
+// snapshot and hidden; anything else brings the live building back.
+TEST_F(ChapterBuilding, TheSnapshotStandsInForTheIdleBuildingBehindAFullBoard)
+{
+    makeChapter();
+    chapter->finishLoading();
+    VornhelmBuilding* building = chapter->getBuilding();
+    ASSERT_NE(building, nullptr);
+    ASSERT_TRUE(chapter->snapshotImage);
+    chapter->resetBuilding();
+    ScriptedLevel::script().byName["a"].afterSeconds = -1.0f;
+    chapter->changeState(chapter->levelPlayState.get());
+    ScriptedLevel* level = playing();
+    ASSERT_NE(level, nullptr);
+    level->boardFade = 0.5f;
+    chapter->update(0.0f);
+    EXPECT_FALSE(chapter->snapshotActive);
+    level->boardFade = 1.0f;
+    chapter->update(0.0f);
+    EXPECT_TRUE(chapter->snapshotActive);
+    EXPECT_FALSE(building->isVisible());
+    EXPECT_FALSE(chapter->snapshotImage->getMaskFlags() & engine::Component::FLAG_VISIBLE);
+    // The debug toggle flips the snapshot while it stands in.
+    chapter->toggleBuildingVisible();
+    EXPECT_TRUE(chapter->snapshotImage->getMaskFlags() & engine::Component::FLAG_VISIBLE);
+    chapter->toggleBuildingVisible();
+    // The building leaves its rest: live again.
+    building->getCurrentState()->begin();
+    chapter->update(0.0f);
+    EXPECT_FALSE(chapter->snapshotActive);
+    EXPECT_TRUE(building->isVisible());
+    EXPECT_TRUE(chapter->snapshotImage->getMaskFlags() & engine::Component::FLAG_VISIBLE);
 }
 
 } // namespace
