@@ -218,6 +218,31 @@ TEST_F(Building, ATierRunsPreDelayRankPostDelayAndIsDoneOnce)
     EXPECT_TRUE(building->getCurrentTierName().empty());
 }
 
+// Once the next level's board is fully shown, the building is built up
+// again: pieces of transient components go, persisting ones stay.
+TEST_F(Building, BuildingUpAtAFullBoardDropsTheTransientPiecesOnce)
+{
+    make();
+    chapter->setup.level = level.get();
+    fund("keep", "silver");
+    EXPECT_TRUE(shown(item("scaffold")));  // the finish group's piece
+    EXPECT_TRUE(shown(item("roof")));
+    building->getCurrentState()->finishTier();
+    level->boardFade = 0.5f;
+    run(0.1f);
+    EXPECT_TRUE(shown(item("scaffold")));
+    level->boardFade = 1.0f;
+    run(0.1f);
+    EXPECT_FALSE(shown(item("scaffold")));
+    EXPECT_EQ(item("scaffold")->getAlpha(), 0.0f);
+    EXPECT_TRUE(shown(item("roof")));
+    EXPECT_TRUE(shown(item("base")));
+    // Only once per rest: a piece shown again stays.
+    VornhelmBuilding::showItem(item("scaffold"));
+    run(0.1f);
+    EXPECT_TRUE(shown(item("scaffold")));
+}
+
 TEST_F(Building, ASkipHurriesTheTierThroughInOneFrameWithoutItsSounds)
 {
     make();
@@ -232,6 +257,17 @@ TEST_F(Building, ASkipHurriesTheTierThroughInOneFrameWithoutItsSounds)
     EXPECT_EQ(done.count, 1);
     EXPECT_TRUE(shown(item("spire")));
     EXPECT_EQ(played("goldsound"), 0);
+}
+
+TEST_F(Building, AFundingWithoutATierPlaysNothingAndStillEnds)
+{
+    make();
+    Receiver done;
+    building->tierDone.connect(&done, &Receiver::onSignal);
+    building->getCurrentState()->begin();
+    run(2.5f);
+    EXPECT_EQ(done.count, 1);
+    EXPECT_EQ(building->components.size(), 1u);  // the standing base only
 }
 
 TEST_F(Building, TheLayoutsOkHurriesTheBuilding)

@@ -779,6 +779,18 @@ TEST_F(ChapterBuilding, SkippingTheBuildingPhaseHurriesTheTier)
     EXPECT_EQ(state(), "LevelPostBuilding");
 }
 
+// A building no level has reset has no tier under way: the chapter does
+// not wait for one.
+TEST_F(ChapterBuilding, ABuildingWithoutAStateDoesNotHoldTheChapter)
+{
+    makeChapter();
+    chapter->finishLoading();
+    ASSERT_EQ(chapter->getBuilding()->getCurrentState(), nullptr);
+    chapter->changeState(chapter->levelBuildingState.get());
+    step();
+    EXPECT_EQ(state(), "LevelPostBuilding");
+}
+
 // The idle building behind a fully shown board is drawn once into the
 // snapshot and hidden; anything else brings the live building back.
 TEST_F(ChapterBuilding, TheSnapshotStandsInForTheIdleBuildingBehindAFullBoard)
