@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -141,6 +142,14 @@ protected:
         ASSERT_FALSE(chapterKey.empty());
         withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame\\" + chapterKey, action);
     }
+    // The stored opacities of the saved game's building pieces.
+    std::map<std::string, std::string> readBuildingPieces()
+    {
+        std::map<std::string, std::string> pieces;
+        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame\\vornhelmbuilding:building",
+                [&](engine::PersistKey* building) { building->getStringMap("pieces", pieces); });
+        return pieces;
+    }
     // Ann's story reached the quarry: the mode can continue its saved game,
     // which carries a mark of its own.
     void seedSavedGame()
@@ -180,6 +189,11 @@ protected:
 
     void start(const std::vector<std::string>& extraArgs = {})
     {
+        // A start after an earlier run on the same store: that run's hand-shake
+        // files ("quit", the holds) must not reach this one.
+        for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+            if (entry.is_regular_file())
+                std::filesystem::remove(entry.path());
         std::vector<std::string> args{"-log"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{}, args);
@@ -425,6 +439,16 @@ TEST_F(StoryModeWindow, TheKnownPotOfTheFirstLevelClosesTheCopperNetworkWhichPop
     });
 }
 
+// The rest of the last log line that starts with the prefix; "" when none.
+std::string lastLineStarting(ProgramLog& log, const std::string& prefix)
+{
+    std::string rest;
+    for (const std::string& line : log.lines())
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            rest = line.substr(prefix.size());
+    return rest;
+}
+
 // The last score the harness logged.
 int lastScore(ProgramLog& log)
 {
@@ -440,8 +464,9 @@ int lastScore(ProgramLog& log)
 // bubble over the board, the coin meter counts the coins (a click hurries
 // it) and the post-level panel's "Go on" starts l1b,
 // which the chapter's record names, and whose endpoints appear as a pair.
-// The score grew on the way.
-TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
+// The score grew on the way. Between them the jackpots left are counted and
+// the building plays the funded tier, whose piece is stored.
+TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNextStartResumesIt)
 {
     seedPlayer();
     start({"-quorbelt"});
@@ -472,12 +497,21 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
         << "coins on the tray, and the tray lower";
     EXPECT_GT(changedAround(before, won, kBubble, 30), 500) << "the bubble over the board";
 
-    // No jackpot left: the coin meter counts the coins into its bar; one
-    // click on its "Go on" (where the panel's button stands) hurries it and
-    // it closes once the bar has stopped.
+    // The chest's jackpots left (three, one tapped) are counted; then the
+    // coin meter counts the coins into its bar; one click on its "Go on"
+    // (where the panel's button stands) hurries it and it closes once the
+    // bar has stopped.
+    ASSERT_TRUE(log->waitFor("STATE level l1a: JackpotCount")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postleveljackpotcounter.xml")) << log->text();
+    EXPECT_EQ(log->count("E2E TEXT jackpotstring: 2"), 1) << log->text();
     ASSERT_TRUE(log->waitFor("STATE level l1a: CountMoney")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postlevelcoinmeter.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Done")) << log->text();
+    // The building plays the tier the coins funded, then the post-level panel shows.
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelBuilding")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: Rank State")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: Building Tier Done")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelPostBuilding")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/levelcomplete/levelcomplete.xml")) << log->text();
     // The new level starts without endpoints; they come in a pair.
     const int pairs = log->count("E2E ENDPOINTS 2");
@@ -486,8 +520,51 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
     ASSERT_TRUE(log->waitFor("E2E ENDPOINTS 2", pairs + 1)) << log->text();
     EXPECT_EQ(log->count("E2E ENDPOINTS 1"), singles) << log->text();
     EXPECT_GE(lastScore(*log), paid) << log->text();
+    struct {
+        int score;
+        std::string continues;
+        std::string meter;
+    } saved{lastScore(*log), lastLineStarting(*log, "E2E CONTINUES "), lastLineStarting(*log, "E2E METER ")};
+    ASSERT_FALSE(saved.continues.empty());
+    ASSERT_FALSE(saved.meter.empty());
     quit();
     readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1b"); });
+    const std::map<std::string, std::string> pieces = readBuildingPieces();
+    EXPECT_EQ(pieces.count("l1a_copper"), 1u) << "the funded rank's piece is stored";
+
+    // Acceptance scenario, save and resume: the next start asks about the
+    // saved game in chapter 1; "Continue" plays l1b with the score,
+    // continues, stars and building pieces of the first run.
+    std::filesystem::rename(out.file(kLogName), out.file("home/first.log"));
+    start({"-quorbelt"});
+    openQuestion();
+    EXPECT_EQ(log->count("E2E TEXT chapternametext: Chapter 1"), 1) << log->text();
+    ASSERT_TRUE(clickFor(kContinue, "STATE chapter ch1: LoadingChapterData")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1b: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
+    EXPECT_EQ(log->count("STATE level l1a: Init"), 0) << log->text();
+    EXPECT_EQ(lastScore(*log), saved.score) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E CONTINUES "), saved.continues) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E METER "), saved.meter) << log->text();
+    quit();
+    EXPECT_EQ(readBuildingPieces(), pieces);
+    readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1b"); });
+
+    // Again, "New game" (the story has not reached a second key point)
+    // starts chapter 1 from its first level at 0.
+    std::filesystem::rename(out.file(kLogName), out.file("home/second.log"));
+    start({"-quorbelt"});
+    openQuestion();
+    ASSERT_TRUE(clickFor(kNewGame, "STATE chapter ch1: LoadingChapterData")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
+    readJournal();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
+    EXPECT_EQ(lastScore(*log), 0) << log->text();
+    EXPECT_EQ(log->count("STATE level l1b: Init"), 0) << log->text();
+    quit();
+    readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1a"); });
 }
 
 // With the debug word, Ctrl+Shift+N ends each chapter: chapter 1's outro,
