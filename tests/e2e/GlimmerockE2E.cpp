@@ -14,11 +14,15 @@
 // time the camera comes to rest on another region it logs
 // "E2E REGION <region>", and each time the music asked for (the top of the
 // application's music stack) changes, "E2E MUSIC <name>". While a game
-// runs, the harness logs each change of its score ("E2E SCORE <score>"),
+// runs, the harness logs each change of its score ("E2E SCORE <score>"), of
+// its continues ("E2E CONTINUES <n>"),
 // of whether the current level's board is quiet ("E2E BOARD QUIET 0|1"),
 // of the number of endpoints on a normal level's board ("E2E ENDPOINTS <n>"),
 // and of the page its journal stands on, readable and at rest
-// ("E2E JOURNAL <page>/<pages>", "E2E JOURNAL CLOSED" once it closes).
+// ("E2E JOURNAL <page>/<pages>", "E2E JOURNAL CLOSED" once it closes),
+// of its click-frenzy meter's state and filled stars ("E2E METER <state>
+// <stars>") and of the meter's score factor ("E2E SCOREMULT <text>"). Each
+// sound the game starts is logged as "E2E SOUND <name>".
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -33,6 +37,8 @@
 #include "source/game/VornhelmJournal.h"
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
+#include "source/game/hud/VornhelmHUD.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/GameStatsScreenClass.h"
 #include "source/data/VornhelmMapClass.h"
@@ -104,6 +110,10 @@ private:
         auto* app = dynamic_cast<VornhelmApp*>(getGenericApplication());
         if (!app)
             return;
+        if (!soundsHeard_) {
+            app->soundPlayed.connect(this, &HoldHarness::onSoundPlayed);
+            soundsHeard_ = true;
+        }
         logTopScreen(app, app->skyStack.get(), skyShown_);
         logTopScreen(app, app->landStack.get(), landShown_);
         logRegionAtRest(app->getScene());
@@ -122,11 +132,16 @@ private:
         VornhelmGameMgr* manager = getRunningGameMgr();
         if (!manager) {
             score_ = 0;
+            continues_ = -1;
             return;
         }
         if (manager->progress.score != score_) {
             score_ = manager->progress.score;
             engine_->debugPrint("E2E SCORE %d\n", score_);
+        }
+        if (manager->progress.continues != continues_) {
+            continues_ = manager->progress.continues;
+            engine_->debugPrint("E2E CONTINUES %d\n", continues_);
         }
         IGameLevel* level = manager->currentLevel();
         const int quiet = level ? (level->isBoardQuiet() ? 1 : 0) : -1;
@@ -142,6 +157,7 @@ private:
             if (endpoints >= 0)
                 engine_->debugPrint("E2E ENDPOINTS %d\n", endpoints);
         }
+        logFrenzyMeter(manager);
         const VornhelmJournal* journal = manager->journal.get();
         std::string page;
         if (journal && journal->canScroll() && journal->getViewHeight() > 0.0f &&
@@ -158,6 +174,30 @@ private:
         journalPage_ = page;
         engine_->debugPrint("E2E JOURNAL %s\n", page.empty() ? "CLOSED" : page.c_str());
     }
+
+    void logFrenzyMeter(VornhelmGameMgr* manager)
+    {
+        auto* hud = dynamic_cast<VornhelmHUD*>(manager->hud.get());
+        ClickFrenzyMeter* meter = hud ? hud->getClickFrenzyMeter() : nullptr;
+        if (!meter)
+            return;
+        const ClickFrenzyMeter::ClickFrenzyMeterState* state = meter->getCurrentState();
+        const std::string now =
+            std::string(state ? state->name() : "None") + " " + std::to_string(meter->getFilledCount());
+        if (now != meter_) {
+            meter_ = now;
+            engine_->debugPrint("E2E METER %s\n", now.c_str());
+        }
+        GenericScreen* screen = meter->getScreen();
+        const TextItem* factor = screen ? screen->findTextItem("scoremult", false) : nullptr;
+        const std::string text = factor ? factor->getString() : std::string();
+        if (text != scoreMult_) {
+            scoreMult_ = text;
+            engine_->debugPrint("E2E SCOREMULT %s\n", text.c_str());
+        }
+    }
+
+    void onSoundPlayed(const std::string& name) { engine_->debugPrint("E2E SOUND %s\n", name.c_str()); }
 
     void logRegionAtRest(VornhelmScene* scene)
     {
@@ -223,8 +263,12 @@ private:
     std::string music_;
     int score_ = 0;
     int quiet_ = -1;
+    int continues_ = -1;
     int endpoints_ = -1;
     std::string journalPage_;
+    std::string meter_;
+    std::string scoreMult_;
+    bool soundsHeard_ = false;
 };
 
 std::unique_ptr<HoldHarness>& harness()

@@ -31,10 +31,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +79,17 @@ constexpr Point kCopperNetwork[] = {{374, 398}, {422, 422}, {374, 346}, {422, 37
 constexpr Point kSilverPair[] = {{518, 422}, {566, 398}};
 // The hero sun of the title (mainmenu.xml), sealed until hero mode is won.
 constexpr Point kHeroSun{610, 330};
+// "Try again" of the continue dialog (config/screens/askcontinue.xml) and
+// "Sign the book" of the game over (config/screens/menus/gameover.xml).
+constexpr Point kTryAgain{310, 372};
+constexpr Point kSignTheBook{400, 310};
+// The gem of the click-frenzy meter (config/screens/hud/frenzymeter.xml at
+// the HUD's "clickfrenzymeterattach", 708,330).
+constexpr Point kFrenzyButton{708, 338};
+// The points of a star past the meter's full row ("overflowstar",
+// config/data/rewards.xml) and of a frenzy click ("frenzyclick").
+constexpr int kOverflowStarPoints = 50;
+constexpr int kFrenzyClickPoints = 25;
 // Where the coin scale's tray hangs and sinks on the pillar
 // (config/screens/hud/coinscale.xml: the pan at 76,248, sinking up to 70)
 // and the middle of the bubble of a completed level
@@ -129,6 +142,14 @@ protected:
         ASSERT_FALSE(chapterKey.empty());
         withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame\\" + chapterKey, action);
     }
+    // The stored opacities of the saved game's building pieces.
+    std::map<std::string, std::string> readBuildingPieces()
+    {
+        std::map<std::string, std::string> pieces;
+        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame\\vornhelmbuilding:building",
+                [&](engine::PersistKey* building) { building->getStringMap("pieces", pieces); });
+        return pieces;
+    }
     // Ann's story reached the quarry: the mode can continue its saved game,
     // which carries a mark of its own.
     void seedSavedGame()
@@ -168,6 +189,11 @@ protected:
 
     void start(const std::vector<std::string>& extraArgs = {})
     {
+        // A start after an earlier run on the same store: that run's hand-shake
+        // files ("quit", the holds) must not reach this one.
+        for (const auto& entry : std::filesystem::directory_iterator(out.path()))
+            if (entry.is_regular_file())
+                std::filesystem::remove(entry.path());
         std::vector<std::string> args{"-log"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{}, args);
@@ -413,6 +439,16 @@ TEST_F(StoryModeWindow, TheKnownPotOfTheFirstLevelClosesTheCopperNetworkWhichPop
     });
 }
 
+// The rest of the last log line that starts with the prefix; "" when none.
+std::string lastLineStarting(ProgramLog& log, const std::string& prefix)
+{
+    std::string rest;
+    for (const std::string& line : log.lines())
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            rest = line.substr(prefix.size());
+    return rest;
+}
+
 // The last score the harness logged.
 int lastScore(ProgramLog& log)
 {
@@ -428,8 +464,9 @@ int lastScore(ProgramLog& log)
 // bubble over the board, the coin meter counts the coins (a click hurries
 // it) and the post-level panel's "Go on" starts l1b,
 // which the chapter's record names, and whose endpoints appear as a pair.
-// The score grew on the way.
-TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
+// The score grew on the way. Between them the jackpots left are counted and
+// the building plays the funded tier, whose piece is stored.
+TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNextStartResumesIt)
 {
     seedPlayer();
     start({"-quorbelt"});
@@ -460,12 +497,21 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
         << "coins on the tray, and the tray lower";
     EXPECT_GT(changedAround(before, won, kBubble, 30), 500) << "the bubble over the board";
 
-    // No jackpot left: the coin meter counts the coins into its bar; one
-    // click on its "Go on" (where the panel's button stands) hurries it and
-    // it closes once the bar has stopped.
+    // The chest's jackpots left (three, one tapped) are counted; then the
+    // coin meter counts the coins into its bar; one click on its "Go on"
+    // (where the panel's button stands) hurries it and it closes once the
+    // bar has stopped.
+    ASSERT_TRUE(log->waitFor("STATE level l1a: JackpotCount")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postleveljackpotcounter.xml")) << log->text();
+    EXPECT_EQ(log->count("E2E TEXT jackpotstring: 2"), 1) << log->text();
     ASSERT_TRUE(log->waitFor("STATE level l1a: CountMoney")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postlevelcoinmeter.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Done")) << log->text();
+    // The building plays the tier the coins funded, then the post-level panel shows.
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelBuilding")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: Rank State")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: Building Tier Done")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelPostBuilding")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/levelcomplete/levelcomplete.xml")) << log->text();
     // The new level starts without endpoints; they come in a pair.
     const int pairs = log->count("E2E ENDPOINTS 2");
@@ -474,8 +520,51 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelAndGoOnStartsTheNext)
     ASSERT_TRUE(log->waitFor("E2E ENDPOINTS 2", pairs + 1)) << log->text();
     EXPECT_EQ(log->count("E2E ENDPOINTS 1"), singles) << log->text();
     EXPECT_GE(lastScore(*log), paid) << log->text();
+    struct {
+        int score;
+        std::string continues;
+        std::string meter;
+    } saved{lastScore(*log), lastLineStarting(*log, "E2E CONTINUES "), lastLineStarting(*log, "E2E METER ")};
+    ASSERT_FALSE(saved.continues.empty());
+    ASSERT_FALSE(saved.meter.empty());
     quit();
     readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1b"); });
+    const std::map<std::string, std::string> pieces = readBuildingPieces();
+    EXPECT_EQ(pieces.count("l1a_copper"), 1u) << "the funded rank's piece is stored";
+
+    // Acceptance scenario, save and resume: the next start asks about the
+    // saved game in chapter 1; "Continue" plays l1b with the score,
+    // continues, stars and building pieces of the first run.
+    std::filesystem::rename(out.file(kLogName), out.file("home/first.log"));
+    start({"-quorbelt"});
+    openQuestion();
+    EXPECT_EQ(log->count("E2E TEXT chapternametext: Chapter 1"), 1) << log->text();
+    ASSERT_TRUE(clickFor(kContinue, "STATE chapter ch1: LoadingChapterData")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1b: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
+    EXPECT_EQ(log->count("STATE level l1a: Init"), 0) << log->text();
+    EXPECT_EQ(lastScore(*log), saved.score) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E CONTINUES "), saved.continues) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E METER "), saved.meter) << log->text();
+    quit();
+    EXPECT_EQ(readBuildingPieces(), pieces);
+    readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1b"); });
+
+    // Again, "New game" (the story has not reached a second key point)
+    // starts chapter 1 from its first level at 0.
+    std::filesystem::rename(out.file(kLogName), out.file("home/second.log"));
+    start({"-quorbelt"});
+    openQuestion();
+    ASSERT_TRUE(clickFor(kNewGame, "STATE chapter ch1: LoadingChapterData")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
+    readJournal();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
+    EXPECT_EQ(lastScore(*log), 0) << log->text();
+    EXPECT_EQ(log->count("STATE level l1b: Init"), 0) << log->text();
+    quit();
+    readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1a"); });
 }
 
 // With the debug word, Ctrl+Shift+N ends each chapter: chapter 1's outro,
@@ -518,6 +607,174 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     EXPECT_GT(changedAround(sealed, unsealed, kHeroSun, 30), 200) << "the hero sun";
     quit();
     EXPECT_FALSE(savedGameStarted()) << "a finished story leaves no saved game";
+}
+
+// The index of the first log line at or after from that is the line; -1
+// when there is none.
+int lineIndex(const std::vector<std::string>& lines, const std::string& line, int from = 0)
+{
+    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+        if (lines[static_cast<size_t>(i)] == line)
+            return i;
+    return -1;
+}
+
+// Acceptance scenario: a click frenzy in l1a. Three debug stars (Ctrl+T)
+// make the meter ready; its gem, then a cell click start the frenzy, which
+// pays the click and leaves the cell unturned (the known pot's turn would
+// close the copper network). The stars drain one by one, the frenzy ends
+// and play resumes. Ten stars fill the row and overflow: the meter shows
+// "2x", and a star past the row pays its event twice.
+TEST_F(StoryModeWindow, AClickFrenzyDrainsItsStarsAndAFullRowDoublesTheScore)
+{
+    seedPlayer();
+    start({"-quorbelt"});
+    playStory();
+    ASSERT_TRUE(log->waitFor("E2E METER NotReady 0")) << log->text();
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    for (int i = 0; i < 3; ++i)
+        testsupport::runXdotool(window, "key ctrl+t");
+    ASSERT_TRUE(log->waitFor("E2E METER Ready 3")) << log->text();
+    // The meter's first tooltip holds the game until it has gone.
+    ASSERT_TRUE(log->waitFor("Showing tooltip \"clickfrenzymetertooltip\"")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
+
+    ASSERT_TRUE(clickFor(kFrenzyButton, "E2E METER Intro 3")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE level l1a: ClickFrenzy")) << log->text();
+    // The frenzy's tooltip holds the game until it has gone.
+    ASSERT_TRUE(log->waitFor("Showing tooltip \"clickfrenzytooltip\"")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 3)) << log->text();
+    const int before = lastScore(*log);
+    click(kKnownPot, 3);
+    ASSERT_TRUE(log->waitFor("E2E METER Active 3")) << "the first frenzy click\n" << log->text();
+    ASSERT_TRUE(log->waitFor("E2E METER NotReady 0")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE level l1a: Play", 2)) << "play resumes\n" << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << log->text();
+    {
+        const std::vector<std::string> lines = log->lines();
+        int at = lineIndex(lines, "E2E METER Active 3");
+        for (const char* next : {"E2E METER Active 2", "E2E METER Active 1", "E2E METER Active 0"}) {
+            const int found = lineIndex(lines, next, at);
+            EXPECT_GT(found, at) << next << "\n" << log->text();
+            at = found;
+        }
+        // The frenzy ends an interval after the last drain; play resumes after its cool-down.
+        EXPECT_GT(lineIndex(lines, "E2E METER NotReady 0", at), at) << log->text();
+        const int cooldown = lineIndex(lines, "STATE level l1a: ClickFrenzyCooldown", at);
+        EXPECT_GT(cooldown, at) << log->text();
+        EXPECT_GT(lineIndex(lines, "STATE level l1a: Play", cooldown), cooldown) << log->text();
+    }
+    EXPECT_EQ(lastScore(*log), before + kFrenzyClickPoints) << log->text();
+    EXPECT_EQ(log->count("E2E ENDPOINTS 4"), 1) << "the copper network stays open\n" << log->text();
+
+    // Ten stars: five fill the row, five overflow; the row doubles scores.
+    const int doubled = log->count("E2E SCOREMULT 2x");
+    for (int i = 0; i < 10; ++i)
+        testsupport::runXdotool(window, "key ctrl+t");
+    ASSERT_TRUE(log->waitFor("E2E SCOREMULT 2x", doubled + 1)) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E METER Ready 5")) << log->text();
+    // The row counts as full once no star is in flight: the overflow stars have paid.
+    const int settled = lastScore(*log);
+    testsupport::runXdotool(window, "key ctrl+t");
+    ASSERT_TRUE(log->waitFor("E2E SCORE " + std::to_string(settled + 2 * kOverflowStarPoints))) << log->text();
+    quit();
+}
+
+// Acceptance scenario: a hero game lost to the clock. The first level pays
+// its copper network, then the debug word's Ctrl+A speeds time up until the
+// sun timer runs out: the level fails with its sound, its board fades and
+// the continue dialog asks. "Try again" spends the one continue and plays the
+// level again from the score it started with; lost again, the game is over,
+// "Sign the book" writes the score into the timed table rounded up to a
+// multiple of ten, and the title opens its book on it.
+TEST_F(StoryModeWindow, AHeroGameLostToTheClockContinuesOnceThenEndsInTheBook)
+{
+    seedPlayer();
+    // The timed table holds one entry of 10: every score of this game reaches the book.
+    withKey("Glimmerock\\Game\\vornhelmapp:__rootapprestore", [](engine::PersistKey* app) {
+        app->setString("classname", "std");
+        app->setString("timedhighscoresrestore", "highscorescreen:e2etimed");
+        app->seal();
+    });
+    withKey("Glimmerock\\Game\\highscorescreen:e2etimed", [](engine::PersistKey* table) {
+        table->setString("classname", "timed");
+        table->setInt("count", 12);
+        table->setInt("new", 0);
+        table->setInt("score:0", 10);
+        table->setString("user:0", "Pip");
+        table->seal();
+    });
+    withKey(kPlayerKey + "\\vornhelmuserdata:data", [](engine::PersistKey* data) {
+        data->setInt("heromodeunlocked", 1);
+        data->setInt("showtooltips", 1);
+        data->seal();
+    });
+    start({"-quorbelt"});
+    ASSERT_TRUE(clickFor(kHeroSun, "STATE chapter hero1: LoadingChapterData")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E CONTINUES 1")) << log->text();
+    EXPECT_EQ(log->count("E2E SOUND levelfail"), 0);
+
+    // The copper network pays; then time runs out a hundred times faster.
+    click(kKnownPot, 3);
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
+    const int paid = lastScore(*log);
+    ASSERT_GT(paid, 0) << log->text();
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    for (int i = 0; i < 4; ++i)
+        testsupport::runXdotool(window, "key ctrl+a");
+    ASSERT_TRUE(log->waitFor("STATE level l1a: CoolDown")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SOUND levelfail")) << log->text();
+    EXPECT_EQ(log->count("E2E SHOWN config/screens/levelcompletebubble.xml"), 0) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE level l1a: SelfDestruct")) << "the board fades\n" << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/askcontinue.xml")) << log->text();
+    EXPECT_EQ(lastScore(*log), paid);
+
+    // "Try again", at normal speed: one continue less, the level again from 0.
+    testsupport::runXdotool(window, "key ctrl+shift+s");
+    ASSERT_TRUE(clickFor(kTryAgain, "E2E CONTINUES 0")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE level l1a: Play", 2)) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SCORE 0")) << "the level's start score\n" << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 3)) << log->text();
+    click(kKnownPot, 3);
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 4)) << "popped and refilled\n" << log->text();
+    // A click frenzy's click pays 25: a score off the tens.
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    for (int i = 0; i < 3; ++i)
+        testsupport::runXdotool(window, "key ctrl+t");
+    ASSERT_TRUE(log->waitFor("Showing tooltip \"clickfrenzymetertooltip\"")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E METER Ready 3")) << log->text();
+    const int plays = log->count("STATE gamemgr: Play");
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", plays + 1)) << log->text();
+    ASSERT_TRUE(clickFor(kFrenzyButton, "Showing tooltip \"clickfrenzytooltip\"")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", plays + 2)) << log->text();
+    const int beforeFrenzy = lastScore(*log);
+    click(kKnownPot);
+    ASSERT_TRUE(log->waitFor("E2E METER NotReady 0", 2)) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE level l1a: Play", 3)) << log->text();
+    const int scored = lastScore(*log);
+    ASSERT_EQ(scored, beforeFrenzy + kFrenzyClickPoints) << log->text();
+    ASSERT_GT(scored, 0) << log->text();
+
+    // Lost again with no continue left: the game is over.
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    for (int i = 0; i < 4; ++i)
+        testsupport::runXdotool(window, "key ctrl+a");
+    ASSERT_TRUE(log->waitFor("STATE level l1a: CoolDown", 2)) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SOUND levelfail", 2)) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: GameOver")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/menus/gameover.xml")) << log->text();
+    EXPECT_EQ(log->count("E2E SHOWN config/screens/askcontinue.xml"), 1) << log->text();
+    ASSERT_TRUE(clickFor(kSignTheBook, "STATE app: Title", 2)) << log->text();
+    ASSERT_TRUE(log->waitFor(kBookShown)) << log->text();
+    const int rounded = (scored + 9) / 10 * 10;
+    EXPECT_NE(scored, rounded) << "a score off the tens";
+    EXPECT_GE(log->count("E2E TEXT score1: " + std::to_string(rounded)), 1)
+        << "the score " << scored << " rounded up\n" << log->text();
+    EXPECT_GE(log->count("E2E TEXT name1: Ann"), 1) << log->text();
+    quit();
 }
 
 } // namespace

@@ -440,8 +440,11 @@ simplesound::SoundHandle* VornhelmApp::playSound(const std::string& name, float 
 {
     if (!options || !options->isSoundOn())
         return nullptr;
-    if (Theme* theme = getTheme())
+    if (Theme* theme = getTheme()) {
         theme->playSound(name, volume, pitch);
+        if (!name.empty())
+            soundPlayed.emit(name);
+    }
     return nullptr;
 }
 

@@ -257,6 +257,8 @@ public:
     bool quitRequested = false;
     // Emitted by onActivate with the new value.
     sigslot::signal1<bool> activated;
+    // Emitted with the name of each sound playSound asks the theme for (sound on).
+    sigslot::signal1<const std::string&> soundPlayed;
 
     // --- title menu ----------------------------------------------------------------------
     // Called once by the loading state when the game's data are in: builds

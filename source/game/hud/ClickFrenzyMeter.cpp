@@ -80,8 +80,9 @@ void ClickFrenzyMeter::init()
     }
     IVornhelmApp* app = getVornhelmApp();
     screen = new GenericScreen(dataClass->layout, app ? app->getTheme() : nullptr);
-    if (engine::Scene* scene = engine::getScene())
-        scene->allowInputAlways(screen.get());
+    // Always taking input, on no input stack: a screen takes clicks only
+    // while it counts as modal, so it is made modal in the "always" way.
+    screen->setModal(true, false, true, false);
     if (auto* item = dynamic_cast<engine::Container*>(getSceneItem()))
         item->addChild(screen.get());
     screen->actionSignal.connect(this, &ClickFrenzyMeter::forwardAction);

@@ -344,6 +344,28 @@ TEST_F(ClickFrenzyMeterTest, AClickIsKeptUntilTheBoardIdles)
     meter->frenzyStarted.disconnect(&counter);
 }
 
+// The meter's screen hangs in the HUD on no input stack: it takes clicks on
+// its own. Built as a screen that is not modal, it once ignored every click,
+// so the ready gem never started a frenzy in the game.
+TEST_F(ClickFrenzyMeterTest, TheReadyGemTakesClicksOutsideAnyInputStack)
+{
+    std::string layout = meterLayout(3);
+    const std::string rect = "<rect name=\"button_ready\" bounds=\"0, 0, 30, 30\" color=\"255, 255, 255\"/>";
+    ASSERT_NE(layout.find(rect), std::string::npos);
+    layout.replace(layout.find(rect), rect.size(), "<textButton name=\"button_ready\" action=\"go\" string=\"go\" font=\"fonts/f.xml\"/>");
+    writeLayout(layout);
+    make();
+    addStars(3);
+    settle();
+    meter->setLevelInPlay(true);
+    meter->update(0.0f);
+    ASSERT_EQ(stateName(), "Ready");
+    engine::Component* gem = meter->getScreen()->findComponent("button_ready");
+    ASSERT_TRUE(gem);
+    EXPECT_TRUE(gem->isInteractive());
+    EXPECT_TRUE(meter->getScreen()->isInteractive()) << "clicks reach the gem through its screen";
+}
+
 // The first frenzy click starts the drain: one star per interval, the end
 // one interval after the last.
 TEST_F(ClickFrenzyMeterTest, TheFrenzyDrainsAStarPerIntervalFromTheFirstClick)
