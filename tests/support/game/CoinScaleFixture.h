@@ -35,6 +35,29 @@
 
 namespace testsupport {
 
+// The smallest click-frenzy meter layout: the button and bar trios, the
+// given number of star slots that far apart, and the meter's other groups.
+inline std::string frenzyMeterLayout(int slots, int spacing)
+{
+    std::string xml = R"xml(<screen name="meter" screenSize="800, 600">
+  <rect name="button_notready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_ready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="button_active" bounds="0, 0, 30, 30" color="255, 255, 255"/>
+  <rect name="bar_notready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_ready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <rect name="bar_active" bounds="0, 40, 90, 10" color="255, 255, 255"/>
+  <group name="normalslots" x="0" y="60">
+)xml";
+    for (int i = 0; i < slots; ++i)
+        xml += "    <group name=\"starslot" + std::to_string(i) + "\" x=\"" + std::to_string(i * spacing) + "\" y=\"0\"/>\n";
+    xml += R"xml(  </group>
+  <group name="frenzyslots" x="0" y="60"/>
+  <group name="overflowstars" x="100" y="60"/>
+  <group name="tooltipfocus" x="20" y="20"/>
+</screen>)xml";
+    return xml;
+}
+
 class CoinScaleSetUp {
 public:
     static constexpr const char* kLayout = "screens/scale.xml";
@@ -119,21 +142,7 @@ public:
 
     void addFrenzyMeter(DataSet& set, ScopedFactorySlots& slots)
     {
-        dir.write("data/meter.xml", R"xml(<screen name="meter" screenSize="800, 600">
-  <rect name="button_notready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="button_ready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="button_active" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="bar_notready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <rect name="bar_ready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <rect name="bar_active" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <group name="normalslots" x="0" y="60">
-    <group name="starslot0" x="0" y="0"/>
-    <group name="starslot1" x="40" y="0"/>
-  </group>
-  <group name="frenzyslots" x="0" y="60"/>
-  <group name="overflowstars" x="100" y="60"/>
-  <group name="tooltipfocus" x="20" y="20"/>
-</screen>)xml");
+        dir.write("data/meter.xml", frenzyMeterLayout(2, 40));
         meterClass->layout = "meter.xml";
         meterClass->numStars = 2;
         set.addItem(dataItemKey<ClickFrenzyMeterClass>("std"), meterClass.get());

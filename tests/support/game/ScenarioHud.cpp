@@ -45,23 +45,6 @@ const char* const kScaleLayout = R"xml(<screen name="Scenario Scale">
   <text name="coins" font="fonts/f.xml" string="" x="300" y="20"/>
 </screen>)xml";
 
-const char* const kMeterLayout = R"xml(<screen name="meter" screenSize="800, 600">
-  <rect name="button_notready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="button_ready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="button_active" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="bar_notready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <rect name="bar_ready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <rect name="bar_active" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <group name="normalslots" x="0" y="60">
-    <group name="starslot0" x="0" y="0"/>
-    <group name="starslot1" x="30" y="0"/>
-    <group name="starslot2" x="60" y="0"/>
-  </group>
-  <group name="frenzyslots" x="0" y="60"/>
-  <group name="overflowstars" x="100" y="60"/>
-  <group name="tooltipfocus" x="20" y="20"/>
-</screen>)xml";
-
 const char* const kTimerLayout = R"xml(<screen name="timer" screenSize="800, 600">
   <group name="layer0" x="0" y="0">
     <rect name="sunwheel" bounds="0, 0, 4, 4" color="255, 255, 255"/>
@@ -102,7 +85,7 @@ void addAnimation(Theme& theme, const std::string& name, const std::string& sequ
 ScenarioHud::ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data)
 {
     folder.write("hud/hud.xml", kHudLayout);
-    folder.write("hud/meter.xml", kMeterLayout);
+    folder.write("hud/meter.xml", frenzyMeterLayout(3, 30));
     folder.write("hud/timer.xml", kTimerLayout);
     folder.write(CoinScaleSetUp::kLayout, kScaleLayout);
     std::string glyphs;

@@ -61,22 +61,6 @@ const char* const kLayout = R"xml(<screen name="hud" screenSize="800, 600">
   </group>
 </screen>)xml";
 
-// The click-frenzy meter's items, with two star slots.
-const char* const kMeterLayout = R"xml(<screen name="meter" screenSize="800, 600">
-  <rect name="button_notready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="button_ready" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="button_active" bounds="0, 0, 30, 30" color="255, 255, 255"/>
-  <rect name="bar_notready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <rect name="bar_ready" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <rect name="bar_active" bounds="0, 40, 90, 10" color="255, 255, 255"/>
-  <group name="normalslots" x="0" y="60">
-    <group name="starslot0" x="0" y="0"/>
-    <group name="starslot1" x="40" y="0"/>
-  </group>
-  <group name="frenzyslots" x="0" y="60"/>
-  <group name="overflowstars" x="100" y="60"/>
-  <group name="tooltipfocus" x="20" y="20"/>
-</screen>)xml";
 
 // The coin scale's set-up (its data folder, theme, application and game
 // manager) with the HUD's layout beside the scale's and the test scale class
@@ -86,7 +70,7 @@ protected:
     VornhelmHUDTest()
     {
         setup.dir.write("data/hud.xml", kLayout);
-        setup.dir.write("data/meter.xml", kMeterLayout);
+        setup.dir.write("data/meter.xml", testsupport::frenzyMeterLayout(2, 40));
         meterClass->layout = "meter.xml";
         meterClass->numStars = 2;
         meterClass->starScoreEvent = "starscore";
