@@ -267,7 +267,7 @@ public:
     // tags: away from the class's "spawnavoidclasses" as far as can be (3
     // pots, then 2, 1, 0). Null when no tagged pot holds a switchable cell.
     IPot* chooseTargetPot(const std::string& cellClass, const std::vector<std::string>& spawnTags);
-    // A path ID for the spec; with limit, one the level's path-ID limits
+    // A path ID for the path spec; with limit, one the level's path-ID limits
     // allow (50 further draws, then "fallbackpathid"). The cell about to take
     // the ID is not counted against the limits.
     PathID takePathID(const std::string& pathSpec, bool limit, IGameCell* newcomer = nullptr);
