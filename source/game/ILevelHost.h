@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/Interface.h"
+#include "engine/sigslot.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     // False when the name holds no value; else writes it and answers true.
     virtual bool getLevelValue(const std::string& name, int& out) = 0;
     virtual void setBuildingDarkness(float value, bool keepFloor, bool keepCap) = 0;
+    // Fired as the host goes away, so that a level still fading out after
+    // it left (or after the game ended) forgets it; null when the host never
+    // goes before its levels.
+    virtual sigslot::signal0* getHostGoneSignal() { return nullptr; }
     virtual void setBuildProgress(float fraction) = 0;
     virtual void advanceFinalBuild(float seconds) = 0;
     virtual void resetBuilding() = 0;

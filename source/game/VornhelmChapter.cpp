@@ -113,6 +113,7 @@ VornhelmChapter::VornhelmChapter(VornhelmChapterClass* chapterClass, engine::Per
 
 VornhelmChapter::~VornhelmChapter()
 {
+    hostGone.emit();
     currentLevel = nullptr;
     if (building) {
         building->removeFromScene();

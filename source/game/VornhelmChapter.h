@@ -133,6 +133,7 @@ public:
     GameStats* getStats() override;
     float getBuildingDarkness() override;
     void setBuildingDarkness(float darkness, bool keepFloor, bool keepCap) override;
+    sigslot::signal0* getHostGoneSignal() override { return &hostGone; }
     bool isTooltipProhibited(const std::string& key) override;
     bool canShowTooltips() override;
     bool isAtEnd() override;
@@ -198,6 +199,8 @@ public:
     RefPtr<GameStats> stats;
     std::string buildingTierName;
     std::string buildingRankName;
+    // Fired first thing in the destructor: a level fading out forgets us.
+    sigslot::signal0 hostGone;
     bool lastLevelSucceeded = false;
     // A normal level was lost.
     bool chapterFailed = false;

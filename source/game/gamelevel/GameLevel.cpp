@@ -205,9 +205,25 @@ void GameLevel::notifyGameState()
 
 // --- start --------------------------------------------------------------------------------------
 
+void GameLevel::onHostGone()
+{
+    host = nullptr;
+}
+
+void GameLevel::setHost(ILevelHost* levelHost)
+{
+    if (host)
+        if (sigslot::signal0* gone = host->getHostGoneSignal())
+            gone->disconnect(this);
+    host = levelHost;
+    if (host)
+        if (sigslot::signal0* gone = host->getHostGoneSignal())
+            gone->connect(this, &GameLevel::onHostGone);
+}
+
 void GameLevel::startLevel(ILevelHost* levelHost)
 {
-    host = levelHost;
+    setHost(levelHost);
     IVornhelmApp* app = getVornhelmApp();
     levelScreen = new GenericScreen(dataClass->levelLayoutFile, app ? app->getTheme() : nullptr);
     if (!board) {

@@ -128,6 +128,10 @@ public:
     ISceneObject* asSceneObject() override { return this; }
     std::string getLevelText() override { return {}; }
     void startLevel(ILevelHost* host) override;
+    // The level's host; one that can go first (the chapter, when the game
+    // ends while this level still fades out) is forgotten as it goes.
+    void setHost(ILevelHost* host);
+    void onHostGone();
     bool isFinished() override;
     bool isPlayOver() override;
     bool isNormalLevel() override { return true; }

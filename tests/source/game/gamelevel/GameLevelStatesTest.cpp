@@ -235,4 +235,36 @@ TEST_F(GameLevelStatesTest, ASelfDestructingTimedLevelTurnsTheTimerBackWithItsFa
                                                          "progress " + std::to_string(0.0f)}));
 }
 
+// A host that can go before its level, as the chapter does when the game
+// ends while the level still fades out.
+class GoingHost : public gameleveltest::RecordingLevelHost {
+public:
+    ~GoingHost() override { gone.emit(); }
+    sigslot::signal0* getHostGoneSignal() override { return &gone; }
+    sigslot::signal0 gone;
+};
+
+// Game over tore the chapter down while its last level faded out; the fade
+// then darkened the freed chapter's building.
+TEST_F(GameLevelStatesTest, ALevelFadingOutAfterItsChapterWentNeverCallsIt)
+{
+    RefPtr<GoingHost> going = new GoingHost;
+    level->setHost(going.get());
+    levelClass->fadeTime = 1.0f;
+    level->setBoardFade(1.0f);
+    level->fadingOut = true;
+    level->selfDestruct();
+
+    engine::UpdateContext frame;
+    frame.timeStep = 0.6f;
+    engine().updateSignal.emit(&frame);
+    ASSERT_FALSE(going->calls.empty());
+    EXPECT_EQ(going->calls.back().rfind("darkness", 0), 0u);
+    going = nullptr;
+    EXPECT_EQ(level->getHost(), nullptr);
+    engine().updateSignal.emit(&frame);
+    EXPECT_EQ(level->boardFade, 0.0f);
+    EXPECT_FALSE(level->selfReference);
+}
+
 } // namespace
