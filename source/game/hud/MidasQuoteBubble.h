@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/RefPtr.h"
+#include "engine/Surface.h"
 #include "engine/Vector2.h"
 
 namespace engine {
@@ -29,10 +30,10 @@ public:
     // the class's "layoutquotebubbleattach" group when the screen has it.
     void prepare(const MidasDudeClass& midasClass, Theme* theme, ScreenLayout* screen);
 
-    // A new surface (count 0) of the bubble for the text item's text, with
-    // the text's offset from the bubble's top-right corner; null (offset 0, 0)
-    // for a null item, an empty text or missing pieces.
-    engine::Surface* compose(TextItem* text, engine::Vector2<float>& offset);
+    // A new surface of the bubble for the text item's text, with the text's
+    // offset from the bubble's top-right corner; null (offset 0, 0) for a
+    // null item, an empty text or missing pieces.
+    RefPtr<engine::Surface> compose(TextItem* text, engine::Vector2<float>& offset);
 
     // Composes the bubble for the item and shows it: the surface, anchored at
     // its top-right corner, becomes the bubble image's, and the item is
