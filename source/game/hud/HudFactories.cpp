@@ -4,10 +4,12 @@
 #include "source/data/CoinScaleClass.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/GameTimerClass.h"
+#include "source/data/MidasDudeClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/GameTimer.h"
+#include "source/game/hud/MidasDude.h"
 #include "source/game/hud/VornhelmHUD.h"
 
 void registerHudFactories()
@@ -27,5 +29,9 @@ void registerHudFactories()
     // The HUD's click-frenzy meter ("clickfrenzymeter").
     FactorySlot<ClickFrenzyMeterClass>::fill([](ClickFrenzyMeterClass* meterClass, void*) -> AbstractClassInstance* {
         return new ClickFrenzyMeter(meterClass);
+    });
+    // The HUD's commenting character ("midasdudeclass").
+    FactorySlot<MidasDudeClass>::fill([](MidasDudeClass* midasClass, void*) -> AbstractClassInstance* {
+        return new MidasDude(midasClass);
     });
 }

@@ -19,6 +19,7 @@
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/CoinScaleStack.h"
 #include "source/game/hud/JackpotChest.h"
+#include "source/game/hud/MidasDude.h"
 #include "source/game/hud/GameTimer.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/GenericScreen.h"
@@ -126,6 +127,18 @@ void VornhelmHUD::init()
 
     layout->hideElement("goaltextgroup");
 
+    // The commenting character stands where the layout's "midasanimattach"
+    // is, in a scene layer of his own.
+    midas = instantiateClassRefAs<MidasDude>("std");
+    if (midas) {
+        midas->init();
+        engine::Container* attach = layout->findGroup("midasanimattach");
+        const engine::Vector2<float> at = attach ? attach->getPositionIn(nullptr) : engine::Vector2<float>();
+        if (engine::Container* layer = sceneLayer("midas"))
+            layer->addChild(midas->getSceneItem());
+        midas->setPosition(at);
+    }
+
     underHud = new engine::Container("Under HUD Container");
     if (engine::Container* layer = sceneLayer("underhud"))
         layer->addChild(underHud.get());
@@ -170,6 +183,8 @@ void VornhelmHUD::beginLevel(IGameLevel* level)
     if (!level)
         return;
     level->attachHud(this);
+    if (midas)
+        midas->reset();
     if (layout) {
         if (level->asNormalLevel())
             layout->showElement("goaltextgroup");
@@ -213,6 +228,8 @@ void VornhelmHUD::update(float seconds)
     }
     if (coinScale)
         coinScale->update(seconds);
+    if (midas)
+        midas->update(seconds);
     countScore(seconds);
 }
 
@@ -356,14 +373,25 @@ void VornhelmHUD::playMidasEvent(const std::string& event)
 void VornhelmHUD::queueEvent(const std::string& event)
 {
     midasEventQueued.emit(event);
-    // Until the commenting character takes the hint and taps the chest
-    // itself, a tappable chest is tapped at once.
-    if (event == kTapChestEvent)
+    const bool taken = midas && midas->queueEvent(event);
+    // The character taps the chest through his "tapchest" visual; without
+    // him (or when he does not take the hint) the chest is tapped at once.
+    if (!taken && event == kTapChestEvent)
         if (IVornhelmApp* app = getVornhelmApp())
             dispatchNamedMessage(kChestTappedMessage, app->getMessageMap());
 }
 
-void VornhelmHUD::setMidasStateActive(const std::string&, bool) {}
+void VornhelmHUD::setMidasStateActive(const std::string& state, bool active)
+{
+    if (midas)
+        midas->setStateActive(state, active);
+}
+
+void VornhelmHUD::setQuotesEnabled(bool enabled)
+{
+    if (midas)
+        midas->setQuotesEnabled(enabled);
+}
 
 // --- the coin scale ------------------------------------------------------------------------------
 

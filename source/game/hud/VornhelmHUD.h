@@ -26,6 +26,7 @@ class CoinScale;
 class GameTimer;
 class GenericScreen;
 class JackpotChest;
+class MidasDude;
 class TextItem;
 
 class VornhelmHUD : public sigslot::HasSlots,
@@ -44,8 +45,8 @@ public:
     // ("1,234,567"), whatever the player's own grouping; "0" for 0.
     static std::string formatScore(int score);
 
-    // Every Midas event that passed the HUD's rule, for the commenting
-    // character to take.
+    // Every event queued on the commenting character through the HUD (also
+    // those he does not take).
     sigslot::signal1<const std::string&> midasEventQueued;
 
     // --- the game manager's calls ------------------------------------------------------------
@@ -63,11 +64,15 @@ public:
     void onLayoutAction(const std::string& action);
     void onShowCrown();
 
-    // --- the commenting character (not there yet: events go to midasEventQueued) -------------
+    // --- the commenting character -------------------------------------------------------------
+    // Queued on the character unless a normal level's unlock processors are
+    // busy.
     void playMidasEvent(const std::string& event) override;
+    // Queued on the character. A "tapchest" he does not take (no character,
+    // or no such event for him) taps the chest at once.
     void queueEvent(const std::string& event) override;
     void setMidasStateActive(const std::string& state, bool active) override;
-    void setQuotesEnabled(bool) override {}
+    void setQuotesEnabled(bool enabled) override;
 
     // --- the coin scale -------------------------------------------------------------------------
     void throwCoin(const std::string& coinType, int value, const engine::Vector2<float>& start, float flightTime,
@@ -144,6 +149,7 @@ public:
     JackpotChest* getJackpotChest() const { return jackpotChest.get(); }
     GameTimer* getGameTimer() const { return gameTimer.get(); }
     ClickFrenzyMeter* getClickFrenzyMeter() const { return frenzyMeter.get(); }
+    MidasDude* getMidas() const { return midas.get(); }
     GenericScreen* getLayout() const { return layout.get(); }
     engine::Container* getUnderHudContainer() const { return underHud.get(); }
     int getShownScore() const { return shownScore; }
@@ -171,6 +177,7 @@ private:
     RefPtr<TextItem> goalText;
     RefPtr<GenericScreen> layout;
     RefPtr<engine::Container> underHud;
+    RefPtr<MidasDude> midas;
     RefPtr<JackpotChest> jackpotChest;
     RefPtr<engine::Component> crown;
     RefPtr<engine::Component> grill;

@@ -12,7 +12,9 @@
 // A HUD test adds the smallest click-frenzy meter its HUD needs with
 // addFrenzyMeter: the meter's layout ("meter.xml", two star slots) and the
 // class "std", made through its slot. The HUD's layout then needs the group
-// "clickfrenzymeterattach".
+// "clickfrenzymeterattach". Its commenting character comes from addMidas:
+// the smallest character of MidasFixture.h ("midas.xml", the class "std" and
+// the bubble pieces in the theme), made through its slot.
 #pragma once
 
 #include "engine/RefPtr.h"
@@ -23,11 +25,13 @@
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
+#include "source/game/hud/MidasDude.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSurface.h"
+#include "tests/support/game/MidasFixture.h"
 #include "tests/support/game/ScriptedLevel.h"
 #include "tests/support/game/StandInGameMgr.h"
 
@@ -150,6 +154,15 @@ public:
             [](ClickFrenzyMeterClass* c, void*) -> AbstractClassInstance* { return new ClickFrenzyMeter(c); });
     }
 
+    void addMidas(DataSet& set, ScopedFactorySlots& slots)
+    {
+        dir.write("data/midas.xml", midasLayout());
+        fillMidasClass(*midasClass, "midas.xml");
+        addQuoteBubblePieces(*theme);
+        set.addItem(dataItemKey<MidasDudeClass>("std"), midasClass.get());
+        slots.fill<MidasDudeClass>([](MidasDudeClass* c, void*) -> AbstractClassInstance* { return new MidasDude(c); });
+    }
+
     TempDir dir;
     RefPtr<Theme> theme = new Theme;
     FakeVornhelmApp app;
@@ -157,6 +170,7 @@ public:
     RefPtr<ScriptedLevel> level = new ScriptedLevel(ScriptedLevel::Kind::Normal, "scalelevel");
     RefPtr<CoinScaleClass> scaleClass = new CoinScaleClass;
     RefPtr<ClickFrenzyMeterClass> meterClass = new ClickFrenzyMeterClass;
+    RefPtr<MidasDudeClass> midasClass = new MidasDudeClass;
 };
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestSurface.h"
 #include "tests/support/game/CoinScaleFixture.h"
+#include "tests/support/game/MidasFixture.h"
 
 #include <string>
 
@@ -87,6 +88,7 @@ ScenarioHud::ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data)
     folder.write("hud/hud.xml", kHudLayout);
     folder.write("hud/meter.xml", frenzyMeterLayout(3, 30));
     folder.write("hud/timer.xml", kTimerLayout);
+    folder.write("hud/midas.xml", midasLayout());
     folder.write(CoinScaleSetUp::kLayout, kScaleLayout);
     std::string glyphs;
     for (int c = '0'; c <= '9'; ++c)
@@ -99,6 +101,7 @@ ScenarioHud::ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data)
     for (const char* coin : {"copperCoinFlip", "silverCoinFlip", "goldCoinFlip"})
         addAnimation(*theme_, coin, "flip", 12);
     theme_->addSurface("dawn", new TestSurface(40, 20));
+    addQuoteBubblePieces(*theme_);
 
     hudClass->layoutFile = "hud/hud.xml";
     hudClass->coinScaleClass = "std";
@@ -116,7 +119,9 @@ ScenarioHud::ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data)
     data.addItem(dataItemKey<VornhelmHUDClass>("std"), hudClass.get());
     data.addItem(dataItemKey<CoinScaleClass>("std"), scaleClass.get());
     data.addItem(dataItemKey<ClickFrenzyMeterClass>("std"), meterClass.get());
+    fillMidasClass(*midasClass, "hud/midas.xml");
     data.addItem(dataItemKey<GameTimerClass>("std"), timerClass.get());
+    data.addItem(dataItemKey<MidasDudeClass>("std"), midasClass.get());
 }
 
 ScenarioHud::~ScenarioHud() = default;

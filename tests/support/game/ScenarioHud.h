@@ -2,7 +2,8 @@
 // with the coin scale, the click-frenzy meter (three star slots; a frenzy
 // click fires "frenzycellclick", "frenzycellclickfull" at a full path
 // meter), the sun
-// timer (two segments) and the jackpot chest (a four-frame lid), written to a
+// timer (two segments), the jackpot chest (a four-frame lid) and the
+// smallest commenting character (MidasFixture.h), written to a
 // test folder, with the classes in a test dataset and the pictures in a theme
 // of its own. make() builds a fresh HUD as the game manager does (init); the
 // chest is there only when the game manager is not running a timed game.
@@ -14,6 +15,7 @@
 #include "source/data/CoinScaleClass.h"
 #include "source/data/DataSet.h"
 #include "source/data/GameTimerClass.h"
+#include "source/data/MidasDudeClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/game/hud/VornhelmHUD.h"
 
@@ -42,6 +44,7 @@ public:
     RefPtr<CoinScaleClass> scaleClass = new CoinScaleClass;
     RefPtr<ClickFrenzyMeterClass> meterClass = new ClickFrenzyMeterClass;
     RefPtr<GameTimerClass> timerClass = new GameTimerClass;
+    RefPtr<MidasDudeClass> midasClass = new MidasDudeClass;
 
 private:
     RefPtr<Theme> theme_ = new Theme;

@@ -437,6 +437,7 @@ protected:
         set->addItem(dataItemKey<CoinScaleClass>("std"), setup.scaleClass.get());
         set->addItem(dataItemKey<GameTimerClass>("test"), timerClass.get());
         setup.addFrenzyMeter(*set, slots);
+        setup.addMidas(*set, slots);
         data->push(set, "hud data");
         slots.fill<CoinScaleClass>([](CoinScaleClass* c, void*) -> AbstractClassInstance* { return new CoinScale(c); });
         slots.fill<GameTimerClass>([](GameTimerClass* c, void*) -> AbstractClassInstance* { return new GameTimer(c); });

@@ -85,6 +85,7 @@ protected:
         set->addItem(dataItemKey<CellClass>("timecell"), timeCell.get());
         set->addItem(dataItemKey<CellClass>("bonuscell"), bonusCell.get());
         setup.addFrenzyMeter(*set, slots);
+        setup.addMidas(*set, slots);
         data->push(set, "hud data");
         slots.fill<CoinScaleClass>([](CoinScaleClass* c, void*) -> AbstractClassInstance* { return new CoinScale(c); });
 

@@ -18,6 +18,7 @@
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
+#include "source/game/hud/MidasDude.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/ErrorOf.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,7 @@ const char* const kLayout = R"xml(<screen name="hud" screenSize="800, 600">
     <rect name="showbuildingstring" bounds="0, 40, 40, 10" color="255, 255, 255"/>
     <rect name="returnstring" bounds="0, 40, 40, 10" color="255, 255, 255"/>
     <group name="midassplatattach" x="150" y="60"/>
+    <group name="midasanimattach" x="560" y="400"/>
   </group>
 </screen>)xml";
 
@@ -78,7 +81,7 @@ protected:
         sceneClass->addRegion("sky", {0.0f, 0.0f});
         sceneClass->addRegion("land", {0.0f, 600.0f});
         sceneClass->setDefaultRegion("land");
-        for (const char* layer : {"underhud", "hud", "coins"})
+        for (const char* layer : {"underhud", "hud", "coins", "midas"})
             sceneClass->addLayer(layer, new VornhelmSceneLayerClass, false);
         scene = sceneClass->createInstance();
         scene->jumpToRegion("land");
@@ -98,6 +101,7 @@ protected:
 
         set->addItem(dataItemKey<CoinScaleClass>("std"), setup.scaleClass.get());
         set->addItem(dataItemKey<ClickFrenzyMeterClass>("std"), meterClass.get());
+        setup.addMidas(*set, slots);
         data->push(set, "hud data");
         slots.fill<CoinScaleClass>([](CoinScaleClass* c, void*) -> AbstractClassInstance* { return new CoinScale(c); });
         slots.fill<ClickFrenzyMeterClass>(
@@ -290,6 +294,60 @@ TEST_F(VornhelmHUDTest, MidasEventsAreDroppedWhileUnlockProcessorsWork)
     hud->queueEvent("direct");
     EXPECT_EQ(queued, (std::vector<std::string>{"nochapterlevel", "idle", "direct"}));
     chapter.setup.level = nullptr;
+}
+
+TEST_F(VornhelmHUDTest, TheCharacterStandsInHisLayerAtHisAttachGroup)
+{
+    initAt(0);
+    MidasDude* midas = hud->getMidas();
+    ASSERT_TRUE(midas);
+    EXPECT_EQ(midas->getSceneItem()->getParent(), scene->findLayer("midas"));
+    EXPECT_EQ(midas->getSceneItem()->getPosition().x, 660.0f);
+    EXPECT_EQ(midas->getSceneItem()->getPosition().y, 410.0f);
+}
+
+TEST_F(VornhelmHUDTest, ALevelSwitchesItsIdleStateOnInTheCharacterAfterAReset)
+{
+    setup.midasClass->midasStatePriority = {"normalidle", "bonusidle"};
+    initAt(0);
+    MidasDude* midas = hud->getMidas();
+    midas->setStateActive("gamefailed", true);
+    RefPtr<testsupport::ScriptedLevel> level =
+        new testsupport::ScriptedLevel(testsupport::ScriptedLevel::Kind::Bonus, "b1t");
+    hud->beginLevel(level.get());
+    EXPECT_EQ(midas->getActiveStates(), std::set<std::string>{"bonusidle"});
+    hud->endLevel(level.get());
+    EXPECT_TRUE(midas->getActiveStates().empty());
+
+    hud->setMidasStateActive("clickfrenzy", true);
+    EXPECT_TRUE(midas->isStateActive("clickfrenzy"));
+    hud->setQuotesEnabled(false);
+    EXPECT_FALSE(midas->areQuotesEnabled());
+    hud->setQuotesEnabled(true);
+    EXPECT_TRUE(midas->areQuotesEnabled());
+}
+
+TEST_F(VornhelmHUDTest, TheChestIsTappedByTheCharactersHintOrAtOnceWhenHeHasNone)
+{
+    struct Taps : sigslot::HasSlots {
+        int count = 0;
+        void onTap() { ++count; }
+    } taps;
+    getMessageSignal("chesttapped", app.getMessageMap()).connect(&taps, &Taps::onTap);
+
+    initAt(0);
+    hud->queueEvent("tapchest");
+    EXPECT_EQ(taps.count, 1) << "he has no \"tapchest\": the chest is tapped at once";
+    EXPECT_EQ(hud->getMidas()->getQueuedEventCount(), 0u);
+
+    setup.midasClass->events["tapchest"] = new MidasDudeEventClass;
+    hud->queueEvent("tapchest");
+    EXPECT_EQ(taps.count, 1) << "his visual's message taps it";
+    EXPECT_EQ(hud->getMidas()->getQueuedEventCount(), 1u);
+
+    setup.midasClass->events["tapchest"]->ignore = true;
+    hud->queueEvent("tapchest");
+    EXPECT_EQ(taps.count, 2) << "an ignored hint taps at once";
 }
 
 // --- input and actions -------------------------------------------------------------------------------
