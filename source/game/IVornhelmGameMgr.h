@@ -117,6 +117,10 @@ public:
     // The current state pauses play (the pause and in-game map overlays).
     virtual bool isPlayPaused() { return false; }
 
+    // --- what the journal asks of the manager ---
+    // The debug time scale: the game's own screens divide their frame time by it.
+    virtual float getTimeDivisor() const { return 1.0f; }
+
 protected:
     ~IVornhelmGameMgr() = default;
 };

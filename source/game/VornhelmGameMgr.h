@@ -225,6 +225,7 @@ public:
     int getSavedStars() override { return progress.stars; }
     void setSavedStars(int stars) override { progress.stars = stars; }
     bool isPlayPaused() override;
+    float getTimeDivisor() const override { return timeScale; }
     float getScoreMultiplier() const override { return multiplier; }
     void updateStat(const std::string& name, float value);
     void startStarGrow(engine::Container* container, bool keep, float targetScale) override;

@@ -157,6 +157,10 @@ std::vector<ImageCase> imageCases() {
     v.push_back({"ui/menutablet", 320, 360, Kind::Alpha});
     v.push_back({"ui/gameoverpanel", 440, 280, Kind::Alpha});
     v.push_back({"particles/starglow0", 96, 96, Kind::Alpha});
+    // The game journal: its tiled parchment, its rollers and the ink sketch of a story page.
+    v.push_back({"journal/page", 500, 300, Kind::Opaque});
+    v.push_back({"journal/roller", 560, 40, Kind::Alpha});
+    v.push_back({"journal/valley", 240, 96, Kind::Alpha});
     // The level's board well and the chapters' skies.
     v.push_back({"level/well_normal", 304, 356, Kind::Alpha});
     v.push_back({"level/well_frenzy", 304, 356, Kind::Alpha});

@@ -166,8 +166,8 @@ private:
             const int at = static_cast<int>(journal->getScrollTarget() / view + 0.5f) + 1;
             const int pages = static_cast<int>(journal->getContentHeight() / view + 0.5f);
             page = std::to_string(at) + "/" + std::to_string(pages);
-        } else if (!journalPage_.empty() && journal && journal->canScroll()) {
-            return; // still scrolling
+        } else if (!journalPage_.empty() && journal && std::string(journal->getStateName()) == "Paging") {
+            return; // still paging; rolling up counts as closed
         }
         if (page == journalPage_)
             return;

@@ -68,7 +68,7 @@ constexpr Point kResume{400, 250};
 // (config/screens/journal.xml); the one button of the chapters' intro and
 // outro panels and of the hero-mode notice (config/screens/chapters/*.xml,
 // heromodeunlocked.xml).
-constexpr Point kJournalNext{580, 564};
+constexpr Point kJournalNext{570, 504};
 constexpr Point kPanelButton{400, 372};
 // The centres of l1a's pots (config/screens/levellayouts/5x4level.xml: the
 // board's pot 0,0 at 374,398; columns 48 apart, odd columns 24 lower, rows

@@ -43,7 +43,7 @@ TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
         const char* name;
         float viewHeight;
     };
-    for (const Case& c : {Case{"naked", 600.0f}, Case{"std", 440.0f}}) {
+    for (const Case& c : {Case{"naked", 600.0f}, Case{"std", 300.0f}}) {
         RefPtr<VornhelmJournal> journal(
             instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>(c.name)));
         ASSERT_TRUE(journal) << c.name;
@@ -63,20 +63,30 @@ TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinatesAndItPagesBy
     GenericScreen* page = journal->addPageByName("config/screens/highscores.xml", false);
     engine::Component* tablet = page->findComponent("tabletImage");
     ASSERT_TRUE(tablet);
-    EXPECT_EQ(tablet->getWorldPosition(), (engine::Vector2<float>{180.0f, 40.0f}));
     EXPECT_EQ(journal->getContentHeight(), 600.0f);
 
     // The title leaves the paging to the book.
     journal->addPageByName("config/screens/highscores.xml", false);
     journal->show();
-    for (int i = 0; i < 10 && !journal->canScroll(); ++i) {
+    for (int i = 0; i < 20 && !journal->canScroll(); ++i) {
         engine::UpdateContext context;
         context.timeStep = 0.25f;
         scene->update(&context);
     }
+    const auto settle = [&] {
+        for (int i = 0; i < 40 && !journal->canScroll(); ++i) {
+            engine::UpdateContext context;
+            context.timeStep = 0.1f;
+            scene->update(&context);
+        }
+    };
+    // Open, the page lies where its layout puts it on the screen.
+    EXPECT_EQ(tablet->getWorldPosition(), (engine::Vector2<float>{180.0f, 40.0f}));
     journal->fireAction("scrolldown");
+    settle();
     EXPECT_EQ(journal->getScrollPosition(), 600.0f);
     journal->fireAction("scrollup");
+    settle();
     EXPECT_EQ(journal->getScrollPosition(), 0.0f);
 }
 

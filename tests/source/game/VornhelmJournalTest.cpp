@@ -1,8 +1,10 @@
-// The journal over a small layout and a 300-pixel backing image: where pages
-// start and how tall the column gets, page jumps and their limits, the
-// buttons, the scroll requests and their signals, closing, the backing under
-// a jump, the book's place in the scene's input stack, and the page names
-// kept in the real store.
+// The journal over a small layout (rollers 400 apart, with shadows) and a
+// 300-pixel backing image: where pages start and how tall the column gets,
+// the rollers opening and closing, the glide between pages and its limits,
+// the buttons, pages started and stopped as they enter and leave the view,
+// the scroll requests and their signals, closing, the backing's leapfrog,
+// the book's place in the scene's input stack, and the page names kept in
+// the real store (and the stored names it refuses).
 
 #include "dxdriver/RegistryKey.h"
 #include "engine/PersistKey.h"
@@ -11,11 +13,14 @@
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/TempStore.h"
 #include "tests/support/TestSurface.h"
+#include "tests/support/game/StandInGameMgr.h"
 #include "tests/ui/LayoutFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -53,8 +58,10 @@ protected:
         image("roller.png", 300, 20);
         write("journal.xml", "<screen name='journal'>"
                              "<group name='clientarea' x='400' y='0'/>"
+                             "<image name='scrolltopshadow' file='roller.png' x='404' y='56'/>"
                              "<image name='scrolltop' file='roller.png' x='400' y='50'/>"
-                             "<image name='scrollbottom' file='roller.png' x='400' y='350'/>"
+                             "<image name='scrollbottomshadow' file='roller.png' x='404' y='456'/>"
+                             "<image name='scrollbottom' file='roller.png' x='400' y='450'/>"
                              "<imageButton name='okbutton' upImg='btn' action='ok' x='10' y='400'/>"
                              "<imageButton name='upbutton' upImg='btn' action='scrollup' x='40' y='400'/>"
                              "<imageButton name='downbutton' upImg='btn' action='scrolldown' x='70' y='400'/>"
@@ -62,6 +69,8 @@ protected:
         journalClass.layoutFile = "journal.xml";
         journalClass.backingImage = "parch";
         journalClass.fadeTime = 0.5f;
+        journalClass.scrollSpeedMult = 4.0f;
+        journalClass.scrollMinSpeed = 300.0f;
         for (int height : {100, 200, 300, 450, 700})
             page(height);
     }
@@ -81,19 +90,29 @@ protected:
         scene->addChild(journal.get());
         return journal;
     }
-    // Shown, its fade over.
+    // Shown, faded in and unrolled.
     JournalRef open(engine::PersistKey* key = nullptr)
     {
         JournalRef journal = make(key);
         journal->show();
-        settle();
+        settle(*journal);
         return journal;
     }
-    // Frames past the fade (0.5 s).
-    void settle()
+    // Frames until the book is at rest (readable, or closed again); at most
+    // a few seconds of them.
+    void settle(VornhelmJournal& journal)
     {
-        for (int i = 0; i < 5; ++i)
-            frame(0.3f);
+        for (int i = 0; i < 100; ++i) {
+            frame(0.1f);
+            if (journal.canScroll() || !journal.isShowing())
+                return;
+        }
+    }
+    // Frames until the state is the one named (at most a few seconds).
+    void frameUntil(VornhelmJournal& journal, const std::string& state, float step = 0.1f)
+    {
+        for (int i = 0; i < 100 && journal.getStateName() != state; ++i)
+            frame(step);
     }
     static bool shown(engine::Component* button)
     {
@@ -150,7 +169,7 @@ TEST_F(VornhelmJournalTest, AddingWithScrollNowStandsOnTheNewPage)
     EXPECT_EQ(journal->getPageTop(stranger.get()), -1);
 }
 
-TEST_F(VornhelmJournalTest, PagingJumpsAViewAtATimeWithinTheColumnAndOnlyWhileOpen)
+TEST_F(VornhelmJournalTest, PagingGlidesAViewAtATimeWithinTheColumnAndOnlyWhileReadable)
 {
     JournalRef journal = make();
     journal->addPageByName(pageFile(200), false);
@@ -159,23 +178,162 @@ TEST_F(VornhelmJournalTest, PagingJumpsAViewAtATimeWithinTheColumnAndOnlyWhileOp
     EXPECT_EQ(journal->getScrollTarget(), 0.0f) << "ignored before the book is open";
 
     journal->show();
-    settle();
+    settle(*journal);
     ASSERT_TRUE(journal->canScroll());
     journal->pageDown();
+    EXPECT_STREQ(journal->getStateName(), "Paging");
+    EXPECT_EQ(journal->getScrollTarget(), 300.0f);
+    EXPECT_EQ(journal->getScrollPosition(), 0.0f) << "the book glides";
+    journal->pageDown();
+    EXPECT_EQ(journal->getScrollTarget(), 300.0f) << "ignored while paging";
+    settle(*journal);
     EXPECT_EQ(journal->getScrollPosition(), 300.0f);
     EXPECT_TRUE(journal->canPageDown());
     journal->pageDown();
+    settle(*journal);
     EXPECT_EQ(journal->getScrollPosition(), 600.0f);
     EXPECT_FALSE(journal->canPageDown());
     journal->pageDown();
+    settle(*journal);
     EXPECT_EQ(journal->getScrollPosition(), 600.0f);
-    journal->pageUp();
-    journal->pageUp();
-    journal->pageUp();
+    for (int i = 0; i < 3; ++i) {
+        journal->pageUp();
+        settle(*journal);
+    }
     EXPECT_EQ(journal->getScrollPosition(), 0.0f);
 }
 
-TEST_F(VornhelmJournalTest, ButtonsFollowThePositionOnceTheBookIsOpen)
+TEST_F(VornhelmJournalTest, AGlideStartsAtItsDistanceTimesTheMultiplierNeverSlowsBelowTheMinimumAndEndsOnTarget)
+{
+    journalClass.scrollSpeedMult = 4.0f;
+    journalClass.scrollMinSpeed = 100.0f;
+    JournalRef journal = make();
+    journal->setScrollTarget(300.0f);
+    const float step = 0.01f;
+    journal->scrollStep(step);
+    EXPECT_FLOAT_EQ(journal->getScrollPosition(), 12.0f) << "1200 units/s";
+    int steps = 1;
+    float least = 1e9f;
+    while (journal->getScrollPosition() != 300.0f && steps < 10000) {
+        const float before = journal->getScrollPosition();
+        journal->scrollStep(step);
+        const float moved = journal->getScrollPosition() - before;
+        EXPECT_GT(moved, 0.0f);
+        if (journal->getScrollPosition() != 300.0f)
+            least = std::min(least, moved / step);
+        ++steps;
+    }
+    EXPECT_EQ(journal->getScrollPosition(), 300.0f);
+    EXPECT_GE(least, 99.99f);
+    EXPECT_LT(steps, 200) << "the last stretch runs at the minimum speed";
+    EXPECT_NEAR(journal->getRollAngle(), 300.0f, 1.0f) << "the rollers turn with the glide";
+    journal->scrollStep(step);
+    EXPECT_EQ(journal->getScrollPosition(), 300.0f);
+
+    // Back up: the same, downwards.
+    journal->setScrollTarget(0.0f);
+    journal->scrollStep(step);
+    EXPECT_FLOAT_EQ(journal->getScrollPosition(), 288.0f);
+}
+
+// The class's defaults: no least speed, so the glide slows as it nears the
+// target; it still arrives, and the book becomes readable again.
+TEST_F(VornhelmJournalTest, AGlideWithoutALeastSpeedStillEndsOnItsTarget)
+{
+    journalClass.scrollSpeedMult = 1.0f;
+    journalClass.scrollMinSpeed = 0.0f;
+    JournalRef journal = open();
+    journal->addPageByName(pageFile(200), false);
+    journal->addPageByName(pageFile(200), false);
+    journal->pageDown();
+    for (int i = 0; i < 1000 && !journal->canScroll(); ++i)
+        frame(1.0f / 60.0f);
+    EXPECT_TRUE(journal->canScroll());
+    EXPECT_EQ(journal->getScrollPosition(), 300.0f);
+}
+
+TEST_F(VornhelmJournalTest, TheRollersOpenOverTheOpenCloseTimeFromTheirClosedDistance)
+{
+    struct Case {
+        float minOpenDistance;
+        float openCloseTime;
+        std::vector<float> openness;  // after each quarter second of Opening
+    };
+    // Rollers 400 apart: a half-height of 200 at 200 units/s (openclosetime 1).
+    const Case cases[] = {
+        {0.0f, 1.0f, {0.25f, 0.5f, 0.75f, 1.0f}},
+        {100.0f, 1.0f, {1.0f / 3.0f, 2.0f / 3.0f, 1.0f}},  // from 50: 150 to go
+        {0.0f, 2.0f, {0.125f, 0.25f, 0.375f, 0.5f, 0.625f, 0.75f, 0.875f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.minOpenDistance);
+        journalClass.minOpenDistance = c.minOpenDistance;
+        journalClass.openCloseTime = c.openCloseTime;
+        JournalRef journal = make();
+        EXPECT_EQ(journal->getOpenness(), 0.0f) << "made rolled up";
+        EXPECT_EQ(journal->getFullHalfHeight(), 200.0f);
+        Signals signals(*journal);
+        journal->show();
+        frameUntil(*journal, "Opening", 0.25f);
+        ASSERT_STREQ(journal->getStateName(), "Opening");
+        for (float expected : c.openness) {
+            frame(0.25f);
+            EXPECT_FLOAT_EQ(journal->getOpenness(), expected);
+            EXPECT_TRUE(signals.fired.empty());
+        }
+        frame(0.25f);
+        EXPECT_STREQ(journal->getStateName(), "Reading");
+        EXPECT_EQ(signals.fired, std::vector<std::string>{"opened"});
+        scene->removeChild(journal.get());
+    }
+}
+
+// The game's debug time scale slows (or hurries) the book with the game.
+TEST_F(VornhelmJournalTest, TheBookRunsOnTheGamesTimeScale)
+{
+    testsupport::StandInGameMgr manager;
+    manager.timeDivisor = 4.0f;
+    JournalRef journal = make();
+    journal->show();
+    frameUntil(*journal, "Opening", 0.25f);
+    frame(1.0f);
+    EXPECT_FLOAT_EQ(journal->getOpenness(), 0.25f) << "a second of frames is a quarter second of the book";
+}
+
+TEST_F(VornhelmJournalTest, TheRollersHoldTheClipBetweenThemAndWobbleWithTheRollAngle)
+{
+    JournalRef journal = make();
+    journal->addPageByName(pageFile(200), false);
+    engine::Component* top = journal->findComponent("scrolltop");
+    engine::Component* bottom = journal->findComponent("scrollbottom");
+    engine::Component* topShadow = journal->findComponent("scrolltopshadow");
+    engine::Component* bottomShadow = journal->findComponent("scrollbottomshadow");
+    engine::Container* clip = journal->getPages().front()->getParent()->getParent();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(top->getPosition().y, 250.0f) << "rolled up on the midpoint";
+    EXPECT_EQ(clip->getLocalBounds().bottom - clip->getLocalBounds().top, 0.0f);
+
+    journal->show();
+    frameUntil(*journal, "Opening", 0.25f);
+    frame(0.25f);
+    frame(0.25f);  // half open: half-height 100
+    const float a = journal->getRollAngle();
+    EXPECT_NEAR(top->getPosition().y, 150.0f + std::sin(a), 1e-4f);
+    EXPECT_NEAR(bottom->getPosition().y, 350.0f + std::sin(a + 0.5f), 1e-4f);
+    EXPECT_NEAR(top->getScale().y, 1.0f + 0.025f * std::sin(a), 1e-6f);
+    EXPECT_NEAR(bottom->getScale().y, 1.0f + 0.025f * std::sin(a + 0.5f), 1e-6f);
+    EXPECT_EQ(top->getScale().x, 1.0f);
+    for (const auto& [shadow, roller] : {std::pair{topShadow, top}, std::pair{bottomShadow, bottom}}) {
+        EXPECT_NEAR(shadow->getPosition().x - roller->getPosition().x, 4.0f, 1e-4f);
+        EXPECT_NEAR(shadow->getPosition().y - roller->getPosition().y, 6.0f, 1e-4f);
+    }
+    EXPECT_EQ(topShadow->getScale().y, top->getScale().y);
+    // The clip runs from the top roller down to the bottom one.
+    EXPECT_EQ(clip->getPosition().y, 150.0f);
+    EXPECT_EQ(clip->getLocalBounds().bottom - clip->getLocalBounds().top, 200.0f);
+}
+
+TEST_F(VornhelmJournalTest, ButtonsShowOnlyWhenTheBookIsFullyOpenAndFollowThePosition)
 {
     JournalRef journal = make();
     journal->addPageByName(pageFile(200), false);
@@ -186,14 +344,64 @@ TEST_F(VornhelmJournalTest, ButtonsFollowThePositionOnceTheBookIsOpen)
     EXPECT_FALSE(shown(ok) || shown(up) || shown(down)) << "closed book";
 
     journal->show();
-    settle();
+    frameUntil(*journal, "Opening", 0.25f);
+    for (int i = 0; i < 3; ++i) {
+        frame(0.25f);
+        EXPECT_FALSE(shown(ok) || shown(up) || shown(down)) << "openness " << journal->getOpenness();
+    }
+    settle(*journal);
     EXPECT_TRUE(shown(down));
     EXPECT_FALSE(shown(ok) || shown(up));
     journal->pageDown();
+    settle(*journal);
     EXPECT_TRUE(shown(ok) && shown(up));
     EXPECT_FALSE(shown(down));
     EXPECT_EQ(ok->getAlpha(), 1.0f);
     EXPECT_EQ(down->getAlpha(), 0.0f);
+    journal->close();
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_FALSE(shown(ok) || shown(up) || shown(down)) << "rolling up";
+}
+
+// Pages: A 0..200, B 300..750 (seen from two views), C 900..1000.
+TEST_F(VornhelmJournalTest, PagesAreStartedWhileInViewAndStoppedWhenTheyLeaveItOrTheBookMoves)
+{
+    struct RecordingPage : public GenericScreen {
+        RecordingPage(const std::string& file, const std::string& label, std::vector<std::string>& log)
+            : GenericScreen(file, nullptr), label_(label), log_(log) {}
+        void start() override { log_.push_back(label_ + " start"); }
+        void stop() override { log_.push_back(label_ + " stop"); }
+        std::string label_;
+        std::vector<std::string>& log_;
+    };
+    std::vector<std::string> log;
+    JournalRef journal = make();
+    RefPtr<RecordingPage> a(new RecordingPage(pageFile(200), "A", log));
+    RefPtr<RecordingPage> b(new RecordingPage(pageFile(450), "B", log));
+    RefPtr<RecordingPage> c(new RecordingPage(pageFile(100), "C", log));
+    for (RecordingPage* page : {a.get(), b.get(), c.get()})
+        journal->addPage(page, false);
+    ASSERT_EQ(journal->getPageTop(c.get()), 900);
+
+    journal->show();
+    settle(*journal);
+    EXPECT_EQ(log, std::vector<std::string>{"A start"});
+    EXPECT_TRUE(journal->isPageInView(a.get()));
+    log.clear();
+    journal->pageDown();
+    EXPECT_EQ(log, std::vector<std::string>{"A stop"}) << "every page stops while the book moves";
+    settle(*journal);
+    journal->pageDown();
+    settle(*journal);
+    journal->pageDown();
+    settle(*journal);
+    EXPECT_EQ(log, (std::vector<std::string>{"A stop", "B start", "B stop", "B start", "B stop", "C start"}));
+    EXPECT_TRUE(journal->isPageInView(c.get()));
+    EXPECT_FALSE(journal->isPageInView(b.get()));
+    log.clear();
+    journal->close();
+    EXPECT_EQ(log, std::vector<std::string>{"C stop"});
 }
 
 TEST_F(VornhelmJournalTest, ScrollActionsBecomeRequestsAndReachTheLayoutsSignal)
@@ -226,6 +434,17 @@ TEST_F(VornhelmJournalTest, ScrollActionsBecomeRequestsAndReachTheLayoutsSignal)
     }
 }
 
+TEST_F(VornhelmJournalTest, AnEmptyBookClosesOnScrollDownAndOkInsteadOfScrollingAboveItsColumn)
+{
+    JournalRef journal = open();
+    Signals signals(*journal);
+    EXPECT_FALSE(journal->canPageDown());
+    journal->fireAction("scrolldownandok");
+    EXPECT_EQ(signals.fired, (std::vector<std::string>{"closeRequested", "action closejournal"}));
+    journal->pageDown();
+    EXPECT_EQ(journal->getScrollTarget(), 0.0f);
+}
+
 TEST_F(VornhelmJournalTest, AutoClassesPageAndCloseOnTheirOwn)
 {
     journalClass.autoPageDown = true;
@@ -236,31 +455,79 @@ TEST_F(VornhelmJournalTest, AutoClassesPageAndCloseOnTheirOwn)
     journal->addPageByName(pageFile(200), false);
     Signals signals(*journal);
     journal->fireAction("scrolldown");
+    settle(*journal);
     EXPECT_EQ(journal->getScrollPosition(), 300.0f);
     journal->fireAction("scrollup");
+    settle(*journal);
     EXPECT_EQ(journal->getScrollPosition(), 0.0f);
     journal->fireAction("ok");
     EXPECT_FALSE(journal->canScroll());
+    settle(*journal);
     EXPECT_EQ(std::count(signals.fired.begin(), signals.fired.end(), "closed"), 1);
 }
 
-TEST_F(VornhelmJournalTest, OpenedFiresOnceTheFadeEndsAndClosedOnceWhenItCloses)
+TEST_F(VornhelmJournalTest, ClosingRollsTheBookUpThenFiresClosedOnceAndFadesOut)
 {
     JournalRef journal = make();
     Signals signals(*journal);
-    journal->scrollToPage(journal->addPageByName(pageFile(100), false));
+    journal->addPageByName(pageFile(100), false);
     journal->show();
-    frame(0.3f);
-    EXPECT_TRUE(signals.fired.empty());
-    settle();
-    settle();
-    EXPECT_EQ(signals.fired, std::vector<std::string>{"opened"});
+    settle(*journal);
+    ASSERT_EQ(signals.fired, std::vector<std::string>{"opened"});
     journal->close();
-    journal->hide(false);
+    journal->close();
+    EXPECT_STREQ(journal->getStateName(), "Closing");
+    frame(0.5f);
+    frame(0.25f);
+    EXPECT_NEAR(journal->getOpenness(), 0.25f, 1e-5f) << "a second closes 400 apart";
+    EXPECT_EQ(signals.fired, std::vector<std::string>{"opened"}) << "still rolling up";
+    frame(0.25f);
+    EXPECT_EQ(journal->getOpenness(), 0.0f);
+    EXPECT_EQ(signals.fired, std::vector<std::string>{"opened"});
+    frame(0.1f);
+    frame(0.1f);
     EXPECT_EQ(signals.fired, (std::vector<std::string>{"opened", "closed"}));
-    EXPECT_FALSE(journal->canScroll());
-    settle();
+    EXPECT_STREQ(journal->getStateName(), "Transparent");
+    EXPECT_FALSE(journal->isShowing());
+    for (int i = 0; i < 5; ++i)
+        frame(0.3f);
+    EXPECT_TRUE(journal->isFinished()) << "faded out";
+    EXPECT_EQ(signals.fired.size(), 2u);
+}
+
+// A menu stack hides the book: its fade-out runs while it rolls up, and may
+// end first; the book still rolls up at once and reports closed.
+TEST_F(VornhelmJournalTest, AHiddenBookThatFadesOutBeforeItRollsUpStillReportsClosed)
+{
+    journalClass.openCloseTime = 5.0f;
+    JournalRef journal = open();
+    Signals signals(*journal);
+    journal->hide(false);
+    EXPECT_STREQ(journal->getStateName(), "Closing");
+    for (int i = 0; i < 20 && signals.fired.empty(); ++i)
+        frame(0.1f);
+    EXPECT_EQ(signals.fired, std::vector<std::string>{"closed"});
+    EXPECT_EQ(journal->getOpenness(), 0.0f);
     EXPECT_TRUE(journal->isFinished());
+}
+
+// The chapter outro's closed handler can lead straight to the next chapter's
+// intro, which shows the book again.
+TEST_F(VornhelmJournalTest, ABookShownAgainFromItsClosedSignalStaysShowing)
+{
+    struct Reopener : public sigslot::HasSlots {
+        VornhelmJournal* journal = nullptr;
+        void onClosed() { journal->show(); }
+    } reopener;
+    JournalRef journal = open();
+    reopener.journal = journal.get();
+    journal->closed.connect(&reopener, &Reopener::onClosed);
+    journal->close();
+    frameUntil(*journal, "FadingIn");
+    EXPECT_STREQ(journal->getStateName(), "FadingIn");
+    journal->closed.disconnect(&reopener);
+    settle(*journal);
+    EXPECT_TRUE(journal->canScroll());
 }
 
 // The game's book lies in a scene layer, on no menu stack: each time it
@@ -274,13 +541,15 @@ TEST_F(VornhelmJournalTest, ABookOnItsOwnTakesInputWhileShownEachTimeItShows)
     EXPECT_FALSE(scene->isInputAllowed(journal.get()));
     for (int showing = 1; showing <= 2; ++showing) {
         journal->show();
-        settle();
+        settle(*journal);
         EXPECT_TRUE(journal->isModal()) << "showing " << showing;
         EXPECT_TRUE(scene->isInputAllowed(journal.get())) << "showing " << showing;
         journal->close();
+        settle(*journal);
         EXPECT_FALSE(journal->isModal()) << "showing " << showing;
         EXPECT_FALSE(scene->isInputAllowed(journal.get())) << "showing " << showing;
-        settle();
+        for (int i = 0; i < 5; ++i)
+            frame(0.3f);
     }
 }
 
@@ -295,7 +564,7 @@ TEST_F(VornhelmJournalTest, ABookAlreadyModalKeepsItsOwnInputLayer)
     JournalRef journal = make();
     journal->setModal(true, true, false, false);
     journal->show();
-    settle();
+    settle(*journal);
     EXPECT_EQ(scene->getInputLayerCount(), 2);
     EXPECT_TRUE(scene->isInputAllowed(journal.get()));
     EXPECT_FALSE(scene->isInputAllowed(menu.get()));
@@ -312,8 +581,9 @@ TEST_F(VornhelmJournalTest, ScrollingToAPageBeforeTheBookOpensTakesEffectWhenItD
     EXPECT_EQ(journal->getScrollTarget(), 300.0f);
     EXPECT_EQ(journal->getScrollPosition(), 0.0f);
     journal->show();
-    settle();
+    settle(*journal);
     EXPECT_EQ(journal->getScrollPosition(), 300.0f);
+    EXPECT_TRUE(journal->isPageInView(last));
 }
 
 TEST_F(VornhelmJournalTest, ClearingPagesEmptiesTheColumn)
@@ -330,24 +600,28 @@ TEST_F(VornhelmJournalTest, ClearingPagesEmptiesTheColumn)
     EXPECT_EQ(first->getParent(), nullptr);
 }
 
-TEST_F(VornhelmJournalTest, TheBackingCoversTheViewAfterAJump)
+// The two copies of the backing take turns: whichever way the book moves,
+// and after a long jump, they lie one under the other over the whole view.
+TEST_F(VornhelmJournalTest, TheBackingCopiesLeapfrogToCoverTheView)
 {
-    JournalRef journal = make();
-    for (int i = 0; i < 4; ++i)
+    JournalRef journal = open();
+    for (int i = 0; i < 8; ++i)
         journal->addPageByName(pageFile(100), false);
-    journal->setScrollTarget(750.0f);
-    journal->scrollStep(0.01f);
-    frame(0.0f);
-    // The two copies hold the view's 750..1050 between them: 600..900, 900..1200.
     engine::Container* clip = journal->getPages().front()->getParent()->getParent();
     auto* backing = dynamic_cast<engine::Container*>(clip->getChild(0));
     ASSERT_TRUE(backing);
-    EXPECT_EQ(backing->getName(), "Journal Backing Container");
-    EXPECT_EQ(backing->getPosition().y, -750.0f);
-    std::vector<float> tops;
-    for (int i = 0; i < backing->getChildCount(); ++i)
-        tops.push_back(backing->getChild(i)->getPosition().y);
-    EXPECT_EQ(tops, (std::vector<float>{600.0f, 900.0f}));
+    ASSERT_EQ(backing->getName(), "Journal Backing Container");
+    for (float position : {0.0f, 120.0f, 299.0f, 301.0f, 650.0f, 900.0f, 320.0f, 10.0f, 0.0f, 2100.0f, 750.0f}) {
+        SCOPED_TRACE(position);
+        journal->setScrollPosition(position);
+        frame(0.0f);
+        EXPECT_EQ(backing->getPosition().y, -position);
+        const float a = backing->getChild(0)->getPosition().y;
+        const float b = backing->getChild(1)->getPosition().y;
+        EXPECT_EQ(std::fabs(a - b), 300.0f) << "one under the other";
+        EXPECT_LE(std::min(a, b), position);
+        EXPECT_GE(std::max(a, b) + 300.0f, position + 300.0f);
+    }
 }
 
 TEST_F(VornhelmJournalTest, ALayoutWithoutItsRollersIsAFatalErrorNamingTheFile)
@@ -389,12 +663,23 @@ TEST_F(VornhelmJournalStoreTest, SavedPagesComeBackInOrderAndTheBookStandsOnTheL
     EXPECT_EQ(again->getScrollPosition(), 900.0f);
 }
 
-TEST_F(VornhelmJournalStoreTest, AStoredPageNameOutsideTheDataIsSkipped)
+// A stored list is not trusted: an altered or old save still resumes with
+// the pages it may load.
+TEST_F(VornhelmJournalStoreTest, StoredPageNamesThatAreNotLayoutsOfTheDataAreSkippedAndLogged)
 {
-    key->setString("savedpages", "../outside.xml," + pageFile(100));
+    write("notes.txt", "<screen/>");
+    const std::vector<std::string> refused = {"../outside.xml", "/etc/page100.xml", "__statscreen/chapter",
+                                              "notes.txt", "missing.xml", "sub/../../page100.xml"};
+    std::string stored = pageFile(100);
+    for (const std::string& name : refused)
+        stored += "," + name;
+    stored += "," + pageFile(200);
+    key->setString("savedpages", stored);
     JournalRef journal = make(key.get());
-    EXPECT_EQ(journal->getPages().size(), 1u);
-    EXPECT_TRUE(engine().logContains("../outside.xml"));
+    ASSERT_EQ(journal->getPages().size(), 2u);
+    EXPECT_EQ(journal->getPageHeight(journal->getPages()[1].get()), 200);
+    for (const std::string& name : refused)
+        EXPECT_TRUE(engine().logContains("\"" + name + "\" skipped")) << name;
 }
 
 } // namespace

@@ -220,6 +220,9 @@ public:
     std::vector<bool> multiplierSwitches;
     int savedStars = 0;
     bool playPaused = false;
+    // The debug time scale the game's screens divide their frame time by.
+    float getTimeDivisor() const override { return timeDivisor; }
+    float timeDivisor = 1.0f;
 
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted

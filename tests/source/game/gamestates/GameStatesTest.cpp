@@ -55,11 +55,13 @@ protected:
         StandInStatsScreen::fillSlot(slots);
         for (const char* name : {"chapter", "postchapter"})
             fixtureData->addItem(dataItemKey<GameStatsScreenClass>(name), new GameStatsScreenClass);
-        // A book with a 300-pixel view that opens at once.
+        // A book with a 300-pixel view that opens, pages and closes at once.
         app.theme = theme.get();
         theme->addSurface("parch", parch.get());
         journalClass->backingImage = "parch";
         journalClass->fadeTime = 0.0f;
+        journalClass->openCloseTime = 0.0f;
+        journalClass->scrollMinSpeed = 1000000.0f;
         for (const char* page : {"intro1.xml", "intro2.xml", "outro.xml"})
             write(page, "<screen/>");
         for (const char* dialog : {"quit.xml", "endgame.xml", "config/screens/menus/gameover.xml",
@@ -234,9 +236,14 @@ TEST_F(GameStatesTest, TheIntroShowsItsPagesOnlyAtTheChaptersFirstLevelAndGoesTo
             journalFrames();
             manager->journal->fireAction("scrolldown");
             EXPECT_EQ(manager->journal->getScrollTarget(), 300.0f);
+            journalFrames();
             manager->journal->fireAction("scrollup");
             EXPECT_EQ(manager->journal->getScrollTarget(), 0.0f);
+            journalFrames();
             manager->journal->fireAction("ok");
+            frame();
+            EXPECT_NE(chapter->calls.back(), "finishLoading") << "the book still rolls up";
+            journalFrames();
         }
         frame();
         EXPECT_EQ(state(), row.afterLoad);
@@ -294,6 +301,7 @@ protected:
     {
         startGame();
         manager->journal->fireAction("ok");
+        journalFrames();
         frame();
         arrive();
         winChapter();
@@ -343,8 +351,9 @@ TEST_F(ChapterOutroTest, PagingForwardWaitsWhileAScreenCountsAndHurriesIt)
     chapterScreen->running = false;
     frame();
     EXPECT_EQ(manager->journal->getScrollTarget(), top + 300.0f);
+    journalFrames();
     manager->journal->fireAction("scrollup");
-    EXPECT_EQ(manager->journal->getScrollTarget(), top) << "paging back is immediate";
+    EXPECT_EQ(manager->journal->getScrollTarget(), top) << "paging back waits for no screen";
 }
 
 TEST_F(ChapterOutroTest, CloseWaitsForTheLastScreenThenTheMapTakesOver)
@@ -381,6 +390,7 @@ TEST_F(ChapterOutroTest, ClosingTheBookEarlyStillAdvancesOnce)
 {
     reachOutro();
     manager->journal->close();
+    journalFrames();
     EXPECT_EQ(manager->progress.currentChapter, "quarry");
     EXPECT_EQ(state(), "ChapterIntro");
     frame();
@@ -391,6 +401,7 @@ TEST_F(ChapterOutroTest, TheBookKeepsTheChaptersLayoutPagesButNoStatisticsScreen
 {
     reachOutro();
     manager->journal->close();
+    journalFrames();
     EXPECT_EQ(savedPages(), (std::vector<std::string>{"intro1.xml", "outro.xml"}));
 }
 
@@ -401,6 +412,7 @@ TEST_F(ChapterOutroTest, TheLastChapterEndsTheGameOnTheTitleWithTheBook)
     manager->progress.currentChapter = "quarry";
     manager->chapterCursor = 1;
     manager->journal->fireAction("ok");
+    journalFrames();
     frame();
     arrive();
     winChapter();
