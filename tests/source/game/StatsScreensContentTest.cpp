@@ -1,7 +1,8 @@
 // The game's own statistics pages, from the built data as loose files and
 // from the archive, made through the game layer's registration: both build
 // without a warning, the chapter's page takes its title, and a count over
-// known statistics ends on their values, the gold medal and the total.
+// known statistics ends on their values, the gold medal and the total, all
+// within one view of the game's journal.
 
 #include "engine/UpdateContext.h"
 #include "source/data/DataAccess.h"
@@ -58,6 +59,10 @@ TEST_P(StatsScreensContent, BothPagesCountTheGamesStatisticsToTheirTotalAndMedal
         EXPECT_EQ(screen->findTextItem("total")->getString(), "2,200") << name;
         EXPECT_FALSE(medal->getMaskFlags() & engine::Component::FLAG_VISIBLE) << name;
         EXPECT_NE(std::count(app.playedSounds.begin(), app.playedSounds.end(), "statstick"), 0) << name;
+        // The whole page, medal and total shown, fits one 500 x 300 view of the book.
+        screen->updateBounds();
+        EXPECT_LE(screen->getBounds().right, 500.0f) << name;
+        EXPECT_LE(screen->getBounds().bottom, 300.0f) << name;
     }
     const auto named = [&](const std::string& event) {
         return std::count_if(manager.events.begin(), manager.events.end(),
