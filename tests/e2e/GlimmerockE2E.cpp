@@ -40,14 +40,12 @@
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "source/data/FactorySlot.h"
-#include "source/data/GameStatsScreenClass.h"
 #include "source/data/VornhelmMapClass.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/e2e/HoldFiles.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
 #include "tests/support/game/StandInMap.h"
-#include "tests/support/game/StandInStatsScreen.h"
 #include "engine/Container.h"
 #include "ui/CheckBox.h"
 #include "ui/GenericScreen.h"
@@ -293,27 +291,11 @@ void fillEmptySlot(const char* slotName)
     engine::getEngine()->debugPrint("E2E STAND-IN %s\n", slotName);
 }
 
-// The stand-in statistics screens count nothing: each is done as soon as it
-// is made, so that the journal pages past it and closes.
-void fillEmptyStatsScreenSlot()
-{
-    if (FactorySlot<GameStatsScreenClass>::isFilled())
-        return;
-    standInSlots().fill<GameStatsScreenClass>([](GameStatsScreenClass* screenClass, void* key) -> AbstractClassInstance* {
-        auto* screen = new testsupport::StandInStatsScreen(static_cast<engine::PersistKey*>(key), screenClass);
-        screen->running = false;
-        screen->finished = true;
-        return screen;
-    });
-    engine::getEngine()->debugPrint("E2E STAND-IN GameStatsScreenClass\n");
-}
-
 } // namespace
 
 engine::Application* createApplication()
 {
     registerGameFactories();
-    fillEmptyStatsScreenSlot();
     fillEmptySlot<VornhelmMapClass, testsupport::StandInMap>("VornhelmMapClass");
     fillEmptySlot<BuildingCompRegistryFactory, testsupport::StandInBuildingRegistry>("BuildingCompRegistryFactory");
     harness() = std::make_unique<HoldHarness>(engine::getEngine());

@@ -32,6 +32,9 @@
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/game/building/VornhelmBuilding.h"
 
+#include "source/data/GameStatsScreenClass.h"
+#include "source/game/statscreen/GameStatsScreen.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -80,4 +83,9 @@ void registerGameFactories()
 
     // The chapter's building, restored with its key under the game's.
     FactorySlot<VornhelmBuildingClass>::fill(&makeVornhelmBuilding);
+
+    // The statistics screens of a chapter's outro.
+    FactorySlot<GameStatsScreenClass>::fill([](GameStatsScreenClass* screenClass, void*) -> AbstractClassInstance* {
+        return new GameStatsScreen(screenClass);
+    });
 }
