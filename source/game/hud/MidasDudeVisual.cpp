@@ -63,6 +63,13 @@ void MidasDudeVisual::stop()
 void MidasDudeVisual::restart()
 {
     timeLeft_ = definition_ ? definition_->lifetime : 0.0f;
+    eventMuted_ = false;
+}
+
+void MidasDudeVisual::replayWithoutEvent()
+{
+    restart();
+    eventMuted_ = true;
 }
 
 void MidasDudeVisual::update(float /*dt*/) {}
