@@ -240,10 +240,6 @@ MidasDudeVisualClass* MidasDude::pickVisual(const MidasDudeEventClass::Visuals& 
 void MidasDude::startVisual(MidasDudeVisualClass* definition)
 {
     RefPtr<MidasDudeVisualClass> wanted = definition;
-    // An event's visual replaying under its quote (no new pick) plays again
-    // without its message: the message is an action the event asked for
-    // once, such as the chest's tap.
-    const bool replay = !wanted && !pendingVisual && getCurrentState() == &inEventState;
     if (!wanted)
         wanted = pendingVisual ? pendingVisual : lastPickedVisual;
     if (!wanted)
@@ -251,10 +247,7 @@ void MidasDude::startVisual(MidasDudeVisualClass* definition)
     pendingVisual = nullptr;
     if (currentVisual && currentVisual->getDefinition() == wanted.get()) {
         visualPlaying = true;
-        if (replay)
-            currentVisual->replayWithoutEvent();
-        else
-            currentVisual->restart();
+        currentVisual->restart();
         return;
     }
     if (currentVisual)

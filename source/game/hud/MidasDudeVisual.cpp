@@ -63,13 +63,6 @@ void MidasDudeVisual::stop()
 void MidasDudeVisual::restart()
 {
     timeLeft_ = definition_ ? definition_->lifetime : 0.0f;
-    eventMuted_ = false;
-}
-
-void MidasDudeVisual::replayWithoutEvent()
-{
-    restart();
-    eventMuted_ = true;
 }
 
 void MidasDudeVisual::update(float /*dt*/) {}

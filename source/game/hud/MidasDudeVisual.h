@@ -44,10 +44,6 @@ public:
     virtual void stop();
     // Time left = the visual's time.
     virtual void restart();
-    // Restarts for one more showing of the same pick: an animation plays
-    // again without sending its named message again.
-    void replayWithoutEvent();
-    bool isEventMuted() const { return eventMuted_; }
     virtual void update(float dt);
 
     const MidasDudeVisualClass* getDefinition() const { return definition_; }
@@ -66,7 +62,6 @@ protected:
     const MidasDudeVisualClass* definition_;
     IOwner* owner_ = nullptr;
     float timeLeft_ = 1000.0f;
-    bool eventMuted_ = false;
     std::vector<RefPtr<engine::Component>> effects_;
 };
 

@@ -54,10 +54,8 @@ void MidasDudeVisualAnim::restart()
 void MidasDudeVisualAnim::replay()
 {
     const float timeLeft = timeLeft_;
-    const bool muted = eventMuted_;
     restart();
     timeLeft_ = timeLeft;
-    eventMuted_ = muted;
 }
 
 void MidasDudeVisualAnim::onAnimationStopped(unsigned int /*sequence*/)
@@ -75,7 +73,7 @@ void MidasDudeVisualAnim::update(float dt)
     // once its time has passed, so that the character moves on.
     if (!animation_ && timeLeft_ <= 0.0f)
         done_ = true;
-    if (!eventSent_ && !eventMuted_ && definition_ && !definition_->animEvent.empty()) {
+    if (!eventSent_ && definition_ && !definition_->animEvent.empty()) {
         const bool atFrame = animation_ && definition_->animEventFrame >= 0 &&
                              animation_->getSequenceFrame() == static_cast<uint32_t>(definition_->animEventFrame);
         if (atFrame || done_) {

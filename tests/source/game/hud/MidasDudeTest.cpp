@@ -5,21 +5,15 @@
 // volume, a quote that cannot be shown is skipped with a log line, and he
 // falls asleep only while the level plays and wakes on any other state or a
 // mouse press.
-#include "engine/Random.h"
 #include "engine/RefPtr.h"
-#include "resources/AnimatedImage.h"
-#include "resources/AnimationData.h"
-#include "resources/Theme.h"
+#include "engine/Random.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/data/GameStringClass.h"
-#include "source/data/MessageMap.h"
 #include "source/data/MidasDudeClass.h"
 #include "source/game/hud/MidasDude.h"
-#include "source/game/hud/MidasDudeVisualAnim.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
-#include "tests/support/TestSurface.h"
 #include "tests/support/game/CoinScaleFixture.h"
 #include "tests/support/game/MidasFixture.h"
 #include "tests/support/game/StandInChapter.h"
@@ -302,56 +296,6 @@ TEST_F(MidasDudeTest, AnInterruptReplacesTheWaitingEventsAndHidesTheQuote)
     EXPECT_EQ(midas->getQueuedEventCount(), 0u);
     midas->update(0.1f);
     EXPECT_EQ(midas->getCurrentState(), midas->getInState()) << "after the event, back to the chosen state";
-}
-
-// The chest's tap is the message of the "tapchest" visual: replaying the
-// visual while the event's quote still shows must not tap the chest again.
-TEST_F(MidasDudeTest, AnEventsVisualReplayingUnderItsQuoteSendsItsMessageOnce)
-{
-    // "clip": four frames at 10 per second, so it plays out well within the
-    // quote's two seconds.
-    RefPtr<AnimationData> clip = new AnimationData;
-    for (int i = 0; i < 4; ++i)
-        clip->addFrame(RefPtr<testsupport::TestSurface>(new testsupport::TestSurface(8, 8)).get());
-    clip->addSequence("play", 0, 4, 10.0f);
-    setup.theme->addAnimationData("clip", clip.get());
-    RefPtr<MidasDudeVisualClass> knock = new MidasDudeVisualClass;
-    knock->kind = MidasDudeVisualClass::ANIMATION;
-    knock->resource = "clip";
-    knock->layoutElement = "midasanim";
-    knock->animEvent = "knock";
-    knock->animEventFrame = 2;
-    midasClass->defaultQuoteTime = 2.0f;
-    MidasDudeEventClass& tap = event("tap");
-    tap.quotes.add(quote("hello"), 1.0f);
-    tap.visuals.add(knock, 1.0f);
-    make();
-
-    struct Knocks : sigslot::HasSlots {
-        int count = 0;
-        void onKnock() { ++count; }
-    } knocks;
-    getMessageSignal("knock", app.getMessageMap()).connect(&knocks, &Knocks::onKnock);
-    auto frames = [&](int count) {
-        for (int i = 0; i < count; ++i) {
-            midas->update(0.05f);
-            if (auto* anim = dynamic_cast<MidasDudeVisualAnim*>(midas->getCurrentVisual()))
-                if (anim->getAnimation() && anim->getAnimation()->isPlaying())
-                    anim->getAnimation()->advance(0.05f);
-        }
-    };
-
-    ASSERT_TRUE(midas->queueEvent("tap"));
-    frames(30);
-    ASSERT_EQ(midas->getCurrentEventName(), "tap");
-    ASSERT_TRUE(midas->isQuoteShowing()) << "still under the quote after several plays";
-    EXPECT_EQ(knocks.count, 1);
-
-    // A new event picks the visual anew: its message goes out again.
-    frames(20);
-    ASSERT_TRUE(midas->queueEvent("tap"));
-    frames(20);
-    EXPECT_EQ(knocks.count, 2);
 }
 
 // --- picking visuals ------------------------------------------------------------------------------------
