@@ -93,7 +93,6 @@ std::vector<ImageCase> imageCases() {
         {"particles/flare1", 24, 24, Kind::Alpha},    {"items/sheen", 32, 32, Kind::Overlay},
         {"icon203", 64, 64, Kind::Alpha},             {"ui/editfield", 240, 36, Kind::Alpha},
         {"ui/caret", 6, 24, Kind::Alpha},
-        {"ui/scoretablet", 440, 520, Kind::Alpha},    {"ui/rowhilight", 376, 28, Kind::Alpha},
     };
     v.push_back({"ui/listwell", 240, 200, Kind::Alpha});
     v.push_back({"ui/optionstablet", 440, 500, Kind::Alpha});
@@ -161,6 +160,10 @@ std::vector<ImageCase> imageCases() {
     v.push_back({"journal/page", 500, 300, Kind::Opaque});
     v.push_back({"journal/roller", 560, 40, Kind::Alpha});
     v.push_back({"journal/valley", 240, 96, Kind::Alpha});
+    // The title's book: the veil over the title, a page's rule and the mark of a new high score.
+    v.push_back({"journal/veil", 800, 600, Kind::Alpha});
+    v.push_back({"journal/rule", 420, 8, Kind::Alpha});
+    v.push_back({"journal/rowmark", 216, 28, Kind::Alpha});
     // The level's board well and the chapters' skies.
     v.push_back({"level/well_normal", 304, 356, Kind::Alpha});
     v.push_back({"level/well_frenzy", 304, 356, Kind::Alpha});

@@ -220,7 +220,10 @@ private:
         // At rest: the top screen shown, and the title's (and with it the
         // loading screen's) fade over.
         const bool titleFading = app->titleScreen && !app->titleScreen->isIdle();
-        if (top == shown || (top && (top->getState() != GenericScreen::STATE_SHOWN || titleFading)))
+        // A book takes input once its rollers have opened.
+        const auto* book = dynamic_cast<const VornhelmJournal*>(top);
+        const bool bookRolling = book && !book->canScroll();
+        if (top == shown || (top && (top->getState() != GenericScreen::STATE_SHOWN || titleFading || bookRolling)))
             return;
         shown = top;
         if (top) {

@@ -49,7 +49,7 @@ constexpr int kQuitYesX = 310, kQuitYesY = 346;
 constexpr int kQuitNoX = 490, kQuitNoY = 346;
 constexpr int kRecordsX = 400, kRecordsY = 352;
 constexpr int kCreditsX = 400, kCreditsY = 402;
-constexpr int kBookCloseX = 710, kBookCloseY = 550;
+constexpr int kBookCloseX = 570, kBookCloseY = 504;
 constexpr int kLeaveX = 400, kLeaveY = 502;
 constexpr int kOptionsX = 400, kOptionsY = 302;
 constexpr int kFullScreenRestoreX = 730, kFullScreenRestoreY = 26;

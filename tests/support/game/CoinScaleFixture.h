@@ -62,16 +62,11 @@ inline std::string frenzyMeterLayout(int slots, int spacing)
     return xml;
 }
 
-class CoinScaleSetUp {
-public:
-    static constexpr const char* kLayout = "screens/scale.xml";
-    static constexpr float kTravel = 200.0f;
-
-    explicit CoinScaleSetUp(HeadlessEngine& engine)
-    {
-        engine.setBaseDirectory(dir.file("data"));
-        engine.setFilesOnly(true);
-        dir.write(std::string("data/") + kLayout, R"xml(<screen name="Test Scale">
+// The scale layout of the header comment (the tray with two stacks over a
+// travel of 200, the text "coins" above it).
+inline const char* coinScaleLayout()
+{
+    return R"xml(<screen name="Test Scale">
   <group name="body" x="300" y="100">
     <group name="tray" x="0" y="0">
       <rect name="plate" bounds="-100, 0, 100, 8" color="200, 160, 60"/>
@@ -81,14 +76,52 @@ public:
     <group name="bottom" x="0" y="200"/>
   </group>
   <text name="coins" font="fonts/f.xml" string="" x="300" y="20"/>
-</screen>)xml");
-        std::string glyphs;
-        for (int c = '0'; c <= '9'; ++c)
-            glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
-        dir.write("data/fonts/f.xml",
-                  "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs + "</glyphs>");
-        dir.write("data/fonts/f.png", "image");
-        engine.setImageSize("fonts/f.png", 100, 12);
+</screen>)xml";
+}
+
+// The jackpot chest's items for a HUD layout: its picture "chestanim" (the
+// theme's animation "chest", played once), the glow, the lock 10 to the
+// right of the group and the frost, and the text "jackpots"; the group
+// "jackpotgroup" sits at (100, 50) in a bar at (600, 400).
+inline const char* jackpotChestItems()
+{
+    return R"xml(  <group name="bar" x="600" y="400">
+    <group name="jackpotgroup" x="100" y="50">
+      <animation name="chestanim" file="chest" animmode="once" animdir="stop"/>
+      <rect name="chestglow" bounds="0, 0, 10, 10" color="255, 255, 255"/>
+      <rect name="chestlock" x="10" y="0" bounds="0, 0, 4, 4" color="217, 160, 43"/>
+      <rect name="chestfreeze" bounds="0, 0, 10, 10" color="200, 230, 255"/>
+      <text name="jackpots" string="-" font="fonts/f.xml"/>
+    </group>
+  </group>
+)xml";
+}
+
+// The digits font "fonts/f.xml" (each digit 10 pixels wide, lines 12 high),
+// written under that folder of the test folder (the engine's base
+// directory).
+inline void writeDigitsFont(HeadlessEngine& engine, TempDir& dir, const std::string& folder)
+{
+    std::string glyphs;
+    for (int c = '0'; c <= '9'; ++c)
+        glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
+    dir.write(folder + "fonts/f.xml",
+              "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs + "</glyphs>");
+    dir.write(folder + "fonts/f.png", "image");
+    engine.setImageSize("fonts/f.png", 100, 12);
+}
+
+class CoinScaleSetUp {
+public:
+    static constexpr const char* kLayout = "screens/scale.xml";
+    static constexpr float kTravel = 200.0f;
+
+    explicit CoinScaleSetUp(HeadlessEngine& engine)
+    {
+        engine.setBaseDirectory(dir.file("data"));
+        engine.setFilesOnly(true);
+        dir.write(std::string("data/") + kLayout, coinScaleLayout());
+        writeDigitsFont(engine, dir, "data/");
         app.theme = theme.get();
         addCoinType("copperCoinFlip", 12);
         addCoinType("silverCoinFlip", 12);

@@ -17,34 +17,15 @@ namespace {
 
 // The HUD: the scale, the meter and the timer's layers in their groups, the
 // chest in a bar at the right.
-const char* const kHudLayout = R"xml(<screen name="hud" screenSize="800, 600">
+std::string hudLayout()
+{
+    return std::string(R"xml(<screen name="hud" screenSize="800, 600">
   <group name="scaleattach" x="0" y="0"/>
   <group name="clickfrenzymeterattach" x="700" y="300"/>
   <group name="suntimerlayer0" x="700" y="170"/>
   <group name="suntimerlayer1" x="700" y="170"/>
-  <group name="bar" x="600" y="400">
-    <group name="jackpotgroup" x="100" y="50">
-      <animation name="chestanim" file="chest" animmode="once" animdir="stop"/>
-      <rect name="chestglow" bounds="0, 0, 10, 10" color="255, 255, 255"/>
-      <rect name="chestlock" x="10" y="0" bounds="0, 0, 4, 4" color="217, 160, 43"/>
-      <rect name="chestfreeze" bounds="0, 0, 10, 10" color="200, 230, 255"/>
-      <text name="jackpots" string="-" font="fonts/f.xml"/>
-    </group>
-  </group>
-</screen>)xml";
-
-// The scale of CoinScaleSetUp: a tray with two stacks over a travel of 200.
-const char* const kScaleLayout = R"xml(<screen name="Scenario Scale">
-  <group name="body" x="300" y="100">
-    <group name="tray" x="0" y="0">
-      <rect name="plate" bounds="-100, 0, 100, 8" color="200, 160, 60"/>
-      <group name="left" x="-60" y="0"/>
-      <group name="right" x="60" y="0"/>
-    </group>
-    <group name="bottom" x="0" y="200"/>
-  </group>
-  <text name="coins" font="fonts/f.xml" string="" x="300" y="20"/>
-</screen>)xml";
+)xml") + jackpotChestItems() + "</screen>";
+}
 
 const char* const kTimerLayout = R"xml(<screen name="timer" screenSize="800, 600">
   <group name="layer0" x="0" y="0">
@@ -85,17 +66,12 @@ void addAnimation(Theme& theme, const std::string& name, const std::string& sequ
 
 ScenarioHud::ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data)
 {
-    folder.write("hud/hud.xml", kHudLayout);
+    folder.write("hud/hud.xml", hudLayout());
     folder.write("hud/meter.xml", frenzyMeterLayout(3, 30));
     folder.write("hud/timer.xml", kTimerLayout);
     folder.write("hud/midas.xml", midasLayout());
-    folder.write(CoinScaleSetUp::kLayout, kScaleLayout);
-    std::string glyphs;
-    for (int c = '0'; c <= '9'; ++c)
-        glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
-    folder.write("fonts/f.xml", "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs + "</glyphs>");
-    folder.write("fonts/f.png", "image");
-    engine.setImageSize("fonts/f.png", 100, 12);
+    folder.write(CoinScaleSetUp::kLayout, coinScaleLayout());
+    writeDigitsFont(engine, folder, "");
 
     addAnimation(*theme_, "chest", "open", 4);
     for (const char* coin : {"copperCoinFlip", "silverCoinFlip", "goldCoinFlip"})

@@ -47,19 +47,10 @@ using testsupport::StandInGameMgr;
 
 // The chest's items: its picture opens in four frames; the lock sits 10 to
 // the right of the group, which sits in a bar at (600, 400).
-const char* const kLayout = R"xml(<screen name="hud" screenSize="800, 600">
+const std::string kLayout = std::string(R"xml(<screen name="hud" screenSize="800, 600">
   <group name="scaleattach" x="0" y="0"/>
   <group name="clickfrenzymeterattach" x="700" y="300"/>
-  <group name="bar" x="600" y="400">
-    <group name="jackpotgroup" x="100" y="50">
-      <animation name="chestanim" file="chest" animmode="once" animdir="stop"/>
-      <rect name="chestglow" bounds="0, 0, 10, 10" color="255, 255, 255"/>
-      <rect name="chestlock" x="10" y="0" bounds="0, 0, 4, 4" color="217, 160, 43"/>
-      <rect name="chestfreeze" bounds="0, 0, 10, 10" color="200, 230, 255"/>
-      <text name="jackpots" string="-" font="fonts/f.xml"/>
-    </group>
-  </group>
-</screen>)xml";
+)xml") + testsupport::jackpotChestItems() + "</screen>";
 
 class JackpotChestTest : public testsupport::HeadlessEngineTest {
 protected:

@@ -1,10 +1,13 @@
 // The HUD over a small layout of its own: the score text counts up to the
 // game's score in fixed comma groups, the multiplier's events fire once per
 // change and the crown waits for its message, Midas events wait for idle
-// unlock processors, the menu button takes clicks under a modal screen, the
+// unlock processors, the chest is tapped by the character's tap visual (at
+// once when he does not take the hint), the menu button takes clicks under a modal screen, the
 // layout's actions reach the game, and a level shows its coin goal.
 #include "engine/Container.h"
 #include "engine/RefPtr.h"
+#include "engine/UpdateContext.h"
+#include "resources/AnimationData.h"
 #include "resources/CoinFlip.h"
 #include "source/data/ClickFrenzyMeterClass.h"
 #include "source/data/CoinScaleClass.h"
@@ -12,6 +15,8 @@
 #include "source/data/DataSet.h"
 #include "source/data/GameLevelClass.h"
 #include "source/data/MessageMap.h"
+#include "source/data/MidasDudeEventClass.h"
+#include "source/data/MidasDudeVisualClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
@@ -26,6 +31,7 @@
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/TestSurface.h"
 #include "tests/support/game/CoinScaleFixture.h"
 #include "tests/support/game/ScriptedLevel.h"
 #include "tests/support/game/StandInChapter.h"
@@ -327,7 +333,7 @@ TEST_F(VornhelmHUDTest, ALevelSwitchesItsIdleStateOnInTheCharacterAfterAReset)
     EXPECT_TRUE(midas->areQuotesEnabled());
 }
 
-TEST_F(VornhelmHUDTest, TheChestIsTappedByTheCharactersHintOrAtOnceWhenHeHasNone)
+TEST_F(VornhelmHUDTest, TheChestIsTappedAtOnceWhenTheCharacterDoesNotTakeTheHint)
 {
     struct Taps : sigslot::HasSlots {
         int count = 0;
@@ -341,13 +347,59 @@ TEST_F(VornhelmHUDTest, TheChestIsTappedByTheCharactersHintOrAtOnceWhenHeHasNone
     EXPECT_EQ(hud->getMidas()->getQueuedEventCount(), 0u);
 
     setup.midasClass->events["tapchest"] = new MidasDudeEventClass;
-    hud->queueEvent("tapchest");
-    EXPECT_EQ(taps.count, 1) << "his visual's message taps it";
-    EXPECT_EQ(hud->getMidas()->getQueuedEventCount(), 1u);
-
     setup.midasClass->events["tapchest"]->ignore = true;
     hud->queueEvent("tapchest");
     EXPECT_EQ(taps.count, 2) << "an ignored hint taps at once";
+    EXPECT_EQ(hud->getMidas()->getQueuedEventCount(), 0u);
+}
+
+TEST_F(VornhelmHUDTest, WithTheCharacterTheChestIsTappedOnlyByHisTapVisualsEvent)
+{
+    // His tap: an eight-frame clip at 10 frames a second that sends
+    // "chesttapped" on its frame 4.
+    RefPtr<AnimationData> clip = new AnimationData;
+    std::vector<RefPtr<testsupport::TestSurface>> frames;
+    for (int i = 0; i < 8; ++i) {
+        frames.push_back(new testsupport::TestSurface(8, 8));
+        clip->addFrame(frames.back().get());
+    }
+    clip->addSequence("tap", 0, 8, 10.0f);
+    setup.theme->addAnimationData("keepertap", clip.get());
+    RefPtr<MidasDudeVisualClass> tap = new MidasDudeVisualClass;
+    tap->kind = MidasDudeVisualClass::ANIMATION;
+    tap->resource = "keepertap";
+    tap->animSequence = "tap";
+    tap->layoutElement = "midasanim";
+    tap->animEvent = "chesttapped";
+    tap->animEventFrame = 4;
+    RefPtr<MidasDudeEventClass> event = new MidasDudeEventClass;
+    event->visuals.add(tap, 1.0f);
+    setup.midasClass->events["tapchest"] = event;
+
+    struct Taps : sigslot::HasSlots {
+        int count = 0;
+        void onTap() { ++count; }
+    } taps;
+    getMessageSignal("chesttapped", app.getMessageMap()).connect(&taps, &Taps::onTap);
+
+    initAt(0);
+    hud->queueEvent("tapchest");
+    EXPECT_EQ(taps.count, 0) << "not at once: he taps it";
+    EXPECT_EQ(hud->getMidas()->getQueuedEventCount(), 1u);
+
+    // Frames of the HUD and of the character's scene item (which plays the
+    // clip), through the whole tap and well past it.
+    const auto frame = [&] {
+        hud->update(0.05f);
+        engine::UpdateContext context;
+        context.timeStep = 0.05f;
+        hud->getMidas()->getSceneItem()->update(&context);
+    };
+    frame();
+    EXPECT_EQ(taps.count, 0) << "the clip has not reached its frame 4";
+    for (int i = 0; i < 60; ++i)
+        frame();
+    EXPECT_EQ(taps.count, 1) << "one tap, from his visual";
 }
 
 // --- input and actions -------------------------------------------------------------------------------
