@@ -742,20 +742,18 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
         int at = lineIndex(lines, "E2E STATS chapter Delay 0");
         ASSERT_GE(at, 0) << log->text();
         for (int row = 0; row < 3; ++row) {
+            // (A row of 0 counts for one step, which a frame may pass over.)
             const int begun = lineIndex(lines, "E2E STATS chapter PreStatDelay " + std::to_string(row), at);
-            const int counting = lineIndex(lines, "E2E STATS chapter DoingStat " + std::to_string(row), begun);
-            const int counted = lineIndex(lines, "E2E STATS chapter PostStatDelay " + std::to_string(row), counting);
+            const int counted = lineIndex(lines, "E2E STATS chapter PostStatDelay " + std::to_string(row), begun);
             ASSERT_GT(begun, at) << row << "\n" << log->text();
-            ASSERT_GT(counting, begun) << row << "\n" << log->text();
-            ASSERT_GT(counted, counting) << row << "\n" << log->text();
+            ASSERT_GT(counted, begun) << row << "\n" << log->text();
             const int tick = lineIndex(lines, "E2E SOUND statstick", begun);
             EXPECT_TRUE(tick > begun && tick < counted) << "a tick in row " << row << "\n" << log->text();
             if (row == 0) {
-                const int medal = lineIndex(lines, "E2E STATS chapter MEDAL coinsmedal", counting);
-                EXPECT_TRUE(medal > counting && medal < lineIndex(lines, "E2E STATS chapter Done 3"))
-                    << log->text();
-                const int chime = lineIndex(lines, "E2E SOUND medal", counting);
-                EXPECT_TRUE(chime > counting && chime <= counted) << "won as the coins reach four\n" << log->text();
+                const int medal = lineIndex(lines, "E2E STATS chapter MEDAL coinsmedal", begun);
+                EXPECT_TRUE(medal > begun && medal < lineIndex(lines, "E2E STATS chapter Done 3")) << log->text();
+                const int chime = lineIndex(lines, "E2E SOUND medal", begun);
+                EXPECT_TRUE(chime > begun && chime <= counted) << "won as the coins reach four\n" << log->text();
             }
             at = counted;
         }
@@ -786,7 +784,7 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro", 2)) << log->text();
     ASSERT_TRUE(log->waitFor("E2E JOURNAL 5/7")) << "after chapter 1's pages\n" << log->text();
     // Chapter 2's statistics page counts (hold 3): "Next" waits for it.
-    program->send("holdon", "stats DoingStat");
+    program->send("holdon", "stats PreStatDelay");
     ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL 6/7")) << log->text();
     ASSERT_TRUE(program->waitFor("ready3")) << log->text();
     program->capture(3);
