@@ -28,10 +28,10 @@
 // character's quote ("E2E QUOTE <text>", "E2E QUOTE HIDDEN" once it goes).
 // The open journal logs the buttons it shows ("E2E JOURNAL BUTTONS <names>"),
 // and each statistics screen among its pages (named after its layout file)
-// its counting: its state and row ("E2E STATS <screen> <state> <row>"), a hurried count ("E2E STATS <screen>
-// SPEED <factor>"), each medal as it shows ("E2E STATS <screen> MEDAL
-// <item>") and, once done, its rows' and score's texts ("E2E STATS <screen>
-// <item>: <text>"). Besides the holds the test asks for, the message
+// its counting: its state and row ("E2E STATS <screen> <state> <row>"), a
+// hurried count ("E2E STATS <screen> SPEED <factor>"), each medal as it
+// shows ("E2E STATS <screen> MEDAL <item>") and, once done, its rows' and
+// score's texts ("E2E STATS <screen> <item>: <text>"). Besides the holds the test asks for, the message
 // "holdon" makes the program hold by itself at the first frame that shows
 // what it names: "quote <event>" the character's quote of that event,
 // "stats <state>" a statistics screen in that state.
