@@ -2,7 +2,6 @@
 // (filler tiles rounded up, pieces stretched to a tall text), the text's
 // offset, placing bubble and text, no bubble without text, the tint copy
 // combined with the bubble and drawn over it, and the tint's pixel rule.
-#include "dxdriver/ImageFiles.h"
 #include "engine/Container.h"
 #include "engine/Font.h"
 #include "engine/Image.h"
@@ -12,9 +11,9 @@
 #include "source/data/MidasDudeClass.h"
 #include "source/game/hud/MidasQuoteBubble.h"
 #include "source/game/hud/PixelCombinerQuoteBubbleEffect.h"
+#include "tests/resources/themes/RealSurfaceEngine.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/FixedWidthFont.h"
-#include "tests/support/HeadlessEngine.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "tests/support/TempDir.h"
 #include "ui/GenericScreen.h"
@@ -29,27 +28,6 @@
 
 namespace {
 
-// The headless engine with the platform layer's blank surfaces, so that
-// pixel effects run; drawing is recorded, not done.
-class BlankSurfaceEngine : public testsupport::HeadlessEngine {
-public:
-    engine::Surface* createSurface(int width, int height) override
-    {
-        return dxdriver::createBlankSurface(width, height);
-    }
-};
-
-engine::Surface* solid(int width, int height, uint32_t argb)
-{
-    engine::Surface* surface = dxdriver::createBlankSurface(width, height);
-    engine::SurfaceLock* lock = surface->lock();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            lock->bits[y * lock->pitch + x] = argb;
-    surface->unlock();
-    return surface;
-}
-
 // Records the drawing and keeps what it drew alive, so that a test can look
 // at a surface the bubble made and let go of.
 class HoldingDrawContext : public testsupport::RecordingDrawContext {
@@ -61,14 +39,6 @@ public:
     }
     std::vector<RefPtr<engine::Surface>> held;
 };
-
-uint32_t pixelAt(engine::Surface* surface, int x, int y)
-{
-    engine::SurfaceLock* lock = surface->lock();
-    const uint32_t pixel = lock->bits[y * lock->pitch + x];
-    surface->unlock();
-    return pixel;
-}
 
 // The pieces: left cap 10 x 20, right cap 12 x 20, filler 16 x 18 (the
 // tallest piece is 20 high); the bubble hangs in a group at (300, 50).
@@ -89,9 +59,9 @@ protected:
   </group>
 </screen>)xml");
         app.theme = theme.get();
-        left = solid(10, 20, 0xFF808080);
-        right = solid(12, 20, 0xFF808080);
-        filler = solid(16, 18, 0xFF808080);
+        left = themetest::solidSurface(10, 20, 0xFF808080);
+        right = themetest::solidSurface(12, 20, 0xFF808080);
+        filler = themetest::solidSurface(16, 18, 0xFF808080);
         theme->addSurface("quotebubbleleft", left.get());
         theme->addSurface("quotebubbleright", right.get());
         theme->addSurface("quotebubblefiller", filler.get());
@@ -119,7 +89,7 @@ protected:
     }
 
     engine::Engine* previous;
-    BlankSurfaceEngine engine;
+    themetest::RealSurfaceEngine engine;
     testsupport::TempDir dir;
     testsupport::FakeVornhelmApp app;
     RefPtr<Theme> theme = new Theme;
@@ -218,7 +188,7 @@ TEST_F(MidasQuoteBubbleTest, PlacingHangsTheBubbleByItsCornerAndTheTextBesideIt)
 // every pixel of it vanishes.
 TEST_F(MidasQuoteBubbleTest, TheTintIsCombinedWithTheBubbleAndDrawnOverIt)
 {
-    RefPtr<engine::Surface> tint = solid(8, 8, 0x80FFC040);
+    RefPtr<engine::Surface> tint = themetest::solidSurface(8, 8, 0x80FFC040);
     theme->addSurface("tint", tint.get());
     midasClass->quoteBubbleEffect = "tint";
     bubble.prepare(*midasClass, theme.get(), screen.get());
@@ -235,8 +205,8 @@ TEST_F(MidasQuoteBubbleTest, TheTintIsCombinedWithTheBubbleAndDrawnOverIt)
     EXPECT_EQ(drawn.back().x, 0.0f);
     EXPECT_EQ(drawn.back().y, 0.0f);
     EXPECT_FLOAT_EQ(drawn.back().scale.y, 2.5f);
-    EXPECT_EQ(pixelAt(copy, 3, 3), 0u);
-    EXPECT_EQ(pixelAt(tint.get(), 3, 3), 0x80FFC040u) << "the theme's tint itself is untouched";
+    EXPECT_EQ(themetest::pixelAt(copy, 3, 3), 0u);
+    EXPECT_EQ(themetest::pixelAt(tint.get(), 3, 3), 0x80FFC040u) << "the theme's tint itself is untouched";
 }
 
 struct TintCase {

@@ -333,13 +333,19 @@ TEST_F(VornhelmHUDTest, ALevelSwitchesItsIdleStateOnInTheCharacterAfterAReset)
     EXPECT_TRUE(midas->areQuotesEnabled());
 }
 
+// Counts the "chesttapped" messages: each one taps the level's chest.
+struct ChestTaps : sigslot::HasSlots {
+    explicit ChestTaps(testsupport::FakeVornhelmApp& app)
+    {
+        getMessageSignal("chesttapped", app.getMessageMap()).connect(this, &ChestTaps::onTap);
+    }
+    void onTap() { ++count; }
+    int count = 0;
+};
+
 TEST_F(VornhelmHUDTest, TheChestIsTappedAtOnceWhenTheCharacterDoesNotTakeTheHint)
 {
-    struct Taps : sigslot::HasSlots {
-        int count = 0;
-        void onTap() { ++count; }
-    } taps;
-    getMessageSignal("chesttapped", app.getMessageMap()).connect(&taps, &Taps::onTap);
+    ChestTaps taps(app);
 
     initAt(0);
     hud->queueEvent("tapchest");
@@ -376,11 +382,7 @@ TEST_F(VornhelmHUDTest, WithTheCharacterTheChestIsTappedOnlyByHisTapVisualsEvent
     event->visuals.add(tap, 1.0f);
     setup.midasClass->events["tapchest"] = event;
 
-    struct Taps : sigslot::HasSlots {
-        int count = 0;
-        void onTap() { ++count; }
-    } taps;
-    getMessageSignal("chesttapped", app.getMessageMap()).connect(&taps, &Taps::onTap);
+    ChestTaps taps(app);
 
     initAt(0);
     hud->queueEvent("tapchest");
