@@ -22,7 +22,19 @@
 // ("E2E JOURNAL <page>/<pages>", "E2E JOURNAL CLOSED" once it closes),
 // of its click-frenzy meter's state and filled stars ("E2E METER <state>
 // <stars>") and of the meter's score factor ("E2E SCOREMULT <text>"). Each
-// sound the game starts is logged as "E2E SOUND <name>".
+// sound the game starts is logged as "E2E SOUND <name>". What the HUD shows
+// is logged as it changes: its named texts ("E2E HUD <item>: <text>"), whether
+// its jackpot chest is on the screen ("E2E HUD CHEST 0|1") and the
+// character's quote ("E2E QUOTE <text>", "E2E QUOTE HIDDEN" once it goes).
+// The open journal logs the buttons it shows ("E2E JOURNAL BUTTONS <names>"),
+// and each statistics screen among its pages (named after its layout file)
+// its counting: its state and row ("E2E STATS <screen> <state> <row>"), a hurried count ("E2E STATS <screen>
+// SPEED <factor>"), each medal as it shows ("E2E STATS <screen> MEDAL
+// <item>") and, once done, its rows' and score's texts ("E2E STATS <screen>
+// <item>: <text>"). Besides the holds the test asks for, the message
+// "holdon" makes the program hold by itself at the first frame that shows
+// what it names: "quote <event>" the character's quote of that event,
+// "stats <state>" a statistics screen in that state.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -38,7 +50,9 @@
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
+#include "source/game/hud/MidasDude.h"
 #include "source/game/hud/VornhelmHUD.h"
+#include "source/game/statscreen/GameStatsScreen.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/VornhelmMapClass.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
@@ -53,7 +67,10 @@
 #include "ui/TextItem.h"
 
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -73,16 +90,32 @@ private:
             engine_->quit(0);
             return;
         }
+        std::string holdOn;
+        if (files_.take("holdon", holdOn))
+            holdOn_ = holdOn;
         logWhatChanged();
         takeOverDrawing();
         if (!files_.letGo()) {
             context->timeStep = 0.0f;
             return;
         }
-        if (files_.isRequested()) {
+        if (files_.isRequested() || holdOnMet()) {
+            holdOn_.clear();
             files_.hold();
             context->timeStep = 0.0f;
         }
+    }
+
+    // Whether this frame shows what the "holdon" message asked for.
+    bool holdOnMet() const
+    {
+        if (holdOn_.empty())
+            return false;
+        if (holdOn_.rfind("quote ", 0) == 0)
+            return quote_.showing && quote_.event == holdOn_.substr(6);
+        if (holdOn_.rfind("stats ", 0) == 0)
+            return statsStates_.count(holdOn_.substr(6)) != 0;
+        return false;
     }
 
     // The held picture must stay on the back surface: the harness draws the
@@ -128,11 +161,19 @@ private:
     void logGame()
     {
         VornhelmGameMgr* manager = getRunningGameMgr();
+        statsStates_.clear();
         if (!manager) {
             score_ = 0;
             continues_ = -1;
+            hudTexts_.clear();
+            chest_ = -1;
+            quote_ = Quote();
+            journalButtons_.clear();
+            statsScreens_.clear();
             return;
         }
+        logHud(manager);
+        logStatsScreens(manager->journal.get());
         if (manager->progress.score != score_) {
             score_ = manager->progress.score;
             engine_->debugPrint("E2E SCORE %d\n", score_);
@@ -171,6 +212,129 @@ private:
             return;
         journalPage_ = page;
         engine_->debugPrint("E2E JOURNAL %s\n", page.empty() ? "CLOSED" : page.c_str());
+        if (!page.empty())
+            logJournalButtons(const_cast<VornhelmJournal*>(journal));
+    }
+
+    // The buttons the journal at rest shows (and takes clicks on).
+    void logJournalButtons(VornhelmJournal* journal)
+    {
+        std::string shown;
+        for (const char* name : {"upbutton", "downbutton", "okbutton"}) {
+            engine::Component* button = journal->findComponent(name, false);
+            if (button && button->getAlpha() > 0.0f && button->isInteractive())
+                shown += shown.empty() ? name : std::string(" ") + name;
+        }
+        if (shown == journalButtons_)
+            return;
+        journalButtons_ = shown;
+        engine_->debugPrint("E2E JOURNAL BUTTONS %s\n", shown.c_str());
+    }
+
+    // Whether the component is drawn: it and its ancestors unhidden and not
+    // transparent, in the scene.
+    static bool onScreen(const engine::Component* component)
+    {
+        if (!component || !component->isInScene())
+            return false;
+        for (const engine::Component* c = component; c; c = c->getParent())
+            if ((c->getMaskFlags() & engine::Component::FLAG_VISIBLE) || c->getAlpha() <= 0.0f)
+                return false;
+        return true;
+    }
+
+    // The HUD's texts, its chest and the character's quote.
+    void logHud(VornhelmGameMgr* manager)
+    {
+        auto* hud = dynamic_cast<VornhelmHUD*>(manager->hud.get());
+        GenericScreen* layout = hud ? hud->getLayout() : nullptr;
+        if (!layout)
+            return;
+        for (const char* name : {"goalText", "continues", "scoreboardtext", "jackpots"}) {
+            const TextItem* text = layout->findTextItem(name, false);
+            const std::string now = text && onScreen(text) ? text->getString() : std::string("-");
+            auto known = hudTexts_.find(name);
+            if (known != hudTexts_.end() && known->second == now)
+                continue;
+            hudTexts_[name] = now;
+            engine_->debugPrint("E2E HUD %s: %s\n", name, now.c_str());
+        }
+        const int chest = onScreen(layout->findComponent("chestanim", false)) ? 1 : 0;
+        if (chest != chest_) {
+            chest_ = chest;
+            engine_->debugPrint("E2E HUD CHEST %d\n", chest);
+        }
+        MidasDude* midas = hud->getMidas();
+        Quote quote;
+        if (midas && midas->isQuoteShowing()) {
+            quote.showing = true;
+            const TextItem* text = midas->getQuoteText();
+            quote.text = text ? text->getString() : std::string();
+            if (midas->getCurrentState() == midas->getInEventState())
+                quote.event = midas->getCurrentEventName();
+        }
+        if (quote.showing == quote_.showing && quote.text == quote_.text) {
+            quote_ = quote;
+            return;
+        }
+        quote_ = quote;
+        engine_->debugPrint("E2E QUOTE %s\n", quote.showing ? quote.text.c_str() : "HIDDEN");
+    }
+
+    // The counting of the journal's statistics screens.
+    void logStatsScreens(VornhelmJournal* journal)
+    {
+        std::map<const GameStatsScreen*, StatsSeen> seen;
+        if (journal)
+            for (const RefPtr<engine::Component>& page : journal->getPages())
+                if (auto* screen = dynamic_cast<GameStatsScreen*>(page.get()))
+                    seen[screen] = logStatsScreen(screen);
+        statsScreens_ = std::move(seen);
+    }
+
+    struct StatsSeen {
+        std::string state;
+        float speed = 1.0f;
+        std::set<std::string> medals;
+    };
+
+    StatsSeen logStatsScreen(GameStatsScreen* screen)
+    {
+        const GameStatsScreenClass* screenClass = screen->getDataClass();
+        // Named after its layout file: "chapter", "postchapter".
+        const std::string name =
+            screenClass ? std::filesystem::path(screenClass->layout).stem().string() : std::string("?");
+        const auto known = statsScreens_.find(screen);
+        StatsSeen was = known != statsScreens_.end() ? known->second : StatsSeen();
+        StatsSeen now;
+        const GameStatsScreen::GameStatsScreenState* state = screen->getCurrentState();
+        now.state = std::string(state ? state->getName() : "None") + " " + std::to_string(screen->currentRow);
+        if (state)
+            statsStates_.insert(state->getName());
+        now.speed = screen->speed;
+        if (now.speed != was.speed)
+            engine_->debugPrint("E2E STATS %s SPEED %g\n", name.c_str(), now.speed);
+        if (now.state != was.state)
+            engine_->debugPrint("E2E STATS %s %s\n", name.c_str(), now.state.c_str());
+        if (screenClass)
+            for (const GameStatsScreenClass::Stat& row : screenClass->rows) {
+                if (row.medalAttach.empty() || !onScreen(screen->findComponent(row.medalAttach, false)))
+                    continue;
+                now.medals.insert(row.medalAttach);
+                if (was.medals.count(row.medalAttach) == 0)
+                    engine_->debugPrint("E2E STATS %s MEDAL %s\n", name.c_str(), row.medalAttach.c_str());
+            }
+        if (screenClass && state && std::string(state->getName()) == "Done" && now.state != was.state) {
+            std::vector<std::string> items;
+            for (const GameStatsScreenClass::Stat& row : screenClass->rows)
+                items.push_back(row.layoutAttach);
+            items.push_back(screenClass->scoreAttach);
+            for (const std::string& item : items)
+                if (const TextItem* text = screen->findTextItem(item, false))
+                    engine_->debugPrint("E2E STATS %s %s: %s\n", name.c_str(), item.c_str(),
+                                        text->getString().c_str());
+        }
+        return now;
     }
 
     void logFrenzyMeter(VornhelmGameMgr* manager)
@@ -267,6 +431,19 @@ private:
     int continues_ = -1;
     int endpoints_ = -1;
     std::string journalPage_;
+    std::string journalButtons_;
+    std::map<std::string, std::string> hudTexts_;
+    int chest_ = -1;
+    struct Quote {
+        bool showing = false;
+        std::string text;
+        std::string event;  // the event whose quote it is, "" for a state's
+    } quote_;
+    // Not counted: only compared with the journal's pages.
+    std::map<const GameStatsScreen*, StatsSeen> statsScreens_;
+    // The states the statistics screens are in this frame.
+    std::set<std::string> statsStates_;
+    std::string holdOn_;
     std::string meter_;
     std::string scoreMult_;
     bool soundsHeard_ = false;

@@ -42,6 +42,8 @@ const char* const kEntryShown = "E2E SHOWN config/screens/users/entry.xml";
 const char* const kTitleShown = "E2E SHOWN config/screens/menus/mainmenu.xml";
 const char* const kQuitShown = "E2E SHOWN config/screens/menus/quitconfirm.xml";
 const char* const kBookShown = "E2E SHOWN config/screens/menus/journal.xml";
+// A book takes input once it has rolled fully open.
+const char* const kBookOpen = "STATE journal config/screens/menus/journal.xml: Reading";
 // Centres of buttons, in window coordinates of the 800x600 layouts.
 constexpr int kQuitYesX = 310, kQuitYesY = 346;
 constexpr int kQuitNoX = 490, kQuitNoY = 346;
@@ -407,10 +409,12 @@ TEST_F(GlimmerockWindow, TheTitleOpensItsBooksAndAsksBeforeQuitting)
     // The credits book and the high-score book open and close.
     clickAt(window, kCreditsX, kCreditsY);
     ASSERT_TRUE(log.waitFor(kBookShown)) << log.text();
+    ASSERT_TRUE(log.waitFor(kBookOpen)) << log.text();
     clickAt(window, kBookCloseX, kBookCloseY);
     ASSERT_TRUE(log.waitFor(kTitleShown, 2)) << log.text();
     clickAt(window, kRecordsX, kRecordsY);
     ASSERT_TRUE(log.waitFor(kBookShown, 2)) << log.text();
+    ASSERT_TRUE(log.waitFor(kBookOpen, 2)) << log.text();
     xdotool(window, "key Escape");
     ASSERT_TRUE(log.waitFor(kTitleShown, 3)) << log.text();
 

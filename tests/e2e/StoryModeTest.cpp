@@ -1,20 +1,23 @@
 // End to end in a real window: the player Ann starts the story from the
-// title of the game (glimmerock_e2e: the real game manager, HUD, chapters
-// and levels on the stand-in statistics screen and maps it logs). On a
+// title of the game (glimmerock_e2e: the real game manager, HUD, chapters,
+// levels, journal and statistics screens, on the stand-in maps it logs). On a
 // fresh player the mode asks nothing and plays; with a saved game the
 // question shows the saved chapter, "Continue" plays the saved game, "New
 // game" plays a new one in its place and "Back" returns to the title with the
 // saved game kept. Chapter 1 opens with its journal pages and its intro, then
-// its first level, l1a, fades in: a right click on its known pot closes the
-// copper network, which pays and pops. In play, Esc and another window's
-// focus open the in-game menu in the sky and "Resume" goes back to the land,
-// and so does the HUD's menu button; a close request asks, a second one ends
-// the game. With the debug word Ctrl+N pays the level's coins onto the coin
-// scale, which wins it, and its post-level panel's "Go on" starts the next
-// level; the chapters end on Ctrl+Shift+N: both end the story on the title
-// with the book open and hero mode unlocked. Clicks land at the layouts' positions
-// once the harness logs the layout shown at rest ("E2E SHOWN <file>") or the
-// journal's page at rest ("E2E JOURNAL <page>/<pages>").
+// its first level, l1a, fades in under the HUD: a right click on its known
+// pot closes the copper network, which pays and pops. In play, Esc and another
+// window's focus open the in-game menu in the sky and "Resume" goes back to
+// the land, and so does the HUD's menu button; a close request asks, a second
+// one ends the game. The Keeper, the HUD's character, dozes off without input
+// and wakes on a click. With the debug word Ctrl+N pays the level's coins
+// onto the coin scale, which wins it with the Keeper's quote, and its
+// post-level panel's "Go on" starts the next level; the chapters end on
+// Ctrl+Shift+N, their statistics pages counting in the journal: both end the
+// story on the title with the book open and hero mode unlocked. Clicks land
+// at the layouts' positions once the harness logs the layout shown at rest
+// ("E2E SHOWN <file>") or the journal's page at rest ("E2E JOURNAL
+// <page>/<pages>").
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
 #include "dxdriver/RegistryKey.h"
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -69,6 +73,8 @@ constexpr Point kResume{400, 250};
 // outro panels and of the hero-mode notice (config/screens/chapters/*.xml,
 // heromodeunlocked.xml).
 constexpr Point kJournalNext{570, 504};
+// The view of the game journal between its rollers (150 and 450).
+constexpr int kViewX = 160, kViewY = 170, kViewWidth = 480, kViewHeight = 260;
 constexpr Point kPanelButton{400, 372};
 // The centres of l1a's pots (config/screens/levellayouts/5x4level.xml: the
 // board's pot 0,0 at 374,398; columns 48 apart, odd columns 24 lower, rows
@@ -77,6 +83,8 @@ constexpr Point kPanelButton{400, 372};
 constexpr Point kKnownPot{422, 370};
 constexpr Point kCopperNetwork[] = {{374, 398}, {422, 422}, {374, 346}, {422, 370}};
 constexpr Point kSilverPair[] = {{518, 422}, {566, 398}};
+// A point of the land beside the board, where a click meets nothing.
+constexpr Point kQuietLand{240, 520};
 // The hero sun of the title (mainmenu.xml), sealed until hero mode is won.
 constexpr Point kHeroSun{610, 330};
 // "Try again" of the continue dialog (config/screens/askcontinue.xml) and
@@ -96,15 +104,29 @@ constexpr int kFrenzyClickPoints = 25;
 // (config/screens/levelcompletebubble.xml).
 constexpr int kTrayX = 30, kTrayY = 200, kTrayWidth = 92, kTrayHeight = 130;
 constexpr Point kBubble{470, 200};
+// The body of the character's quote bubble, left of the Keeper in the lower
+// right corner and below the board (config/screens/hud/midas.xml at the
+// HUD's "midasanimattach", 648,596: the bubble hangs by its top-right corner
+// at 632,460).
+constexpr int kQuoteX = 410, kQuoteY = 476, kQuoteWidth = 200, kQuoteHeight = 22;
 // The close button over the picture in full screen (windowoverlay.xml).
 constexpr Point kCloseButton{774, 26};
 // The HUD's menu button (config/screens/hud/hud.xml: the bar at 176,28,
 // the button's centre at 492,30 in it).
 constexpr Point kHudMenuButton{668, 58};
+// The goal's coin on the HUD's bar (at 32,30 in it) and the jackpot chest
+// ("jackpotgroup", 754,490).
+constexpr Point kGoalCoin{208, 58};
+constexpr Point kChest{754, 490};
 const char* const kInGameMenuShown = "E2E SHOWN config/screens/menus/ingamemenu.xml";
 const char* const kInGameQuitShown = "E2E SHOWN config/screens/menus/ingamequit.xml";
 const char* const kMainMenuShown = "E2E SHOWN config/screens/menus/mainmenu.xml";
 const char* const kBookShown = "E2E SHOWN config/screens/menus/journal.xml";
+// The prefix of the game journal's state lines.
+const char* const kGameJournalState = "STATE journal config/screens/journal.xml: ";
+// The medal of a chapter's statistics page, beside its coins
+// (config/screens/stats/chapter.xml on the game journal's page).
+constexpr int kMedalX = 552, kMedalY = 206, kMedalSize = 40;
 // The line of the saved chapter's name on the question.
 constexpr int kChapterX = 250, kChapterY = 272, kChapterWidth = 300, kChapterHeight = 24;
 
@@ -269,6 +291,47 @@ protected:
     std::string window;
 };
 
+// The index of the first log line at or after from that is the line; -1
+// when there is none.
+int lineIndex(const std::vector<std::string>& lines, const std::string& line, int from = 0)
+{
+    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+        if (lines[static_cast<size_t>(i)] == line)
+            return i;
+    return -1;
+}
+
+// The rest of the last log line that starts with the prefix; "" when none.
+std::string lastLineStarting(ProgramLog& log, const std::string& prefix)
+{
+    std::string rest;
+    for (const std::string& line : log.lines())
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            rest = line.substr(prefix.size());
+    return rest;
+}
+
+// The last score the harness logged.
+int lastScore(ProgramLog& log)
+{
+    int score = 0;
+    for (const std::string& line : log.lines())
+        std::sscanf(line.c_str(), "E2E SCORE %d", &score);
+    return score;
+}
+
+// Pixels of dark ink in the region of the picture.
+int inkIn(const tools::PngImage& image, int x0, int y0, int width, int height)
+{
+    int count = 0;
+    for (int y = y0; y < y0 + height; ++y)
+        for (int x = x0; x < x0 + width; ++x) {
+            const uint8_t* p = image.pixel(x, y);
+            count += p[0] < 100 && p[1] < 80 && p[2] < 70;
+        }
+    return count;
+}
+
 // Pixels of the text's gold in the region of the picture.
 int goldIn(const tools::PngImage& image, int x0, int y0, int width, int height)
 {
@@ -281,6 +344,12 @@ int goldIn(const tools::PngImage& image, int x0, int y0, int width, int height)
     return count;
 }
 
+// Acceptance scenario: a fresh player's story asks nothing. Chapter 1's
+// journal unrolls between its rollers on the first intro page, which offers
+// "Next" only; the second and last offers "Back" and "Close" in Next's place.
+// Closing the book slides the camera down to the land, where l1a fades in
+// under the HUD: score 0, one continue, the level's coin goal and the jackpot
+// chest.
 TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
 {
     seedPlayer();
@@ -290,6 +359,59 @@ TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
     ASSERT_TRUE(clickFor(kStory, "STATE gamemode story: Init")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE gamemode story: Play")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE chapter ch1: Initial")) << log->text();
+
+    // The book fades in and unrolls on the first page.
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
+    {
+        const std::vector<std::string> lines = log->lines();
+        int at = 0;
+        for (const char* state : {"FadingIn", "Opening", "Reading"}) {
+            const int found = lineIndex(lines, std::string(kGameJournalState) + state, at);
+            EXPECT_GE(found, at) << state << "\n" << log->text();
+            at = found;
+        }
+    }
+    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "downbutton") << log->text();
+    program->requestHold(0);
+    const tools::PngImage firstPage = program->takeHold(0);
+    ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL 2/2")) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "upbutton okbutton") << log->text();
+    program->requestHold(1);
+    const tools::PngImage secondPage = program->takeHold(1);
+    ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED")) << log->text();
+
+    // Closing it slides the camera to the land; the chapter's intro panel,
+    // then l1a's fade.
+    ASSERT_TRUE(log->waitFor("E2E REGION land")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
+    {
+        const std::vector<std::string> lines = log->lines();
+        const int closed = lineIndex(lines, "E2E JOURNAL CLOSED");
+        EXPECT_GT(lineIndex(lines, "E2E REGION land", closed), closed) << log->text();
+        const int intro = lineIndex(lines, "STATE level l1a: Intro");
+        EXPECT_GT(intro, closed) << log->text();
+        EXPECT_GT(lineIndex(lines, "STATE level l1a: Play", intro), intro) << log->text();
+    }
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD scoreboardtext: "), "0") << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD continues: "), "1") << log->text();
+    EXPECT_GT(std::atoi(lastLineStarting(*log, "E2E HUD goalText: ").c_str()), 0) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD CHEST "), "1") << log->text();
+    program->requestHold(2);
+    const tools::PngImage play = program->takeHold(2);
+    ASSERT_FALSE(firstPage.empty());
+    ASSERT_FALSE(secondPage.empty());
+    ASSERT_FALSE(play.empty());
+    // The first page's ink between the rollers, another page after "Next".
+    EXPECT_GT(inkIn(firstPage, kViewX, kViewY, kViewWidth, kViewHeight), 1500);
+    EXPECT_GT(testsupport::changedIn(firstPage, secondPage, kViewX, kViewY, kViewWidth, kViewHeight), 5000);
+    // The goal's coin on the HUD's bar and the chest in the right margin.
+    EXPECT_GT(goldIn(play, kGoalCoin.x - 16, kGoalCoin.y - 16, 32, 32),
+              goldIn(firstPage, kGoalCoin.x - 16, kGoalCoin.y - 16, 32, 32) + 100);
+    EXPECT_GT(goldIn(play, kChest.x - 30, kChest.y - 30, 60, 60),
+              goldIn(firstPage, kChest.x - 30, kChest.y - 30, 60, 60) + 30);
+    EXPECT_EQ(log->count("E2E SHOWN " + std::string(kAskNewGame)), 0) << "no question\n" << log->text();
     EXPECT_EQ(log->count("STATE gamemode story: ChapterSelect"), 0);
     quit();
     EXPECT_TRUE(savedGameStarted());
@@ -439,25 +561,6 @@ TEST_F(StoryModeWindow, TheKnownPotOfTheFirstLevelClosesTheCopperNetworkWhichPop
     });
 }
 
-// The rest of the last log line that starts with the prefix; "" when none.
-std::string lastLineStarting(ProgramLog& log, const std::string& prefix)
-{
-    std::string rest;
-    for (const std::string& line : log.lines())
-        if (line.compare(0, prefix.size(), prefix) == 0)
-            rest = line.substr(prefix.size());
-    return rest;
-}
-
-// The last score the harness logged.
-int lastScore(ProgramLog& log)
-{
-    int score = 0;
-    for (const std::string& line : log.lines())
-        std::sscanf(line.c_str(), "E2E SCORE %d", &score);
-    return score;
-}
-
 // The first part of winning a level: the copper network pays, then with the
 // debug word Ctrl+N throws the level's goal in coins onto the coin scale on
 // the pillar; the tray sinks under them, the level cools down with its
@@ -484,14 +587,31 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNe
     ASSERT_TRUE(log->waitFor("Showing tooltip \"bonuschesttooltip\"")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
 
+    // The last coin: the Keeper cheers with his quote in its bubble (the
+    // program holds on it).
     testsupport::runXdotool(window, "windowfocus --sync %w");
+    program->send("holdon", "quote lastcoin");
     testsupport::runXdotool(window, "key ctrl+n");
     ASSERT_TRUE(log->waitFor("DISPATCHING MESSAGE \"levelcoolingdown\"")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE level l1a: CoolDown")) << log->text();
-    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/levelcompletebubble.xml")) << log->text();
-    program->requestHold(1);
-    const tools::PngImage won = program->takeHold(1);
+    ASSERT_TRUE(log->waitFor("STATE midas: InEvent lastcoin")) << log->text();
+    const tools::PngImage cheer = program->takeHold(1);
     ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(cheer.empty());
+    {
+        const std::vector<std::string> lines = log->lines();
+        const int event = lineIndex(lines, "STATE midas: InEvent lastcoin");
+        std::string quote;
+        for (int i = event; i >= 0 && i < static_cast<int>(lines.size()) && quote.empty(); ++i)
+            if (lines[static_cast<size_t>(i)].rfind("E2E QUOTE ", 0) == 0)
+                quote = lines[static_cast<size_t>(i)].substr(10);
+        EXPECT_FALSE(quote.empty() || quote == "HIDDEN") << log->text();
+    }
+    EXPECT_GT(testsupport::changedIn(before, cheer, kQuoteX, kQuoteY, kQuoteWidth, kQuoteHeight), 1500)
+        << "the quote's bubble over the Keeper";
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/levelcompletebubble.xml")) << log->text();
+    program->requestHold(2);
+    const tools::PngImage won = program->takeHold(2);
     ASSERT_FALSE(won.empty());
     EXPECT_GT(testsupport::changedIn(before, won, kTrayX, kTrayY, kTrayWidth, kTrayHeight), 200)
         << "coins on the tray, and the tray lower";
@@ -570,7 +690,12 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNe
 // With the debug word, Ctrl+Shift+N ends each chapter: chapter 1's outro,
 // its hero-mode notice and journal, then chapter 2's intro, outro and
 // journal; the story ends on the title with the book open and, once the
-// book is closed, the hero sun unsealed.
+// book is closed, the hero sun unsealed. Acceptance scenario, its first half:
+// after a first network in l1a, chapter 1's journal shows its outro page,
+// then its statistics page counts row by row with ticks and wins its medal
+// for the network's four coins; while it counts the book's forward button
+// ("Close" on the last page, "Next" on chapter 2's first statistics page)
+// only hurries the count, and the book goes on once the count is done.
 TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroMode)
 {
     seedPlayer();
@@ -578,14 +703,78 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     program->requestHold(0);
     const tools::PngImage sealed = program->takeHold(0);
     playStory();
+    // A first network: its coins go into the chapter's statistics.
+    click(kKnownPot, 3);
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
+    ASSERT_TRUE(log->waitFor("Showing tooltip \"bonuschesttooltip\"")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
     testsupport::runXdotool(window, "windowfocus --sync %w");
     testsupport::runXdotool(window, "key ctrl+shift+n");
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1outro.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "E2E SHOWN config/screens/heromodeunlocked.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E JOURNAL 3/4")) << "after chapter 1's intro pages\n" << log->text();
-    readJournal();
+    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "upbutton downbutton") << log->text();
+
+    // The statistics page at rest, nothing counted yet (hold 1); all its
+    // rows counted, the medal won (hold 2), where "Close" only hurries it.
+    program->send("holdon", "stats Delay");
+    click(kJournalNext);
+    const tools::PngImage uncounted = program->takeHold(1);
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 4/4")) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "upbutton okbutton") << log->text();
+    program->send("holdon", "stats PostAllStatsDelay");
+    program->release(1);
+    ASSERT_TRUE(program->waitFor("ready2")) << log->text();
+    const HeldWindowProgram::Held counted = program->capture(2);
+    HeldWindowProgram::expectShowsBack(counted, 2);
+    click(kJournalNext);
+    ASSERT_TRUE(log->waitFor("E2E STATS chapter SPEED 10")) << log->text();
+    program->release(2);
+    ASSERT_TRUE(log->waitFor("E2E STATS chapter Done 3")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL CLOSED", 2)) << log->text();
     ASSERT_TRUE(log->waitFor("STATE gamemgr: Map")) << log->text();
+    {
+        const std::vector<std::string> lines = log->lines();
+        // Row by row, each with its wooden knock (a tick per step of a
+        // count; a row of 0 knocks once as it starts); the medal on the
+        // coins' row.
+        int at = lineIndex(lines, "E2E STATS chapter Delay 0");
+        ASSERT_GE(at, 0) << log->text();
+        for (int row = 0; row < 3; ++row) {
+            // (A row of 0 counts for one step, which a frame may pass over.)
+            const int begun = lineIndex(lines, "E2E STATS chapter PreStatDelay " + std::to_string(row), at);
+            const int counted = lineIndex(lines, "E2E STATS chapter PostStatDelay " + std::to_string(row), begun);
+            ASSERT_GT(begun, at) << row << "\n" << log->text();
+            ASSERT_GT(counted, begun) << row << "\n" << log->text();
+            const int tick = lineIndex(lines, "E2E SOUND statstick", begun);
+            EXPECT_TRUE(tick > begun && tick < counted) << "a tick in row " << row << "\n" << log->text();
+            if (row == 0) {
+                const int medal = lineIndex(lines, "E2E STATS chapter MEDAL coinsmedal", begun);
+                EXPECT_TRUE(medal > begun && medal < lineIndex(lines, "E2E STATS chapter Done 3")) << log->text();
+                const int chime = lineIndex(lines, "E2E SOUND medal", begun);
+                EXPECT_TRUE(chime > begun && chime <= counted) << "won as the coins reach four\n" << log->text();
+            }
+            at = counted;
+        }
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "E2E STATS chapter MEDAL coinsmedal"), 1) << log->text();
+        // The click on "Close" came while the count ran: the book closed
+        // only once it was done.
+        const int hurried = lineIndex(lines, "E2E STATS chapter SPEED 10");
+        const int done = lineIndex(lines, "E2E STATS chapter Done 3");
+        const int closed = lineIndex(lines, "E2E JOURNAL CLOSED", lineIndex(lines, "E2E JOURNAL 4/4"));
+        EXPECT_GT(hurried, at) << log->text();
+        EXPECT_GT(done, hurried) << log->text();
+        EXPECT_GT(closed, done) << log->text();
+    }
+    EXPECT_GE(std::atoi(lastLineStarting(*log, "E2E STATS chapter coins: ").c_str()), 4) << log->text();
+    EXPECT_GT(std::atoi(lastLineStarting(*log, "E2E STATS chapter longestpath: ").c_str()), 0) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E STATS chapter time: "), "0:00") << "no level finished\n" << log->text();
+    ASSERT_FALSE(uncounted.empty());
+    ASSERT_FALSE(counted.back.empty());
+    EXPECT_GT(goldIn(counted.back, kMedalX, kMedalY, kMedalSize, kMedalSize),
+              goldIn(uncounted, kMedalX, kMedalY, kMedalSize, kMedalSize) + 100)
+        << "the medal beside the coins";
 
     ASSERT_TRUE(log->waitFor("STATE chapter ch2: Initial")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();
@@ -594,6 +783,23 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2outro.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro", 2)) << log->text();
     ASSERT_TRUE(log->waitFor("E2E JOURNAL 5/7")) << "after chapter 1's pages\n" << log->text();
+    // Chapter 2's statistics page counts (hold 3): "Next" waits for it.
+    program->send("holdon", "stats PreStatDelay");
+    ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL 6/7")) << log->text();
+    ASSERT_TRUE(program->waitFor("ready3")) << log->text();
+    program->capture(3);
+    click(kJournalNext);
+    ASSERT_TRUE(log->waitFor("E2E STATS chapter SPEED 10", 2)) << log->text();
+    program->release(3);
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 7/7")) << log->text();
+    {
+        const std::vector<std::string> lines = log->lines();
+        int hurried = lineIndex(lines, "E2E STATS chapter SPEED 10");
+        hurried = lineIndex(lines, "E2E STATS chapter SPEED 10", hurried + 1);
+        const int done = lineIndex(lines, "E2E STATS chapter Done 3", hurried);
+        EXPECT_GT(done, hurried) << log->text();
+        EXPECT_GT(lineIndex(lines, "E2E JOURNAL 7/7"), done) << log->text();
+    }
     readJournal();
 
     ASSERT_TRUE(log->waitFor("STATE app: Title", 2)) << log->text();
@@ -602,21 +808,11 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     EXPECT_EQ(log->count("E2E SHOWN config/screens/heromodeunlocked.xml"), 1) << "chapter 2 unlocks nothing";
     testsupport::runXdotool(window, "key Escape");
     ASSERT_TRUE(log->waitFor(kMainMenuShown, 2)) << "the book closed\n" << log->text();
-    program->requestHold(1);
-    const tools::PngImage unsealed = program->takeHold(1);
+    program->requestHold(4);
+    const tools::PngImage unsealed = program->takeHold(4);
     EXPECT_GT(changedAround(sealed, unsealed, kHeroSun, 30), 200) << "the hero sun";
     quit();
     EXPECT_FALSE(savedGameStarted()) << "a finished story leaves no saved game";
-}
-
-// The index of the first log line at or after from that is the line; -1
-// when there is none.
-int lineIndex(const std::vector<std::string>& lines, const std::string& line, int from = 0)
-{
-    for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
-        if (lines[static_cast<size_t>(i)] == line)
-            return i;
-    return -1;
 }
 
 // Acceptance scenario: a click frenzy in l1a. Three debug stars (Ctrl+T)
@@ -774,6 +970,23 @@ TEST_F(StoryModeWindow, AHeroGameLostToTheClockContinuesOnceThenEndsInTheBook)
     EXPECT_GE(log->count("E2E TEXT score1: " + std::to_string(rounded)), 1)
         << "the score " << scored << " rounded up\n" << log->text();
     EXPECT_GE(log->count("E2E TEXT name1: Ann"), 1) << log->text();
+    quit();
+}
+
+// The Keeper dozes off after five seconds in play without a click and wakes
+// at the next one.
+TEST_F(StoryModeWindow, TheCharacterFallsAsleepWithoutInputAndWakesOnAClick)
+{
+    seedPlayer();
+    start();
+    playStory();
+    ASSERT_TRUE(log->waitFor("STATE midas: InState sleep")) << log->text();
+    const int awake = log->count("STATE midas: InState normalidle");
+    EXPECT_GE(awake, 1) << "idle in play before\n" << log->text();
+    click(kQuietLand);
+    ASSERT_TRUE(log->waitFor("STATE midas: InState normalidle", awake + 1)) << log->text();
+    EXPECT_EQ(log->count("STATE midas: InState sleep"), 1) << log->text();
+    EXPECT_EQ(log->count("STATE level l1a: Play"), 1) << "the level went on\n" << log->text();
     quit();
 }
 

@@ -90,8 +90,18 @@ void MidasDude::update(float seconds)
         currentVisual->update(seconds);
     if (MidasDudeState* state = getCurrentState())
         state->update(seconds);
-    if (!visualPlaying)
+    if (!visualPlaying && !holdsEventVisual())
         startVisual(nullptr);
+}
+
+bool MidasDude::holdsEventVisual() const
+{
+    // An event's visual that sends a named message plays once per event:
+    // replaying it while the event's quote is still up would send the
+    // message again (the "tapchest" visual would tap the chest anew).
+    const MidasDudeVisualClass* shown = currentVisual ? currentVisual->getDefinition() : nullptr;
+    return getCurrentState() == &inEventState && !pendingVisual && shown && !shown->animEvent.empty() &&
+           shown == lastPickedVisual.get();
 }
 
 void MidasDude::updateIdleTime(float seconds)

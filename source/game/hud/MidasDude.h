@@ -144,6 +144,9 @@ private:
     };
 
     void changeState(MidasDudeState* state);
+    // The finished visual of the current event sends a named message: it
+    // stays on its last picture instead of playing again.
+    bool holdsEventVisual() const;
     void updateIdleTime(float seconds);
     // The state class of that name, or null.
     MidasDudeStateClass* findState(const std::string& name) const;

@@ -1,8 +1,8 @@
 // The game's own statistics pages, from the built data as loose files and
 // from the archive, made through the game layer's registration: both build
 // without a warning, the chapter's page takes its title, and a count over
-// known statistics ends on their values, the gold medal and the total, all
-// within one view of the game's journal.
+// known statistics ends on their values, the gold medal of the coins and
+// the total, all within one view of the game's journal.
 
 #include "engine/UpdateContext.h"
 #include "source/data/DataAccess.h"
@@ -41,7 +41,7 @@ TEST_P(StatsScreensContent, BothPagesCountTheGamesStatisticsToTheirTotalAndMedal
         if (std::string(name) == "chapter") {
             EXPECT_EQ(screen->findTextItem("statstitle")->getString(), "Chapter 1");
         }
-        engine::Component* medal = screen->findComponent("timemedal");
+        engine::Component* medal = screen->findComponent("coinsmedal");
         ASSERT_NE(medal, nullptr) << name;
         EXPECT_TRUE(medal->getMaskFlags() & engine::Component::FLAG_VISIBLE) << name;
 
@@ -71,6 +71,36 @@ TEST_P(StatsScreensContent, BothPagesCountTheGamesStatisticsToTheirTotalAndMedal
     EXPECT_EQ(named("medal"), 2);
     EXPECT_EQ(named("chime"), 2);
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+// The gold medal goes to the coins gathered: a chapter's from four (what the
+// first valley's first network pays), the whole game's from forty.
+TEST_P(StatsScreensContent, TheCoinsWinTheMedalFromFourInAChapterAndFortyInTheGame)
+{
+    testsupport::StandInGameMgr manager;
+    struct Case {
+        const char* screen;
+        float coins;
+        bool won;
+    };
+    for (const Case& c : {Case{"chapter", 3.0f, false}, Case{"chapter", 4.0f, true}, Case{"postchapter", 39.0f, false},
+                          Case{"postchapter", 40.0f, true}}) {
+        RefPtr<IGameStatsScreen> made = instantiateClassRefAs<IGameStatsScreen, GameStatsScreenClass>(c.screen);
+        auto* screen = dynamic_cast<GameStatsScreen*>(made.get());
+        ASSERT_NE(screen, nullptr) << c.screen;
+        RefPtr<GameStats> stats(new GameStats(findDataItemAs<GameStatsClass>("std"), nullptr));
+        stats->updateStat("coins", c.coins);
+        made->setStats(stats.get());
+        screen->start();
+        for (int i = 0; i < 1000 && !made->isFinished(); ++i) {
+            engine::UpdateContext context;
+            context.timeStep = 0.05f;
+            screen->update(&context);
+        }
+        ASSERT_TRUE(made->isFinished()) << c.screen;
+        const bool shown = !(screen->findComponent("coinsmedal")->getMaskFlags() & engine::Component::FLAG_VISIBLE);
+        EXPECT_EQ(shown, c.won) << c.screen << " with " << c.coins << " coins";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, StatsScreensContent,

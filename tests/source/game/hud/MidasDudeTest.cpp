@@ -10,6 +10,7 @@
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/data/GameStringClass.h"
+#include "source/data/MessageMap.h"
 #include "source/data/MidasDudeClass.h"
 #include "source/game/hud/MidasDude.h"
 #include "tests/support/HeadlessEngineTest.h"
@@ -296,6 +297,53 @@ TEST_F(MidasDudeTest, AnInterruptReplacesTheWaitingEventsAndHidesTheQuote)
     EXPECT_EQ(midas->getQueuedEventCount(), 0u);
     midas->update(0.1f);
     EXPECT_EQ(midas->getCurrentState(), midas->getInState()) << "after the event, back to the chosen state";
+}
+
+// Counts the named message's dispatches.
+class MessageCounter : public sigslot::HasSlots {
+public:
+    void onMessage() { ++count; }
+    int count = 0;
+};
+
+// The "tapchest" event's visual sends "chesttapped" (the HUD's chest tap) as
+// it plays; while the event's quote is still up nothing else may show, and
+// the visual, once done, must not play again and tap the chest once more.
+TEST_F(MidasDudeTest, AnEventsVisualThatSendsAMessagePlaysOnceWhileTheEventsQuoteShows)
+{
+    MessageCounter taps;
+    getMessageSignal("chesttapped", app.getMessageMap()).connect(&taps, &MessageCounter::onMessage);
+    midasClass->defaultQuoteTime = 2.0f;
+    MidasDudeEventClass& tap = event("tapchest");
+    tap.quotes.add(quote("hello"), 1.0f);
+    // Without its group the visual shows nothing: it is done after its
+    // lifetime, and sends its message then.
+    RefPtr<MidasDudeVisualClass> knock = new MidasDudeVisualClass;
+    knock->kind = MidasDudeVisualClass::ANIMATION;
+    knock->resource = "knock";
+    knock->layoutElement = "nosuchgroup";
+    knock->lifetime = 0.25f;
+    knock->animEvent = "chesttapped";
+    tap.visuals.add(knock, 1.0f);
+    make();
+
+    ASSERT_TRUE(midas->queueEvent("tapchest"));
+    for (int i = 0; i < 19; ++i)
+        midas->update(0.1f);
+    ASSERT_TRUE(midas->isQuoteShowing());
+    EXPECT_EQ(taps.count, 1) << "one tap while the quote shows";
+    EXPECT_FALSE(midas->isVisualPlaying());
+    for (int i = 0; i < 5; ++i)
+        midas->update(0.1f);
+    EXPECT_FALSE(midas->isQuoteShowing());
+    EXPECT_EQ(midas->getCurrentState(), midas->getInState()) << "after the quote, back to the chosen state";
+    EXPECT_EQ(taps.count, 1);
+
+    // The next tap event taps again, once.
+    ASSERT_TRUE(midas->queueEvent("tapchest"));
+    for (int i = 0; i < 25; ++i)
+        midas->update(0.1f);
+    EXPECT_EQ(taps.count, 2);
 }
 
 // --- picking visuals ------------------------------------------------------------------------------------
