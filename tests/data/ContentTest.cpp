@@ -160,8 +160,7 @@ std::vector<ImageCase> imageCases() {
     v.push_back({"journal/page", 500, 300, Kind::Opaque});
     v.push_back({"journal/roller", 560, 40, Kind::Alpha});
     v.push_back({"journal/valley", 240, 96, Kind::Alpha});
-    // The title's book: the veil over the title, a page's rule and the mark of a new high score.
-    v.push_back({"journal/veil", 800, 600, Kind::Alpha});
+    // The title's book: a page's rule and the mark of a new high score.
     v.push_back({"journal/rule", 420, 8, Kind::Alpha});
     v.push_back({"journal/rowmark", 216, 28, Kind::Alpha});
     // The level's board well and the chapters' skies.

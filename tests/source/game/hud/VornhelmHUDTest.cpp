@@ -89,6 +89,7 @@ protected:
         sceneClass->setDefaultRegion("land");
         for (const char* layer : {"underhud", "hud", "coins", "midas"})
             sceneClass->addLayer(layer, new VornhelmSceneLayerClass, false);
+        sceneClass->appendLayerOrder("underhud,hud,coins,midas");
         scene = sceneClass->createInstance();
         scene->jumpToRegion("land");
         app.scene = scene.get();
@@ -307,6 +308,7 @@ TEST_F(VornhelmHUDTest, TheCharacterStandsInHisLayerAtHisAttachGroup)
     initAt(0);
     MidasDude* midas = hud->getMidas();
     ASSERT_TRUE(midas);
+    ASSERT_TRUE(scene->findLayer("midas"));
     EXPECT_EQ(midas->getSceneItem()->getParent(), scene->findLayer("midas"));
     EXPECT_EQ(midas->getSceneItem()->getPosition().x, 660.0f);
     EXPECT_EQ(midas->getSceneItem()->getPosition().y, 410.0f);
@@ -389,13 +391,13 @@ TEST_F(VornhelmHUDTest, WithTheCharacterTheChestIsTappedOnlyByHisTapVisualsEvent
     EXPECT_EQ(taps.count, 0) << "not at once: he taps it";
     EXPECT_EQ(hud->getMidas()->getQueuedEventCount(), 1u);
 
-    // Frames of the HUD and of the character's scene item (which plays the
-    // clip), through the whole tap and well past it.
+    // Frames of the HUD and the scene (which plays the clip), through the
+    // whole tap and well past it.
     const auto frame = [&] {
         hud->update(0.05f);
         engine::UpdateContext context;
         context.timeStep = 0.05f;
-        hud->getMidas()->getSceneItem()->update(&context);
+        scene->update(&context);
     };
     frame();
     EXPECT_EQ(taps.count, 0) << "the clip has not reached its frame 4";
