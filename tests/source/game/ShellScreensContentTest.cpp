@@ -103,7 +103,10 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
         const char* code;
         engine::Vector2<float> tip;  // the pointer's tip in the frame
     } corners[] = {{"ul", {4.0f, 4.0f}}, {"ur", {336.0f, 4.0f}}, {"ll", {4.0f, 156.0f}}, {"lr", {336.0f, 156.0f}}};
-    for (const char* name : {"scoremult", "bonuschesttooltip", "clickfrenzymetertooltip", "clickfrenzytooltip"}) {
+    // Every tooltip of the game's data, the time cell's first-appearance one
+    // among them.
+    for (const char* name : {"scoremult", "bonuschesttooltip", "clickfrenzymetertooltip", "clickfrenzytooltip",
+                             "coinscaletooltip", "timecell"}) {
         for (const auto& corner : corners) {
             RefPtr<VornhelmTooltip> tooltip(
                 instantiateWithArgAs<VornhelmTooltip>(nullptr, dataItemKey<VornhelmTooltipClass>(name)));
@@ -127,7 +130,7 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
             scene->removeChild(tooltip->getSceneItem());
         }
     }
-    EXPECT_EQ(app.playedSounds.size(), 16u);
+    EXPECT_EQ(app.playedSounds.size(), 24u);
     EXPECT_EQ(app.playedSounds.front(), "tooltipreveal");
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
