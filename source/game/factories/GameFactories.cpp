@@ -5,6 +5,7 @@
 #include "source/game/cells/kinds/CellFactories.h"
 #include "source/game/cells/rewards/RewardFactories.h"
 #include "source/game/hud/HudFactories.h"
+#include "source/game/map/MapFactories.h"
 #include "source/game/mode/ModeFactories.h"
 #include "source/game/stats/StatsFactories.h"
 #include "ui/ScreenFactories.h"
@@ -45,6 +46,7 @@ void registerGameFactories()
     registerModeFactories();
     registerStatsFactories();
     registerHudFactories();
+    registerMapFactories();
 
     // The debug manager lives in source/tools, which the screens do not link.
     FactorySlot<VornhelmDebugManagerClass>::fill(

@@ -47,7 +47,13 @@ public:
     // which is not made); added in 64 bits and clamped to the 32-bit range.
     int32_t getTotalPoints() const;
     int32_t getCategoryPoints(const std::string& category) const;
+    // The points a whole game can earn, the divisor of the world completion.
+    int32_t getAvailablePoints() const { return availablePoints_; }
+    void setAvailablePoints(int32_t points) { availablePoints_ = points; }
 
     // Open to the game manager: categories[category][entry] = points, then save.
     Categories categories;
+
+private:
+    int32_t availablePoints_ = 0;
 };
