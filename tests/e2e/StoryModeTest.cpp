@@ -586,6 +586,10 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     ASSERT_TRUE(log->waitFor("E2E JOURNAL 3/4")) << "after chapter 1's intro pages\n" << log->text();
     readJournal();
     ASSERT_TRUE(log->waitFor("STATE gamemgr: Map")) << log->text();
+    // The world map reveals chapter 1's building, walks the Keeper to
+    // chapter 2's site and waits for "ok" (Enter).
+    ASSERT_TRUE(log->waitFor("STATE map: PostMoveDelay")) << log->text();
+    testsupport::runXdotool(window, "key Return");
 
     ASSERT_TRUE(log->waitFor("STATE chapter ch2: Initial")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();
