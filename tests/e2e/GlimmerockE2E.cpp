@@ -41,10 +41,8 @@
 #include "source/game/hud/VornhelmHUD.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/VornhelmMapClass.h"
-#include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/e2e/HoldFiles.h"
 #include "tests/support/ScopedFactorySlots.h"
-#include "tests/support/game/StandInBuildingRegistry.h"
 #include "tests/support/game/StandInMap.h"
 #include "engine/Container.h"
 #include "ui/CheckBox.h"
@@ -297,7 +295,6 @@ engine::Application* createApplication()
 {
     registerGameFactories();
     fillEmptySlot<VornhelmMapClass, testsupport::StandInMap>("VornhelmMapClass");
-    fillEmptySlot<BuildingCompRegistryFactory, testsupport::StandInBuildingRegistry>("BuildingCompRegistryFactory");
     harness() = std::make_unique<HoldHarness>(engine::getEngine());
     return createVornhelmApp();
 }

@@ -94,6 +94,11 @@ VornhelmApp::~VornhelmApp()
         setVornhelmApp(nullptr);
 }
 
+Theme* VornhelmApp::getCustomTheme()
+{
+    return customDataSet_ ? customDataSet_->getTheme() : nullptr;
+}
+
 // --- start-up ------------------------------------------------------------------------
 
 void VornhelmApp::configure(engine::WindowConfig& config)

@@ -33,6 +33,9 @@
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/game/building/VornhelmBuilding.h"
 
+#include "source/game/BuildingCompRegistry.h"
+#include "source/game/mode/BuildingCompRegistryFactory.h"
+
 #include "source/data/GameStatsScreenClass.h"
 #include "source/game/statscreen/GameStatsScreen.h"
 
@@ -85,6 +88,10 @@ void registerGameFactories()
 
     // The chapter's building, restored with its key under the game's.
     FactorySlot<VornhelmBuildingClass>::fill(&makeVornhelmBuilding);
+
+    // The building-component registries of a game ("local") and of a game
+    // mode ("bestbuildings"), restored with their keys.
+    FactorySlot<BuildingCompRegistryFactory>::fill(&makeBuildingCompRegistry);
 
     // The statistics screens of a chapter's outro.
     FactorySlot<GameStatsScreenClass>::fill([](GameStatsScreenClass* screenClass, void*) -> AbstractClassInstance* {

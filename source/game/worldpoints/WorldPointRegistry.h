@@ -47,7 +47,10 @@ public:
     // which is not made); added in 64 bits and clamped to the 32-bit range.
     int32_t getTotalPoints() const;
     int32_t getCategoryPoints(const std::string& category) const;
-    // The points a whole game can earn, the divisor of the world completion.
+
+    // The points the game can award: the divisor of the world completion
+    // shown on the map. Not stored; the game mode sets it from its game
+    // class each time it restores the registry. 0 until set.
     int32_t getAvailablePoints() const { return availablePoints_; }
     void setAvailablePoints(int32_t points) { availablePoints_ = points; }
 
