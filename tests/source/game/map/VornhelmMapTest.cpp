@@ -1,10 +1,12 @@
 // The world map: picking and confirming a site, the marker's walk, a
 // building's reveal and the wait for "ok", statues, the stored sites and
-// bonus levels, the world completion and Escape.
+// bonus levels, the world completion, Escape and the state log.
 #include "tests/source/game/map/MapTestFixture.h"
 
 #include "source/data/FactorySlot.h"
+#include "source/data/VornhelmDebugManagerClass.h"
 #include "source/game/map/MapFactories.h"
+#include "source/tools/VornhelmDebugManager.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempStore.h"
@@ -213,6 +215,28 @@ TEST_F(MapTest, ARevealBuildsTheSiteWalksToTheTargetAndWaitsForOk)
     EXPECT_EQ(listener.closing, 1);
     EXPECT_EQ(listener.closed, 1);
     EXPECT_EQ(listener.revealed, 1);
+}
+
+TEST_F(MapTest, EveryStateEnteredIsLogged)
+{
+    RefPtr<VornhelmDebugManagerClass> debugClass = new VornhelmDebugManagerClass;
+    new VornhelmDebugManager(debugClass.get());
+    getVornhelmDebugManager()->logging = true;
+    make();
+    map->open();
+    run(1.1f);
+    map->getScreen()->fireAction("ok");
+    run(0.1f);
+    releaseVornhelmDebugManager();
+    const std::string log = engine().getLog();
+    const std::size_t in = log.find("STATE map: FadingIn\n");
+    const std::size_t showing = log.find("STATE map: Showing\n");
+    const std::size_t out = log.find("STATE map: FadingOut\n");
+    ASSERT_NE(in, std::string::npos) << log;
+    ASSERT_NE(showing, std::string::npos) << log;
+    ASSERT_NE(out, std::string::npos) << log;
+    EXPECT_LT(in, showing);
+    EXPECT_LT(showing, out);
 }
 
 TEST_F(MapTest, ARevealWithoutACurrentSiteStopsTheProgram)
