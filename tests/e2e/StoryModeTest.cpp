@@ -1,6 +1,6 @@
 // End to end in a real window: the player Ann starts the story from the
-// title of the game (glimmerock_e2e: the real game manager, HUD, chapters
-// and levels on the stand-in statistics screen and maps it logs). On a
+// title of the game (glimmerock_e2e: the game's own classes throughout,
+// the world map included). On a
 // fresh player the mode asks nothing and plays; with a saved game the
 // question shows the saved chapter, "Continue" plays the saved game, "New
 // game" plays a new one in its place and "Back" returns to the title with the
