@@ -248,6 +248,8 @@ void MapKeypoint::attachBuildingImage()
     if (!picture)
         return;
     picture->setPivotAnchor(engine::PIVOT_CENTER);
+    // The building stands on the parchment: what lies around it is clear.
+    picture->setAlphaMode(engine::ALPHA_BLEND, 0);
     buildingImage_ = new engine::Image(picture);
     postAttach_->addChild(buildingImage_.get());
 }

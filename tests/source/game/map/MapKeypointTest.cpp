@@ -112,6 +112,7 @@ TEST_F(KeypointTest, ASiteBackInRubbleDropsItsPictureSoTheNextRevealShowsOne)
     EXPECT_EQ(site().getBuildingImage()->getSurface(), picture.get());
     ASSERT_NE(picture->getPivot(), nullptr);
     EXPECT_FLOAT_EQ(picture->getPivot()->x, 20.0f);
+    EXPECT_EQ(picture->getAlphaMode(), engine::ALPHA_BLEND);
 
     map->resetChapterKeypoint("l1");
     EXPECT_EQ(group->getChildCount(), 0);
