@@ -1,15 +1,23 @@
 // The world map: picking and confirming a site, the marker's walk, a
 // building's reveal and the wait for "ok", statues, the stored sites and
-// bonus levels, the world completion, Escape and the state log.
+// bonus levels, the world completion, Escape, the state log, and the
+// mode's world points and timing as a game mode gives them.
 #include "tests/source/game/map/MapTestFixture.h"
 
+#include "dxdriver/RegistryKey.h"
 #include "source/data/FactorySlot.h"
+#include "source/data/GameModeClass.h"
+#include "source/data/PersistRootMap.h"
+#include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/game/map/MapFactories.h"
+#include "source/game/mode/GameMode.h"
+#include "source/game/worldpoints/WorldPointRegistry.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempStore.h"
+#include "tests/support/game/StandInBuildingRegistry.h"
 #include "ui/TextItem.h"
 
 namespace {
@@ -358,6 +366,81 @@ TEST_F(MapTest, WithoutAGameModeTheMapShowsNoCompletion)
     make();
     map->open();
     EXPECT_EQ(map->getScreen()->findTextItem("worldcompletepct")->getString(), "0%");
+}
+
+// --- under a game mode -----------------------------------------------------------------------------
+
+// The story or hero mode of a player, restored from the store over the
+// fixture's class (also filed as the mode's "chapterselect"): its world
+// points and its timing reach the map.
+class MapUnderGameMode : public MapTest {
+protected:
+    MapUnderGameMode()
+    {
+        engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+        slots.empty<VornhelmMapClass>();
+        registerMapFactories();
+        testsupport::StandInBuildingRegistry::fillSlot(slots);
+        set->addItem(dataItemKey<VornhelmMapClass>(GameMode::kMapClass), mapClass);
+        auto* managerClass = new VornhelmGameMgrClass;
+        managerClass->totalWorldPointsAvailable = 1000;
+        set->addItem(dataItemKey<VornhelmGameMgrClass>("std"), managerClass);
+        stack().push(set.get(), "test");
+        setPersistRoot(kPersistRootPlayer, player.get());
+    }
+    ~MapUnderGameMode() override
+    {
+        mode = nullptr;
+        map = nullptr;
+        PersistRootMap::instance().clear();
+        player = nullptr;
+    }
+    GameMode& makeMode(bool timed)
+    {
+        modeClass = new GameModeClass;
+        modeClass->timedMode = timed;
+        modeClass->diffModes["medium"] = "std";
+        mode = new GameMode(modeClass.get(), player.get());
+        return *mode;
+    }
+
+    testsupport::TempStore store;
+    testsupport::ScopedFactorySlots slots;
+    RefPtr<engine::PersistKey> player = testsupport::TempStore::openUserKey("Test\\users\\ann");
+    RefPtr<GameModeClass> modeClass;
+    RefPtr<GameMode> mode;
+};
+
+TEST_F(MapUnderGameMode, TheWorldCompletionIsTheModesPointsOverThoseTheGameOffers)
+{
+    makeMode(false);
+    auto* map = dynamic_cast<VornhelmMap*>(mode->getMap());
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(mode->getWorldPoints()->getAvailablePoints(), 1000);
+    mode->getWorldPoints()->categories["l1"]["keep"] = 200;
+    mode->getWorldPoints()->categories["l2"]["gate"] = 50;
+    map->open();
+    EXPECT_EQ(map->getScreen()->findTextItem("worldcompletepct")->getString(), "25%");
+    mode->getWorldPoints()->setAvailablePoints(0);
+    map->open();
+    EXPECT_EQ(map->getScreen()->findTextItem("worldcompletepct")->getString(), "0%");
+}
+
+TEST_F(MapUnderGameMode, ATimedModeLooksSitesUpByTheirTimedChapters)
+{
+    makeMode(true);
+    VornhelmMap* map = dynamic_cast<VornhelmMap*>(mode->getMap());
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->keypointForChapter("hero2"), "ch2");
+    EXPECT_EQ(map->keypointForChapter("l2"), "");
+    EXPECT_EQ(map->chapterOfKeypoint("ch1"), "hero1");
+    // A walk that ends stores its site's chapter as the last one played.
+    map->setTargetKeypoint("ch2");
+    map->changeState(map->movingState.get());
+    map->setExitRequested(true);
+    for (int frame = 0; frame < 40; ++frame)
+        map->update(0.05f);
+    EXPECT_EQ(mode->getLastChapterPlayed(), "hero2");
 }
 
 } // namespace
