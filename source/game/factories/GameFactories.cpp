@@ -35,6 +35,9 @@
 #include "source/data/GameStatsScreenClass.h"
 #include "source/game/statscreen/GameStatsScreen.h"
 
+#include "source/data/BonusLevelThingySequenceClass.h"
+#include "source/game/bonuslevel/BonusLevelThingySequence.h"
+
 void registerGameFactories()
 {
     registerBoardFactories();
@@ -88,4 +91,10 @@ void registerGameFactories()
     FactorySlot<GameStatsScreenClass>::fill([](GameStatsScreenClass* screenClass, void*) -> AbstractClassInstance* {
         return new GameStatsScreen(screenClass);
     });
+
+    // The thingy sequence a bonus level makes when its play begins.
+    FactorySlot<BonusLevelThingySequenceClass>::fill(
+        [](BonusLevelThingySequenceClass* sequenceClass, void*) -> AbstractClassInstance* {
+            return new BonusLevelThingySequence(sequenceClass);
+        });
 }
