@@ -61,6 +61,8 @@ BonusLevelThingy::BonusLevelThingy(BonusLevelThingyClass* definition, BonusLevel
         app->playSound(definition_->sound, 1.0f, 1.0f);
 
     spinSpeed_ = drawFrom(definition_->rotSpeed);
+    if (!definition_->parabolic)
+        item->setFlags(engine::Component::FLAG_INTERACTIVE);
     item->setInteractive(!definition_->parabolic);
     item->setRotation(definition_->rotDegrees);
 
