@@ -26,6 +26,9 @@
 #include "source/data/GameLevelClass.h"
 #include "source/game/gamelevel/GameLevel.h"
 
+#include "source/data/BonusLevelClass.h"
+#include "source/game/bonuslevel/BonusLevel.h"
+
 #include "source/data/VornhelmChapterClass.h"
 #include "source/game/VornhelmChapter.h"
 
@@ -79,6 +82,11 @@ void registerGameFactories()
     // The normal level a chapter makes of a "gamelevel" item.
     FactorySlot<GameLevelClass>::fill([](GameLevelClass* levelClass, void*) -> AbstractClassInstance* {
         return new GameLevel(levelClass);
+    });
+
+    // The bonus level a chapter makes of its "__bonus" entry.
+    FactorySlot<BonusLevelClass>::fill([](BonusLevelClass* levelClass, void*) -> AbstractClassInstance* {
+        return new BonusLevel(levelClass);
     });
 
     // The chapter of a game's progression, restored with its key.
