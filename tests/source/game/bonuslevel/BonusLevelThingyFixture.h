@@ -41,12 +41,13 @@
 namespace bonustest {
 
 // The bonus level as the thingies see it: the pot "pot", the text
-// "clicked", the effects "potfx" and "nastyfx"; it records the points its
-// click events were fired at and accepts the points inPlayArea allows.
+// "clicked" (unless changed), the effects "potfx" and "nastyfx"; it records
+// the points its click events were fired at and accepts the points
+// inPlayArea allows.
 class PotLevel : public engine::Object, public IBonusGameLevel {
 public:
-    std::string getPotAttachName() override { return "pot"; }
-    std::string getClickedTextAttachName() override { return "clicked"; }
+    std::string getPotAttachName() override { return pot; }
+    std::string getClickedTextAttachName() override { return clickedText; }
     std::string getPotEffectName() override { return "potfx"; }
     std::string getNastyPotEffectName() override { return "nastyfx"; }
     IGameLevel* asGameLevel() override { return game.get(); }
@@ -57,6 +58,8 @@ public:
         new testsupport::ScriptedLevel(testsupport::ScriptedLevel::Kind::Bonus, "bonus");
     std::vector<engine::Vector2<float>> clickEvents;
     bool inPlayArea = true;
+    std::string pot = "pot";
+    std::string clickedText = "clicked";
 };
 
 class ThingyTest : public testsupport::DataSetStackTest {

@@ -221,20 +221,32 @@ TEST_F(ThingyBehaviour, AThingysTooltipIsOfferedOnceAfterItsDelayWhereItIs)
     EXPECT_EQ(manager.tooltips[0].position, Vector2<float>(400.0f, 200.0f));
 }
 
-TEST_F(ThingyBehaviour, AThingyPlaysItsSoundAndShowsItsImage)
+TEST_F(ThingyBehaviour, AThingyShowsItsImageBetweenItsEffectsAndPlaysItsSound)
 {
     RefPtr<testsupport::TestSurface> gem = new testsupport::TestSurface(8, 8);
     theme->addSurface("gem", gem.get());
-    ASSERT_NE(makeSequence(R"xml(<thingydef name="t" img="gem" sound="ting"/>
+    std::vector<engine::Container*> layers;
+    std::vector<int> childrenBefore;
+    app.spawner = [&](const std::string&, engine::Container* layer) -> ParticleSystem* {
+        layers.push_back(layer);
+        childrenBefore.push_back(layer ? layer->getChildCount() : -1);
+        return nullptr;
+    };
+    ASSERT_NE(makeSequence(R"xml(<thingydef name="t" img="gem" sound="ting" underfx="under" overfx="over"/>
         <thingyevent thingy="t" times="0"/>)xml"),
               nullptr);
     sequence->update(0.0f);
+    auto* item = dynamic_cast<engine::Container*>(live(0)->getSceneItem());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(app.spawnedEffects, (std::vector<std::string>{"under", "over"}));
+    EXPECT_EQ(layers, (std::vector<engine::Container*>{item, item}));
+    // The image came between the two.
+    EXPECT_EQ(childrenBefore, (std::vector<int>{0, 1}));
+    EXPECT_EQ(item->getChildCount(), 1);
     EXPECT_EQ(app.playedSounds, std::vector<std::string>{"ting"});
     ASSERT_EQ(app.soundPlays.size(), 1u);
     EXPECT_EQ(app.soundPlays[0].volume, 1.0f);
-    auto* item = dynamic_cast<engine::Container*>(live(0)->getSceneItem());
-    ASSERT_NE(item, nullptr);
-    ASSERT_EQ(item->getChildCount(), 1);
+    EXPECT_EQ(app.soundPlays[0].pitch, 1.0f);
     EXPECT_TRUE(item->isInteractive());
 }
 
