@@ -51,6 +51,9 @@ constexpr Point kJournalNext{570, 504};
 constexpr Point kPanelButton{400, 372};
 // The bonus round's court (config/screens/bonus/bonus1.xml).
 constexpr int kCourtX = 200, kCourtY = 110, kCourtWidth = 460, kCourtHeight = 420;
+// Halfway along the round's two arcs (paths/bonus1a.xml from "bonusstart1",
+// paths/bonus1b.xml from "bonusstart2"): every thingy passes there.
+constexpr Point kArcs[] = {{415, 223}, {447, 223}};
 
 class BonusRoundWindow : public testsupport::WindowTest {
 protected:
@@ -115,6 +118,19 @@ protected:
         }
         ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED")) << log->text();
     }
+    // Chapter 1 up to its bonus round's court: l1a and l1b won, the
+    // round's intro panel closed.
+    void playToTheBonusRound()
+    {
+        ASSERT_TRUE(clickFor(kStory, "STATE chapter ch1: LoadingChapterData")) << log->text();
+        ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
+        readJournal();
+        ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+        click(kPanelButton);
+        ASSERT_NO_FATAL_FAILURE(winLevel("l1a"));
+        click(kPanelButton);
+        ASSERT_NO_FATAL_FAILURE(winLevel("l1b"));
+    }
     // Ctrl+N pays the level's goal onto the scale; the counts run, clicks
     // hurry and close the coin meter, and the post-level panel shows.
     void winLevel(const std::string& level)
@@ -149,14 +165,7 @@ TEST_F(BonusRoundWindow, ChapterOnesBonusRoundPlaysAndWithoutAClickIsLostAndPass
 {
     seedPlayer();
     start();
-    ASSERT_TRUE(clickFor(kStory, "STATE chapter ch1: LoadingChapterData")) << log->text();
-    ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
-    readJournal();
-    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
-    click(kPanelButton);
-    ASSERT_NO_FATAL_FAILURE(winLevel("l1a"));
-    click(kPanelButton);
-    ASSERT_NO_FATAL_FAILURE(winLevel("l1b"));
+    ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
     program->requestHold(0);
     const tools::PngImage board = program->takeHold(0);
 
@@ -181,6 +190,36 @@ TEST_F(BonusRoundWindow, ChapterOnesBonusRoundPlaysAndWithoutAClickIsLostAndPass
     EXPECT_EQ(log->count("STATE chapter ch1: LevelBuilding"), 2) << "nothing funded\n" << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/bonus/bonus1lost.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1c: Play")) << log->text();
+    EXPECT_EQ(program->quit(), 0) << log->text();
+    program.reset();
+}
+
+// Clicks along the round's arcs take its gems into the pot: the round is
+// won, the panel says so, the building raises the statue the round funded,
+// and before the next level the statue throws its coins onto the scale.
+TEST_F(BonusRoundWindow, ClicksAlongTheArcsWinTheRoundWhichRaisesAStatueThatThrowsCoins)
+{
+    seedPlayer();
+    start();
+    ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: LevelIntro")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/bonus/bonus1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: FadeIn")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Playing")) << log->text();
+    const std::string over = "STATE bonuslevel bonus1: Status";
+    for (int i = 0; i < 600 && log->count(over) == 0; ++i) {
+        click(kArcs[i % 2]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(log->count(over), 1) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Done")) << log->text();
+    // The tier the round names is funded and the building plays it.
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelBuilding", 3)) << log->text();
+    ASSERT_TRUE(waitLong("E2E SHOWN config/screens/bonus/bonus1won.xml", 2)) << log->text();
+    const int throws = log->count("STATE building: ThrowingCoins");
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE chapter ch1: LevelStatuesThrowingCoins", 3)) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: ThrowingCoins", throws + 1)) << "the statue throws\n" << log->text();
+    ASSERT_TRUE(waitLong("STATE level l1c: Play", 2)) << log->text();
     EXPECT_EQ(program->quit(), 0) << log->text();
     program.reset();
 }

@@ -316,6 +316,11 @@ void BonusLevel::showScreenItem(const std::string& name, bool visible)
     item->setInteractive(visible);
 }
 
+engine::Vector2<float> BonusLevel::screenPoint(float x, float y) const
+{
+    return absolutePosition(screen.get()) + engine::Vector2<float>(x, y);
+}
+
 engine::Vector2<float> BonusLevel::absolutePosition(const engine::Component* component)
 {
     return worldOffsetOf(component);

@@ -160,6 +160,10 @@ public:
     // Shows or hides a screen item (visible bit and input); nothing when the
     // screen lacks it.
     void showScreenItem(const std::string& name, bool visible);
+    // A point of the level screen (its layout's coordinates, as fixed
+    // screen positions are given) in the scene's coordinates up to the
+    // camera, where events are fired.
+    engine::Vector2<float> screenPoint(float x, float y) const;
     // The component's position summed up to the first coordinate root;
     // (0, 0) for null.
     static engine::Vector2<float> absolutePosition(const engine::Component* component);

@@ -18,7 +18,13 @@ namespace {
 constexpr const char* kAttachErrorFile = "source/game/bonuslevel/BonusLevel";
 constexpr unsigned int kAttachErrorLine = 379;
 
-const engine::Vector2<float> kMessagePoint(BonusLevel::kMessageX, BonusLevel::kMessageY);
+// The scene layer the gold thingies fly in; null without a scene.
+engine::Component* coinsLayer()
+{
+    IVornhelmApp* app = getVornhelmApp();
+    VornhelmScene* scene = app ? app->getScene() : nullptr;
+    return scene ? scene->findLayer("coins") : nullptr;
+}
 
 void stopMusic()
 {
@@ -74,7 +80,7 @@ void BonusLevel::BonusLevelReadySetGoState::update(float dt)
 {
     BonusLevel* level = getOwner();
     if (timer < 0.0f)
-        fireAt("bready", kMessagePoint);
+        fireAt("bready", level->screenPoint(kMessageX, kMessageY));
     timer += dt;
     if (timer <= level->getDataClass()->readySetGoTime)
         return;
@@ -82,12 +88,12 @@ void BonusLevel::BonusLevelReadySetGoState::update(float dt)
     case 0:
         timer = 0.0f;
         phase = 1;
-        fireAt("bset", kMessagePoint);
+        fireAt("bset", level->screenPoint(kMessageX, kMessageY));
         break;
     case 1:
         timer = 0.0f;
         phase = 2;
-        fireAt("bgo", kMessagePoint);
+        fireAt("bgo", level->screenPoint(kMessageX, kMessageY));
         break;
     default:
         level->changeState(level->playingState.get());
@@ -212,7 +218,7 @@ void BonusLevel::BonusLevelStatusState::enter()
     }
     if (!levelClass->perfectSound.empty())
         playSound(levelClass->perfectSound);
-    fireAt(levelClass->perfectSplat, kMessagePoint);
+    fireAt(levelClass->perfectSplat, level->screenPoint(kMessageX, kMessageY));
     popsLeft = sequence->getClickedCount();
 }
 
@@ -254,8 +260,10 @@ void BonusLevel::BonusLevelStatusState::pop()
     thingy->addChild(gold.get());
     goldImages.push_back(gold.get());
 
-    const engine::Vector2<float> target(potAt.x + (sideFlag ? kPopSideDistance : -kPopSideDistance),
-                                        potAt.y + kPopRise);
+    // A flight's target lies in the frame of the layer it flies in.
+    const engine::Vector2<float> coinsAt = absolutePosition(coinsLayer());
+    const engine::Vector2<float> target(potAt.x + (sideFlag ? kPopSideDistance : -kPopSideDistance) - coinsAt.x,
+                                        potAt.y + kPopRise - coinsAt.y);
     sideFlag = !sideFlag;
     const float speed = static_cast<float>(engine::rand()) / 32767.0f * kPopSpeedRange + kPopSpeedBase;
     flights.push_back(new CoinFlip(thingy.get(), 1, nullptr, speed, potAt, target, kGoldEndScale));

@@ -12,6 +12,7 @@
 #include "source/data/DataErrorSuppression.h"
 #include "source/data/DataSet.h"
 #include "source/data/VornhelmSceneClass.h"
+#include "source/data/VornhelmSceneLayerClass.h"
 #include "source/game/ILevelHost.h"
 #include "source/game/bonuslevel/BonusLevel.h"
 #include "source/game/bonuslevel/BonusLevelStates.h"
@@ -175,6 +176,25 @@ protected:
         }
         return level;
     }
+    // The game's scene: the land region 600 below the sky, the camera on
+    // it, and the land's layers "main" (where the level goes) and "coins"
+    // (where flights fly) at the land's place.
+    void addLandScene()
+    {
+        sceneClass = new VornhelmSceneClass;
+        sceneClass->addRegion("sky", {0.0f, 0.0f});
+        sceneClass->addRegion("land", {0.0f, 600.0f});
+        sceneClass->setDefaultRegion("land");
+        sceneClass->appendLayerOrder("main,coins");
+        for (const char* name : {"main", "coins"}) {
+            RefPtr<VornhelmSceneLayerClass> layer = new VornhelmSceneLayerClass;
+            layer->baseRegion = "land";
+            sceneClass->addLayer(name, layer.get(), false);
+        }
+        scene = sceneClass->createInstance();
+        scene->jumpToRegion("land");
+        app.scene = scene.get();
+    }
     bool isShown(BonusLevel* level, const std::string& name)
     {
         engine::Component* item = level->findScreenItem(name);
@@ -206,6 +226,8 @@ protected:
     RefPtr<testsupport::StandInHud> hud = new testsupport::StandInHud;
     testsupport::StandInGameMgr manager;
     RefPtr<RecordingHost> host = new RecordingHost;
+    RefPtr<VornhelmSceneClass> sceneClass;
+    RefPtr<VornhelmScene> scene;
 };
 
 TEST_F(BonusLevelTest, ABonusLevelConvertsToItsBonusSideAndNeverToANormalLevel)
@@ -431,6 +453,39 @@ TEST_F(BonusLevelTest, APerfectRoundPopsEachCatchOnAlternatingSidesWhileTheCount
     EXPECT_EQ(level->getSequence()->getClickedCount(), 0);
     // The round counts as won on the count it ended with.
     EXPECT_TRUE(level->isSucceeded());
+}
+
+TEST_F(BonusLevelTest, OnTheLandItsMessagesAndGoldPopsLandWhereTheScreenShowsThem)
+{
+    addLandScene();
+    levelClass->thingiesNeeded = 1;
+    levelClass->goldThingyImg = "gold";
+    RefPtr<BonusLevel> level = new BonusLevel(levelClass.get());
+    level->attachHud(hud.get());
+    auto* main = dynamic_cast<engine::Container*>(scene->findLayer("main"));
+    ASSERT_TRUE(main);
+    main->addChild(level->getSceneItem());
+    level->startLevel(host.get());
+    ASSERT_TRUE(runUntil(level.get(), level->playingState.get()));
+    // Ready, set and go at the screen's (500, 300), which the land shows 600
+    // below the sky.
+    for (const auto& event : manager.events)
+        EXPECT_EQ(event.position, engine::Vector2<float>(500.0f, 900.0f)) << event.names;
+    level->getSequence()->setClickedCount(2);
+    level->getSequence()->setTotalCount(2);
+    level->update(kFrame);
+    BonusLevel::BonusLevelStatusState* status = level->statusState.get();
+    ASSERT_EQ(level->getCurrentState(), status);
+    while (status->flights.empty() && level->getCurrentState() == status)
+        level->update(kFrame);
+    ASSERT_EQ(status->flights.size(), 1u);
+    // The first flies from the pot (400, 520 on the screen) to its left and
+    // up, in the frame of the "coins" layer, where it is drawn.
+    CoinFlip* flight = status->flights.front().get();
+    EXPECT_EQ(flight->getVisual()->getParent(), scene->findLayer("coins"));
+    EXPECT_EQ(flight->getStart(), engine::Vector2<float>(400.0f, 520.0f));
+    EXPECT_EQ(flight->getTarget(), engine::Vector2<float>(100.0f, 370.0f));
+    level = nullptr;
 }
 
 TEST_F(BonusLevelTest, TheStatsLineGivesClickedAndTotalOnceThenZeros)
