@@ -125,6 +125,37 @@ TEST_F(ThingyBehaviour, ALandingMovesTheClickedCountWithinZeroAndNinetyNine)
     }
 }
 
+TEST_F(ThingyBehaviour, UnderAScrolledCameraThingiesShowAtTheirAttachPointsAndTakeClicksWhereTheyShow)
+{
+    // The game's land layers stand one screen below the sky and the camera
+    // scrolls down to them: positions measured up to the camera are a
+    // screen lower than where things show.
+    RefPtr<engine::Container> camera = new engine::Container("camera");
+    camera->setFlags(engine::Component::FLAG_COORDINATE_ROOT);
+    camera->setPosition(0.0f, -600.0f);
+    RefPtr<engine::Container> land = new engine::Container("land");
+    land->setPosition(0.0f, 600.0f);
+    camera->addChild(land.get());
+    GenericScreen* screen = level->game->screen.get();
+    land->addChild(screen);
+    ASSERT_NE(makeSequence(std::string(kGemAndCoin) + R"(<thingyevent thingy="gem" times="0" startattach="start1"/>)"),
+              nullptr);
+    screen->addChild(sequence->getSceneItem());
+    sequence->update(0.0f);
+    EXPECT_EQ(live(0)->getSceneItem()->getWorldPosition(), Vector2<float>(100.0f, 200.0f));
+    click(100.0f, 200.0f);
+    EXPECT_TRUE(live(0)->isClicked());
+    sequence->update(0.01f);
+    ASSERT_EQ(liveNames(), std::vector<std::string>{"coin"});
+    EXPECT_EQ(live(0)->getSceneItem()->getParent(), sequence->getSceneItem());
+    EXPECT_TRUE(sequence->update(1.0f));
+    // It came down on the pot (effects are placed up to the camera).
+    ASSERT_EQ(app.effectsAt.size(), 1u);
+    EXPECT_EQ(app.effectsAt[0].position, worldOffsetOf(screen->findComponent("pot")));
+    EXPECT_EQ(screen->findComponent("pot")->getWorldPosition(), Vector2<float>(300.0f, 500.0f));
+    land->removeChild(screen);
+}
+
 TEST_F(ThingyBehaviour, ACollectableRightAboveThePotLandsAtOnceInsteadOfFlyingForNoTime)
 {
     ASSERT_NE(makeSequence(std::string(kGemAndCoin) +
