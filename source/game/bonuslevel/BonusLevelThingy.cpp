@@ -78,9 +78,19 @@ BonusLevelThingy::~BonusLevelThingy()
         flight_->landed.disconnect(this);
 }
 
+engine::Vector2<float> BonusLevelThingy::inSequence(engine::Component* component) const
+{
+    // Both offsets are measured up to the camera, so the scene layer they
+    // stand in drops out.
+    if (!component)
+        return {};
+    engine::Component* own = sequence_ ? sequence_->getSceneItem() : nullptr;
+    return worldOffsetOf(component) - worldOffsetOf(own);
+}
+
 void BonusLevelThingy::placeAtStart(engine::Component* start)
 {
-    startPosition_ = worldOffsetOf(start);
+    startPosition_ = inSequence(start);
     startPosition_.x += drawFrom(definition_->startOffsX);
     startPosition_.y += drawFrom(definition_->startOffsY);
     engine::Vector2<float> at = startPosition_;
@@ -93,7 +103,7 @@ void BonusLevelThingy::placeAtStart(engine::Component* start)
 
 void BonusLevelThingy::startFlight(engine::Component* pot)
 {
-    const engine::Vector2<float> target = worldOffsetOf(pot);
+    const engine::Vector2<float> target = inSequence(pot);
     const float dx = target.x - startPosition_.x;
     if (dx == 0.0f) {
         // Right above the pot the flight would take 0 / 0 seconds: the
@@ -102,7 +112,10 @@ void BonusLevelThingy::startFlight(engine::Component* pot)
         return;
     }
     const float speed = std::fabs(drawFrom(definition_->flipVelocityMult) * dx);
-    flight_ = new CoinFlip(getSceneItem(), 0, nullptr, speed, startPosition_, target, 1.0f);
+    // The flight runs in the sequence's item, where the thingy is shown: it
+    // takes the start measured up to the camera and the target in the item.
+    auto* own = sequence_ ? dynamic_cast<engine::Container*>(sequence_->getSceneItem()) : nullptr;
+    flight_ = new CoinFlip(getSceneItem(), 0, own, speed, startPosition_ + worldOffsetOf(own), target, 1.0f);
     flight_->landed.connect(this, &BonusLevelThingy::onLanded);
 }
 
@@ -178,7 +191,8 @@ bool BonusLevelThingy::hitTest(const engine::Vector2<float>& point)
     if (manager && manager->isPlayPaused())
         return false;
     engine::Component* item = getSceneItem();
-    const engine::Vector2<float> position = worldOffsetOf(item);
+    // Where the thingy shows on screen, as the mouse sees it.
+    const engine::Vector2<float> position = item->getWorldPosition();
     engine::Rect<int> box = definition_->clickBounds;
     if ((box.right - box.left) * (box.bottom - box.top) <= 0) {
         // The component's own box around its position.

@@ -38,7 +38,7 @@ public:
     // the main hit of the click (it can be taken and is not nasty).
     bool hitTest(const engine::Vector2<float>& point);
     // Starts at the component's place plus the random start offset (the path
-    // begins there).
+    // begins there). Positions are kept in the sequence's item.
     void placeAtStart(engine::Component* start);
     // Flies on a parabola into the pot component ((0, 0) without one).
     void startFlight(engine::Component* pot);
@@ -61,6 +61,9 @@ public:
 
 private:
     void setComponentScale(float progress);
+    // The component's place in the sequence's item, where thingies move
+    // ((0, 0) for none).
+    engine::Vector2<float> inSequence(engine::Component* component) const;
 
     BonusLevelThingyClass* definition_;    // not counted
     BonusLevelThingySequence* sequence_;   // not counted

@@ -64,9 +64,13 @@ public:
     void refreshClickedText();
 
     // --- what the thingies ask of their sequence --------------------------------
-    // Makes a thingy of the definition (the thingies' own changes use it too);
-    // see the source for the steps. The new thingy, or null when none is kept
-    // (a star made at once).
+    // Makes a thingy of the definition at the start component (when given)
+    // on the path: a star made at once goes to the click-frenzy meter, a
+    // parabolic one flies into the pot, any other counts towards the total
+    // when it counts items; a kept one joins the live thingies in the
+    // sequence's item. A thingy that is not secondary fires its score events
+    // where it appears, suffixed "_2" or "_3" for one or more other hits.
+    // The new thingy, or null when none is kept.
     BonusLevelThingy* spawn(BonusLevelThingyClass* definition, engine::Component* start, Path* path, bool secondary,
                             int otherHits);
     // The definition of that name, or null.
@@ -78,7 +82,6 @@ public:
 
     // The live thingies, oldest first.
     const std::vector<RefPtr<BonusLevelThingy>>& getLiveThingies() const { return live_; }
-    float getClock() const { return clock_; }
 
     // Every press and release of either button: hit-tests the live thingies.
     void onMouseButton(const engine::Vector2<int>& point);

@@ -1,17 +1,19 @@
 // The first bonus round's thingy script over the game's own data and its
-// level screen: the arcs stay inside the court that takes clicks, a round
-// without clicks collects nothing, and clicks at one spot of each arc take
-// enough gems to win it.
+// level screen, alone and in the game scene: the arcs stay inside the court
+// that takes clicks, a round without clicks collects nothing, and clicks at
+// one spot of each arc, where it shows, take enough gems to win it.
 #include "engine/Rect.h"
 #include "resources/Path.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/BonusLevelThingySequenceClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/game/bonuslevel/BonusLevelThingy.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
 #include "tests/source/game/GameContentTest.h"
 #include "tests/source/game/bonuslevel/BonusLevelThingyFixture.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "ui/GenericScreen.h"
 
@@ -46,19 +48,19 @@ protected:
         sequence->setTimeMultiplier(bonus->sequenceTimeMult);
     }
 
-    // The point halfway along every path of the script, where it lies on
-    // the level screen.
-    std::vector<Vector2<float>> halfwayPoints()
+    // The point halfway along every path of the script, where it shows on
+    // screen.
+    void halfwayPoints(std::vector<Vector2<float>>& points)
     {
-        std::vector<Vector2<float>> points;
         for (const auto& [time, events] : sequenceClass->events) {
             for (const auto& event : events) {
                 if (!event->path)
                     continue;
                 engine::Component* start = level->game->screen->findComponent(event->startAttach);
                 EXPECT_NE(start, nullptr) << event->startAttach;
+                ASSERT_NE(start, nullptr);
                 const Vector2<float> at =
-                    worldOffsetOf(start) + event->path->pointAt(0.5f) - event->path->pointAt(0.0f);
+                    start->getWorldPosition() + event->path->pointAt(0.5f) - event->path->pointAt(0.0f);
                 bool known = false;
                 for (const Vector2<float>& p : points)
                     known = known || p == at;
@@ -66,7 +68,6 @@ protected:
                     points.push_back(at);
             }
         }
-        return points;
     }
 
     // Plays the round to its end with a press at each point every frame;
@@ -84,7 +85,7 @@ protected:
             for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
                 if (!thingy->getPath())
                     continue;
-                const Vector2<float> p = thingy->getPosition();
+                const Vector2<float> p = thingy->getSceneItem()->getWorldPosition();
                 EXPECT_TRUE(p.x >= court.left && p.x < court.right && p.y >= court.top && p.y < court.bottom)
                     << thingy->getDefinition()->name << " at " << p.x << ", " << p.y;
             }
@@ -92,6 +93,24 @@ protected:
                 engine().leftDownSignal.emit(Vector2<int>(static_cast<int>(click.x), static_cast<int>(click.y)));
         }
         EXPECT_LT(frame, kMaxFrames);
+    }
+
+    // Presses halfway along each arc all through the round win it; the catches
+    // pay, the ember stones cost.
+    void expectClicksHalfwayWin()
+    {
+        std::vector<Vector2<float>> clicks;
+        halfwayPoints(clicks);
+        ASSERT_EQ(clicks.size(), 2u);
+        play(clicks);
+        EXPECT_GE(sequence->getClickedCount(), bonus->thingiesNeeded);
+        std::set<std::string> fired;
+        for (const auto& event : manager.events)
+            fired.insert(event.names);
+        EXPECT_EQ(fired.count("bonusgemcatch"), 1u);
+        EXPECT_EQ(fired.count("bonusembercatch"), 1u);
+        for (const std::string& name : fired)
+            EXPECT_NE(findDataItemAs<VornhelmScoringEventClass>(name), nullptr) << name;
     }
 
     testsupport::StandInGameMgr manager;
@@ -111,18 +130,26 @@ TEST_P(BonusThingyContent, ARoundWithoutClicksStaysInTheCourtAndCollectsNothing)
 
 TEST_P(BonusThingyContent, ClicksHalfwayAlongEachArcWinTheRound)
 {
-    const std::vector<Vector2<float>> clicks = halfwayPoints();
-    ASSERT_EQ(clicks.size(), 2u);
-    play(clicks);
-    EXPECT_GE(sequence->getClickedCount(), bonus->thingiesNeeded);
-    // The catches pay, the ember stones cost.
-    std::set<std::string> fired;
-    for (const auto& event : manager.events)
-        fired.insert(event.names);
-    EXPECT_EQ(fired.count("bonusgemcatch"), 1u);
-    EXPECT_EQ(fired.count("bonusembercatch"), 1u);
-    for (const std::string& name : fired)
-        EXPECT_NE(findDataItemAs<VornhelmScoringEventClass>(name), nullptr) << name;
+    expectClicksHalfwayWin();
+}
+
+TEST_P(BonusThingyContent, InTheGameSceneTheArcsShowInTheCourtAndClicksWhereTheyShowWin)
+{
+    // The level's screen in the scene's "main" layer with the camera on the
+    // land, the sequence in its "sequenceattach" group, as a round is played.
+    RefPtr<VornhelmScene> scene = new VornhelmScene(findDataItemAs<VornhelmSceneClass>("main"));
+    scene->jumpToRegion("land");
+    app.scene = scene.get();
+    auto* layer = dynamic_cast<engine::Container*>(scene->getLayer("main"));
+    ASSERT_NE(layer, nullptr);
+    GenericScreen* screen = level->game->screen.get();
+    layer->addChild(screen);
+    engine::Container* attach = screen->findGroup("sequenceattach");
+    ASSERT_NE(attach, nullptr);
+    attach->addChild(sequence->getSceneItem());
+    expectClicksHalfwayWin();
+    layer->removeChild(screen);
+    app.scene = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, BonusThingyContent,

@@ -4,6 +4,9 @@
 // clicked count (up to 99, a nasty one down to 0).
 #include "tests/source/game/bonuslevel/BonusLevelThingyFixture.h"
 
+#include "resources/AnimatedImage.h"
+#include "resources/AnimationData.h"
+
 #include <cmath>
 
 namespace {
@@ -125,6 +128,37 @@ TEST_F(ThingyBehaviour, ALandingMovesTheClickedCountWithinZeroAndNinetyNine)
     }
 }
 
+TEST_F(ThingyBehaviour, UnderAScrolledCameraThingiesShowAtTheirAttachPointsAndTakeClicksWhereTheyShow)
+{
+    // The game's land layers stand one screen below the sky and the camera
+    // scrolls down to them: positions measured up to the camera are a
+    // screen lower than where things show.
+    RefPtr<engine::Container> camera = new engine::Container("camera");
+    camera->setFlags(engine::Component::FLAG_COORDINATE_ROOT);
+    camera->setPosition(0.0f, -600.0f);
+    RefPtr<engine::Container> land = new engine::Container("land");
+    land->setPosition(0.0f, 600.0f);
+    camera->addChild(land.get());
+    GenericScreen* screen = level->game->screen.get();
+    land->addChild(screen);
+    ASSERT_NE(makeSequence(std::string(kGemAndCoin) + R"(<thingyevent thingy="gem" times="0" startattach="start1"/>)"),
+              nullptr);
+    screen->addChild(sequence->getSceneItem());
+    sequence->update(0.0f);
+    EXPECT_EQ(live(0)->getSceneItem()->getWorldPosition(), Vector2<float>(100.0f, 200.0f));
+    click(100.0f, 200.0f);
+    EXPECT_TRUE(live(0)->isClicked());
+    sequence->update(0.01f);
+    ASSERT_EQ(liveNames(), std::vector<std::string>{"coin"});
+    EXPECT_EQ(live(0)->getSceneItem()->getParent(), sequence->getSceneItem());
+    EXPECT_TRUE(sequence->update(1.0f));
+    // It came down on the pot (effects are placed up to the camera).
+    ASSERT_EQ(app.effectsAt.size(), 1u);
+    EXPECT_EQ(app.effectsAt[0].position, worldOffsetOf(screen->findComponent("pot")));
+    EXPECT_EQ(screen->findComponent("pot")->getWorldPosition(), Vector2<float>(300.0f, 500.0f));
+    land->removeChild(screen);
+}
+
 TEST_F(ThingyBehaviour, ACollectableRightAboveThePotLandsAtOnceInsteadOfFlyingForNoTime)
 {
     ASSERT_NE(makeSequence(std::string(kGemAndCoin) +
@@ -221,10 +255,17 @@ TEST_F(ThingyBehaviour, AThingysTooltipIsOfferedOnceAfterItsDelayWhereItIs)
     EXPECT_EQ(manager.tooltips[0].position, Vector2<float>(400.0f, 200.0f));
 }
 
-TEST_F(ThingyBehaviour, AThingyShowsItsImageBetweenItsEffectsAndPlaysItsSound)
+TEST_F(ThingyBehaviour, AThingyShowsItsImageAndLoopingAnimationBetweenItsEffectsAndPlaysItsSound)
 {
     RefPtr<testsupport::TestSurface> gem = new testsupport::TestSurface(8, 8);
     theme->addSurface("gem", gem.get());
+    RefPtr<AnimationData> twinkle = new AnimationData;
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<testsupport::TestSurface> frame = new testsupport::TestSurface(8, 8);
+        twinkle->addFrameToSequence(frame.get(), "twinkle", 12.0f);
+    }
+    theme->addAnimationData("twinkledata", twinkle.get());
+    theme->addAnimation("twinkle", "twinkledata", "twinkle");
     std::vector<engine::Container*> layers;
     std::vector<int> childrenBefore;
     app.spawner = [&](const std::string&, engine::Container* layer) -> ParticleSystem* {
@@ -232,7 +273,8 @@ TEST_F(ThingyBehaviour, AThingyShowsItsImageBetweenItsEffectsAndPlaysItsSound)
         childrenBefore.push_back(layer ? layer->getChildCount() : -1);
         return nullptr;
     };
-    ASSERT_NE(makeSequence(R"xml(<thingydef name="t" img="gem" sound="ting" underfx="under" overfx="over"/>
+    ASSERT_NE(makeSequence(R"xml(<thingydef name="t" img="gem" animation="twinkle" sound="ting" underfx="under"
+        overfx="over"/>
         <thingyevent thingy="t" times="0"/>)xml"),
               nullptr);
     sequence->update(0.0f);
@@ -240,9 +282,14 @@ TEST_F(ThingyBehaviour, AThingyShowsItsImageBetweenItsEffectsAndPlaysItsSound)
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(app.spawnedEffects, (std::vector<std::string>{"under", "over"}));
     EXPECT_EQ(layers, (std::vector<engine::Container*>{item, item}));
-    // The image came between the two.
-    EXPECT_EQ(childrenBefore, (std::vector<int>{0, 1}));
-    EXPECT_EQ(item->getChildCount(), 1);
+    // The image and the animation came between the two.
+    EXPECT_EQ(childrenBefore, (std::vector<int>{0, 2}));
+    ASSERT_EQ(item->getChildCount(), 2);
+    auto* animation = dynamic_cast<AnimatedImage*>(item->getChild(1));
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->mode, AnimatedImage::MODE_LOOP);
+    EXPECT_EQ(animation->getDirection(), 1);
+    EXPECT_TRUE(animation->isPlaying());
     EXPECT_EQ(app.playedSounds, std::vector<std::string>{"ting"});
     ASSERT_EQ(app.soundPlays.size(), 1u);
     EXPECT_EQ(app.soundPlays[0].volume, 1.0f);
