@@ -27,6 +27,9 @@
 #include "source/data/GameLevelClass.h"
 #include "source/game/gamelevel/GameLevel.h"
 
+#include "source/data/BonusLevelClass.h"
+#include "source/game/bonuslevel/BonusLevel.h"
+
 #include "source/data/VornhelmChapterClass.h"
 #include "source/game/VornhelmChapter.h"
 
@@ -38,6 +41,9 @@
 
 #include "source/data/GameStatsScreenClass.h"
 #include "source/game/statscreen/GameStatsScreen.h"
+
+#include "source/data/BonusLevelThingySequenceClass.h"
+#include "source/game/bonuslevel/BonusLevelThingySequence.h"
 
 void registerGameFactories()
 {
@@ -83,6 +89,11 @@ void registerGameFactories()
         return new GameLevel(levelClass);
     });
 
+    // The bonus level a chapter makes of its "__bonus" entry.
+    FactorySlot<BonusLevelClass>::fill([](BonusLevelClass* levelClass, void*) -> AbstractClassInstance* {
+        return new BonusLevel(levelClass);
+    });
+
     // The chapter of a game's progression, restored with its key.
     FactorySlot<VornhelmChapterClass>::fill(&makeVornhelmChapter);
 
@@ -97,4 +108,10 @@ void registerGameFactories()
     FactorySlot<GameStatsScreenClass>::fill([](GameStatsScreenClass* screenClass, void*) -> AbstractClassInstance* {
         return new GameStatsScreen(screenClass);
     });
+
+    // The thingy sequence a bonus level makes when its play begins.
+    FactorySlot<BonusLevelThingySequenceClass>::fill(
+        [](BonusLevelThingySequenceClass* sequenceClass, void*) -> AbstractClassInstance* {
+            return new BonusLevelThingySequence(sequenceClass);
+        });
 }
