@@ -19,6 +19,8 @@ public:
     virtual AbstractClassInstance* createInstance();
     AbstractClassInstance* createInstance(void* argument) override;
 
+    // The item's name ("bonus1"), set by the loader.
+    std::string levelName;
     std::string levelLayoutFile;
     std::string titleText1;
     std::string titleText2;

@@ -8,6 +8,7 @@ void BonusLevelClassLoader::startItem(const engine::Params& a)
     BonusLevelClass& c = *typedItem;
     // A new item holds the defaults; a base replaces them.
     inheritBaseClass(a, nullptr);
+    c.levelName = itemName;
 
     c.levelLayoutFile = a.getString("levellayoutfile", c.levelLayoutFile);
     c.titleText1 = a.getString("titletext1", c.titleText1);

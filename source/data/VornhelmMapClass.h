@@ -22,6 +22,8 @@ public:
     // A new world map of this class (count 0), given the persisted key, or null.
     AbstractClassInstance* createInstance(void* argument) override;
 
+    // The item's name, for messages.
+    std::string name;
     std::string layoutFile;
     float fadeTime = 1.0f;
     float preBuildDelay = 1.0f;

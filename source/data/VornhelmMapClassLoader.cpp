@@ -23,6 +23,7 @@ void VornhelmMapClassLoader::startItem(const engine::Params& a)
     VornhelmMapClass& c = *typedItem;
     // A new item holds the defaults; a base replaces them.
     inheritBaseClass(a, "MAP CLASS %s CANNOT FIND BASE CLASS %s");
+    c.name = itemName;
 
     c.layoutFile = a.getString("layoutfile", c.layoutFile);
     c.fadeTime = a.getFloat("fadetime", c.fadeTime);

@@ -55,6 +55,9 @@ public:
     // The current player's data; null while no player is current. (The
     // application answers it for its options screen too.)
     virtual VornhelmUserData* getUserData() { return nullptr; }
+    // The theme of the application's own dataset "__custom", which holds the
+    // pictures made in play (the building pictures); null without one.
+    virtual Theme* getCustomTheme() { return nullptr; }
 
     // --- what a running game asks of the application (nothing by default) ---
     // A game's score waiting for the high-score table.

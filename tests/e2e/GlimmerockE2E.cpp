@@ -2,11 +2,9 @@
 // with one addition for the end-to-end tests: time holds on request through
 // the hold files (HoldFiles.h). While a hold lasts the game's frames run with
 // time steps of 0 and the held picture stays on the screen; "quit" ends the
-// program. Game classes whose slots are still empty are filled here with
-// stand-ins from tests/support, each logged as "E2E STAND-IN <slot>": the
-// statistics screen (which has counted as soon as it is made), the world map
-// and the building registry; the HUD, the chapters and their levels are the
-// game's own. Each time another screen comes to rest on top of the
+// program. Every game class is the game's own: the registration call fills
+// every slot, and nothing here stands in for one. Each time another screen
+// comes to rest on top of the
 // title's menu stack (the sky's) or of the land's, the harness logs
 // "E2E SHOWN <layout file>", so that a test clicks only what takes input,
 // followed by what the screen then shows: a line "E2E TEXT <item>: <text>"
@@ -53,13 +51,7 @@
 #include "source/game/hud/MidasDude.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "source/game/statscreen/GameStatsScreen.h"
-#include "source/data/FactorySlot.h"
-#include "source/data/VornhelmMapClass.h"
-#include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/e2e/HoldFiles.h"
-#include "tests/support/ScopedFactorySlots.h"
-#include "tests/support/game/StandInBuildingRegistry.h"
-#include "tests/support/game/StandInMap.h"
 #include "engine/Container.h"
 #include "ui/CheckBox.h"
 #include "ui/GenericScreen.h"
@@ -455,29 +447,11 @@ std::unique_ptr<HoldHarness>& harness()
     return instance;
 }
 
-// The stand-ins stay in their slots for the program's life.
-testsupport::ScopedFactorySlots& standInSlots()
-{
-    static testsupport::ScopedFactorySlots slots;
-    return slots;
-}
-
-template <class TClass, class TStandIn>
-void fillEmptySlot(const char* slotName)
-{
-    if (FactorySlot<TClass>::isFilled())
-        return;
-    TStandIn::fillSlot(standInSlots());
-    engine::getEngine()->debugPrint("E2E STAND-IN %s\n", slotName);
-}
-
 } // namespace
 
 engine::Application* createApplication()
 {
     registerGameFactories();
-    fillEmptySlot<VornhelmMapClass, testsupport::StandInMap>("VornhelmMapClass");
-    fillEmptySlot<BuildingCompRegistryFactory, testsupport::StandInBuildingRegistry>("BuildingCompRegistryFactory");
     harness() = std::make_unique<HoldHarness>(engine::getEngine());
     return createVornhelmApp();
 }

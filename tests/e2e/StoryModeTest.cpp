@@ -1,6 +1,6 @@
 // End to end in a real window: the player Ann starts the story from the
-// title of the game (glimmerock_e2e: the real game manager, HUD, chapters,
-// levels, journal and statistics screens, on the stand-in maps it logs). On a
+// title of the game (glimmerock_e2e: the game's own classes throughout,
+// the world map included). On a
 // fresh player the mode asks nothing and plays; with a saved game the
 // question shows the saved chapter, "Continue" plays the saved game, "New
 // game" plays a new one in its place and "Back" returns to the title with the
@@ -66,6 +66,8 @@ constexpr Point kContinue{310, 330};
 constexpr Point kNewGame{490, 330};
 constexpr Point kBack{400, 376};
 const char* const kAskNewGame = "config/screens/menus/asknewgame.xml";
+// The select ring of the world map's first site (config/screens/map/std.xml).
+constexpr Point kSiteCh1{180, 396};
 // The in-game menu's "Resume" (config/screens/menus/ingamemenu.xml).
 constexpr Point kResume{400, 250};
 // The game journal's "Next", and "Close" in its place on the last page
@@ -189,6 +191,16 @@ protected:
             game->setString("classname", "storygame");
             game->setString("mark", "saved");
             game->seal();
+        });
+    }
+    // The story's chapter-select map shows both sites standing, so that a
+    // new game opens the chapter select.
+    void seedBothSitesStanding()
+    {
+        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmmap:global", [](engine::PersistKey* map) {
+            map->setString("classname", "chapterselect");
+            map->setStringVector("showkeypoints", {"ch1", "ch2"});
+            map->seal();
         });
     }
     // The saved game's mark ("" when the saved game is gone or new) and
@@ -455,6 +467,55 @@ TEST_F(StoryModeWindow, BackReturnsToTheTitleAndKeepsTheSavedGame)
     openQuestion();
     ASSERT_TRUE(clickFor(kBack, "STATE gamemode story: Kill")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE app: Title", 2)) << log->text();
+    quit();
+    std::string mark;
+    bool started = true;
+    readSavedGame(mark, started);
+    EXPECT_EQ(mark, "saved");
+    EXPECT_FALSE(started);
+}
+
+// With both sites of the valley standing, "New game" opens the chapter
+// select on the world map: a click on chapter 1's site walks the Keeper
+// there and a second one at once starts that chapter in place of the saved
+// game.
+TEST_F(StoryModeWindow, OnTwoStandingSitesNewGameOpensTheChapterSelectWhereTwoClicksStartAChapter)
+{
+    seedSavedGame();
+    seedBothSitesStanding();
+    start();
+    openQuestion();
+    ASSERT_TRUE(clickFor(kNewGame, "STATE gamemode story: ChapterSelect")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE map: Showing")) << log->text();
+    // Two clicks 0.15 s apart: the second comes within the half second.
+    testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(kSiteCh1.x) + " " +
+                                        std::to_string(kSiteCh1.y) + " click --repeat 2 --delay 150 1");
+    ASSERT_TRUE(log->waitFor("STATE map: Moving")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE map: FadingOut")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemode story: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: Initial")) << log->text();
+    quit();
+    std::string mark;
+    bool started = false;
+    readSavedGame(mark, started);
+    EXPECT_EQ(mark, "");
+    EXPECT_TRUE(started);
+}
+
+// Escape on the chapter select goes back to the title and keeps the saved
+// game.
+TEST_F(StoryModeWindow, EscapeOnTheChapterSelectReturnsToTheTitleAndKeepsTheSavedGame)
+{
+    seedSavedGame();
+    seedBothSitesStanding();
+    start();
+    openQuestion();
+    ASSERT_TRUE(clickFor(kNewGame, "STATE gamemode story: ChapterSelect")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE map: Showing")) << log->text();
+    testsupport::runXdotool(window, "key Escape");
+    ASSERT_TRUE(log->waitFor("STATE gamemode story: Kill")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE app: Title", 2)) << log->text();
+    EXPECT_EQ(log->count("STATE chapter ch1: Initial") + log->count("STATE chapter ch2: Initial"), 0);
     quit();
     std::string mark;
     bool started = true;
@@ -775,6 +836,10 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     EXPECT_GT(goldIn(counted.back, kMedalX, kMedalY, kMedalSize, kMedalSize),
               goldIn(uncounted, kMedalX, kMedalY, kMedalSize, kMedalSize) + 100)
         << "the medal beside the coins";
+    // The world map reveals chapter 1's building, walks the Keeper to
+    // chapter 2's site and waits for "ok" (Enter).
+    ASSERT_TRUE(log->waitFor("STATE map: PostMoveDelay")) << log->text();
+    testsupport::runXdotool(window, "key Return");
 
     ASSERT_TRUE(log->waitFor("STATE chapter ch2: Initial")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();

@@ -41,6 +41,7 @@ public:
     FakeVornhelmApp& operator=(const FakeVornhelmApp&) = delete;
 
     Theme* getTheme() override { return theme; }
+    Theme* getCustomTheme() override { return customTheme; }
     VornhelmScene* getScene() override { return scene; }
     void suppressThrottle(bool suppress) override { throttleCalls.push_back(suppress); }
     const std::string& getCompanyName() override { return company; }
@@ -93,6 +94,7 @@ public:
     bool isTimerTextOn() const override { return timerTextOn; }
 
     Theme* theme = nullptr;          // not counted
+    Theme* customTheme = nullptr;    // not counted
     VornhelmScene* scene = nullptr;  // not counted
     std::string company = "Test Company";
     std::string product = "Test Product";

@@ -39,6 +39,7 @@
 #include "ui/TextItem.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -92,6 +93,11 @@ VornhelmApp::~VornhelmApp()
     customDataSet_ = nullptr;
     if (getVornhelmApp() == this)
         setVornhelmApp(nullptr);
+}
+
+Theme* VornhelmApp::getCustomTheme()
+{
+    return customDataSet_ ? customDataSet_->getTheme() : nullptr;
 }
 
 // --- start-up ------------------------------------------------------------------------
@@ -514,8 +520,18 @@ void VornhelmApp::applyMusic()
         }
     }
     stopMusic();
-    if (clip)
-        musicPlayer->play(clip);
+    if (!clip)
+        return;
+    // A module plays from the player's own clips, under its file's name: it
+    // joins them the first time the theme hands it out.
+    const std::string& file = clip->getFile();
+    const std::string::size_type dot = file.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : file.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != "wav" && extension != "ogg" && extension != "mp3")
+        musicPlayer->addClip(file, file);
+    musicPlayer->play(clip);
 }
 
 bool VornhelmApp::isSoundAvailable()

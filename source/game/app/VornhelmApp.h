@@ -117,6 +117,7 @@ public:
     // nothing else while there is none.
     void openCredits() override;
     VornhelmUserData* getUserData() override { return currentPlayer.getData(); }
+    Theme* getCustomTheme() override;
     // Plays through the current theme while sounds are on.
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
 

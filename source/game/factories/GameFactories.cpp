@@ -5,6 +5,7 @@
 #include "source/game/cells/kinds/CellFactories.h"
 #include "source/game/cells/rewards/RewardFactories.h"
 #include "source/game/hud/HudFactories.h"
+#include "source/game/map/MapFactories.h"
 #include "source/game/mode/ModeFactories.h"
 #include "source/game/stats/StatsFactories.h"
 #include "ui/ScreenFactories.h"
@@ -26,14 +27,23 @@
 #include "source/data/GameLevelClass.h"
 #include "source/game/gamelevel/GameLevel.h"
 
+#include "source/data/BonusLevelClass.h"
+#include "source/game/bonuslevel/BonusLevel.h"
+
 #include "source/data/VornhelmChapterClass.h"
 #include "source/game/VornhelmChapter.h"
 
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/game/building/VornhelmBuilding.h"
 
+#include "source/game/BuildingCompRegistry.h"
+#include "source/game/mode/BuildingCompRegistryFactory.h"
+
 #include "source/data/GameStatsScreenClass.h"
 #include "source/game/statscreen/GameStatsScreen.h"
+
+#include "source/data/BonusLevelThingySequenceClass.h"
+#include "source/game/bonuslevel/BonusLevelThingySequence.h"
 
 void registerGameFactories()
 {
@@ -45,6 +55,7 @@ void registerGameFactories()
     registerModeFactories();
     registerStatsFactories();
     registerHudFactories();
+    registerMapFactories();
 
     // The debug manager lives in source/tools, which the screens do not link.
     FactorySlot<VornhelmDebugManagerClass>::fill(
@@ -78,14 +89,29 @@ void registerGameFactories()
         return new GameLevel(levelClass);
     });
 
+    // The bonus level a chapter makes of its "__bonus" entry.
+    FactorySlot<BonusLevelClass>::fill([](BonusLevelClass* levelClass, void*) -> AbstractClassInstance* {
+        return new BonusLevel(levelClass);
+    });
+
     // The chapter of a game's progression, restored with its key.
     FactorySlot<VornhelmChapterClass>::fill(&makeVornhelmChapter);
 
     // The chapter's building, restored with its key under the game's.
     FactorySlot<VornhelmBuildingClass>::fill(&makeVornhelmBuilding);
 
+    // The building-component registries of a game ("local") and of a game
+    // mode ("bestbuildings"), restored with their keys.
+    FactorySlot<BuildingCompRegistryFactory>::fill(&makeBuildingCompRegistry);
+
     // The statistics screens of a chapter's outro.
     FactorySlot<GameStatsScreenClass>::fill([](GameStatsScreenClass* screenClass, void*) -> AbstractClassInstance* {
         return new GameStatsScreen(screenClass);
     });
+
+    // The thingy sequence a bonus level makes when its play begins.
+    FactorySlot<BonusLevelThingySequenceClass>::fill(
+        [](BonusLevelThingySequenceClass* sequenceClass, void*) -> AbstractClassInstance* {
+            return new BonusLevelThingySequence(sequenceClass);
+        });
 }

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Container.h"
 #include "engine/PersistKey.h"
+#include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/RestorePersisted.h"
@@ -235,6 +236,8 @@ void GameMode::restoreParts(engine::PersistKey* key)
     }
 
     worldPoints_ = WorldPointRegistry::restore();
+    if (worldPoints_)
+        worldPoints_->setAvailablePoints(availableWorldPoints());
     bestBuildings_ = restorePersistedRefNamed<IBuildingCompRegistry, BuildingCompRegistryFactory>(
         kPersistRootGameMode, IBuildingCompRegistry::kPersistedTypeName, kBestBuildingsId, kDefaultClass);
     if (bestBuildings_)
@@ -261,6 +264,21 @@ void GameMode::restoreParts(engine::PersistKey* key)
             layer->addChild(map_->getMapItem());
     }
     changeState(&initState);
+}
+
+int32_t GameMode::availableWorldPoints() const
+{
+    if (!dataClass)
+        return 0;
+    const std::string gameClass = dataClass->findGameClass(dataClass->defaultDiffMode);
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    if (gameClass.empty() || !top)
+        return 0;
+    // Looked up quietly: a mode whose game class is missing reports that
+    // when the game starts.
+    auto* managerClass =
+        dynamic_cast<VornhelmGameMgrClass*>(top->findItem(dataItemKey<VornhelmGameMgrClass>(gameClass)));
+    return managerClass ? managerClass->totalWorldPointsAvailable : 0;
 }
 
 GameMode::~GameMode()

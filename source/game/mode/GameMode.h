@@ -22,6 +22,7 @@
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/StateTemplates.h"
 
+#include <cstdint>
 #include <string>
 
 class IBuildingCompRegistry;
@@ -161,6 +162,9 @@ private:
     // Construction steps after the global pointer: the factories, root 504,
     // the stored values, the registries and the map, then Init.
     void restoreParts(engine::PersistKey* key);
+    // The world points the default difficulty's game class can award
+    // ("totalworldpointsavailable"); 0 without that class.
+    int32_t availableWorldPoints() const;
     // The global pointer and root 504 let go of this mode.
     void releaseGlobals();
     // The map shows fewer than two built keypoints and the select is not forced.

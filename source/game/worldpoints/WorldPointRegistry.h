@@ -48,6 +48,15 @@ public:
     int32_t getTotalPoints() const;
     int32_t getCategoryPoints(const std::string& category) const;
 
+    // The points the game can award: the divisor of the world completion
+    // shown on the map. Not stored; the game mode sets it from its game
+    // class each time it restores the registry. 0 until set.
+    int32_t getAvailablePoints() const { return availablePoints_; }
+    void setAvailablePoints(int32_t points) { availablePoints_ = points; }
+
     // Open to the game manager: categories[category][entry] = points, then save.
     Categories categories;
+
+private:
+    int32_t availablePoints_ = 0;
 };

@@ -294,7 +294,8 @@ TEST_P(GameData, TheShellAndTheGameItemsAreThereAsTheirFilesSayThroughTheirLists
     EXPECT_NE(scene->findLayer(debug->sceneLayer), nullptr);
     const MouseCursorMgrClass* cursors = findDataItemAs<MouseCursorMgrClass>("std", baseset.get());
     ASSERT_NE(cursors, nullptr);
-    ASSERT_EQ(cursors->cursors.size(), 3u);
+    ASSERT_EQ(cursors->cursors.size(), 4u);
+    EXPECT_EQ(cursors->cursors.front().viewModes, std::set<std::string>{"bonuslevel"});
     EXPECT_EQ(cursors->cursors.back().viewModes, (std::set<std::string>{"clickfrenzy", "overcell"}));
     for (const MouseCursorEntry& cursor : cursors->cursors)
         EXPECT_NE(baseset->getTheme()->getSurface(cursor.hardwareCursorImg, true), nullptr) << cursor.hardwareCursorImg;

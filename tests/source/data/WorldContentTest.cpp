@@ -57,7 +57,7 @@ TEST_P(WorldContent, TheUnlockProcessorBonusLevelAndMapsLoadWithoutAWarning)
     const BonusLevelThingySequenceClass* sequence =
         findDataItemAs<BonusLevelThingySequenceClass>(bonus->bonusLevelSequence);
     ASSERT_NE(sequence, nullptr);
-    EXPECT_EQ(sequence->thingyDefs.size(), 3u);
+    EXPECT_EQ(sequence->thingyDefs.size(), 4u);
     for (const auto& [time, events] : sequence->events)
         for (const auto& event : events)
             EXPECT_EQ(sequence->thingyDefs.count(event->thingy), 1u) << event->thingy;

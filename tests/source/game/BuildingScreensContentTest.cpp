@@ -13,6 +13,7 @@
 #include "source/data/GameLevelClass.h"
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
@@ -207,6 +208,24 @@ TEST_P(BuildingScreensContent, TheSoundsEffectsEventsAndMusicTheBuildingsNameExi
     EXPECT_TRUE(app.theme->getMusic("building", key));
     // The statues' coins.
     EXPECT_TRUE(findDataItemAs<VornhelmScoringEventClass>("bonusstatuecoin"));
+}
+
+// The map's world completion divides by the game's available points: every
+// building at its best makes 100%.
+TEST_P(BuildingScreensContent, EachGameOffersTheWorldPointsItsBuildingsHold)
+{
+    for (const char* gameName : {"storygame", "herogame"}) {
+        const VornhelmGameMgrClass* game = findDataItemAs<VornhelmGameMgrClass>(gameName);
+        ASSERT_TRUE(game) << gameName;
+        int sum = 0;
+        for (const std::string& chapterName : game->chapterProgression) {
+            const VornhelmBuildingClass* building = buildingOf(chapterName.c_str());
+            ASSERT_TRUE(building) << chapterName;
+            sum += building->totalWorldPoints;
+        }
+        EXPECT_GT(sum, 0) << gameName;
+        EXPECT_EQ(game->totalWorldPointsAvailable, sum) << gameName;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, BuildingScreensContent,

@@ -338,6 +338,28 @@ TEST_F(VornhelmAppTest, AnEmptyTopStopsThePlayingMusic)
     EXPECT_TRUE(app->musicPlayer->getState()->isPlaying()) << "the track under it plays again";
 }
 
+TEST_F(VornhelmAppTest, AModuleOfTheThemeJoinsThePlayersClipsAndPlays)
+{
+    data->getTheme()->addMusic("bonus", "music/bonus.MOD", 0.0f, 0.0f, 1.0f, 0, true);
+    start();
+    std::vector<std::string> loaded;
+    app->musicPlayer->getBass()->fn.musicLoad = [&](const std::string& file, uint32_t) {
+        loaded.push_back(file);
+        return TavroBassInstance::Handle(7);
+    };
+    engine().clearLog();
+    app->setMusic("bonus");
+    frame(0.1f);
+    frame(0.1f);
+    EXPECT_EQ(loaded, std::vector<std::string>{"music/bonus.MOD"});
+    EXPECT_FALSE(engine().logContains("failed to find a clip")) << engine().getLog();
+    // Played again, it is the clip already there.
+    app->setMusic("");
+    app->setMusic("bonus");
+    frame(0.1f);
+    EXPECT_EQ(loaded.size(), 1u);
+}
+
 TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
 {
     start();

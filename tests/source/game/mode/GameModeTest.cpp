@@ -358,6 +358,20 @@ TEST_F(GameModeTest, WithoutABuildingRegistryClassTheStartStopsAndLeavesNothingB
     EXPECT_EQ(PersistRootMap::instance().find(kPersistRootGameMode), nullptr);
 }
 
+TEST_F(GameModeTest, TheWorldPointsAvailableComeFromTheDefaultDifficultysGameClass)
+{
+    findDataItemAs<VornhelmGameMgrClass>("std")->totalWorldPointsAvailable = 1000;
+    restore();
+    ASSERT_TRUE(mode->getWorldPoints());
+    EXPECT_EQ(mode->getWorldPoints()->getAvailablePoints(), 1000);
+
+    // No game class for the difficulty: nothing to divide by, and no report.
+    modeClass->diffModes.clear();
+    restore();
+    ASSERT_TRUE(mode->getWorldPoints());
+    EXPECT_EQ(mode->getWorldPoints()->getAvailablePoints(), 0);
+}
+
 TEST_F(GameModeTest, LeavingPlayLetsTheGameManagerGo)
 {
     startAnew();

@@ -1,0 +1,227 @@
+// End to end in a real window: the player Ann wins chapter 1's first two
+// levels with the debug word (Ctrl+N pays each level's coins), and the
+// chapter's bonus entry then plays the first bonus round: its intro panel,
+// "Ready", the court fading in over the play field, ready, set and go, the
+// thingies flying; without a click the round is lost, its panel says so and
+// "Onward" passes it on to the next level, l1c. Clicks land at the layouts'
+// positions once the harness logs the layout shown at rest ("E2E SHOWN
+// <file>"). Needs the X server of the test run (DISPLAY) and holds the
+// display lock of the window tests.
+#include "dxdriver/RegistryKey.h"
+#include "dxdriver/RegistryStore.h"
+#include "engine/PersistKey.h"
+#include "engine/RefPtr.h"
+#include "source/data/PersistKeyName.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/HeldWindowProgram.h"
+#include "tests/support/ProgramLog.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WindowTest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::HeldWindowProgram;
+using testsupport::ProgramLog;
+using KeyRef = RefPtr<engine::PersistKey>;
+
+const char* const kLogName = "home/glimmerock_e2e.log";
+const std::string kPlayerKey = "Glimmerock\\Game\\users\\" + PersistKeyName::encode("Ann");
+
+struct Point {
+    int x;
+    int y;
+};
+// The title's "Story" (config/screens/menus/mainmenu.xml), the game
+// journal's "Next" / "Close" (config/screens/journal.xml) and the one button
+// of the panels: chapter intro, post-level panel, the bonus round's intro
+// and after-round panels (config/screens/bonus/*.xml: the panel at 200,140,
+// its button's middle at 200,232 in it).
+constexpr Point kStory{400, 252};
+constexpr Point kJournalNext{570, 504};
+constexpr Point kPanelButton{400, 372};
+// The bonus round's court (config/screens/bonus/bonus1.xml).
+constexpr int kCourtX = 200, kCourtY = 110, kCourtWidth = 460, kCourtHeight = 420;
+// Halfway along the round's two arcs (paths/bonus1a.xml from "bonusstart1",
+// paths/bonus1b.xml from "bonusstart2"): every thingy passes there.
+constexpr Point kArcs[] = {{415, 223}, {447, 223}};
+
+class BonusRoundWindow : public testsupport::WindowTest {
+protected:
+    void withKey(const std::string& path, const std::function<void(engine::PersistKey*)>& action)
+    {
+        std::filesystem::create_directories(out.file("home"));
+        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
+                                                 out.file("home/store-user.sqlite"));
+        {
+            KeyRef key(dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, path));
+            ASSERT_TRUE(key);
+            action(key.get());
+        }
+        dxdriver::RegistryStore::closeAll();
+        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+    }
+    // Windowed, Ann the current player, no tooltips to hold the game.
+    void seedPlayer()
+    {
+        withKey("Glimmerock\\Game", [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
+        withKey("Glimmerock\\Game\\users", [](engine::PersistKey* key) { key->setString("activeUser", "Ann"); });
+        withKey(kPlayerKey, [](engine::PersistKey* key) { key->setInt("showtooltips", 0); });
+    }
+    void start()
+    {
+        program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{},
+                        std::vector<std::string>{"-log", "-quorbelt"});
+        log.emplace(out.file(kLogName));
+        ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/menus/mainmenu.xml")) << log->text();
+        window = program->window();
+        ASSERT_FALSE(window.empty());
+    }
+    void click(Point at)
+    {
+        testsupport::runXdotool(window, "mousemove --window %w " + std::to_string(at.x) + " " +
+                                            std::to_string(at.y) + " click 1");
+    }
+    bool clickFor(Point at, const std::string& line, int times = 1)
+    {
+        click(at);
+        return log->waitFor(line, times);
+    }
+    // waitFor over several of its spans, for the longer stretches of play.
+    bool waitLong(const std::string& line, int spans, int times = 1)
+    {
+        for (int i = 0; i < spans; ++i)
+            if (log->waitFor(line, times))
+                return true;
+        return false;
+    }
+    void readJournal()
+    {
+        for (;;) {
+            int page = 0, pages = 0;
+            for (const std::string& line : log->lines())
+                std::sscanf(line.c_str(), "E2E JOURNAL %d/%d", &page, &pages);
+            ASSERT_GT(page, 0) << log->text();
+            if (page >= pages)
+                break;
+            const std::string next = "E2E JOURNAL " + std::to_string(page + 1) + "/" + std::to_string(pages);
+            ASSERT_TRUE(clickFor(kJournalNext, next, log->count(next) + 1)) << log->text();
+        }
+        ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED")) << log->text();
+    }
+    // Chapter 1 up to its bonus round's court: l1a and l1b won, the
+    // round's intro panel closed.
+    void playToTheBonusRound()
+    {
+        ASSERT_TRUE(clickFor(kStory, "STATE chapter ch1: LoadingChapterData")) << log->text();
+        ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
+        readJournal();
+        ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+        click(kPanelButton);
+        ASSERT_NO_FATAL_FAILURE(winLevel("l1a"));
+        click(kPanelButton);
+        ASSERT_NO_FATAL_FAILURE(winLevel("l1b"));
+    }
+    // Ctrl+N pays the level's goal onto the scale; the counts run, clicks
+    // hurry and close the coin meter, and the post-level panel shows.
+    void winLevel(const std::string& level)
+    {
+        const char* const meter = "E2E SHOWN config/screens/postlevelcoinmeter.xml";
+        const char* const panel = "E2E SHOWN config/screens/levelcomplete/levelcomplete.xml";
+        const int meters = log->count(meter);
+        const int panels = log->count(panel);
+        ASSERT_TRUE(log->waitFor("STATE level " + level + ": Play")) << log->text();
+        testsupport::runXdotool(window, "windowfocus --sync %w");
+        testsupport::runXdotool(window, "key ctrl+n");
+        ASSERT_TRUE(log->waitFor("STATE level " + level + ": CoolDown")) << log->text();
+        ASSERT_TRUE(waitLong(meter, 2, meters + 1)) << log->text();
+        // The first click hurries the count, a click after it has ended
+        // closes the meter.
+        const std::string done = "STATE level " + level + ": Done";
+        for (int i = 0; i < 30 && log->count(done) == 0; ++i) {
+            click(kPanelButton);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        ASSERT_EQ(log->count(done), 1) << log->text();
+        ASSERT_TRUE(waitLong(panel, 2, panels + 1)) << log->text();
+    }
+
+    testsupport::TempDir out;
+    std::optional<HeldWindowProgram> program;
+    std::optional<ProgramLog> log;
+    std::string window;
+};
+
+TEST_F(BonusRoundWindow, ChapterOnesBonusRoundPlaysAndWithoutAClickIsLostAndPassedOn)
+{
+    seedPlayer();
+    start();
+    ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
+    program->requestHold(0);
+    const tools::PngImage board = program->takeHold(0);
+
+    // The chapter's bonus entry: the round's intro panel, then the court.
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: LevelIntro")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/bonus/bonus1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: FadeIn")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: ReadySetGo")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Playing")) << log->text();
+    program->requestHold(1);
+    const tools::PngImage court = program->takeHold(1);
+    ASSERT_FALSE(board.empty());
+    ASSERT_FALSE(court.empty());
+    EXPECT_GT(testsupport::changedIn(board, court, kCourtX, kCourtY, kCourtWidth, kCourtHeight),
+              kCourtWidth * kCourtHeight / 4)
+        << "the court over the play field";
+
+    // No click: the round ends lost, its panel says so, and "Onward" goes
+    // on with the chapter's next level.
+    ASSERT_TRUE(waitLong("STATE bonuslevel bonus1: Status", 3)) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Done")) << log->text();
+    EXPECT_EQ(log->count("STATE chapter ch1: LevelBuilding"), 2) << "nothing funded\n" << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/bonus/bonus1lost.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1c: Play")) << log->text();
+    EXPECT_EQ(program->quit(), 0) << log->text();
+    program.reset();
+}
+
+// Clicks along the round's arcs take its gems into the pot: the round is
+// won, the panel says so, the building raises the statue the round funded,
+// and before the next level the statue throws its coins onto the scale.
+TEST_F(BonusRoundWindow, ClicksAlongTheArcsWinTheRoundWhichRaisesAStatueThatThrowsCoins)
+{
+    seedPlayer();
+    start();
+    ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: LevelIntro")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/bonus/bonus1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: FadeIn")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Playing")) << log->text();
+    const std::string over = "STATE bonuslevel bonus1: Status";
+    for (int i = 0; i < 600 && log->count(over) == 0; ++i) {
+        click(kArcs[i % 2]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_EQ(log->count(over), 1) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Done")) << log->text();
+    // The tier the round names is funded and the building plays it.
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelBuilding", 3)) << log->text();
+    ASSERT_TRUE(waitLong("E2E SHOWN config/screens/bonus/bonus1won.xml", 2)) << log->text();
+    const int throws = log->count("STATE building: ThrowingCoins");
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE chapter ch1: LevelStatuesThrowingCoins", 3)) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: ThrowingCoins", throws + 1)) << "the statue throws\n" << log->text();
+    ASSERT_TRUE(waitLong("STATE level l1c: Play", 2)) << log->text();
+    EXPECT_EQ(program->quit(), 0) << log->text();
+    program.reset();
+}
+
+} // namespace
