@@ -219,6 +219,7 @@ void BonusLevel::setFade(float value)
     fade = value;
     if (engine::Component* own = getSceneItem())
         own->setAlpha(value);
+    boardFadeChanged.emit(this, value);
     for (auto it = fadedComponents.begin(); it != fadedComponents.end();) {
         engine::Component* component = it->get();
         if (component->getRefCount() <= 1) {

@@ -230,6 +230,12 @@ protected:
     RefPtr<VornhelmScene> scene;
 };
 
+// What a path endpoint image hears of the level's fade.
+struct FadeWatch : public sigslot::HasSlots {
+    void onFade(IGameLevel*, float fade) { fades.push_back(fade); }
+    std::vector<float> fades;
+};
+
 TEST_F(BonusLevelTest, ABonusLevelConvertsToItsBonusSideAndNeverToANormalLevel)
 {
     RefPtr<BonusLevel> level = new BonusLevel(levelClass.get());
@@ -556,8 +562,12 @@ TEST_F(BonusLevelTest, AFadedComponentNobodyElseHoldsIsDroppedAtTheNextFade)
     level->addFadedComponent(orphan);
     orphanWatch = nullptr;
     level->setBoardFadeTarget(1.0f);
+    FadeWatch watch;
+    level->boardFadeChanged.connect(&watch, &FadeWatch::onFade);
     level->update(0.05f);
     EXPECT_FLOAT_EQ(kept->getAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(level->getSceneItem()->getAlpha(), 0.5f);
+    EXPECT_EQ(watch.fades, std::vector<float>{0.5f});
     ASSERT_EQ(level->fadedComponents.size(), 1u);
     EXPECT_EQ(level->fadedComponents[0].get(), kept.get());
 }
