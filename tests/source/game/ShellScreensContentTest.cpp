@@ -9,7 +9,10 @@
 #include "engine/Scene.h"
 #include "engine/UpdateContext.h"
 #include "engine/Surface.h"
+#include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/data/DataSetStack.h"
 #include "source/data/VornhelmTooltipClass.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/VornhelmToolTip.h"
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -96,7 +101,9 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
         const char* code;
         engine::Vector2<float> tip;  // the pointer's tip in the frame
     } corners[] = {{"ul", {4.0f, 4.0f}}, {"ur", {336.0f, 4.0f}}, {"ll", {4.0f, 156.0f}}, {"lr", {336.0f, 156.0f}}};
-    for (const char* name : {"scoremult", "bonuschesttooltip", "clickfrenzymetertooltip", "clickfrenzytooltip"}) {
+    const char* const names[] = {"scoremult",          "bonuschesttooltip", "clickfrenzymetertooltip",
+                                 "clickfrenzytooltip", "coinscaletooltip",  "timecell"};
+    for (const char* name : names) {
         for (const auto& corner : corners) {
             RefPtr<VornhelmTooltip> tooltip(
                 instantiateWithArgAs<VornhelmTooltip>(nullptr, dataItemKey<VornhelmTooltipClass>(name)));
@@ -120,9 +127,29 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
             scene->removeChild(tooltip->getSceneItem());
         }
     }
-    EXPECT_EQ(app.playedSounds.size(), 16u);
+    EXPECT_EQ(app.playedSounds.size(), std::size(names) * std::size(corners));
     EXPECT_EQ(app.playedSounds.front(), "tooltipreveal");
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+// A cell class names the tooltip shown when its first cell lands; a name
+// without a tooltip class stops the game at that moment.
+TEST_P(ShellScreensContent, EveryTooltipACellClassNamesExists)
+{
+    std::set<IBaseDataItem*> items;
+    ASSERT_GT(findDataItems(items, dataClassTypeName<CellClass>() + " / ", ""), 0);
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    ASSERT_TRUE(top);
+    int named = 0;
+    for (IBaseDataItem* item : items) {
+        auto* cellClass = dynamic_cast<CellClass*>(item);
+        if (!cellClass || cellClass->tooltip.empty())
+            continue;
+        ++named;
+        const std::string key = dataItemKey<VornhelmTooltipClass>(cellClass->tooltip);
+        EXPECT_TRUE(dynamic_cast<VornhelmTooltipClass*>(top->findItem(key))) << key;
+    }
+    EXPECT_GT(named, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ShellScreensContent,
