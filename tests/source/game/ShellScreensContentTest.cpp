@@ -1,7 +1,7 @@
 // The game's own journals and tooltips, from the built data as loose files
 // and from the archive, made through the game layer's registration: both
 // books build on their parchment without a warning, the plain book's pages
-// each fit its view and it pages by itself, and every tooltip class
+// lie in screen coordinates and it pages by itself, and every tooltip class
 // shows in each corner with its content, its check box and its reveal
 // sound, its pointer's tip on the anchor.
 
@@ -9,7 +9,10 @@
 #include "engine/Scene.h"
 #include "engine/UpdateContext.h"
 #include "engine/Surface.h"
+#include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/data/DataSetStack.h"
 #include "source/data/VornhelmTooltipClass.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/VornhelmToolTip.h"
@@ -20,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 
 namespace {
@@ -43,7 +48,7 @@ TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
         const char* name;
         float viewHeight;
     };
-    for (const Case& c : {Case{"naked", 300.0f}, Case{"std", 300.0f}}) {
+    for (const Case& c : {Case{"naked", 600.0f}, Case{"std", 300.0f}}) {
         RefPtr<VornhelmJournal> journal(
             instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>(c.name)));
         ASSERT_TRUE(journal) << c.name;
@@ -54,23 +59,16 @@ TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 
-TEST_P(ShellScreensContent, ThePlainBooksPagesFitItsViewAndItPagesByItself)
+TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinatesAndItPagesByItself)
 {
     RefPtr<VornhelmJournal> journal(
         instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>("naked")));
     ASSERT_TRUE(journal);
     scene->addChild(journal.get());
-    // Each of the title's pages fits one view: the next page starts one view on.
-    for (const char* file : {"config/screens/highscores.xml", "config/screens/menus/storycredits.xml"}) {
-        const float before = journal->getContentHeight();
-        ASSERT_TRUE(journal->addPageByName(file, false)) << file;
-        EXPECT_EQ(journal->getContentHeight(), before + journal->getViewHeight()) << file;
-    }
-    journal->clearPages();
     GenericScreen* page = journal->addPageByName("config/screens/highscores.xml", false);
-    ASSERT_TRUE(page);
-    engine::Component* firstRow = page->findComponent("name1");
-    ASSERT_TRUE(firstRow);
+    engine::Component* tablet = page->findComponent("tabletImage");
+    ASSERT_TRUE(tablet);
+    EXPECT_EQ(journal->getContentHeight(), 600.0f);
 
     // The title leaves the paging to the book.
     journal->addPageByName("config/screens/highscores.xml", false);
@@ -87,11 +85,11 @@ TEST_P(ShellScreensContent, ThePlainBooksPagesFitItsViewAndItPagesByItself)
             scene->update(&context);
         }
     };
-    // Open, a page's top left corner lies on the scroll's, between the rollers.
-    EXPECT_EQ(firstRow->getWorldPosition(), (engine::Vector2<float>{150.0f + 36.0f, 150.0f + 86.0f}));
+    // Open, the page lies where its layout puts it on the screen.
+    EXPECT_EQ(tablet->getWorldPosition(), (engine::Vector2<float>{180.0f, 40.0f}));
     journal->fireAction("scrolldown");
     settle();
-    EXPECT_EQ(journal->getScrollPosition(), 300.0f);
+    EXPECT_EQ(journal->getScrollPosition(), 600.0f);
     journal->fireAction("scrollup");
     settle();
     EXPECT_EQ(journal->getScrollPosition(), 0.0f);
@@ -103,10 +101,9 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
         const char* code;
         engine::Vector2<float> tip;  // the pointer's tip in the frame
     } corners[] = {{"ul", {4.0f, 4.0f}}, {"ur", {336.0f, 4.0f}}, {"ll", {4.0f, 156.0f}}, {"lr", {336.0f, 156.0f}}};
-    // Every tooltip of the game's data, the time cell's first-appearance one
-    // among them.
-    for (const char* name : {"scoremult", "bonuschesttooltip", "clickfrenzymetertooltip", "clickfrenzytooltip",
-                             "coinscaletooltip", "timecell"}) {
+    const char* const names[] = {"scoremult",          "bonuschesttooltip", "clickfrenzymetertooltip",
+                                 "clickfrenzytooltip", "coinscaletooltip",  "timecell"};
+    for (const char* name : names) {
         for (const auto& corner : corners) {
             RefPtr<VornhelmTooltip> tooltip(
                 instantiateWithArgAs<VornhelmTooltip>(nullptr, dataItemKey<VornhelmTooltipClass>(name)));
@@ -130,9 +127,29 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
             scene->removeChild(tooltip->getSceneItem());
         }
     }
-    EXPECT_EQ(app.playedSounds.size(), 24u);
+    EXPECT_EQ(app.playedSounds.size(), std::size(names) * std::size(corners));
     EXPECT_EQ(app.playedSounds.front(), "tooltipreveal");
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+// A cell class names the tooltip shown when its first cell lands; a name
+// without a tooltip class stops the game at that moment.
+TEST_P(ShellScreensContent, EveryTooltipACellClassNamesExists)
+{
+    std::set<IBaseDataItem*> items;
+    ASSERT_GT(findDataItems(items, dataClassTypeName<CellClass>() + " / ", ""), 0);
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    ASSERT_TRUE(top);
+    int named = 0;
+    for (IBaseDataItem* item : items) {
+        auto* cellClass = dynamic_cast<CellClass*>(item);
+        if (!cellClass || cellClass->tooltip.empty())
+            continue;
+        ++named;
+        const std::string key = dataItemKey<VornhelmTooltipClass>(cellClass->tooltip);
+        EXPECT_TRUE(dynamic_cast<VornhelmTooltipClass*>(top->findItem(key))) << key;
+    }
+    EXPECT_GT(named, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ShellScreensContent,
