@@ -129,6 +129,9 @@ TEST_F(BuildingCompRegistryTest, RecordsSurviveARestartWithTheSamePixels)
         BuildingCompRegistry& r = make();
         SurfaceRef tower = picture(0xff204080, 5, 3);
         themetest::setPixel(tower.get(), 4, 2, 0xffff0000);
+        // A building picture has soft edges: premultiplied, half covered.
+        tower->setAlphaMode(engine::ALPHA_BLEND, 0);
+        themetest::setPixel(tower.get(), 0, 1, 0x80402010);
         r.recordComponent("ch1", tower.get(), "star", 9);
         r.recordComponent("ch2", picture(0xff00ff00).get(), "coin", 4);
     }
@@ -143,6 +146,8 @@ TEST_F(BuildingCompRegistryTest, RecordsSurviveARestartWithTheSamePixels)
     ASSERT_EQ(tower->getHeight(), 3);
     EXPECT_EQ(pixelAt(tower, 0, 0), 0xff204080u);
     EXPECT_EQ(pixelAt(tower, 4, 2), 0xffff0000u);
+    EXPECT_EQ(pixelAt(tower, 0, 1), 0x80402010u);
+    EXPECT_EQ(tower->getAlphaMode(), engine::ALPHA_BLEND);
     ASSERT_TRUE(r.lookup("ch2", wreath, points));
     EXPECT_EQ(points, 4);
     EXPECT_TRUE(key->verify());
