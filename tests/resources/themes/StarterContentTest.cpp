@@ -377,7 +377,7 @@ TEST_F(StarterFiles, TheSplatFileNamesOnlyWhatTheContentHas)
             ADD_FAILURE() << "resource type " << type;
         }
     }
-    EXPECT_EQ(splats, 5);
+    EXPECT_EQ(splats, 9);
     EXPECT_EQ(resourceTypes, (std::set<std::string>{"text", "image", "themedimage"}));
 }
 

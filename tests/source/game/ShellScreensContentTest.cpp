@@ -1,9 +1,10 @@
 // The game's own journals and tooltips, from the built data as loose files
 // and from the archive, made through the game layer's registration: both
 // books build on their parchment without a warning, the plain book's pages
-// lie in screen coordinates and it pages by itself, and every tooltip class
+// each fit its view and it pages by itself, and every tooltip class
 // shows in each corner with its content, its check box and its reveal
-// sound, its pointer's tip on the anchor.
+// sound, its pointer's tip on the anchor; every tooltip a cell class
+// names exists.
 
 #include "engine/Image.h"
 #include "engine/Scene.h"
@@ -48,7 +49,7 @@ TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
         const char* name;
         float viewHeight;
     };
-    for (const Case& c : {Case{"naked", 600.0f}, Case{"std", 300.0f}}) {
+    for (const Case& c : {Case{"naked", 300.0f}, Case{"std", 300.0f}}) {
         RefPtr<VornhelmJournal> journal(
             instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>(c.name)));
         ASSERT_TRUE(journal) << c.name;
@@ -59,16 +60,23 @@ TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 
-TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinatesAndItPagesByItself)
+TEST_P(ShellScreensContent, ThePlainBooksPagesFitItsViewAndItPagesByItself)
 {
     RefPtr<VornhelmJournal> journal(
         instantiateWithArgAs<VornhelmJournal>(nullptr, dataItemKey<VornhelmJournalClass>("naked")));
     ASSERT_TRUE(journal);
     scene->addChild(journal.get());
+    // Each of the title's pages fits one view: the next page starts one view on.
+    for (const char* file : {"config/screens/highscores.xml", "config/screens/menus/storycredits.xml"}) {
+        const float before = journal->getContentHeight();
+        ASSERT_TRUE(journal->addPageByName(file, false)) << file;
+        EXPECT_EQ(journal->getContentHeight(), before + journal->getViewHeight()) << file;
+    }
+    journal->clearPages();
     GenericScreen* page = journal->addPageByName("config/screens/highscores.xml", false);
-    engine::Component* tablet = page->findComponent("tabletImage");
-    ASSERT_TRUE(tablet);
-    EXPECT_EQ(journal->getContentHeight(), 600.0f);
+    ASSERT_TRUE(page);
+    engine::Component* firstRow = page->findComponent("name1");
+    ASSERT_TRUE(firstRow);
 
     // The title leaves the paging to the book.
     journal->addPageByName("config/screens/highscores.xml", false);
@@ -85,11 +93,11 @@ TEST_P(ShellScreensContent, ThePlainBooksPagesLieInScreenCoordinatesAndItPagesBy
             scene->update(&context);
         }
     };
-    // Open, the page lies where its layout puts it on the screen.
-    EXPECT_EQ(tablet->getWorldPosition(), (engine::Vector2<float>{180.0f, 40.0f}));
+    // Open, a page's top left corner lies on the scroll's, between the rollers.
+    EXPECT_EQ(firstRow->getWorldPosition(), (engine::Vector2<float>{150.0f + 36.0f, 150.0f + 86.0f}));
     journal->fireAction("scrolldown");
     settle();
-    EXPECT_EQ(journal->getScrollPosition(), 600.0f);
+    EXPECT_EQ(journal->getScrollPosition(), 300.0f);
     journal->fireAction("scrollup");
     settle();
     EXPECT_EQ(journal->getScrollPosition(), 0.0f);
