@@ -920,7 +920,9 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     ASSERT_TRUE(log->waitFor("STATE map: PostMoveDelay")) << log->text();
     {
         const std::vector<std::string> lines = log->lines();
-        int at = lineIndex(lines, "E2E JOURNAL CLOSED", lineIndex(lines, "E2E JOURNAL 4/4"));
+        // The map fades in as the book closes.
+        int at = lineIndex(lines, std::string(kGameJournalState) + "Closing", lineIndex(lines, "E2E JOURNAL 4/4"));
+        ASSERT_GE(at, 0) << log->text();
         for (const char* state : {"FadingIn", "Showing", "RevealBuilding", "PreMoveDelay", "Moving", "PostMoveDelay"}) {
             const int found = lineIndex(lines, std::string("STATE map: ") + state, at);
             EXPECT_GT(found, at) << state << "\n" << log->text();
