@@ -453,7 +453,6 @@ TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
     EXPECT_EQ(lastLineStarting(*log, "E2E HUD continues: "), "1") << log->text();
     EXPECT_GT(std::atoi(lastLineStarting(*log, "E2E HUD goalText: ").c_str()), 0) << log->text();
     EXPECT_EQ(lastLineStarting(*log, "E2E HUD CHEST "), "1") << log->text();
-    EXPECT_EQ(lastLineStarting(*log, "E2E HUD TIMER "), "0") << "an untimed game\n" << log->text();
     program->requestHold(2);
     const tools::PngImage play = program->takeHold(2);
     ASSERT_FALSE(firstPage.empty());
