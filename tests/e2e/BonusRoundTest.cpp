@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -106,6 +107,7 @@ protected:
     }
     void readJournal()
     {
+        const int closed = log->count("E2E JOURNAL CLOSED");
         for (;;) {
             int page = 0, pages = 0;
             for (const std::string& line : log->lines())
@@ -116,7 +118,7 @@ protected:
             const std::string next = "E2E JOURNAL " + std::to_string(page + 1) + "/" + std::to_string(pages);
             ASSERT_TRUE(clickFor(kJournalNext, next, log->count(next) + 1)) << log->text();
         }
-        ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED")) << log->text();
+        ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED", closed + 1)) << log->text();
     }
     // Chapter 1 up to its bonus round's court: l1a and l1b won, the
     // round's intro panel closed.
@@ -130,6 +132,31 @@ protected:
         ASSERT_NO_FATAL_FAILURE(winLevel("l1a"));
         click(kPanelButton);
         ASSERT_NO_FATAL_FAILURE(winLevel("l1b"));
+    }
+    // The chapter's bonus entry after a level's panel: the round's intro
+    // panel, then the court until play begins.
+    void enterTheRound()
+    {
+        const std::string intro = "E2E SHOWN config/screens/bonus/bonus1intro.xml";
+        const int intros = log->count(intro);
+        const int plays = log->count("STATE bonuslevel bonus1: Playing");
+        const std::string begun = "STATE bonuslevel bonus1: LevelIntro";
+        const std::string fading = "STATE bonuslevel bonus1: FadeIn";
+        ASSERT_TRUE(clickFor(kPanelButton, begun, log->count(begun) + 1)) << log->text();
+        ASSERT_TRUE(log->waitFor(intro, intros + 1)) << log->text();
+        ASSERT_TRUE(clickFor(kPanelButton, fading, log->count(fading) + 1)) << log->text();
+        ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Playing", plays + 1)) << log->text();
+    }
+    // Clicks halfway along both arcs until the round is over.
+    void clickAlongTheArcs()
+    {
+        const std::string over = "STATE bonuslevel bonus1: Status";
+        const int overs = log->count(over);
+        for (int i = 0; i < 600 && log->count(over) == overs; ++i) {
+            click(kArcs[i % 2]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_EQ(log->count(over), overs + 1) << log->text();
     }
     // Ctrl+N pays the level's goal onto the scale; the counts run, clicks
     // hurry and close the coin meter, and the post-level panel shows.
@@ -202,16 +229,8 @@ TEST_F(BonusRoundWindow, ClicksAlongTheArcsWinTheRoundWhichRaisesAStatueThatThro
     seedPlayer();
     start();
     ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
-    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: LevelIntro")) << log->text();
-    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/bonus/bonus1intro.xml")) << log->text();
-    ASSERT_TRUE(clickFor(kPanelButton, "STATE bonuslevel bonus1: FadeIn")) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Playing")) << log->text();
-    const std::string over = "STATE bonuslevel bonus1: Status";
-    for (int i = 0; i < 600 && log->count(over) == 0; ++i) {
-        click(kArcs[i % 2]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_EQ(log->count(over), 1) << log->text();
+    ASSERT_NO_FATAL_FAILURE(enterTheRound());
+    ASSERT_NO_FATAL_FAILURE(clickAlongTheArcs());
     ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Done")) << log->text();
     // The tier the round names is funded and the building plays it.
     ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelBuilding", 3)) << log->text();
@@ -220,6 +239,59 @@ TEST_F(BonusRoundWindow, ClicksAlongTheArcsWinTheRoundWhichRaisesAStatueThatThro
     ASSERT_TRUE(clickFor(kPanelButton, "STATE chapter ch1: LevelStatuesThrowingCoins", 3)) << log->text();
     ASSERT_TRUE(log->waitFor("STATE building: ThrowingCoins", throws + 1)) << "the statue throws\n" << log->text();
     ASSERT_TRUE(waitLong("STATE level l1c: Play", 2)) << log->text();
+    EXPECT_EQ(program->quit(), 0) << log->text();
+    program.reset();
+}
+
+// A round lost in chapter 1 is offered again at chapter 2's bonus entry:
+// chapter 1 ends on the debug key in l1c, its book is read and the map
+// walks on to chapter 2, whose l2a is won; there the same round returns,
+// clicks along its arcs win it, the panel congratulates, the building
+// raises the statue the round funded and, before l2b, the statue throws its
+// copper coins onto the scale.
+TEST_F(BonusRoundWindow, ARoundLostInChapterOneReturnsInChapterTwoWhereClicksWinItsStatue)
+{
+    seedPlayer();
+    start();
+    ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
+    ASSERT_NO_FATAL_FAILURE(enterTheRound());
+    ASSERT_TRUE(waitLong("STATE bonuslevel bonus1: Status", 3)) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/bonus/bonus1lost.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1c: Play")) << log->text();
+
+    // Chapter 1 ends; its book, the map's walk to chapter 2 and "ok".
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    testsupport::runXdotool(window, "key ctrl+shift+n");
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1outro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "E2E SHOWN config/screens/heromodeunlocked.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 3/4")) << log->text();
+    ASSERT_NO_FATAL_FAILURE(readJournal());
+    ASSERT_TRUE(waitLong("STATE map: PostMoveDelay", 2)) << log->text();
+    testsupport::runXdotool(window, "key Return");
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();
+    click(kPanelButton);
+    ASSERT_NO_FATAL_FAILURE(winLevel("l2a"));
+
+    // The round again, won this time.
+    const int builds = log->count("STATE chapter ch2: LevelBuilding");
+    ASSERT_NO_FATAL_FAILURE(enterTheRound());
+    EXPECT_EQ(log->count("STATE bonuslevel bonus1: LevelIntro"), 2) << "the same round\n" << log->text();
+    ASSERT_NO_FATAL_FAILURE(clickAlongTheArcs());
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Done", 2)) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE chapter ch2: LevelBuilding", builds + 1)) << "the tier funded\n" << log->text();
+    ASSERT_TRUE(waitLong("E2E SHOWN config/screens/bonus/bonus1won.xml", 2)) << log->text();
+    const int throws = log->count("STATE building: ThrowingCoins");
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE chapter ch2: LevelStatuesThrowingCoins")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: ThrowingCoins", throws + 1)) << "the statue throws\n" << log->text();
+    ASSERT_TRUE(waitLong("STATE level l2b: Play", 2)) << log->text();
+    {
+        // Its coins land on the scale before the next level begins.
+        const std::vector<std::string> lines = log->lines();
+        const auto from = std::find(lines.begin(), lines.end(), "STATE chapter ch2: LevelStatuesThrowingCoins");
+        const auto to = std::find(from, lines.end(), "STATE level l2b: Intro");
+        EXPECT_GT(std::count(from, to, std::string("E2E SOUND coin")), 0) << log->text();
+    }
     EXPECT_EQ(program->quit(), 0) << log->text();
     program.reset();
 }

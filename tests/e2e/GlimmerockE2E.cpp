@@ -22,7 +22,8 @@
 // <stars>") and of the meter's score factor ("E2E SCOREMULT <text>"). Each
 // sound the game starts is logged as "E2E SOUND <name>". What the HUD shows
 // is logged as it changes: its named texts ("E2E HUD <item>: <text>"), whether
-// its jackpot chest is on the screen ("E2E HUD CHEST 0|1") and the
+// its jackpot chest is on the screen ("E2E HUD CHEST 0|1"), whether its sun
+// timer is ("E2E HUD TIMER 0|1") and the
 // character's quote ("E2E QUOTE <text>", "E2E QUOTE HIDDEN" once it goes).
 // The open journal logs the buttons it shows ("E2E JOURNAL BUTTONS <names>"),
 // and each statistics screen among its pages (named after its layout file)
@@ -32,7 +33,8 @@
 // score's texts ("E2E STATS <screen> <item>: <text>"). Besides the holds the test asks for, the message
 // "holdon" makes the program hold by itself at the first frame that shows
 // what it names: "quote <event>" the character's quote of that event,
-// "stats <state>" a statistics screen in that state.
+// "stats <state>" a statistics screen in that state, "map <state>" the
+// game's world map in that state.
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -50,6 +52,7 @@
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/MidasDude.h"
 #include "source/game/hud/VornhelmHUD.h"
+#include "source/game/map/VornhelmMap.h"
 #include "source/game/statscreen/GameStatsScreen.h"
 #include "tests/e2e/HoldFiles.h"
 #include "engine/Container.h"
@@ -107,6 +110,8 @@ private:
             return quote_.showing && quote_.event == holdOn_.substr(6);
         if (holdOn_.rfind("stats ", 0) == 0)
             return statsStates_.count(holdOn_.substr(6)) != 0;
+        if (holdOn_.rfind("map ", 0) == 0)
+            return mapState_ == holdOn_.substr(4);
         return false;
     }
 
@@ -154,11 +159,14 @@ private:
     {
         VornhelmGameMgr* manager = getRunningGameMgr();
         statsStates_.clear();
+        const auto* map = manager ? dynamic_cast<const VornhelmMap*>(manager->map.get()) : nullptr;
+        mapState_ = map ? map->getStateName() : "";
         if (!manager) {
             score_ = 0;
             continues_ = -1;
             hudTexts_.clear();
             chest_ = -1;
+            timer_ = -1;
             quote_ = Quote();
             journalButtons_.clear();
             statsScreens_.clear();
@@ -255,6 +263,12 @@ private:
         if (chest != chest_) {
             chest_ = chest;
             engine_->debugPrint("E2E HUD CHEST %d\n", chest);
+        }
+        const auto* sun = dynamic_cast<const engine::Container*>(layout->findComponent("suntimerlayer1", false));
+        const int timer = sun && onScreen(sun) && sun->getChildCount() > 0 ? 1 : 0;
+        if (timer != timer_) {
+            timer_ = timer;
+            engine_->debugPrint("E2E HUD TIMER %d\n", timer);
         }
         MidasDude* midas = hud->getMidas();
         Quote quote;
@@ -435,6 +449,8 @@ private:
     std::map<const GameStatsScreen*, StatsSeen> statsScreens_;
     // The states the statistics screens are in this frame.
     std::set<std::string> statsStates_;
+    std::string mapState_;
+    int timer_ = -1;
     std::string holdOn_;
     std::string meter_;
     std::string scoreMult_;

@@ -90,7 +90,7 @@ bool HeldApplication::goesOn()
         engine_->quit(0);
         return false;
     }
-    if (engine_->getTicks() - startTicks_ > 120 * engine_->getTicksPerSecond()) {
+    if (engine_->getTicks() - startTicks_ > 300 * engine_->getTicksPerSecond()) {
         engine_->quit(3);
         return false;
     }

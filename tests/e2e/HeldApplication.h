@@ -2,8 +2,8 @@
 // frames a second, the hold files, the sound system on the default audio
 // device (SDL's dummy driver under the tests), the starter theme (which also
 // plays the sounds), the application services with nothing else to do, and the two
-// ways out: the test's "quit" file (exit code 0) and a limit of two minutes
-// (exit code 3).
+// ways out: the test's "quit" file (exit code 0) and a limit of five minutes
+// (exit code 3), long enough for a run through both chapters.
 #pragma once
 
 #include "engine/Application.h"

@@ -8,7 +8,7 @@
 // hold<k>_000.png once the held frame is drawn, and writes ready<k> once it is
 // presented (the picture stays until go<k>); it goes
 // on when go<k> exists, quits (0) when quit exists, and gives up with exit
-// code 3 after two minutes (4 when the theme's font is missing).
+// code 3 after five minutes (4 when the theme's font is missing).
 #include "dxdriver/CreateApplication.h"
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"

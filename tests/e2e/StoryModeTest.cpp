@@ -43,6 +43,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -66,8 +67,15 @@ constexpr Point kContinue{310, 330};
 constexpr Point kNewGame{490, 330};
 constexpr Point kBack{400, 376};
 const char* const kAskNewGame = "config/screens/menus/asknewgame.xml";
-// The select ring of the world map's first site (config/screens/map/std.xml).
+// The select ring of the world map's first site, where its building rises
+// over the ruin, the second site's, and the map's "ok"
+// (config/screens/map/std.xml).
 constexpr Point kSiteCh1{180, 396};
+constexpr Point kSiteCh1Building{180, 380};
+constexpr Point kSiteCh2Building{640, 260};
+constexpr Point kMapOk{400, 550};
+// The chapter select's "returntomainmenubutton" (config/screens/map/chapterselect.xml).
+constexpr Point kReturnToMain{230, 550};
 // The in-game menu's "Resume" (config/screens/menus/ingamemenu.xml).
 constexpr Point kResume{400, 250};
 // The game journal's "Next", and "Close" in its place on the last page
@@ -174,40 +182,75 @@ protected:
                 [&](engine::PersistKey* building) { building->getStringMap("pieces", pieces); });
         return pieces;
     }
-    // Ann's story reached the quarry: the mode can continue its saved game,
-    // which carries a mark of its own.
-    void seedSavedGame()
+    // Ann's story (or hero game: mode "hero") reached the quarry: the mode
+    // can continue its saved game, which carries a mark of its own.
+    void seedSavedGame(const std::string& modeName = "story")
     {
         seedPlayer();
-        withKey(kPlayerKey + "\\gamemode:storymode", [](engine::PersistKey* mode) {
-            mode->setString("classname", "story");
+        withKey(kPlayerKey + "\\gamemode:" + modeName + "mode", [&](engine::PersistKey* mode) {
+            mode->setString("classname", modeName);
             mode->setString("gamemgrpersist", "vornhelmgamemgr:currentgame");
             mode->setString("currchapdesc", "The Quarry");
-            mode->setString("lastchapterplayed", "ch2");
+            mode->setString("lastchapterplayed", modeName == "story" ? "ch2" : "hero2");
             mode->setInt("continuing", 1);
             mode->seal();
             KeyRef game(dxdriver::openRegistryChildKey(mode, "vornhelmgamemgr:currentgame"));
             ASSERT_TRUE(game);
-            game->setString("classname", "storygame");
+            game->setString("classname", modeName + "game");
             game->setString("mark", "saved");
             game->seal();
         });
     }
     // The story's chapter-select map shows both sites standing, so that a
     // new game opens the chapter select.
-    void seedBothSitesStanding()
+    void seedBothSitesStanding(const std::string& modeName = "story")
     {
-        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmmap:global", [](engine::PersistKey* map) {
+        withKey(kPlayerKey + "\\gamemode:" + modeName + "mode\\vornhelmmap:global", [](engine::PersistKey* map) {
             map->setString("classname", "chapterselect");
             map->setStringVector("showkeypoints", {"ch1", "ch2"});
             map->seal();
         });
     }
+    // The title's two score tables, one entry of 10 in each (the untimed
+    // table's by Rook, the timed table's by Pip): every score of a game
+    // reaches them.
+    void seedScoreTables()
+    {
+        withKey("Glimmerock\\Game\\vornhelmapp:__rootapprestore", [](engine::PersistKey* app) {
+            app->setString("classname", "std");
+            app->setString("timedhighscoresrestore", "highscorescreen:e2etimed");
+            app->setString("untimedhighscoresrestore", "highscorescreen:e2euntimed");
+            app->seal();
+        });
+        for (const char* table : {"timed", "untimed"})
+            withKey(std::string("Glimmerock\\Game\\highscorescreen:e2e") + table, [&](engine::PersistKey* key) {
+                key->setString("classname", table);
+                key->setInt("count", 12);
+                key->setInt("new", 0);
+                key->setInt("score:0", 10);
+                key->setString("user:0", std::string(table) == "timed" ? "Pip" : "Rook");
+                key->seal();
+            });
+    }
+    // The stored entries of a score table (its name and score, best first).
+    std::vector<std::pair<std::string, int>> readScoreTable(const std::string& name)
+    {
+        std::vector<std::pair<std::string, int>> entries;
+        withKey("Glimmerock\\Game\\highscorescreen:" + name, [&](engine::PersistKey* table) {
+            const int count = table->getInt("count", 0);
+            for (int i = 0; i < count; ++i) {
+                const std::string user = table->getString("user:" + std::to_string(i), "");
+                if (!user.empty())
+                    entries.emplace_back(user, table->getInt("score:" + std::to_string(i), 0));
+            }
+        });
+        return entries;
+    }
     // The saved game's mark ("" when the saved game is gone or new) and
     // whether a game was started on it (its progress record names a chapter).
-    void readSavedGame(std::string& mark, bool& started)
+    void readSavedGame(std::string& mark, bool& started, const std::string& modeName = "story")
     {
-        withKey(kPlayerKey + "\\gamemode:storymode\\vornhelmgamemgr:currentgame",
+        withKey(kPlayerKey + "\\gamemode:" + modeName + "mode\\vornhelmgamemgr:currentgame",
                 [&](engine::PersistKey* game) {
                     mark = game->getString("mark", "");
                     started = !game->getString("currentchapter", "").empty();
@@ -524,6 +567,34 @@ TEST_F(StoryModeWindow, EscapeOnTheChapterSelectReturnsToTheTitleAndKeepsTheSave
     EXPECT_FALSE(started);
 }
 
+// The same from a saved hero game with both sites shown: the hero sun's
+// "New game" opens the chapter select, whose "Main menu" button returns to
+// the title and keeps the saved hero game.
+TEST_F(StoryModeWindow, TheChapterSelectsMainMenuButtonReturnsToTheTitleAndKeepsTheSavedHeroGame)
+{
+    seedSavedGame("hero");
+    seedBothSitesStanding("hero");
+    withKey(kPlayerKey + "\\vornhelmuserdata:data", [](engine::PersistKey* data) {
+        data->setInt("heromodeunlocked", 1);
+        data->setInt("showtooltips", 0);
+        data->seal();
+    });
+    start();
+    ASSERT_TRUE(clickFor(kHeroSun, "STATE gamemode hero: CheckNewGame")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN " + std::string(kAskNewGame))) << log->text();
+    ASSERT_TRUE(clickFor(kNewGame, "STATE gamemode hero: ChapterSelect")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE map: Showing")) << log->text();
+    ASSERT_TRUE(clickFor(kReturnToMain, "STATE gamemode hero: Kill")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE app: Title", 2)) << log->text();
+    EXPECT_EQ(log->count("STATE chapter hero1: Initial") + log->count("STATE chapter hero2: Initial"), 0);
+    quit();
+    std::string mark;
+    bool started = true;
+    readSavedGame(mark, started, "hero");
+    EXPECT_EQ(mark, "saved");
+    EXPECT_FALSE(started);
+}
+
 // Acceptance scenario: Esc opens the in-game menu in the sky with its music
 // and "Resume" slides back to the land; the focus going to another window
 // and the HUD's menu button open it too.
@@ -760,6 +831,7 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNe
 TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroMode)
 {
     seedPlayer();
+    seedScoreTables();
     start({"-quorbelt"});
     program->requestHold(0);
     const tools::PngImage sealed = program->takeHold(0);
@@ -836,10 +908,33 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     EXPECT_GT(goldIn(counted.back, kMedalX, kMedalY, kMedalSize, kMedalSize),
               goldIn(uncounted, kMedalX, kMedalY, kMedalSize, kMedalSize) + 100)
         << "the medal beside the coins";
-    // The world map reveals chapter 1's building, walks the Keeper to
-    // chapter 2's site and waits for "ok" (Enter).
+    // Closing the book fades the world map in; chapter 1's ruin turns into
+    // its building (hold 3 as the reveal begins, hold 4 once it is done),
+    // chapter 2's ruin stays; the Keeper walks to chapter 2's site and the
+    // map waits for "ok".
+    program->send("holdon", "map RevealBuilding");
+    const tools::PngImage ruin = program->takeHold(3);
+    program->send("holdon", "map PreMoveDelay");
+    const tools::PngImage built = program->takeHold(4);
     ASSERT_TRUE(log->waitFor("STATE map: PostMoveDelay")) << log->text();
-    testsupport::runXdotool(window, "key Return");
+    {
+        const std::vector<std::string> lines = log->lines();
+        // The map fades in as the book closes.
+        int at = lineIndex(lines, std::string(kGameJournalState) + "Closing", lineIndex(lines, "E2E JOURNAL 4/4"));
+        ASSERT_GE(at, 0) << log->text();
+        for (const char* state : {"FadingIn", "Showing", "RevealBuilding", "PreMoveDelay", "Moving", "PostMoveDelay"}) {
+            const int found = lineIndex(lines, std::string("STATE map: ") + state, at);
+            EXPECT_GT(found, at) << state << "\n" << log->text();
+            at = found;
+        }
+    }
+    ASSERT_FALSE(ruin.empty());
+    ASSERT_FALSE(built.empty());
+    EXPECT_GT(changedAround(ruin, built, kSiteCh1Building, 24), 400) << "chapter 1's building";
+    EXPECT_EQ(changedAround(ruin, built, kSiteCh2Building, 24), 0) << "chapter 2's ruin";
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(log->count("STATE map: FadingOut"), 0) << "waits for ok\n" << log->text();
+    ASSERT_TRUE(clickFor(kMapOk, "STATE map: FadingOut")) << log->text();
 
     ASSERT_TRUE(log->waitFor("STATE chapter ch2: Initial")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();
@@ -848,14 +943,14 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2outro.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro", 2)) << log->text();
     ASSERT_TRUE(log->waitFor("E2E JOURNAL 5/7")) << "after chapter 1's pages\n" << log->text();
-    // Chapter 2's statistics page counts (hold 3): "Next" waits for it.
+    // Chapter 2's statistics page counts (hold 5): "Next" waits for it.
     program->send("holdon", "stats PreStatDelay");
     ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL 6/7")) << log->text();
-    ASSERT_TRUE(program->waitFor("ready3")) << log->text();
-    program->capture(3);
+    ASSERT_TRUE(program->waitFor("ready5")) << log->text();
+    program->capture(5);
     click(kJournalNext);
     ASSERT_TRUE(log->waitFor("E2E STATS chapter SPEED 10", 2)) << log->text();
-    program->release(3);
+    program->release(5);
     ASSERT_TRUE(log->waitFor("E2E JOURNAL 7/7")) << log->text();
     {
         const std::vector<std::string> lines = log->lines();
@@ -873,11 +968,21 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     EXPECT_EQ(log->count("E2E SHOWN config/screens/heromodeunlocked.xml"), 1) << "chapter 2 unlocks nothing";
     testsupport::runXdotool(window, "key Escape");
     ASSERT_TRUE(log->waitFor(kMainMenuShown, 2)) << "the book closed\n" << log->text();
-    program->requestHold(4);
-    const tools::PngImage unsealed = program->takeHold(4);
+    program->requestHold(6);
+    const tools::PngImage unsealed = program->takeHold(6);
     EXPECT_GT(changedAround(sealed, unsealed, kHeroSun, 30), 200) << "the hero sun";
+    // The book holds the timed table too.
+    EXPECT_GE(log->count("E2E TEXT name1: Pip"), 1) << "the timed table's entry\n" << log->text();
+    const int finalScore = lastScore(*log);
     quit();
     EXPECT_FALSE(savedGameStarted()) << "a finished story leaves no saved game";
+    // The story's score entered the untimed table, rounded up to the tens.
+    const std::vector<std::pair<std::string, int>> untimed = readScoreTable("e2euntimed");
+    const auto entry = std::find(untimed.begin(), untimed.end(),
+                                 std::make_pair(std::string("Ann"), (finalScore + 9) / 10 * 10));
+    EXPECT_NE(entry, untimed.end()) << "score " << finalScore;
+    const std::vector<std::pair<std::string, int>> timed = readScoreTable("e2etimed");
+    EXPECT_EQ(timed, (std::vector<std::pair<std::string, int>>{{"Pip", 10}})) << "a story is untimed";
 }
 
 // Acceptance scenario: a click frenzy in l1a. Three debug stars (Ctrl+T)
@@ -977,6 +1082,8 @@ TEST_F(StoryModeWindow, AHeroGameLostToTheClockContinuesOnceThenEndsInTheBook)
     ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E CONTINUES 1")) << log->text();
     EXPECT_EQ(log->count("E2E SOUND levelfail"), 0);
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD TIMER "), "1") << "the sun timer\n" << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD CHEST "), "0") << "no chest\n" << log->text();
 
     // The copper network pays; then time runs out a hundred times faster.
     click(kKnownPot, 3);
@@ -1035,6 +1142,36 @@ TEST_F(StoryModeWindow, AHeroGameLostToTheClockContinuesOnceThenEndsInTheBook)
     EXPECT_GE(log->count("E2E TEXT score1: " + std::to_string(rounded)), 1)
         << "the score " << scored << " rounded up\n" << log->text();
     EXPECT_GE(log->count("E2E TEXT name1: Ann"), 1) << log->text();
+    quit();
+}
+
+// A hero level won with time left: after its cool-down the time left is
+// counted into the score on its own panel, before the coins are counted.
+TEST_F(StoryModeWindow, AWonHeroLevelCountsItsTimeLeftIntoTheScore)
+{
+    seedPlayer();
+    withKey(kPlayerKey + "\\vornhelmuserdata:data", [](engine::PersistKey* data) {
+        data->setInt("heromodeunlocked", 1);
+        data->setInt("showtooltips", 0);
+        data->seal();
+    });
+    start({"-quorbelt"});
+    ASSERT_TRUE(clickFor(kHeroSun, "STATE chapter hero1: LoadingChapterData")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    testsupport::runXdotool(window, "key ctrl+n");
+    ASSERT_TRUE(log->waitFor("STATE level l1a: TimeCount")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postleveltimecounter.xml")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE level l1a: CountMoney")) << log->text();
+    const std::vector<std::string> lines = log->lines();
+    const int counting = lineIndex(lines, "STATE level l1a: TimeCount");
+    const int counted = lineIndex(lines, "STATE level l1a: CountMoney", counting);
+    int before = 0, after = 0;
+    for (int i = 0; i < counted; ++i)
+        std::sscanf(lines[static_cast<size_t>(i)].c_str(), "E2E SCORE %d", i < counting ? &before : &after);
+    EXPECT_GT(after, before) << "the time left pays\n" << log->text();
     quit();
 }
 

@@ -161,13 +161,18 @@ void VornhelmHUD::init()
         attach->addChild(frenzyMeter->getSceneItem());
     }
 
-    // The chest of untimed games, invisible until a level wants it.
+    // The chest of untimed games, invisible until a level wants it; a timed
+    // game has none, so the layout's chest pictures are hidden for good.
     IVornhelmGameMgr* manager = getVornhelmGameMgr();
-    if (layout->findComponent("jackpotgroup") && !(manager && manager->isTimedGame())) {
-        jackpotChest = new JackpotChest;
-        jackpotChest->init(layout.get());
-        jackpotChest->setVisibilityTarget(0.0f);
-        jackpotChest->update(10.0f);
+    if (engine::Component* chestGroup = layout->findComponent("jackpotgroup")) {
+        if (!(manager && manager->isTimedGame())) {
+            jackpotChest = new JackpotChest;
+            jackpotChest->init(layout.get());
+            jackpotChest->setVisibilityTarget(0.0f);
+            jackpotChest->update(10.0f);
+        } else {
+            setItemOpacity(chestGroup, 0.0f);
+        }
     }
 
     crown = layout->findComponent(dataClass->scoreMultCrownAttach);

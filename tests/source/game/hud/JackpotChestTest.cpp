@@ -184,6 +184,16 @@ TEST_F(JackpotChestTest, ATimedGameHasNoChestAndRefusesEveryChestCall)
     hud->dropChestLockPop();
 }
 
+// Only the chest object hid the layout's chest pictures: a timed game, which
+// makes none, showed a closed chest in the margin for its whole length.
+TEST_F(JackpotChestTest, ATimedGameShowsNoChestPictures)
+{
+    manager.timed = true;
+    hud->init();
+    hud->update(1.0f);
+    EXPECT_EQ(hud->getLayout()->findComponent("jackpotgroup")->getAlpha(), 0.0f);
+}
+
 // The freeze, the lock pop and the states used the chest's pictures without
 // asking: a layout with the chest but without one of them now stops init.
 TEST_F(JackpotChestTest, AChestWithoutItsPicturesStopsTheHudsInit)
