@@ -130,6 +130,28 @@ int DataSet::findItems(std::set<IBaseDataItem*>& out, const std::string& first, 
     return static_cast<int>(out.size() - before);
 }
 
+void DataSet::visitItems(const std::string& prefix,
+                         const std::function<void(const std::string& key, IBaseDataItem* item)>& visit)
+{
+    const std::string normalised = normaliseKey(prefix);
+    std::set<std::string> seen;
+    std::vector<std::pair<std::string, RefPtr<IBaseDataItem>>> hits;
+    auto collect = [&](DataSet* set) {
+        Lock lock(set->lock_);
+        for (auto it = set->items_.lower_bound(normalised);
+             it != set->items_.end() && it->first.compare(0, normalised.size(), normalised) == 0; ++it)
+            if (seen.insert(it->first).second)
+                hits.emplace_back(it->first, it->second);
+    };
+    collect(this);
+    bool fellBack = false;
+    for (RefPtr<DataSet> set = nextInLookup(this, fellBack); set; set = nextInLookup(set.get(), fellBack))
+        collect(set.get());
+    // Outside the locks: a visitor may look items up.
+    for (const auto& [key, item] : hits)
+        visit(key, item.get());
+}
+
 RefPtr<DataSet> DataSet::exchangeParent(DataSet* parent)
 {
     Lock lock(lock_);

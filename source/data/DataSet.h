@@ -19,6 +19,7 @@
 #include "source/data/IBaseDataItem.h"
 #include "source/data/IVornhelmDataSet.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -48,6 +49,11 @@ public:
     // contains both substrings (an empty one matches any key), marking each
     // hit; returns how many items out gained.
     int findItems(std::set<IBaseDataItem*>& out, const std::string& first, const std::string& second);
+    // Calls visit with the key and item of every item of this set and its
+    // parent chain whose key starts with the prefix, the nearest set's item
+    // first; marks nothing used (checks read the data without claiming it).
+    void visitItems(const std::string& prefix,
+                    const std::function<void(const std::string& key, IBaseDataItem* item)>& visit);
 
     // Stores every item of the other set's own table (not its parents') under
     // its key, as addItem does; neither set marks anything used.

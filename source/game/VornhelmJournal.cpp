@@ -15,6 +15,7 @@
 #include "source/tools/VornhelmDebugManager.h"
 #include "ui/FadeOutTransition.h"
 #include "ui/FadeTransition.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,11 +221,16 @@ VornhelmJournal::VornhelmJournal(VornhelmJournalClass* journalClass, engine::Per
       stateMachine_(this)
 {
     loadLayout(journalClass->layoutFile, appTheme());
-    scrollTop_ = requireComponent("scrolltop");
-    scrollBottom_ = requireComponent("scrollbottom");
-    clientArea_ = findGroup("clientarea");
-    if (!clientArea_)
-        engine::fatalError("JOURNAL LAYOUT \"%s\" HAS NO GROUP \"clientarea\"", journalClass->layoutFile.c_str());
+    using Items = RequiredLayoutItems;
+    for (const Items::Item& item : Items::of(Items::User::Journal)) {
+        if (item.kind != Items::Kind::Group)
+            requireComponent(item.name);
+        else if (!findGroup(item.name))
+            engine::fatalError("JOURNAL LAYOUT \"%s\" HAS NO GROUP \"%s\"", journalClass->layoutFile.c_str(), item.name);
+    }
+    scrollTop_ = findComponent(Items::kScrollTop);
+    scrollBottom_ = findComponent(Items::kScrollBottom);
+    clientArea_ = findGroup(Items::kClientArea);
     scrollTopShadow_ = findComponent("scrolltopshadow");
     scrollBottomShadow_ = findComponent("scrollbottomshadow");
     okButton_ = findComponent("okbutton");

@@ -11,6 +11,7 @@
 #include "source/game/users/VornhelmUserData.h"
 #include "ui/CheckBox.h"
 #include "ui/FadeTransition.h"
+#include "source/game/RequiredLayoutItems.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ bool VornhelmTooltip::show()
     content_ = new GenericScreen(dataClass->contentLayout, appTheme());
     content_->actionSignal.connect(this, &VornhelmTooltip::onButton);
 
-    engine::Container* attach = background_->findGroup("clientareaattach");
+    engine::Container* attach = background_->findGroup(RequiredLayoutItems::kClientAreaAttach);
     if (!attach)
         engine::fatalErrorAt(kLocation, __LINE__, "NO \"clientareaattach\" IN Tooltip BACKGROUND (SET \"%s\")",
                              dataClass->backgroundLayoutSet.c_str());

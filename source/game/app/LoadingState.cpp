@@ -6,10 +6,12 @@
 #include "source/data/DataAccess.h"
 #include "source/data/IVornhelmDataSet.h"
 #include "source/game/app/CreateVornhelmApp.h"
+#include "source/game/app/LoadValidator.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/FadeTransition.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
+#include "source/game/RequiredLayoutItems.h"
 
 VornhelmApp::LoadingState::LoadingState()
     : makeLoader([](const std::string& listName) { return createDataSetLoader(listName); })
@@ -79,6 +81,8 @@ void VornhelmApp::LoadingState::update(float)
         if (!set)
             engine::fatalError("The dataset list \"%s\" gave no data.", owner->dataClass->initialDataset.c_str());
         set->push();
+        // Broken data stops here, before the title, not in the middle of play.
+        LoadValidator(set->getDataSet(), owner->dataClass->loadingScreenLayout, isGameArchiveMounted()).run();
         if (screen_)
             screen_->hide(false);
         // Leaves this state: nothing of it may be touched afterwards.
@@ -90,7 +94,7 @@ void VornhelmApp::LoadingState::update(float)
     if (!job.empty())
         showJob("Loading " + job);
     if (screen_)
-        if (engine::Component* bar = screen_->findComponent("loadbar"))
+        if (engine::Component* bar = screen_->findComponent(RequiredLayoutItems::kLoadBar))
             bar->setScale(loader_->progress(), 1.0f);
     if (loader_->isPaused()) {
         // One frame is drawn between a waiting job and its continuation.

@@ -21,6 +21,7 @@
 #include "source/game/building/VornhelmBuildingComponent.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "ui/GenericScreen.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,8 +32,8 @@ namespace {
 
 constexpr const char* kChapterLayout = "__chapter";
 constexpr const char* kDefaultRank = "__default";
-constexpr const char* kMainOffset = "mainoffset";
-constexpr const char* kCompositeAttach = "compositeattach";
+constexpr const char* kMainOffset = RequiredLayoutItems::kMainOffset;
+constexpr const char* kCompositeAttach = RequiredLayoutItems::kCompositeAttach;
 constexpr const char* kBonusStatues = "bonusstatues";
 constexpr const char* kPieces = "pieces";
 constexpr const char* kCompositeComponents = "compositecomponents";

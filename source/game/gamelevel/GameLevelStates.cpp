@@ -19,6 +19,7 @@
 #include "source/game/users/VornhelmUserData.h"
 #include "source/tools/ILayeredSceneObject.h"
 #include "ui/RectangleItem.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -731,13 +732,13 @@ void GameLevel::LevelCountMoneyState::setUpBar()
     GameLevel* level = getOwner();
     GameLevelClass* levelClass = level->getDataClass();
     const float base = static_cast<float>(levelClass->coinsToComplete);
-    countBar = screen ? screen->findComponent("countupbar", false) : nullptr;
+    countBar = screen ? screen->findComponent(RequiredLayoutItems::kCountUpBar, false) : nullptr;
     if (!countBar)
         engine::fatalError("POSTLEVEL LAYOUT NEEDS \"countupbar\"!");
     countBar->setScale(0.000001f, countBar->getScale().y);
     countBar->setBlendMode(1);
-    engine::Component* barStart = screen->findComponent("barstart", false);
-    engine::Component* barEnd = screen->findComponent("barend", false);
+    engine::Component* barStart = screen->findComponent(RequiredLayoutItems::kBarStart, false);
+    engine::Component* barEnd = screen->findComponent(RequiredLayoutItems::kBarEnd, false);
     if (!barStart || !barEnd)
         engine::fatalError("POSTLEVEL LAYOUT NEEDS BARSTART AND BAREND!");
     barLength = barEnd->getPosition().x - barStart->getPosition().x;

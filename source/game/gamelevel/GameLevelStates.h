@@ -4,6 +4,7 @@
 // lets the level go. Each answers the level's queries for its stretch.
 #pragma once
 
+#include "source/game/RequiredLayoutItems.h"
 #include "source/game/StateTemplates.h"
 #include "source/game/gamelevel/GameLevel.h"
 #include "resources/CoinFlip.h"
@@ -171,7 +172,7 @@ private:
 // (the first click hurries the count).
 class GameLevel::LevelCountMoneyState : public LayoutState<GameLevel::LevelState> {
 public:
-    static constexpr const char* kLayout = "config/screens/postlevelcoinmeter.xml";
+    static constexpr const char* kLayout = RequiredLayoutItems::kCoinMeterLayout;
     static constexpr float kCloseDelay = 0.5f;
     static constexpr float kFadeIn = 0.5f;
     static constexpr float kHurry = 5.0f;

@@ -20,13 +20,12 @@
 #include "ui/GenericScreen.h"
 #include "ui/MouseCursorMgr.h"
 #include "ui/TextItem.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kButtonNames[3] = {"button_notready", "button_ready", "button_active"};
-constexpr const char* kBarNames[3] = {"bar_notready", "bar_ready", "bar_active"};
 
 } // namespace
 
@@ -87,15 +86,19 @@ void ClickFrenzyMeter::init()
         item->addChild(screen.get());
     screen->actionSignal.connect(this, &ClickFrenzyMeter::forwardAction);
 
-    for (int i = 0; i < 3; ++i) {
-        bars[static_cast<size_t>(i)] = requireItem(kBarNames[i]);
-        buttons[static_cast<size_t>(i)] = requireItem(kButtonNames[i]);
+    using Items = RequiredLayoutItems;
+    for (const Items::Item& item : Items::of(Items::User::FrenzyMeter)) {
+        if (item.naming != Items::Naming::Fixed)
+            continue;
+        if (item.kind == Items::Kind::Group)
+            requireGroup(item.name);
+        else
+            requireItem(item.name);
     }
-    requireItem("normalslots");
-    requireItem("frenzyslots");
-    requireItem("tooltipfocus");
-    engine::Container* overflowGroup = requireGroup("overflowstars");
-    (void)overflowGroup;
+    for (size_t i = 0; i < 3; ++i) {
+        bars[i] = screen->findComponent(Items::kFrenzyBars[i]);
+        buttons[i] = screen->findComponent(Items::kFrenzyButtons[i]);
+    }
 
     // A negative count is a broken class: it would make no slots but read
     // as full from the start.
@@ -107,7 +110,7 @@ void ClickFrenzyMeter::init()
     normalSlots.reserve(static_cast<size_t>(dataClass->numStars));
     for (int i = 0; i < dataClass->numStars; ++i) {
         // Decimal numbers: the eleventh slot is "starslot10".
-        normalSlots.emplace_back(this, requireGroup("starslot" + std::to_string(i)), false);
+        normalSlots.emplace_back(this, requireGroup(Items::kStarSlot + std::to_string(i)), false);
         if (i < saved)
             normalSlots.back().sit();
     }

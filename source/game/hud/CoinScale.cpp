@@ -17,6 +17,7 @@
 #include "source/game/hud/ScaleCoinFlip.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -57,7 +58,7 @@ CoinScale::CoinScale(CoinScaleClass* scaleClass)
     engine::Container* trayGroup =
         scaleClass->trayGroup.empty() ? nullptr : layout_->findGroup(scaleClass->trayGroup);
     if (!trayGroup)
-        missingItem("traygroup", scaleClass->trayGroup, 264);
+        missingItem(RequiredLayoutItems::kTrayGroupKey, scaleClass->trayGroup, 264);
     engine::Container* trayParent = trayGroup->getParent();
     if (!trayParent)
         engine::fatalError("TRAY CONTAINER HAS NO PARENT");
@@ -74,7 +75,7 @@ CoinScale::CoinScale(CoinScaleClass* scaleClass)
     engine::Component* lowerBound =
         scaleClass->trayLowerBound.empty() ? nullptr : layout_->findComponent(scaleClass->trayLowerBound);
     if (!lowerBound)
-        missingItem("traylowerbound", scaleClass->trayLowerBound, 282);
+        missingItem(RequiredLayoutItems::kTrayLowerBoundKey, scaleClass->trayLowerBound, 282);
     trayTravel_ = lowerBound->getPosition().y;
     // The spring is measured by the travel: a bound at or above the tray
     // would give it no room (and an infinite spring).

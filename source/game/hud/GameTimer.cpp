@@ -14,6 +14,7 @@
 #include "source/game/IVornhelmHud.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,12 +93,15 @@ void GameTimer::init()
     if (engine::Container* group = layout->findGroup("layer1"))
         replaceLayerItem(1, group);
 
-    timeText = layout->findTextItem("timetext");
-    if (!timeText)
-        engine::fatalErrorAt(kLocation, __LINE__, "GAME TIMER %s NEEDS \"%s\"", name, "timetext");
-    freezeImage = layout->findComponent("freezeimg");
-    if (!freezeImage)
-        engine::fatalErrorAt(kLocation, __LINE__, "GAME TIMER %s NEEDS \"%s\"", name, "freezeimg");
+    using Items = RequiredLayoutItems;
+    for (const Items::Item& item : Items::of(Items::User::GameTimer)) {
+        const bool found = item.kind == Items::Kind::TextItem ? layout->findTextItem(item.name) != nullptr
+                                                              : layout->findComponent(item.name) != nullptr;
+        if (!found)
+            engine::fatalErrorAt(kLocation, __LINE__, "GAME TIMER %s NEEDS \"%s\"", name, item.name);
+    }
+    timeText = layout->findTextItem(Items::kTimeText);
+    freezeImage = layout->findComponent(Items::kFreezeImage);
 
     // The wheel holds two faces, one upright over one upside down.
     engine::Surface* face = theme ? theme->getSurface(segments.front().timerFace, true) : nullptr;

@@ -16,6 +16,7 @@
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/game/hud/JackpotChestStates.h"
 #include "ui/GenericScreen.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,19 +56,20 @@ JackpotChest::~JackpotChest() = default;
 
 void JackpotChest::init(GenericScreen* layout)
 {
-    group = layout ? layout->findComponent("jackpotgroup") : nullptr;
-    glow = layout ? layout->findComponent("chestglow") : nullptr;
-    lock = layout ? layout->findComponent("chestlock") : nullptr;
-    animation = layout ? dynamic_cast<AnimatedImage*>(layout->findComponent("chestanim")) : nullptr;
-    freezeOverlay = layout ? layout->findComponent("chestfreeze") : nullptr;
+    using Items = RequiredLayoutItems;
     // The freeze, the lock pop and the states use these without asking.
-    const char* missing = !group           ? "jackpotgroup"
-                          : !lock          ? "chestlock"
-                          : !animation     ? "chestanim"
-                          : !freezeOverlay ? "chestfreeze"
-                                           : nullptr;
-    if (missing)
-        engine::fatalError("JACKPOT CHEST NEEDS \"%s\"", missing);
+    for (const Items::Item& item : Items::of(Items::User::JackpotChest)) {
+        engine::Component* found = layout ? layout->findComponent(item.name) : nullptr;
+        if (item.kind == Items::Kind::Animation && !dynamic_cast<AnimatedImage*>(found))
+            found = nullptr;
+        if (!found)
+            engine::fatalError("JACKPOT CHEST NEEDS \"%s\"", item.name);
+    }
+    group = layout->findComponent(Items::kJackpotGroup);
+    glow = layout->findComponent("chestglow");
+    lock = layout->findComponent(Items::kChestLock);
+    animation = dynamic_cast<AnimatedImage*>(layout->findComponent(Items::kChestAnim));
+    freezeOverlay = layout->findComponent(Items::kChestFreeze);
 
     freezeOpacityTarget = 0.0f;
     frozen = false;

@@ -24,6 +24,7 @@
 #include "source/tools/VornhelmScene.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
+#include "source/game/RequiredLayoutItems.h"
 
 #include <algorithm>
 #include <cmath>
@@ -155,7 +156,7 @@ void VornhelmHUD::init()
     frenzyMeter = instantiateClassRefAs<ClickFrenzyMeter>("std");
     if (frenzyMeter) {
         frenzyMeter->init();
-        engine::Container* attach = layout->findGroup("clickfrenzymeterattach");
+        engine::Container* attach = layout->findGroup(RequiredLayoutItems::kFrenzyMeterAttach);
         if (!attach)
             engine::fatalError("NO CLICK FRENZY ATTACH!");
         attach->addChild(frenzyMeter->getSceneItem());
@@ -164,7 +165,7 @@ void VornhelmHUD::init()
     // The chest of untimed games, invisible until a level wants it; a timed
     // game has none, so the layout's chest pictures are hidden for good.
     IVornhelmGameMgr* manager = getVornhelmGameMgr();
-    if (engine::Component* chestGroup = layout->findComponent("jackpotgroup")) {
+    if (engine::Component* chestGroup = layout->findComponent(RequiredLayoutItems::kJackpotGroup)) {
         if (!(manager && manager->isTimedGame())) {
             jackpotChest = new JackpotChest;
             jackpotChest->init(layout.get());

@@ -1,0 +1,278 @@
+// The start-up data checks on small data sets built here: a layout lacking
+// an item the code needs stops the start naming the file and the item, the
+// kind of item and the items that data names count, includes are followed;
+// statistics, quotes and map paths are checked with their owners named.
+// The game's own data passes, loose and from the archive, without a warning.
+
+#include "engine/RefPtr.h"
+#include "resources/LinearPath.h"
+#include "source/data/CellClass.h"
+#include "source/data/CellRewardClass.h"
+#include "source/data/ClickFrenzyMeterClass.h"
+#include "source/data/CoinScaleClass.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/data/DataSetStack.h"
+#include "source/data/GameStatsClass.h"
+#include "source/data/GameStatsScreenClass.h"
+#include "source/data/GameStringClass.h"
+#include "source/data/MidasDudeClass.h"
+#include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmHUDClass.h"
+#include "source/data/VornhelmMapClass.h"
+#include "source/data/VornhelmAppClass.h"
+#include "source/game/app/LoadValidator.h"
+#include "tests/source/game/GameContentTest.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kHudLayout = "screens/hud.xml";
+
+const std::string kHud = "<screen name=\"hud\">"
+                         "<group name=\"clickfrenzymeterattach\" x=\"0\" y=\"0\"/>"
+                         "<group name=\"jackpotgroup\">"
+                         "<animation name=\"chestanim\" file=\"chest\"/>"
+                         "<image name=\"chestlock\" file=\"lock.png\"/>"
+                         "<image name=\"chestfreeze\" file=\"frost.png\"/>"
+                         "</group>"
+                         "</screen>";
+
+constexpr const char* kCoinMeter = "config/screens/postlevelcoinmeter.xml";
+const std::string kCoinMeterLayout = "<screen><image name=\"countupbar\"/><group name=\"barstart\"/>"
+                                     "<group name=\"barend\"/></screen>";
+
+class LoadValidatorTest : public testsupport::HeadlessEngineTest {
+protected:
+    LoadValidatorTest()
+    {
+        engine().setBaseDirectory(dir.path());
+        engine().setFilesOnly(true);
+        stats->statTypes["coins"] = StatType::Accumulate;
+        stats->statTypes["time"] = StatType::Replace;
+        add<GameStatsClass>("std", stats.get());
+        dir.write(kCoinMeter, kCoinMeterLayout);
+    }
+
+    template <class T>
+    void add(const std::string& name, IBaseDataItem* item)
+    {
+        set->addItem(dataItemKey<T>(name), item);
+    }
+
+    void addHud(const std::string& layout)
+    {
+        dir.write(kHudLayout, layout);
+        RefPtr<VornhelmHUDClass> hud = new VornhelmHUDClass;
+        hud->layoutFile = kHudLayout;
+        add<VornhelmHUDClass>("std", hud.get());
+    }
+
+    std::string errorOfRun()
+    {
+        return testsupport::errorOf([&] { LoadValidator(set.get(), "", false).run(); });
+    }
+
+    static std::string replaced(std::string text, const std::string& from, const std::string& to)
+    {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    }
+
+    testsupport::TempDir dir;
+    testsupport::ScopedDataSetStack stack;
+    RefPtr<DataSet> set = new DataSet("checked", false);
+    RefPtr<GameStatsClass> stats = new GameStatsClass;
+};
+
+TEST_F(LoadValidatorTest, ALayoutLackingARequiredItemStopsNamingFileAndItem)
+{
+    const struct {
+        const char* from;
+        const char* to;
+        const char* lacking;
+    } cases[] = {
+        {"name=\"clickfrenzymeterattach\"", "name=\"meter\"", "clickfrenzymeterattach"},
+        // Found as a group: an image of that name is not one.
+        {"<group name=\"clickfrenzymeterattach\" x=\"0\" y=\"0\"/>", "<image name=\"clickfrenzymeterattach\"/>",
+         "clickfrenzymeterattach"},
+        {"name=\"chestlock\"", "name=\"padlock\"", "chestlock"},
+        // The chest plays it: a still image is not enough.
+        {"<animation name=\"chestanim\" file=\"chest\"/>", "<image name=\"chestanim\" file=\"c.png\"/>", "chestanim"},
+        {"name=\"chestfreeze\"", "name=\"frost\"", "chestfreeze"},
+    };
+    for (const auto& c : cases) {
+        addHud(replaced(kHud, c.from, c.to));
+        EXPECT_EQ(errorOfRun(), std::string("LAYOUT screens/hud.xml LACKS \"") + c.lacking + "\"") << c.lacking;
+    }
+}
+
+TEST_F(LoadValidatorTest, AHudWithoutTheChestNeedsNoneOfItsPictures)
+{
+    addHud("<screen><group name=\"clickfrenzymeterattach\"/></screen>");
+    EXPECT_EQ(errorOfRun(), "");
+    EXPECT_TRUE(engine().logContains("DATA CHECKS PASSED: 1 LAYOUTS IN "));
+}
+
+TEST_F(LoadValidatorTest, ItemsInAnIncludedFileCountAndNamesAreCaseBlind)
+{
+    dir.write("screens/chest.xml", "<screen><group name=\"JackpotGroup\">"
+                                   "<animation name=\"ChestAnim\" file=\"chest\"/>"
+                                   "<image name=\"chestlock\"/><image name=\"chestfreeze\"/></group></screen>");
+    addHud("<screen><group name=\"clickfrenzymeterattach\"/><include file=\"screens/chest.xml\"/></screen>");
+    EXPECT_EQ(errorOfRun(), "");
+}
+
+TEST_F(LoadValidatorTest, AMissingLayoutFileStopsNamingIt)
+{
+    RefPtr<VornhelmHUDClass> hud = new VornhelmHUDClass;
+    hud->layoutFile = "screens/nohud.xml";
+    add<VornhelmHUDClass>("std", hud.get());
+    EXPECT_EQ(errorOfRun(), "LAYOUT screens/nohud.xml CANNOT BE OPENED");
+}
+
+TEST_F(LoadValidatorTest, ItemsNamedByDataAreTheOnesRequired)
+{
+    // The coin scale's class names its tray's items.
+    dir.write("screens/scale.xml", "<screen><group name=\"tray\"/><image name=\"floor\"/></screen>");
+    RefPtr<CoinScaleClass> scale = new CoinScaleClass;
+    scale->layout = "screens/scale.xml";
+    scale->trayGroup = "tray";
+    scale->trayLowerBound = "bottom";
+    add<CoinScaleClass>("std", scale.get());
+    EXPECT_EQ(errorOfRun(), "LAYOUT screens/scale.xml LACKS \"bottom\"");
+    scale->trayLowerBound = "floor";
+    EXPECT_EQ(errorOfRun(), "");
+    scale->trayGroup = "";
+    EXPECT_EQ(errorOfRun(), "COIN SCALE std NAMES NO \"traygroup\" OF LAYOUT screens/scale.xml");
+}
+
+TEST_F(LoadValidatorTest, TheMeterNeedsASlotForEveryStarOfItsClass)
+{
+    std::string layout = "<screen>";
+    for (const char* name : {"bar_notready", "button_notready", "bar_ready", "button_ready", "bar_active",
+                             "button_active", "normalslots", "frenzyslots", "tooltipfocus"})
+        layout += std::string("<image name=\"") + name + "\"/>";
+    layout += "<group name=\"overflowstars\"/><group name=\"starslot0\"/><group name=\"starslot1\"/></screen>";
+    dir.write("screens/meter.xml", layout);
+    RefPtr<ClickFrenzyMeterClass> meter = new ClickFrenzyMeterClass;
+    meter->layout = "screens/meter.xml";
+    meter->numStars = 2;
+    add<ClickFrenzyMeterClass>("std", meter.get());
+    EXPECT_EQ(errorOfRun(), "");
+    meter->numStars = 3;
+    EXPECT_EQ(errorOfRun(), "LAYOUT screens/meter.xml LACKS \"starslot2\"");
+}
+
+TEST_F(LoadValidatorTest, AStatisticNoOneKeepsStopsNamingOwnerAndStatistic)
+{
+    RefPtr<CellClass> cell = new CellClass;
+    cell->gameStats = {"coins", "bonusitems"};
+    add<CellClass>("timecell", cell.get());
+    EXPECT_EQ(errorOfRun(), "CELL CLASS timecell NAMES UNKNOWN STATISTIC \"bonusitems\"");
+    cell->gameStats = {"coins"};
+
+    RefPtr<CellRewardClass> reward = new CellRewardClass;
+    reward->gameStats = {"gems"};
+    add<CellRewardClass>("gem", reward.get());
+    EXPECT_EQ(errorOfRun(), "CELL REWARD gem NAMES UNKNOWN STATISTIC \"gems\"");
+    reward->gameStats = {"coins"};
+
+    RefPtr<VornhelmChapterClass> chapter = new VornhelmChapterClass;
+    chapter->autoStats["clock"] = 0.0f;
+    add<VornhelmChapterClass>("ch1", chapter.get());
+    EXPECT_EQ(errorOfRun(), "CHAPTER ch1 NAMES UNKNOWN STATISTIC \"clock\"");
+    chapter->autoStats = {{"time", 0.0f}};
+    EXPECT_EQ(errorOfRun(), "");
+}
+
+TEST_F(LoadValidatorTest, TheMoneyCountsFixedLayoutIsCheckedWhenThereAreLevels)
+{
+    dir.write(kCoinMeter, replaced(kCoinMeterLayout, "barend", "end"));
+    EXPECT_EQ(errorOfRun(), "") << "no chapter, no level: nothing shows it";
+    RefPtr<VornhelmChapterClass> chapter = new VornhelmChapterClass;
+    add<VornhelmChapterClass>("ch1", chapter.get());
+    EXPECT_EQ(errorOfRun(), "LAYOUT config/screens/postlevelcoinmeter.xml LACKS \"barend\"");
+}
+
+TEST_F(LoadValidatorTest, AStatisticsScreensTermsAreNumbersFormulasOrStatistics)
+{
+    dir.write("screens/stats.xml", "<screen/>");
+    RefPtr<GameStatsScreenClass> screen = new GameStatsScreenClass;
+    screen->layout = "screens/stats.xml";
+    GameStatsScreenClass::Stat row;
+    row.formulas["__display"] = StatFormula{"perlevel", "2.5"};
+    row.formulas["perlevel"] = StatFormula{"coins", "time"};
+    row.medalThreshold = "40";
+    screen->rows.push_back(row);
+    add<GameStatsScreenClass>("chapter", screen.get());
+    EXPECT_EQ(errorOfRun(), "");
+
+    screen->rows[0].formulas["perlevel"].statName2 = "levels";
+    EXPECT_EQ(errorOfRun(), "STATISTICS SCREEN chapter NAMES UNKNOWN STATISTIC \"levels\"");
+    screen->rows[0].formulas["perlevel"].statName2 = "time";
+    screen->rows[0].medalThreshold = "best";
+    EXPECT_EQ(errorOfRun(), "STATISTICS SCREEN chapter NAMES UNKNOWN STATISTIC \"best\"");
+}
+
+TEST_F(LoadValidatorTest, AQuotesGameStringMustHaveText)
+{
+    RefPtr<MidasDudeClass> dude = new MidasDudeClass;
+    RefPtr<MidasDudeEventClass> event = new MidasDudeEventClass;
+    RefPtr<MidasDudeQuote> quote = new MidasDudeQuote;
+    quote->string = "q_sleep";
+    event->quotes.add(quote, 1.0f);
+    dude->events["sleep"] = event;
+    add<MidasDudeClass>("std", dude.get());
+    EXPECT_EQ(errorOfRun(), "QUOTE OF CHARACTER std (event sleep) NAMES GAME STRING \"q_sleep\" WITHOUT TEXT");
+    RefPtr<GameStringClass> text = new GameStringClass("");
+    add<GameStringClass>("q_sleep", text.get());
+    EXPECT_NE(errorOfRun(), "") << "an empty string has no text";
+    text->text = "Zzz...";
+    EXPECT_EQ(errorOfRun(), "");
+}
+
+TEST_F(LoadValidatorTest, AMapClassWithoutAMotionPathStops)
+{
+    RefPtr<VornhelmMapClass> map = new VornhelmMapClass;
+    add<VornhelmMapClass>("world", map.get());
+    EXPECT_EQ(errorOfRun(), "MAP CLASS world HAS NO MOTION PATH");
+    map->spline = new LinearPath;
+    EXPECT_EQ(errorOfRun(), "");
+}
+
+// --- the game's own data ---------------------------------------------------------------------
+
+class ShippedDataValidation : public datatest::GameContent {};
+
+TEST_P(ShippedDataValidation, PassesWithoutAWarning)
+{
+    auto* appClass = findDataItemAs<VornhelmAppClass>("std");
+    ASSERT_NE(appClass, nullptr);
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    ASSERT_TRUE(top);
+    // The loading screen's files lie loose beside the archive.
+    const bool archive = GetParam() == datatest::Source::ARCHIVE;
+    if (archive)
+        engine().setBaseDirectory(VH_GAMEDATA_ARCHIVE_DIR);
+    EXPECT_EQ(testsupport::errorOf([&] {
+                  LoadValidator(top.get(), appClass->loadingScreenLayout, archive)
+                      .run();
+              }),
+              "");
+    EXPECT_TRUE(engine().logContains("DATA CHECKS PASSED"));
+    EXPECT_EQ(engine().getLog().find("WARNING"), std::string::npos) << engine().getLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, ShippedDataValidation,
+                         ::testing::Values(datatest::Source::LOOSE_FILES, datatest::Source::ARCHIVE),
+                         datatest::sourceName);
+
+} // namespace
