@@ -11,6 +11,7 @@
 #include "resources/Theme.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFontFiles.h"
 #include "ui/ScreenLayout.h"
 
 #include <gtest/gtest.h>
@@ -19,27 +20,13 @@
 
 namespace uitest {
 
-// The test font "fonts/f.xml" (printable ASCII 10 pixels wide, lines 12 high,
-// over a 160x96 image) in the engine's data folder, which is the folder
-// prefix of the temporary folder.
-inline void writeTestFont(testsupport::TempDir& dir, const std::string& folder, testsupport::HeadlessEngine& engine)
-{
-    std::string glyphs;
-    for (int c = '!'; c <= '~'; ++c)
-        glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
-    dir.write(folder + "fonts/f.xml",
-              "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs + "</glyphs>");
-    dir.write(folder + "fonts/f.png", "image");
-    engine.setImageSize("fonts/f.png", 160, 96);
-}
-
 class LayoutTest : public testsupport::HeadlessEngineTest {
 protected:
     LayoutTest()
     {
         engine().setBaseDirectory(dir.file("data"));
         engine().setFilesOnly(true);
-        writeTestFont(dir, "data/", engine());
+        testsupport::writeTestFont(dir, "data/", engine());
         scene = new engine::Scene;
         scene->setFreeInput(true);
     }

@@ -18,6 +18,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/users/VornhelmUserData.h"
 #include "source/tools/ILayeredSceneObject.h"
+#include "source/tools/VornhelmScene.h"
 #include "ui/RectangleItem.h"
 #include "source/game/RequiredLayoutItems.h"
 
@@ -43,6 +44,15 @@ engine::Vector2<float> boardPoint(Gameboard* board, const engine::Vector2<int>& 
     const engine::Vector2<float> origin = item ? item->getWorldPosition() : board->getWorldPosition();
     return {static_cast<float>(point.x - static_cast<int>(origin.x)),
             static_cast<float>(point.y - static_cast<int>(origin.y))};
+}
+
+// The scene layer a coin flight without a parent flies in (its target lies
+// in that layer's frame); null without a scene.
+engine::Component* coinsLayer()
+{
+    IVornhelmApp* app = getVornhelmApp();
+    VornhelmScene* scene = app ? app->getScene() : nullptr;
+    return scene ? scene->findLayer("coins") : nullptr;
 }
 
 // The board's pots take the play states' mouse input.
@@ -940,8 +950,8 @@ void GameLevel::LevelCountMoneyState::popCoins(int count)
         manager->fireEvents("popacoin", keptAt, 0, "");
     playSounds(level->getDataClass()->soundsOnCoinThrow);
     const float flightSpeed = 400.0f - 125.0f * static_cast<float>(engine::rand()) / 32767.0f;
-    RefPtr<CoinFlip> flight =
-        new CoinFlip(keptType, "", keptValue, nullptr, flightSpeed, keptAt, worldOffsetOf(coinLand.get()), 1.0f);
+    const engine::Vector2<float> target = worldOffsetOf(coinLand.get()) - worldOffsetOf(coinsLayer());
+    RefPtr<CoinFlip> flight = new CoinFlip(keptType, "", keptValue, nullptr, flightSpeed, keptAt, target, 1.0f);
     flight->landed.connect(this, &LevelCountMoneyState::onCoinLanded);
     coinFlights.push_back(flight);
 }

@@ -42,6 +42,7 @@
 #include "source/data/VornhelmMapClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/source/data/GameDataTest.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +331,23 @@ TEST_P(GameDataTree, APopupIsNotDimmedByItsOwnDarkening)
           std::vector<std::string>{"skymenu_under", "darken_sky", "skymenu", "darken_skypopup", "skymenupopup"}})
         for (std::size_t i = 1; i < bottomUp.size(); ++i)
             EXPECT_LT(at(bottomUp[i - 1]), at(bottomUp[i])) << bottomUp[i - 1] << " under " << bottomUp[i];
+}
+
+// The chapter's sky lies behind its building on the land: a sky layer left
+// in the sky's region once showed the land's backdrop black above the hill.
+// It covers the screen wherever the camera rests, under every other layer.
+TEST_P(GameDataTree, RegressionTheSkyLayerShowsWhereverTheCameraRests)
+{
+    VornhelmSceneClass* sceneClass = find<VornhelmSceneClass>(find<VornhelmAppClass>("std")->sceneClass);
+    ASSERT_NE(sceneClass, nullptr);
+    EXPECT_EQ(sceneClass->getLayerOrder().front(), "skybg");
+    RefPtr<VornhelmScene> scene = new VornhelmScene(sceneClass);
+    engine::Component* sky = scene->findLayer("skybg");
+    ASSERT_NE(sky, nullptr);
+    for (const char* region : {"land", "sky", "land"}) {
+        scene->jumpToRegion(region);
+        EXPECT_EQ(sky->getPositionIn(nullptr), scene->getRegionPosition(region)) << region;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, GameDataTree,

@@ -14,7 +14,9 @@
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/JackpotChest.h"
+#include "source/data/GameModeClass.h"
 #include "source/data/GameTimerClass.h"
+#include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/hud/GameTimer.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
@@ -102,6 +104,29 @@ TEST_P(HudScreensContent, TheGamesHudHasAJackpotChestThatOpens)
         hud->update(0.1f);
     }
     EXPECT_TRUE(chest->isOpen());
+    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+}
+
+// The story game runs on no clock: its HUD once showed a sun timer that
+// never moved. Each game mode's HUD has the timer exactly when the mode is
+// timed, and the sun's groups hold it or nothing.
+TEST_P(HudScreensContent, RegressionOnlyATimedGameShowsTheSunTimer)
+{
+    for (const char* modeName : {"story", "hero"}) {
+        const GameModeClass* mode = findDataItemAs<GameModeClass>(modeName);
+        ASSERT_TRUE(mode) << modeName;
+        ASSERT_EQ(mode->diffModes.count(mode->defaultDiffMode), 1u) << modeName;
+        const std::string& gameClass = mode->diffModes.at(mode->defaultDiffMode);
+        const VornhelmGameMgrClass* game = findDataItemAs<VornhelmGameMgrClass>(gameClass);
+        ASSERT_TRUE(game) << modeName;
+        RefPtr<VornhelmHUD> hud = instantiateClassRefAs<VornhelmHUD>(game->hudClass);
+        ASSERT_TRUE(hud) << modeName;
+        hud->init();
+        EXPECT_EQ(hud->getGameTimer() != nullptr, mode->timedMode) << modeName;
+        for (const char* group : {"suntimerlayer0", "suntimerlayer1"})
+            EXPECT_EQ(hud->getLayout()->findGroup(group)->getChildCount(), mode->timedMode ? 1u : 0u)
+                << modeName << " " << group;
+    }
     EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
 }
 

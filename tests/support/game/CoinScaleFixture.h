@@ -7,7 +7,7 @@
 // The layout ("screens/scale.xml"): the group "body" at (300, 100) holds the
 // tray "tray" at (0, 0) with the stack groups "left" at x -60 and "right" at
 // x 60 (both at y 0), the lower bound "bottom" at y 200 (the travel) and the
-// text "coins" (in the digits font "fonts/f.xml").
+// text "coins" (in the test font "fonts/f.xml").
 //
 // A HUD test adds the smallest click-frenzy meter its HUD needs with
 // addFrenzyMeter: the meter's layout ("meter.xml", two star slots) and the
@@ -30,6 +30,7 @@
 #include "tests/support/HeadlessEngine.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestFontFiles.h"
 #include "tests/support/TestSurface.h"
 #include "tests/support/game/MidasFixture.h"
 #include "tests/support/game/ScriptedLevel.h"
@@ -97,20 +98,6 @@ inline const char* jackpotChestItems()
 )xml";
 }
 
-// The digits font "fonts/f.xml" (each digit 10 pixels wide, lines 12 high),
-// written under that folder of the test folder (the engine's base
-// directory).
-inline void writeDigitsFont(HeadlessEngine& engine, TempDir& dir, const std::string& folder)
-{
-    std::string glyphs;
-    for (int c = '0'; c <= '9'; ++c)
-        glyphs += "<glyph char='" + std::to_string(c) + "' b='10'/>";
-    dir.write(folder + "fonts/f.xml",
-              "<glyphs><font image='fonts/f.png' height='12' spaceWidth='10'/>" + glyphs + "</glyphs>");
-    dir.write(folder + "fonts/f.png", "image");
-    engine.setImageSize("fonts/f.png", 100, 12);
-}
-
 class CoinScaleSetUp {
 public:
     static constexpr const char* kLayout = "screens/scale.xml";
@@ -121,7 +108,7 @@ public:
         engine.setBaseDirectory(dir.file("data"));
         engine.setFilesOnly(true);
         dir.write(std::string("data/") + kLayout, coinScaleLayout());
-        writeDigitsFont(engine, dir, "data/");
+        writeTestFont(dir, "data/", engine);
         app.theme = theme.get();
         addCoinType("copperCoinFlip", 12);
         addCoinType("silverCoinFlip", 12);

@@ -3,8 +3,8 @@
 //
 // The layout: the visual groups "midasanim" and "midasimage" at (0, 0), and
 // the quote group "quote" holding the bubble's group "midasquotebubbleattach"
-// and the texts "quotetext" (the default) and "othertext", in the digits font
-// "fonts/f.xml" (each digit 10 pixels wide). The theme's bubble pieces: caps
+// and the texts "quotetext" (the default) and "othertext", in the test font
+// "fonts/f.xml" (each printable character 10 pixels wide). The theme's bubble pieces: caps
 // 6 wide, a filler 10 wide, all 20 high.
 #pragma once
 

@@ -71,7 +71,7 @@ ScenarioHud::ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data)
     folder.write("hud/timer.xml", kTimerLayout);
     folder.write("hud/midas.xml", midasLayout());
     folder.write(CoinScaleSetUp::kLayout, coinScaleLayout());
-    writeDigitsFont(engine, folder, "");
+    writeTestFont(folder, "", engine);
 
     addAnimation(*theme_, "chest", "open", 4);
     for (const char* coin : {"copperCoinFlip", "silverCoinFlip", "goldCoinFlip"})

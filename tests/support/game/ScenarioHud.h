@@ -27,7 +27,7 @@ class TempDir;
 class ScenarioHud {
 public:
     // Writes the layouts (under "hud/" of the folder, the engine's base
-    // directory) and the digits font, puts the classes "std" in the dataset
+    // directory) and the test font, puts the classes "std" in the dataset
     // and the pictures in theme().
     ScenarioHud(HeadlessEngine& engine, TempDir& folder, DataSet& data);
     ~ScenarioHud();

@@ -42,7 +42,7 @@ protected:
         engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
         engine().setBaseDirectory(dir.file("data"));
         engine().setFilesOnly(true);
-        uitest::writeTestFont(dir, "data/", engine());
+        testsupport::writeTestFont(dir, "data/", engine());
         image("b/off.png", 20, 20);
         image("b/on.png", 20, 20);
         write("users.xml", "<screen name='users' cancelAction='userSelectCancel'>"

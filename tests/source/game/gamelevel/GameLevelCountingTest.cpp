@@ -5,8 +5,13 @@
 #include "tests/source/game/gamelevel/BareLevelFixture.h"
 #include "tests/source/game/gamelevel/CountingLayouts.h"
 
+#include "engine/Container.h"
 #include "resources/AnimationData.h"
+#include "resources/CoinFlip.h"
 #include "resources/Theme.h"
+#include "source/data/VornhelmSceneClass.h"
+#include "source/data/VornhelmSceneLayerClass.h"
+#include "source/tools/VornhelmScene.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/TestSurface.h"
@@ -16,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -371,6 +377,49 @@ TEST_F(GameLevelCountingTest, AClickHurriesTheMoneyCount)
     EXPECT_TRUE(manager.events.empty() || manager.events.front().names != "popacoin");
     EXPECT_TRUE(app.playedSounds.empty());
     EXPECT_NEAR(frames, 100 + 10, 3);  // 5 s of count five times faster, then the close delay
+}
+
+// The land lies 600 below the sky; the counted coins fly in the land's
+// "coins" layer, so the landing spot is taken into that layer's frame: a
+// flight once aimed at the spot's scene position came down 600 too low.
+TEST_F(GameLevelCountingTest, RegressionACountedCoinFliesToTheLandingSpotOnTheLand)
+{
+    RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
+    sceneClass->addRegion("sky", {0.0f, 0.0f});
+    sceneClass->addRegion("land", {0.0f, 600.0f});
+    sceneClass->setDefaultRegion("land");
+    sceneClass->appendLayerOrder("menu,coins");
+    for (const char* name : {"menu", "coins"}) {
+        RefPtr<VornhelmSceneLayerClass> layer = new VornhelmSceneLayerClass;
+        layer->baseRegion = "land";
+        sceneClass->addLayer(name, layer.get(), false);
+    }
+    RefPtr<VornhelmScene> scene = sceneClass->createInstance();
+    scene->jumpToRegion("land");
+    app.scene = scene.get();
+    auto* menu = dynamic_cast<engine::Container*>(scene->findLayer("menu"));
+    engine::Component* coins = scene->findLayer("coins");
+    ASSERT_TRUE(menu && coins);
+
+    ranks(25, 30, 50);
+    hud->layCoins(5, 1);
+    level->changeState(level->countMoneyState.get());
+    menu->addChild(shown());
+    fadeIn();
+    std::list<RefPtr<CoinFlip>>& flights = level->countMoneyState->coinFlights;
+    for (int frame = 0; frame < 500 && flights.empty(); ++frame)
+        level->update(0.01f);
+    ASSERT_FALSE(flights.empty());
+    CoinFlip* flight = flights.front().get();
+    EXPECT_EQ(flight->getVisual()->getParent(), coins);
+    const engine::Vector2<float> spot = worldOffsetOf(shown()->findComponent("coinland"));
+    EXPECT_EQ(spot.y, 700.0f);
+    EXPECT_EQ(flight->getTarget() + worldOffsetOf(coins), spot);
+
+    // The flights and the screen leave the scene before it goes.
+    flights.clear();
+    menu->removeAllChildren();
+    app.scene = nullptr;
 }
 
 } // namespace

@@ -106,6 +106,25 @@ TEST_F(MapTest, TwoClicksOnASiteWithinHalfASecondConfirmItAndCloseTheMap)
     EXPECT_EQ(app.musicCalls, (std::vector<std::string>{"push maptune", "pop"}));
 }
 
+// One click on another site walks the marker there and the map stays open
+// on it: only a second click starts the chapter.
+TEST_F(MapTest, OneClickOnAnotherSiteWalksThereAndKeepsTheMapOpen)
+{
+    make();
+    openAndShow();
+    map->getScreen()->fireAction("ch2_select");
+    EXPECT_FALSE(map->isExitRequested());
+    const std::vector<std::string> states = run(3.0f);
+    EXPECT_EQ(states, (std::vector<std::string>{"Moving", "Showing"}));
+    EXPECT_NEAR(map->getPathPosition(), 0.6f, 1e-5f);
+    EXPECT_EQ(map->getCurrentKeypointName(), "ch2");
+    EXPECT_FALSE(map->isExitRequested());
+    EXPECT_EQ(listener.closing, 0);
+    EXPECT_EQ(listener.closed, 0);
+    EXPECT_FLOAT_EQ(map->getOpacity(), 1.0f);
+    EXPECT_TRUE(shown(map->getWalkMarker()));
+}
+
 TEST_F(MapTest, AClickAfterHalfASecondOnlyReplaysTheJump)
 {
     make();
