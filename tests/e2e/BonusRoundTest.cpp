@@ -76,7 +76,10 @@ protected:
     {
         withKey("Glimmerock\\Game", [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
         withKey("Glimmerock\\Game\\users", [](engine::PersistKey* key) { key->setString("activeUser", "Ann"); });
-        withKey(kPlayerKey, [](engine::PersistKey* key) { key->setInt("showtooltips", 0); });
+        withKey(kPlayerKey + "\\vornhelmuserdata:data", [](engine::PersistKey* data) {
+            data->setInt("showtooltips", 0);
+            data->seal();
+        });
     }
     void start()
     {

@@ -109,8 +109,13 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
         const char* code;
         engine::Vector2<float> tip;  // the pointer's tip in the frame
     } corners[] = {{"ul", {4.0f, 4.0f}}, {"ur", {336.0f, 4.0f}}, {"ll", {4.0f, 156.0f}}, {"lr", {336.0f, 156.0f}}};
-    const char* const names[] = {"scoremult",          "bonuschesttooltip", "clickfrenzymetertooltip",
-                                 "clickfrenzytooltip", "coinscaletooltip",  "timecell"};
+    const char* const names[] = {"scoremult",      "bonuschesttooltip", "clickfrenzymetertooltip",
+                                 "clickfrenzytooltip", "coinscaletooltip", "timecell",
+                                 "sidecell",       "copperendpoint",    "silverendpoint",
+                                 "goldendpoint",   "bonuscell",         "siren",
+                                 "spinner",        "acidglob",          "starglob",
+                                 "kraken",         "medusa",            "minotaur",
+                                 "pandora",        "timernoon",         "timerdusk"};
     for (const char* name : names) {
         for (const auto& corner : corners) {
             RefPtr<VornhelmTooltip> tooltip(
