@@ -307,7 +307,7 @@ public:
     // A frame the program timed.
     struct Frame {
         int64_t startNs;
-        double updateMs, drawMs, presentMs, updateCpuMs, drawCpuMs;
+        double updateMs, drawMs, presentMs, updateCpuMs, drawCpuMs, presentCpuMs;
     };
     // The frames that started between the two moments.
     std::vector<Frame> frames(int64_t from, int64_t to) const
@@ -324,7 +324,7 @@ public:
             if (start < from || start > to)
                 continue;
             out.push_back({start, update / 1000.0, draw / 1000.0, present / 1000.0, updateCpu / 1000.0,
-                           drawCpu / 1000.0});
+                           drawCpu / 1000.0, presentCpu / 1000.0});
         }
         return out;
     }
@@ -336,7 +336,8 @@ private:
 };
 
 struct TitleRun {
-    double titleMs = -1, idlePercent = -1, idleFps = -1, idleFrameCpuMs = -1, peakMb = -1;
+    double titleMs = -1, firstFrameMs = -1, startCpuMs = -1, idlePercent = -1, ownPercent = -1, idleFps = -1,
+           idleFrameCpuMs = -1, idlePresentCpuMs = -1, peakMb = -1;
 };
 
 std::optional<TitleRun> runTitle(const Options& options)
@@ -351,6 +352,10 @@ std::optional<TitleRun> runTitle(const Options& options)
     }
     TitleRun run;
     run.titleMs = static_cast<double>(*title - game.startedNs()) / 1e6;
+    run.startCpuMs = game.cpuSeconds() * 1000.0;
+    const std::vector<GameRun::Frame> early = game.frames(game.startedNs(), *title);
+    if (!early.empty())
+        run.firstFrameMs = static_cast<double>(early.front().startNs - game.startedNs()) / 1e6;
     // The title's menu and music settle first.
     sleepMs(2000);
     const int64_t from = nowNs();
@@ -362,17 +367,23 @@ std::optional<TitleRun> runTitle(const Options& options)
     run.idlePercent = 100.0 * (cpuAfter - cpuBefore) / seconds;
     const std::vector<GameRun::Frame> frames = game.frames(from, to);
     run.idleFps = static_cast<double>(frames.size()) / seconds;
-    std::vector<double> cpu;
-    for (const GameRun::Frame& f : frames)
+    std::vector<double> cpu, presentCpu;
+    double ownSeconds = 0.0;
+    for (const GameRun::Frame& f : frames) {
         cpu.push_back(f.updateCpuMs + f.drawCpuMs);
+        presentCpu.push_back(f.presentCpuMs);
+        ownSeconds += (f.updateCpuMs + f.drawCpuMs) / 1000.0;
+    }
     run.idleFrameCpuMs = median(cpu);
+    run.idlePresentCpuMs = median(presentCpu);
+    run.ownPercent = 100.0 * ownSeconds / seconds;
     run.peakMb = game.peakMb();
     return run;
 }
 
 struct LevelRun {
-    double frameMs = -1, frameCpuMs = -1, frameP90Ms = -1, updateMs = -1, drawMs = -1, presentMs = -1, fps = -1,
-           peakMb = -1;
+    double frameMs = -1, frameCpuMs = -1, frameP90Ms = -1, updateMs = -1, drawMs = -1, presentMs = -1,
+           presentCpuMs = -1, fps = -1, peakMb = -1;
     bool leftPlay = false;
 };
 
@@ -418,13 +429,14 @@ std::optional<LevelRun> runLevel(const Options& options, std::mt19937& rng)
     LevelRun run;
     run.leftPlay = game.count("STATE level l1a: CoolDown") > 0;
     const std::vector<GameRun::Frame> frames = game.frames(from, to);
-    std::vector<double> total, cpu, update, draw, present;
+    std::vector<double> total, cpu, update, draw, present, presentCpu;
     for (const GameRun::Frame& f : frames) {
         total.push_back(f.updateMs + f.drawMs);
         cpu.push_back(f.updateCpuMs + f.drawCpuMs);
         update.push_back(f.updateMs);
         draw.push_back(f.drawMs);
         present.push_back(f.presentMs);
+        presentCpu.push_back(f.presentCpuMs);
     }
     run.frameMs = median(total);
     run.frameCpuMs = median(cpu);
@@ -432,6 +444,7 @@ std::optional<LevelRun> runLevel(const Options& options, std::mt19937& rng)
     run.updateMs = median(update);
     run.drawMs = median(draw);
     run.presentMs = median(present);
+    run.presentCpuMs = median(presentCpu);
     run.fps = static_cast<double>(frames.size()) / (static_cast<double>(to - from) / 1e9);
     run.peakMb = game.peakMb();
     return run;
@@ -505,8 +518,10 @@ int main(int argc, char** argv)
     std::vector<TitleRun> titles;
     for (int i = 0; i < options.runs; ++i) {
         if (std::optional<TitleRun> run = runTitle(options)) {
-            std::printf("title run %d: title %.0f ms, idle %.2f %% (%.1f frames/s, %.3f ms CPU a frame), peak %.1f MB\n",
-                        i + 1, run->titleMs, run->idlePercent, run->idleFps, run->idleFrameCpuMs, run->peakMb);
+            std::printf("title run %d: title %.0f ms (first frame %.0f ms, CPU %.0f ms), idle %.2f %% (update+draw "
+                        "%.2f %%: %.1f frames/s of %.3f ms CPU, present %.3f ms CPU), peak %.1f MB\n",
+                        i + 1, run->titleMs, run->firstFrameMs, run->startCpuMs, run->idlePercent, run->ownPercent,
+                        run->idleFps, run->idleFrameCpuMs, run->idlePresentCpuMs, run->peakMb);
             titles.push_back(*run);
         }
         std::fflush(stdout);
@@ -516,9 +531,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < options.levelRuns; ++i) {
         if (std::optional<LevelRun> run = runLevel(options, rng)) {
             std::printf("level run %d: update+draw %.3f ms (CPU %.3f, 90th %.3f; update %.3f, draw %.3f, present "
-                        "%.3f), %.1f frames/s, peak %.1f MB%s\n",
+                        "%.3f, CPU %.3f), %.1f frames/s, peak %.1f MB%s\n",
                         i + 1, run->frameMs, run->frameCpuMs, run->frameP90Ms, run->updateMs, run->drawMs,
-                        run->presentMs, run->fps, run->peakMb, run->leftPlay ? " (the level was won meanwhile)" : "");
+                        run->presentMs, run->presentCpuMs, run->fps, run->peakMb,
+                        run->leftPlay ? " (the level was won meanwhile)" : "");
             levels.push_back(*run);
         }
         std::fflush(stdout);
@@ -527,7 +543,11 @@ int main(int argc, char** argv)
     std::printf("\nmedians over the runs (range)                              goal\n");
     if (!titles.empty()) {
         printRange("start to the title menu (archive)", column(titles, &TitleRun::titleMs), "ms", "< 1000 ms");
+        printRange("  of it: the program's first frame", column(titles, &TitleRun::firstFrameMs), "ms", "");
+        printRange("  CPU time of the program by then", column(titles, &TitleRun::startCpuMs), "ms", "");
         printRange("idle title menu, share of a core", column(titles, &TitleRun::idlePercent), "%", "< 5 %");
+        printRange("  of it: update+draw", column(titles, &TitleRun::ownPercent), "%", "");
+        printRange("  present a frame (CPU)", column(titles, &TitleRun::idlePresentCpuMs), "ms", "");
         printRange("peak memory at the title (VmHWM)", column(titles, &TitleRun::peakMb), "MB", "");
     }
     if (!levels.empty()) {
@@ -537,6 +557,7 @@ int main(int argc, char** argv)
         printRange("level in play: update (wall)", column(levels, &LevelRun::updateMs), "ms", "");
         printRange("level in play: draw (wall)", column(levels, &LevelRun::drawMs), "ms", "");
         printRange("level in play: present (wall)", column(levels, &LevelRun::presentMs), "ms", "");
+        printRange("level in play: present (CPU)", column(levels, &LevelRun::presentCpuMs), "ms", "");
         printRange("peak memory, campaign and a level (VmHWM)", column(levels, &LevelRun::peakMb), "MB", "< 150 MB");
     }
     auto verdict = [](const char* name, double value, double goal) {
