@@ -279,9 +279,23 @@ public:
     void key(const std::string& name) { xdotool("key " + name); }
 
     // User plus system CPU time of the program so far, in seconds.
-    double cpuSeconds() const
+    double cpuSeconds() const { return statCpuSeconds("/proc/" + std::to_string(pid_) + "/stat"); }
+    // The same for the program's threads whose name starts with the prefix
+    // (the software renderer's "llvmpipe-" workers).
+    double threadCpuSeconds(const std::string& prefix) const
     {
-        const std::string stat = readFile("/proc/" + std::to_string(pid_) + "/stat");
+        double total = 0.0;
+        std::error_code error;
+        for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+            std::string name = readFile(task.path().string() + "/comm");
+            if (name.rfind(prefix, 0) == 0)
+                total += std::max(0.0, statCpuSeconds(task.path().string() + "/stat"));
+        }
+        return total;
+    }
+    static double statCpuSeconds(const std::string& path)
+    {
+        const std::string stat = readFile(path);
         const std::size_t close = stat.rfind(')');
         if (close == std::string::npos)
             return -1.0;
@@ -336,7 +350,8 @@ private:
 };
 
 struct TitleRun {
-    double titleMs = -1, firstFrameMs = -1, startCpuMs = -1, idlePercent = -1, ownPercent = -1, idleFps = -1,
+    double titleMs = -1, firstFrameMs = -1, startCpuMs = -1, idlePercent = -1, ownPercent = -1, glPercent = -1,
+           idleFps = -1,
            idleFrameCpuMs = -1, idlePresentCpuMs = -1, peakMb = -1;
 };
 
@@ -360,11 +375,14 @@ std::optional<TitleRun> runTitle(const Options& options)
     sleepMs(2000);
     const int64_t from = nowNs();
     const double cpuBefore = game.cpuSeconds();
+    const double glBefore = game.threadCpuSeconds("llvmpipe");
     sleepMs(static_cast<int>(options.idleSeconds * 1000));
     const double cpuAfter = game.cpuSeconds();
+    const double glAfter = game.threadCpuSeconds("llvmpipe");
     const int64_t to = nowNs();
     const double seconds = static_cast<double>(to - from) / 1e9;
     run.idlePercent = 100.0 * (cpuAfter - cpuBefore) / seconds;
+    run.glPercent = 100.0 * (glAfter - glBefore) / seconds;
     const std::vector<GameRun::Frame> frames = game.frames(from, to);
     run.idleFps = static_cast<double>(frames.size()) / seconds;
     std::vector<double> cpu, presentCpu;
@@ -519,9 +537,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < options.runs; ++i) {
         if (std::optional<TitleRun> run = runTitle(options)) {
             std::printf("title run %d: title %.0f ms (first frame %.0f ms, CPU %.0f ms), idle %.2f %% (update+draw "
-                        "%.2f %%: %.1f frames/s of %.3f ms CPU, present %.3f ms CPU), peak %.1f MB\n",
+                        "%.2f %%: %.1f frames/s of %.3f ms CPU, present %.3f ms CPU, software GL threads %.2f %%), peak %.1f MB\n",
                         i + 1, run->titleMs, run->firstFrameMs, run->startCpuMs, run->idlePercent, run->ownPercent,
-                        run->idleFps, run->idleFrameCpuMs, run->idlePresentCpuMs, run->peakMb);
+                        run->idleFps,  run->idleFrameCpuMs, run->idlePresentCpuMs, run->glPercent, run->peakMb);
             titles.push_back(*run);
         }
         std::fflush(stdout);
@@ -548,6 +566,7 @@ int main(int argc, char** argv)
         printRange("idle title menu, share of a core", column(titles, &TitleRun::idlePercent), "%", "< 5 %");
         printRange("  of it: update+draw", column(titles, &TitleRun::ownPercent), "%", "");
         printRange("  present a frame (CPU)", column(titles, &TitleRun::idlePresentCpuMs), "ms", "");
+        printRange("  software GL threads (llvmpipe)", column(titles, &TitleRun::glPercent), "%", "");
         printRange("peak memory at the title (VmHWM)", column(titles, &TitleRun::peakMb), "MB", "");
     }
     if (!levels.empty()) {
