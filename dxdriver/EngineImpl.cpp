@@ -172,6 +172,7 @@ void EngineImpl::prepareLoop()
 
     prepareMouse();
     frameInterval_ = config_.targetFps > 0 ? getTicksPerSecond() / config_.targetFps : 0;
+    frameTimes_ = FrameTimesFile::fromEnvironment();
 }
 
 int EngineImpl::mainLoop()
@@ -228,6 +229,8 @@ int EngineImpl::mainLoop()
 int64_t EngineImpl::runFrame()
 {
     const int64_t frameStart = getTicks();
+    if (frameTimes_)
+        frameTimes_->mark(FrameTimesFile::kStart);
     const int64_t elapsed = frameStart - lastFrameStart_;
     float timeStep = static_cast<float>(elapsed) / static_cast<float>(getTicksPerSecond());
     if (!(timeStep < 0.33f))
@@ -243,14 +246,20 @@ int64_t EngineImpl::runFrame()
     processCapturedMouse();
     updateSignal.emit(&context);
     const int64_t t1 = getTicks();
+    if (frameTimes_)
+        frameTimes_->mark(FrameTimesFile::kUpdated);
 
     engine::DrawContext* drawContext = createFrameDrawContext();
     if (displayReady())
         drawSignal.emit(drawContext);
     const int64_t t2 = getTicks();
+    if (frameTimes_)
+        frameTimes_->mark(FrameTimesFile::kDrawn);
     if (displayReady())
         presentDisplay();
     const int64_t t3 = getTicks();
+    if (frameTimes_)
+        frameTimes_->mark(FrameTimesFile::kPresented);
     if (isFullScreen()) {
         if (displayReady())
             flipDisplay();
@@ -271,6 +280,8 @@ int64_t EngineImpl::runFrame()
 
     lastFrameStart_ = frameStart;
     destroyFrameDrawContext(drawContext);
+    if (frameTimes_)
+        frameTimes_->endFrame(context.frameNumber);
     return frameStart + frameInterval_;
 }
 

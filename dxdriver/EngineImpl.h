@@ -13,6 +13,7 @@
 
 #include "dxdriver/CursorStack.h"
 #include "dxdriver/DDrawDisplay.h"
+#include "dxdriver/FrameTimesFile.h"
 #include "dxdriver/HighResTimer.h"
 #include "dxdriver/MessageMouse.h"
 #include "dxdriver/PlatformBackends.h"
@@ -29,6 +30,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -234,6 +236,8 @@ private:
     HighResTimer timer_;
     int64_t lastFrameStart_ = 0;
     int64_t frameInterval_ = 0;
+    // The benchmark's per-frame times; null unless VH_FRAME_TIMES asks for them.
+    std::unique_ptr<FrameTimesFile> frameTimes_;
 
     // Input state.
     int mouseButtons_ = 0;

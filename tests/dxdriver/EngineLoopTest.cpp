@@ -6,9 +6,17 @@
 #include "dxdriver/HighResTimer.h"
 #include "engine/Exception.h"
 #include "engine/SoundSystem.h"
+#include "dxdriver/FrameTimesFile.h"
+#include "engine/UpdateContext.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace enginetest {
 namespace {
@@ -26,6 +34,15 @@ std::vector<int64_t> frameGaps(const AppRecord& record)
     for (std::size_t i = 1; i < record.frames.size(); ++i)
         gaps.push_back(record.frames[i].ticks - record.frames[i - 1].ticks);
     return gaps;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 using EngineLoop = EngineFixture;
@@ -186,6 +203,57 @@ TEST_F(EngineLoop, TheFrameFillsTheTimingRings)
     EXPECT_EQ(engine_->getTimingRing(0)->getLast(), 0);
     EXPECT_EQ(elapsed->getDivisor(), 1);
     EXPECT_GT(engine_->getFrameRate(), 0.0f);
+}
+
+// The benchmark reads the frame times file while the program runs: every frame
+// run leaves a whole line, numbered as the frame, with its start and the times
+// of its parts.
+TEST_F(EngineLoop, TheFrameTimesVariableGetsALinePerFrameWhileTheLoopRuns)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("frames.txt");
+    setenv(dxdriver::FrameTimesFile::kVariable, path.c_str(), 1);
+    std::vector<std::string> seenDuringRun;
+    prepareApp([&](TestApplication& app) {
+        app.onUpdate = [&](engine::UpdateContext* context) {
+            if (context->frameNumber == 3)
+                seenDuringRun = linesOf(testsupport::TempDir::read(path));
+        };
+    });
+    quitAtFrame(5);
+    run();
+    unsetenv(dxdriver::FrameTimesFile::kVariable);
+
+    // Frames 0 to 2 were on file when frame 3 updated.
+    ASSERT_EQ(seenDuringRun.size(), 3u);
+    const std::vector<std::string> lines = linesOf(testsupport::TempDir::read(path));
+    ASSERT_EQ(lines.size(), record_.frames.size());
+    long long previousStart = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        unsigned long long number = 0;
+        long long start = 0, parts[6] = {};
+        ASSERT_EQ(std::sscanf(lines[i].c_str(), "%llu %lld %lld %lld %lld %lld %lld %lld", &number, &start, &parts[0],
+                              &parts[1], &parts[2], &parts[3], &parts[4], &parts[5]),
+                  8)
+            << lines[i];
+        EXPECT_EQ(number, i);
+        EXPECT_GE(start, previousStart);
+        previousStart = start;
+        for (long long part : parts)
+            EXPECT_GE(part, 0) << lines[i];
+    }
+}
+
+TEST_F(EngineLoop, AFrameTimesFileThatCannotBeMadeLeavesTheLoopAlone)
+{
+    testsupport::TempDir dir;
+    const std::string path = dir.file("missing/frames.txt");
+    setenv(dxdriver::FrameTimesFile::kVariable, path.c_str(), 1);
+    quitAtFrame(3);
+    EXPECT_EQ(run(), 0);
+    unsetenv(dxdriver::FrameTimesFile::kVariable);
+    EXPECT_GE(record_.frames.size(), 4u);
+    EXPECT_FALSE(testsupport::TempDir::exists(path));
 }
 
 TEST_F(EngineLoop, EveryFrameCarriesTheDetailLevelIntoItsUpdateAndDrawContexts)
