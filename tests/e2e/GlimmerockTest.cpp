@@ -210,12 +210,12 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
         const ProgramLog log(out.file(kLogName));
         ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
-        // The loading screen: its bar grows under "Loading ..." texts, then
+        // The loading screen: its bar under its "Loading" text, then
         // one frame shows "Initializing Game".
         {
             int loadingTexts = 0, barMost = 0, bar = 0;
             for (const std::string& line : log.lines()) {
-                loadingTexts += line.rfind("E2E LOADING Loading ", 0) == 0;
+                loadingTexts += line.rfind("E2E LOADING Loading", 0) == 0;
                 if (std::sscanf(line.c_str(), "E2E LOADING BAR %d", &bar) == 1)
                     barMost = std::max(barMost, bar);
             }
