@@ -52,11 +52,11 @@ function(vh_executable name)
   endif()
 endfunction()
 
-# vh_test(<name> [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>])
+# vh_test(<name> [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>] [FILTER <gtest filter>] [TIMEOUT <seconds>])
 # A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.
 # Its tests are discovered into CTest one by one.
 function(vh_test name)
-  cmake_parse_arguments(A "" "" "DEPS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -67,10 +67,19 @@ function(vh_test name)
   target_compile_definitions(${name} PRIVATE
     VH_SOURCE_DIR="${VH_ROOT}" VH_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(props TIMEOUT 300)
+  if(A_TIMEOUT)
+    set(props TIMEOUT ${A_TIMEOUT})
+  endif()
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
+  # FILTER (a gtest filter) registers only the tests it matches.
+  set(filter "")
+  if(A_FILTER)
+    set(filter TEST_FILTER "${A_FILTER}")
+  endif()
   gtest_discover_tests(${name}
+    ${filter}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${props})

@@ -25,6 +25,8 @@
 // its jackpot chest is on the screen ("E2E HUD CHEST 0|1"), whether its sun
 // timer is ("E2E HUD TIMER 0|1") and the
 // character's quote ("E2E QUOTE <text>", "E2E QUOTE HIDDEN" once it goes).
+// The loading screen logs its job text ("E2E LOADING <text>", once per frame
+// for "Initializing Game") and its bar's fill ("E2E LOADING BAR <percent>").
 // The open journal logs the buttons it shows ("E2E JOURNAL BUTTONS <names>"),
 // and each statistics screen among its pages (named after its layout file)
 // its counting: its state and row ("E2E STATS <screen> <state> <row>"), a
@@ -42,6 +44,7 @@
 #include "engine/UpdateContext.h"
 #include "engine/sigslot.h"
 #include "source/game/app/CreateVornhelmApp.h"
+#include "source/game/app/LoadingState.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/tools/VornhelmScene.h"
 #include "source/game/factories/GameFactories.h"
@@ -142,6 +145,7 @@ private:
             app->soundPlayed.connect(this, &HoldHarness::onSoundPlayed);
             soundsHeard_ = true;
         }
+        logLoading(app);
         logTopScreen(app, app->skyStack.get(), skyShown_);
         logTopScreen(app, app->landStack.get(), landShown_);
         logRegionAtRest(app->getScene());
@@ -151,6 +155,30 @@ private:
         if (top != music_) {
             music_ = top;
             engine_->debugPrint("E2E MUSIC %s\n", top.c_str());
+        }
+    }
+
+    // The loading screen as the last frame drew it: its job text as it
+    // changes, and again for every frame of "Initializing Game"; its bar's
+    // fill in percent as it grows.
+    void logLoading(VornhelmApp* app)
+    {
+        if (!app->loadingState || app->getCurrentState() != app->loadingState.get())
+            return;
+        GenericScreen* screen = app->loadingState->getScreen();
+        if (!screen)
+            return;
+        const TextItem* job = screen->findTextItem("job");
+        const std::string text = job ? job->getString() : std::string();
+        if (text != loadingJob_ || text == "Initializing Game") {
+            loadingJob_ = text;
+            engine_->debugPrint("E2E LOADING %s\n", text.c_str());
+        }
+        const engine::Component* bar = screen->findComponent("loadbar");
+        const int fill = bar ? static_cast<int>(bar->getScale().x * 100.0f) : -1;
+        if (fill != loadingBar_) {
+            loadingBar_ = fill;
+            engine_->debugPrint("E2E LOADING BAR %d\n", fill);
         }
     }
 
@@ -432,6 +460,8 @@ private:
     const GenericScreen* landShown_ = nullptr;
     std::string regionAtRest_;
     std::string music_;
+    std::string loadingJob_;
+    int loadingBar_ = -2;
     int score_ = 0;
     int quiet_ = -1;
     int continues_ = -1;

@@ -210,6 +210,19 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
         const ProgramLog log(out.file(kLogName));
         ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+        // The loading screen: its bar under its "Loading" text, then
+        // one frame shows "Initializing Game".
+        {
+            int loadingTexts = 0, barMost = 0, bar = 0;
+            for (const std::string& line : log.lines()) {
+                loadingTexts += line.rfind("E2E LOADING Loading", 0) == 0;
+                if (std::sscanf(line.c_str(), "E2E LOADING BAR %d", &bar) == 1)
+                    barMost = std::max(barMost, bar);
+            }
+            EXPECT_GT(loadingTexts, 0) << log.text();
+            EXPECT_GT(barMost, 0) << log.text();
+            EXPECT_EQ(log.count("E2E LOADING Initializing Game"), 1) << log.text();
+        }
         const std::string window = program.window();
         ASSERT_FALSE(window.empty());
         const std::string fullSize = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
@@ -244,6 +257,7 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         xdotool(window, "type '  Ann  '");
         xdotool(window, "key Return");
         ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+        EXPECT_EQ(log.count("E2E TEXT currentUserName: Ann"), 1) << "the name trimmed\n" << log.text();
 
         // Music off, the stone cursor and the time left on.
         clickAt(window, kOptionsX, kOptionsY);

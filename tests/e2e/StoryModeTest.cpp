@@ -399,79 +399,6 @@ int goldIn(const tools::PngImage& image, int x0, int y0, int width, int height)
     return count;
 }
 
-// Acceptance scenario: a fresh player's story asks nothing. Chapter 1's
-// journal unrolls between its rollers on the first intro page, which offers
-// "Next" only; the second and last offers "Back" and "Close" in Next's place.
-// Closing the book slides the camera down to the land, where l1a fades in
-// under the HUD: score 0, one continue, the level's coin goal and the jackpot
-// chest.
-TEST_F(StoryModeWindow, AFreshPlayersStoryAsksNothingAndPlays)
-{
-    seedPlayer();
-    start();
-    EXPECT_EQ(log->count("E2E STAND-IN VornhelmGameMgrClass"), 0) << "the real game manager";
-    EXPECT_EQ(log->count("E2E STAND-IN VornhelmChapterClass"), 0) << "the game's own chapters";
-    ASSERT_TRUE(clickFor(kStory, "STATE gamemode story: Init")) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE gamemode story: Play")) << log->text();
-    ASSERT_TRUE(log->waitFor("STATE chapter ch1: Initial")) << log->text();
-
-    // The book fades in and unrolls on the first page.
-    ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
-    {
-        const std::vector<std::string> lines = log->lines();
-        int at = 0;
-        for (const char* state : {"FadingIn", "Opening", "Reading"}) {
-            const int found = lineIndex(lines, std::string(kGameJournalState) + state, at);
-            EXPECT_GE(found, at) << state << "\n" << log->text();
-            at = found;
-        }
-    }
-    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "downbutton") << log->text();
-    program->requestHold(0);
-    const tools::PngImage firstPage = program->takeHold(0);
-    ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL 2/2")) << log->text();
-    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "upbutton okbutton") << log->text();
-    program->requestHold(1);
-    const tools::PngImage secondPage = program->takeHold(1);
-    ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED")) << log->text();
-
-    // Closing it slides the camera to the land; the chapter's intro panel,
-    // then l1a's fade.
-    ASSERT_TRUE(log->waitFor("E2E REGION land")) << log->text();
-    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
-    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
-    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
-    {
-        const std::vector<std::string> lines = log->lines();
-        const int closed = lineIndex(lines, "E2E JOURNAL CLOSED");
-        EXPECT_GT(lineIndex(lines, "E2E REGION land", closed), closed) << log->text();
-        const int intro = lineIndex(lines, "STATE level l1a: Intro");
-        EXPECT_GT(intro, closed) << log->text();
-        EXPECT_GT(lineIndex(lines, "STATE level l1a: Play", intro), intro) << log->text();
-    }
-    EXPECT_EQ(lastLineStarting(*log, "E2E HUD scoreboardtext: "), "0") << log->text();
-    EXPECT_EQ(lastLineStarting(*log, "E2E HUD continues: "), "1") << log->text();
-    EXPECT_GT(std::atoi(lastLineStarting(*log, "E2E HUD goalText: ").c_str()), 0) << log->text();
-    EXPECT_EQ(lastLineStarting(*log, "E2E HUD CHEST "), "1") << log->text();
-    program->requestHold(2);
-    const tools::PngImage play = program->takeHold(2);
-    ASSERT_FALSE(firstPage.empty());
-    ASSERT_FALSE(secondPage.empty());
-    ASSERT_FALSE(play.empty());
-    // The first page's ink between the rollers, another page after "Next".
-    EXPECT_GT(inkIn(firstPage, kViewX, kViewY, kViewWidth, kViewHeight), 1500);
-    EXPECT_GT(testsupport::changedIn(firstPage, secondPage, kViewX, kViewY, kViewWidth, kViewHeight), 5000);
-    // The goal's coin on the HUD's bar and the chest in the right margin.
-    EXPECT_GT(goldIn(play, kGoalCoin.x - 16, kGoalCoin.y - 16, 32, 32),
-              goldIn(firstPage, kGoalCoin.x - 16, kGoalCoin.y - 16, 32, 32) + 100);
-    EXPECT_GT(goldIn(play, kChest.x - 30, kChest.y - 30, 60, 60),
-              goldIn(firstPage, kChest.x - 30, kChest.y - 30, 60, 60) + 30);
-    EXPECT_EQ(log->count("E2E SHOWN " + std::string(kAskNewGame)), 0) << "no question\n" << log->text();
-    EXPECT_EQ(log->count("STATE gamemode story: ChapterSelect"), 0);
-    quit();
-    EXPECT_TRUE(savedGameStarted());
-}
-
 TEST_F(StoryModeWindow, TheQuestionShowsTheSavedChapterAndContinuePlaysTheSavedGame)
 {
     seedSavedGame();
@@ -693,7 +620,14 @@ TEST_F(StoryModeWindow, TheKnownPotOfTheFirstLevelClosesTheCopperNetworkWhichPop
     });
 }
 
-// The first part of winning a level: the copper network pays, then with the
+// A fresh player's story asks nothing. Chapter 1's
+// journal unrolls between its rollers on the first intro page, which offers
+// "Next" only; the second and last offers "Back" and "Close" in Next's place.
+// Closing the book slides the camera down to the land, where l1a fades in
+// under the HUD: score 0, one continue, the level's coin goal and the jackpot
+// chest.
+//
+// Then the first part of winning a level: the copper network pays, then with the
 // debug word Ctrl+N throws the level's goal in coins onto the coin scale on
 // the pillar; the tray sinks under them, the level cools down with its
 // bubble over the board, the coin meter counts the coins (a click hurries
@@ -701,14 +635,71 @@ TEST_F(StoryModeWindow, TheKnownPotOfTheFirstLevelClosesTheCopperNetworkWhichPop
 // which the chapter's record names, and whose endpoints appear as a pair.
 // The score grew on the way. Between them the jackpots left are counted and
 // the building plays the funded tier, whose piece is stored.
-TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNextStartResumesIt)
+TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndTheNextStartResumesIt)
 {
     seedPlayer();
     start({"-quorbelt"});
-    playStory();
-    EXPECT_EQ(log->count("E2E STAND-IN VornhelmHUDClass"), 0) << "the game's own HUD";
+    EXPECT_EQ(log->count("E2E STAND-IN VornhelmGameMgrClass"), 0) << "the real game manager";
+    EXPECT_EQ(log->count("E2E STAND-IN VornhelmChapterClass"), 0) << "the game's own chapters";
+    ASSERT_TRUE(clickFor(kStory, "STATE gamemode story: Init")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemode story: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE chapter ch1: Initial")) << log->text();
+
+    // The book fades in and unrolls on the first page.
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 1/2")) << log->text();
+    {
+        const std::vector<std::string> lines = log->lines();
+        int at = 0;
+        for (const char* state : {"FadingIn", "Opening", "Reading"}) {
+            const int found = lineIndex(lines, std::string(kGameJournalState) + state, at);
+            EXPECT_GE(found, at) << state << "\n" << log->text();
+            at = found;
+        }
+    }
+    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "downbutton") << log->text();
     program->requestHold(0);
-    const tools::PngImage before = program->takeHold(0);
+    const tools::PngImage firstPage = program->takeHold(0);
+    ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL 2/2")) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E JOURNAL BUTTONS "), "upbutton okbutton") << log->text();
+    program->requestHold(1);
+    const tools::PngImage secondPage = program->takeHold(1);
+    ASSERT_TRUE(clickFor(kJournalNext, "E2E JOURNAL CLOSED")) << log->text();
+
+    // Closing it slides the camera to the land; the chapter's intro panel,
+    // then l1a's fade.
+    ASSERT_TRUE(log->waitFor("E2E REGION land")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Play")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
+    {
+        const std::vector<std::string> lines = log->lines();
+        const int closed = lineIndex(lines, "E2E JOURNAL CLOSED");
+        EXPECT_GT(lineIndex(lines, "E2E REGION land", closed), closed) << log->text();
+        const int intro = lineIndex(lines, "STATE level l1a: Intro");
+        EXPECT_GT(intro, closed) << log->text();
+        EXPECT_GT(lineIndex(lines, "STATE level l1a: Play", intro), intro) << log->text();
+    }
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD scoreboardtext: "), "0") << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD continues: "), "1") << log->text();
+    EXPECT_GT(std::atoi(lastLineStarting(*log, "E2E HUD goalText: ").c_str()), 0) << log->text();
+    EXPECT_EQ(lastLineStarting(*log, "E2E HUD CHEST "), "1") << log->text();
+    program->requestHold(2);
+    const tools::PngImage play = program->takeHold(2);
+    ASSERT_FALSE(firstPage.empty());
+    ASSERT_FALSE(secondPage.empty());
+    ASSERT_FALSE(play.empty());
+    // The first page's ink between the rollers, another page after "Next".
+    EXPECT_GT(inkIn(firstPage, kViewX, kViewY, kViewWidth, kViewHeight), 1500);
+    EXPECT_GT(testsupport::changedIn(firstPage, secondPage, kViewX, kViewY, kViewWidth, kViewHeight), 5000);
+    // The goal's coin on the HUD's bar and the chest in the right margin.
+    EXPECT_GT(goldIn(play, kGoalCoin.x - 16, kGoalCoin.y - 16, 32, 32),
+              goldIn(firstPage, kGoalCoin.x - 16, kGoalCoin.y - 16, 32, 32) + 100);
+    EXPECT_GT(goldIn(play, kChest.x - 30, kChest.y - 30, 60, 60),
+              goldIn(firstPage, kChest.x - 30, kChest.y - 30, 60, 60) + 30);
+    EXPECT_EQ(log->count("E2E SHOWN " + std::string(kAskNewGame)), 0) << "no question\n" << log->text();
+    EXPECT_EQ(log->count("STATE gamemode story: ChapterSelect"), 0);
+    EXPECT_EQ(log->count("E2E STAND-IN VornhelmHUDClass"), 0) << "the game's own HUD";
+    const tools::PngImage& before = play;
 
     click(kKnownPot, 3);
     ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
@@ -727,7 +718,7 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNe
     ASSERT_TRUE(log->waitFor("DISPATCHING MESSAGE \"levelcoolingdown\"")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE level l1a: CoolDown")) << log->text();
     ASSERT_TRUE(log->waitFor("STATE midas: InEvent lastcoin")) << log->text();
-    const tools::PngImage cheer = program->takeHold(1);
+    const tools::PngImage cheer = program->takeHold(3);
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(cheer.empty());
     {
@@ -742,8 +733,8 @@ TEST_F(StoryModeWindow, CoinsOnTheScaleWinTheFirstLevelGoOnStartsTheNextAndTheNe
     EXPECT_GT(testsupport::changedIn(before, cheer, kQuoteX, kQuoteY, kQuoteWidth, kQuoteHeight), 1500)
         << "the quote's bubble over the Keeper";
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/levelcompletebubble.xml")) << log->text();
-    program->requestHold(2);
-    const tools::PngImage won = program->takeHold(2);
+    program->requestHold(4);
+    const tools::PngImage won = program->takeHold(4);
     ASSERT_FALSE(won.empty());
     EXPECT_GT(testsupport::changedIn(before, won, kTrayX, kTrayY, kTrayWidth, kTrayHeight), 200)
         << "coins on the tray, and the tray lower";

@@ -40,7 +40,13 @@ int ProgramLog::count(const std::string& line) const
 
 bool ProgramLog::waitFor(const std::string& line, int times) const
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+#ifdef VH_SANITIZE
+    // Sanitized programs run several times slower, the more on a busy machine.
+    constexpr std::chrono::seconds kLimit(60);
+#else
+    constexpr std::chrono::seconds kLimit(20);
+#endif
+    const auto end = std::chrono::steady_clock::now() + kLimit;
     while (count(line) < times && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     return count(line) >= times;

@@ -14,7 +14,7 @@ public:
     // Every line so far, without its line end ("\r\n" or "\n").
     std::vector<std::string> lines() const;
     int count(const std::string& line) const;
-    // True once the line is there the number of times (within 20 seconds).
+    // True once the line is there the number of times (within 20 seconds; 60 in the sanitizer build).
     bool waitFor(const std::string& line, int times = 1) const;
     // The whole text so far.
     std::string text() const;
