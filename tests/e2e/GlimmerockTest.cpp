@@ -127,6 +127,9 @@ protected:
         EXPECT_EQ(log.count("STATE app: Loading"), 1);
         EXPECT_TRUE(log.waitFor("INITIALIZING GAME \"Glimmerock\": Version 1.0.1"));
         EXPECT_EQ(log.count("FOUND Glimmerock.saf, USING ARCHIVE"), archive ? 1 : 0);
+        // Every sound of the themes loads: none is read before the sound engine runs.
+        EXPECT_TRUE(log.waitFor("Sound Engine initialized.")) << log.text();
+        EXPECT_EQ(log.text().find("Warning: sound file"), std::string::npos) << log.text();
 
         const std::string window = program.window();
         ASSERT_FALSE(window.empty());

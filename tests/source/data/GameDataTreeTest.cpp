@@ -313,8 +313,10 @@ TEST_P(GameDataTree, MainListsTheKeysNobodyUsedWhenItGoes)
     // screen when a chapter ends.
     for (const char* key : {"vornhelmtooltipclass / scoremult", "gamestatsscreenclass / postchapter"})
         EXPECT_EQ(listed.count(key), 1u) << key;
+    // The rest are data keys, and the sounds of the main set's theme that
+    // nothing played.
     for (const std::string& key : unused)
-        EXPECT_NE(key.find(" / "), std::string::npos) << key;
+        EXPECT_TRUE(key.find(" / ") != std::string::npos || key.rfind("Sound: ", 0) == 0) << key;
 }
 
 // The menu stacks dim the under-menus under a menu and every menu under a
