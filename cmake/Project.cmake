@@ -52,11 +52,13 @@ function(vh_executable name)
   endif()
 endfunction()
 
-# vh_test(<name> [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>])
+# vh_test(<name> [WINDOW] [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>])
 # A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.
-# Its tests are discovered into CTest one by one.
+# Its tests are discovered into CTest one by one. WINDOW: every test of it runs a
+# program in a window of the shared X server, so CTest runs them one at a time
+# (their time limit then counts their own run, not a wait for the display).
 function(vh_test name)
-  cmake_parse_arguments(A "" "" "DEPS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WINDOW" "" "DEPS;SOURCES;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -67,6 +69,9 @@ function(vh_test name)
   target_compile_definitions(${name} PRIVATE
     VH_SOURCE_DIR="${VH_ROOT}" VH_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(props TIMEOUT 300)
+  if(A_WINDOW)
+    list(APPEND props RESOURCE_LOCK display)
+  endif()
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()
