@@ -52,11 +52,14 @@ function(vh_executable name)
   endif()
 endfunction()
 
-# vh_test(<name> [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>] [FILTER <gtest filter>] [TIMEOUT <seconds>])
+# vh_test(<name> [WINDOW] [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>] [FILTER <gtest filter>]
+#         [TIMEOUT <seconds>])
 # A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.
-# Its tests are discovered into CTest one by one.
+# Its tests are discovered into CTest one by one. WINDOW: every test of it runs a
+# program in a window of the shared X server, so CTest runs them one at a time
+# (their time limit then counts their own run, not a wait for the display).
 function(vh_test name)
-  cmake_parse_arguments(A "" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WINDOW" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -69,6 +72,9 @@ function(vh_test name)
   set(props TIMEOUT 300)
   if(A_TIMEOUT)
     set(props TIMEOUT ${A_TIMEOUT})
+  endif()
+  if(A_WINDOW)
+    list(APPEND props RESOURCE_LOCK display)
   endif()
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
