@@ -5,7 +5,8 @@
 // thingies flying; without a click the round is lost, its panel says so and
 // "Onward" passes it on to the next level, l1c. Clicks land at the layouts'
 // positions once the harness logs the layout shown at rest ("E2E SHOWN
-// <file>"). Needs the X server of the test run (DISPLAY) and holds the
+// <file>"); in the round they land on the gems where the harness, holding
+// the frame, says one is ("holdon thingy"). Needs the X server of the test run (DISPLAY) and holds the
 // display lock of the window tests.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
@@ -52,9 +53,6 @@ constexpr Point kJournalNext{570, 504};
 constexpr Point kPanelButton{400, 372};
 // The bonus round's court (config/screens/bonus/bonus1.xml).
 constexpr int kCourtX = 200, kCourtY = 110, kCourtWidth = 460, kCourtHeight = 420;
-// Halfway along the round's two arcs (paths/bonus1a.xml from "bonusstart1",
-// paths/bonus1b.xml from "bonusstart2"): every thingy passes there.
-constexpr Point kArcs[] = {{415, 223}, {447, 223}};
 
 class BonusRoundWindow : public testsupport::WindowTest {
 protected:
@@ -150,16 +148,50 @@ protected:
         ASSERT_TRUE(clickFor(kPanelButton, fading, log->count(fading) + 1)) << log->text();
         ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Playing", plays + 1)) << log->text();
     }
-    // Clicks halfway along both arcs until the round is over.
-    void clickAlongTheArcs()
+    // Until the round is over: the harness holds the first frame in which a
+    // gem can be clicked and says where it is, the click there takes it, and
+    // the frames go on. However slow the frames, every click finds its gem.
+    void clickTheGems()
     {
         const std::string over = "STATE bonuslevel bonus1: Status";
+        const std::string gem = "E2E THINGY CLICKED gem";
         const int overs = log->count(over);
-        for (int i = 0; i < 600 && log->count(over) == overs; ++i) {
-            click(kArcs[i % 2]);
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (log->count(over) == overs) {
+            program->send("holdon", "thingy");
+            const std::string ready = "ready" + std::to_string(holds);
+            // Held at a gem, or the round ended with none left to click (a
+            // minute without either means the program hangs).
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            bool held = false;
+            while (!(held = program->waitFor(ready, std::chrono::milliseconds(200))) &&
+                   log->count(over) == overs && program->process().running() &&
+                   std::chrono::steady_clock::now() < giveUp) {
+            }
+            if (!held) {
+                ASSERT_EQ(log->count(over), overs + 1) << "neither a gem to click nor the round's end\n" << log->text();
+                break;
+            }
+            const std::optional<Point> at = lastThingy();
+            ASSERT_TRUE(at) << log->text();
+            // One click may take more gems than the one it aims at.
+            const int taken = log->count(gem);
+            click(*at);
+            ASSERT_TRUE(log->waitFor(gem, taken + 1)) << "the click took the gem\n" << log->text();
+            program->release(holds++);
         }
         ASSERT_EQ(log->count(over), overs + 1) << log->text();
+        EXPECT_EQ(log->count("E2E THINGY CLICKED ember"), 0) << "no ember stone caught\n" << log->text();
+    }
+    // Where the harness said the gem of its last hold is.
+    std::optional<Point> lastThingy() const
+    {
+        std::optional<Point> at;
+        for (const std::string& line : log->lines()) {
+            Point point{};
+            if (std::sscanf(line.c_str(), "E2E THINGY AT %d %d", &point.x, &point.y) == 2)
+                at = point;
+        }
+        return at;
     }
     // Ctrl+N pays the level's goal onto the scale; the counts run, clicks
     // hurry and close the coin meter, and the post-level panel shows.
@@ -189,6 +221,7 @@ protected:
     std::optional<HeldWindowProgram> program;
     std::optional<ProgramLog> log;
     std::string window;
+    int holds = 0;  // the holds asked for so far
 };
 
 TEST_F(BonusRoundWindow, ChapterOnesBonusRoundPlaysAndWithoutAClickIsLostAndPassedOn)
@@ -233,7 +266,7 @@ TEST_F(BonusRoundWindow, ClicksAlongTheArcsWinTheRoundWhichRaisesAStatueThatThro
     start();
     ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
     ASSERT_NO_FATAL_FAILURE(enterTheRound());
-    ASSERT_NO_FATAL_FAILURE(clickAlongTheArcs());
+    ASSERT_NO_FATAL_FAILURE(clickTheGems());
     ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Done")) << log->text();
     // The tier the round names is funded and the building plays it.
     ASSERT_TRUE(log->waitFor("STATE chapter ch1: LevelBuilding", 3)) << log->text();
@@ -280,7 +313,7 @@ TEST_F(BonusRoundWindow, ARoundLostInChapterOneReturnsInChapterTwoWhereClicksWin
     const int builds = log->count("STATE chapter ch2: LevelBuilding");
     ASSERT_NO_FATAL_FAILURE(enterTheRound());
     EXPECT_EQ(log->count("STATE bonuslevel bonus1: LevelIntro"), 2) << "the same round\n" << log->text();
-    ASSERT_NO_FATAL_FAILURE(clickAlongTheArcs());
+    ASSERT_NO_FATAL_FAILURE(clickTheGems());
     ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Done", 2)) << log->text();
     ASSERT_TRUE(log->waitFor("STATE chapter ch2: LevelBuilding", builds + 1)) << "the tier funded\n" << log->text();
     ASSERT_TRUE(waitLong("E2E SHOWN config/screens/bonus/bonus1won.xml", 2)) << log->text();

@@ -36,7 +36,12 @@
 // "holdon" makes the program hold by itself at the first frame that shows
 // what it names: "quote <event>" the character's quote of that event,
 // "stats <state>" a statistics screen in that state, "map <state>" the
-// game's world map in that state.
+// game's world map in that state, and "thingy" the first frame of a bonus
+// round's play in which a live thingy could be clicked into the pot: at that
+// hold the harness logs where the oldest such thingy is on the screen ("E2E
+// THINGY AT <x> <y>"), so that a click finds it there however slowly the
+// frames ran, whatever the round's clock. A click a thingy takes is logged
+// as "E2E THINGY CLICKED <definition>".
 #include "dxdriver/CreateApplication.h"
 #include "engine/Component.h"
 #include "engine/DrawContext.h"
@@ -50,6 +55,11 @@
 #include "source/game/factories/GameFactories.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/VornhelmJournal.h"
+#include "source/game/bonuslevel/BonusLevel.h"
+#include "source/game/bonuslevel/BonusLevelStates.h"
+#include "source/game/bonuslevel/BonusLevelThingy.h"
+#include "source/game/bonuslevel/BonusLevelThingySequence.h"
+#include "source/data/BonusLevelThingyClass.h"
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
@@ -64,10 +74,12 @@
 #include "ui/MenuStack.h"
 #include "ui/TextItem.h"
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -92,12 +104,17 @@ private:
         if (files_.take("holdon", holdOn))
             holdOn_ = holdOn;
         logWhatChanged();
+        // A round's thingies are offered only while it plays.
+        if (holdOn_ == "thingy" && !bonusPlaying_)
+            holdOn_.clear();
         takeOverDrawing();
         if (!files_.letGo()) {
             context->timeStep = 0.0f;
             return;
         }
         if (files_.isRequested() || holdOnMet()) {
+            if (holdOn_ == "thingy" && thingyAt_)
+                engine_->debugPrint("E2E THINGY AT %d %d\n", thingyAt_->x, thingyAt_->y);
             holdOn_.clear();
             files_.hold();
             context->timeStep = 0.0f;
@@ -115,6 +132,8 @@ private:
             return statsStates_.count(holdOn_.substr(6)) != 0;
         if (holdOn_.rfind("map ", 0) == 0)
             return mapState_ == holdOn_.substr(4);
+        if (holdOn_ == "thingy")
+            return thingyAt_.has_value();
         return false;
     }
 
@@ -190,6 +209,9 @@ private:
         const auto* map = manager ? dynamic_cast<const VornhelmMap*>(manager->map.get()) : nullptr;
         mapState_ = map ? map->getStateName() : "";
         if (!manager) {
+            bonusPlaying_ = false;
+            thingyAt_.reset();
+            clickedThingies_.clear();
             score_ = 0;
             continues_ = -1;
             hudTexts_.clear();
@@ -225,6 +247,7 @@ private:
                 engine_->debugPrint("E2E ENDPOINTS %d\n", endpoints);
         }
         logFrenzyMeter(manager);
+        logBonusRound(level);
         const VornhelmJournal* journal = manager->journal.get();
         std::string page;
         if (journal && journal->canScroll() && journal->getViewHeight() > 0.0f &&
@@ -371,6 +394,66 @@ private:
         return now;
     }
 
+    // The thingies clicks took since the last frame, and where a click would
+    // take a thingy into the pot now: the oldest thingy that changes on a
+    // click into a catch, is not nasty, lies in the play area and has no
+    // nasty thingy near enough to be hit by the same click.
+    void logBonusRound(IGameLevel* level)
+    {
+        auto* round = level && level->asBonusLevel() ? dynamic_cast<BonusLevel*>(level) : nullptr;
+        BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
+        bonusPlaying_ = sequence && round->getCurrentState() == round->playingState.get();
+        thingyAt_.reset();
+        std::set<const BonusLevelThingy*> clicked;
+        if (!sequence) {
+            clickedThingies_.clear();
+            return;
+        }
+        const std::vector<RefPtr<BonusLevelThingy>>& live = sequence->getLiveThingies();
+        for (const RefPtr<BonusLevelThingy>& thingy : live) {
+            const BonusLevelThingyClass* definition = thingy->getDefinition();
+            if (!thingy->isClicked() || !definition || definition->changeToOnClick.empty())
+                continue;
+            clicked.insert(thingy.get());
+            if (clickedThingies_.count(thingy.get()) == 0)
+                engine_->debugPrint("E2E THINGY CLICKED %s\n", definition->name.c_str());
+        }
+        clickedThingies_ = std::move(clicked);
+        if (!bonusPlaying_)
+            return;
+        for (const RefPtr<BonusLevelThingy>& thingy : live) {
+            const BonusLevelThingyClass* definition = thingy->getDefinition();
+            if (!definition || definition->nasty || definition->changeToOnClick.empty() || thingy->isClicked() ||
+                thingy->isFinished() || thingy->getFlight())
+                continue;
+            const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
+            const ScreenPoint point{static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))};
+            const engine::Vector2<float> click(static_cast<float>(point.x), static_cast<float>(point.y));
+            if (!round->isInPlayArea(click) || nastyNear(live, click))
+                continue;
+            thingyAt_ = point;
+            return;
+        }
+    }
+
+    // Whether a nasty thingy lies near enough to the point that a click there
+    // could take it too (its click radius, or its picture's box, which the
+    // clear distance is meant to cover).
+    static bool nastyNear(const std::vector<RefPtr<BonusLevelThingy>>& live, const engine::Vector2<float>& point)
+    {
+        constexpr float kClearDistance = 96.0f;
+        for (const RefPtr<BonusLevelThingy>& thingy : live) {
+            const BonusLevelThingyClass* definition = thingy->getDefinition();
+            if (!definition || !definition->nasty || thingy->getFlight())
+                continue;
+            const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
+            const float distance = std::hypot(at.x - point.x, at.y - point.y);
+            if (distance <= std::max(kClearDistance, definition->clickRadius))
+                return true;
+        }
+        return false;
+    }
+
     void logFrenzyMeter(VornhelmGameMgr* manager)
     {
         auto* hud = dynamic_cast<VornhelmHUD*>(manager->hud.get());
@@ -482,6 +565,15 @@ private:
     std::string mapState_;
     int timer_ = -1;
     std::string holdOn_;
+    struct ScreenPoint {
+        int x;
+        int y;
+    };
+    // Whether a bonus round plays, where a click would take a thingy this
+    // frame, and the clicked thingies seen last frame (only compared).
+    bool bonusPlaying_ = false;
+    std::optional<ScreenPoint> thingyAt_;
+    std::set<const BonusLevelThingy*> clickedThingies_;
     std::string meter_;
     std::string scoreMult_;
     bool soundsHeard_ = false;
