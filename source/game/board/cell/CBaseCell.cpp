@@ -95,6 +95,11 @@ CBaseCell::CBaseCell(CellClass* cellClass)
 
 CBaseCell::~CBaseCell()
 {
+    // The tooltip does not count its focus: it is dismissed here, so that it
+    // forgets the cell before the cell is gone (it may wait in the game
+    // manager's queue for a board that is long released).
+    if (RefPtr<IVornhelmTooltip> tooltip = tooltip_)
+        tooltip->dismiss();
     tooltip_ = nullptr;
     if (!skipLevelUnregister_)
         unregisterFromLevel();

@@ -11,6 +11,7 @@
 #include "source/game/IVornhelmTooltip.h"
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
+#include "source/game/board/ITooltipFocus.h"
 #include "source/game/board/cell/GameCellState.h"
 #include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/CellImageLayerStack.h"
@@ -479,6 +480,43 @@ TEST_F(Cells, TheTooltipIsKeptCountedUntilCleared)
     EXPECT_EQ(tip->getRefCount(), 1);
     engine::Vector2<float> at;
     EXPECT_EQ(cell->getTooltipPosition(at).x, cell->getCenter().x);
+}
+
+// A cell's first-meeting tooltip waits in the game manager's queue while the
+// board is busy and may outlive the board. The tooltip does not count its
+// focus, so the cell has to dismiss it when it goes: a later dismissal (the
+// next chapter's first level dismisses every waiting tooltip) used to call
+// into the released cell.
+TEST_F(Cells, RegressionATooltipOutlivingItsCellCalledIntoTheReleasedCell)
+{
+    // Holds its focus uncounted and tells it to forget the tooltip when
+    // dismissed, as the game's tooltip does.
+    struct Tip : engine::Object, IVornhelmTooltip {
+        void dismiss() override
+        {
+            ++dismissals;
+            ITooltipFocus* told = focus;
+            focus = nullptr;
+            if (told)
+                told->clearTooltip(this);
+        }
+        ITooltipFocus* focus = nullptr;
+        int dismissals = 0;
+    };
+    RefPtr<Tip> tip = new Tip;
+    tip->focus = cell->asTooltipFocus();
+    cell->setTooltip(tip.get());
+    cells.made.clear();
+    ASSERT_EQ(cell->getRefCount(), 1);  // the pot's count alone
+
+    empty(0, 1);  // the cell is released with the pot's count
+    cell = nullptr;
+
+    EXPECT_EQ(tip->dismissals, 1);
+    EXPECT_EQ(tip->focus, nullptr);
+    EXPECT_EQ(tip->getRefCount(), 1);  // the cell's count went with it
+    tip->dismiss();                     // as the queue does later: touches no cell
+    EXPECT_EQ(tip->dismissals, 2);
 }
 
 } // namespace
