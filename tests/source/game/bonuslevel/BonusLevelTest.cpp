@@ -422,7 +422,8 @@ TEST_F(BonusLevelTest, ATotalOfNothingIsPerfectOnSuccessButPopsNothingAtCountZer
     EXPECT_EQ(eventNames(), std::vector<std::string>{"perfectsplat"});
     // Status waits "statustime" after its start at -1 s, then fades out.
     EXPECT_TRUE(runUntil(level.get(), level->fadeOutState.get(), 1.3f));
-    EXPECT_EQ(std::count(eventNames().begin(), eventNames().end(), "potpop"), 0);
+    const std::vector<std::string> events = eventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "potpop"), 0);
 }
 
 TEST_F(BonusLevelTest, APerfectRoundPopsEachCatchOnAlternatingSidesWhileTheCountFalls)
