@@ -22,6 +22,7 @@
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
+#include "tests/support/GameButtons.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -54,16 +55,11 @@ constexpr double kFrameGoalMs = 3.0;
 constexpr double kIdleGoalPercent = 5.0;
 constexpr double kMemoryGoalMb = 150.0;
 
-// The title's "Story" (config/screens/menus/mainmenu.xml), the game journal's
-// "Next" (config/screens/journal.xml) and the button of the chapter's intro
-// panel (config/screens/chapters/ch1intro.xml).
-struct Point {
-    int x;
-    int y;
-};
-constexpr Point kStory{400, 252};
-constexpr Point kJournalNext{570, 504};
-constexpr Point kPanelButton{400, 372};
+// The title's "Story", the game journal's "Next" and the chapter intro's button.
+using testsupport::Point;
+using testsupport::kStory;
+using testsupport::kJournalNext;
+using testsupport::kPanelButton;
 // The first level's pots (config/screens/levellayouts/5x4level.xml): pot 0,0
 // at 374,398, columns 48 apart, odd columns 24 lower, rows 52 apart upward.
 constexpr int kBoardColumns = 5, kBoardRows = 4;

@@ -14,6 +14,8 @@
 #include "engine/RefPtr.h"
 #include "source/data/PersistKeyName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GameButtons.h"
+#include "tests/support/ProgramStore.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
@@ -39,18 +41,11 @@ using KeyRef = RefPtr<engine::PersistKey>;
 const char* const kLogName = "home/glimmerock_e2e.log";
 const std::string kPlayerKey = "Glimmerock\\Game\\users\\" + PersistKeyName::encode("Ann");
 
-struct Point {
-    int x;
-    int y;
-};
-// The title's "Story" (config/screens/menus/mainmenu.xml), the game
-// journal's "Next" / "Close" (config/screens/journal.xml) and the one button
-// of the panels: chapter intro, post-level panel, the bonus round's intro
-// and after-round panels (config/screens/bonus/*.xml: the panel at 200,140,
-// its button's middle at 200,232 in it).
-constexpr Point kStory{400, 252};
-constexpr Point kJournalNext{570, 504};
-constexpr Point kPanelButton{400, 372};
+using testsupport::Point;
+// Buttons every window test of the game clicks (GameButtons.h).
+using testsupport::kStory;
+using testsupport::kJournalNext;
+using testsupport::kPanelButton;
 // The bonus round's court (config/screens/bonus/bonus1.xml).
 constexpr int kCourtX = 200, kCourtY = 110, kCourtWidth = 460, kCourtHeight = 420;
 
@@ -58,16 +53,7 @@ class BonusRoundWindow : public testsupport::WindowTest {
 protected:
     void withKey(const std::string& path, const std::function<void(engine::PersistKey*)>& action)
     {
-        std::filesystem::create_directories(out.file("home"));
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
-                                                 out.file("home/store-user.sqlite"));
-        {
-            KeyRef key(dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, path));
-            ASSERT_TRUE(key);
-            action(key.get());
-        }
-        dxdriver::RegistryStore::closeAll();
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+        testsupport::withStoreKey(out.file("home"), path, action);
     }
     // Windowed, Ann the current player, no tooltips to hold the game.
     void seedPlayer()

@@ -15,6 +15,9 @@
 #include "engine/RefPtr.h"
 #include "platform/Geometry.h"
 #include "source/data/PersistKeyName.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/GameButtons.h"
+#include "tests/support/ProgramStore.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
@@ -25,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -67,39 +71,13 @@ constexpr int kDeleteX = 520, kDeleteY = 272;
 constexpr int kPlayX = 520, kPlayY = 358;
 constexpr int kEraseX = 310, kEraseY = 346;
 
-// The first line a shell command prints, without its line end.
-std::string outputOf(const std::string& command)
-{
-    std::string text;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        if (fgets(buffer, sizeof buffer, pipe))
-            text = buffer;
-        pclose(pipe);
-    }
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
-    return text;
-}
-
 class GlimmerockWindow : public testsupport::WindowTest {
 protected:
     // Works on the game's store key in the program's store (out/home), as
     // the game reads it at its next start.
-    template <class Action>
-    void withGameKey(const testsupport::TempDir& out, Action action)
+    void withGameKey(const testsupport::TempDir& out, const std::function<void(engine::PersistKey*)>& action)
     {
-        std::filesystem::create_directories(out.file("home"));
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
-                                                 out.file("home/store-user.sqlite"));
-        {
-            RefPtr<engine::PersistKey> key(
-                dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, "Glimmerock\\Game"));
-            ASSERT_TRUE(key);
-            action(key.get());
-        }
-        dxdriver::RegistryStore::closeAll();
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+        testsupport::withStoreKey(out.file("home"), "Glimmerock\\Game", action);
     }
     // The window test runs windowed, whatever the default.
     void seedWindowed(const testsupport::TempDir& out)
@@ -133,8 +111,8 @@ protected:
 
         const std::string window = program.window();
         ASSERT_FALSE(window.empty());
-        EXPECT_EQ(outputOf("xdotool getwindowname " + window), "Glimmerock 1.0");
-        const std::string size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        EXPECT_EQ(testsupport::firstLineOf("xdotool getwindowname " + window), "Glimmerock 1.0");
+        const std::string size = testsupport::firstLineOf("xdotool getwindowgeometry " + window + " | grep Geometry");
         EXPECT_NE(size.find("800x600"), std::string::npos) << size;
 
         // Nobody to play: the name entry opens over the title.
@@ -228,7 +206,7 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         }
         const std::string window = program.window();
         ASSERT_FALSE(window.empty());
-        const std::string fullSize = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+        const std::string fullSize = testsupport::firstLineOf("xdotool getwindowgeometry " + window + " | grep Geometry");
         EXPECT_EQ(fullSize.find("800x600"), std::string::npos) << "full screen: " << fullSize;
 
         // The whole screen shows the back surface scaled into its middle, black beside it.
@@ -248,7 +226,7 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         std::string size;
         for (int i = 0; i < 100 && size.find("800x600") == std::string::npos; ++i) {
             std::this_thread::sleep_for(milliseconds(50));
-            size = outputOf("xdotool getwindowgeometry " + window + " | grep Geometry");
+            size = testsupport::firstLineOf("xdotool getwindowgeometry " + window + " | grep Geometry");
         }
         ASSERT_NE(size.find("800x600"), std::string::npos) << "a window: " << size;
         program.requestHold(1);
@@ -304,7 +282,7 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         const ProgramLog log(again.file(kLogName));
         ASSERT_TRUE(log.waitFor(kTitleShown)) << "a player already: no entry\n" << log.text();
         const std::string window = program.window();
-        EXPECT_NE(outputOf("xdotool getwindowgeometry " + window + " | grep Geometry").find("800x600"),
+        EXPECT_NE(testsupport::firstLineOf("xdotool getwindowgeometry " + window + " | grep Geometry").find("800x600"),
                   std::string::npos);
 
         // The options tablet shows the boxes as they were left.

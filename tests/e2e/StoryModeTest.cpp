@@ -27,6 +27,8 @@
 #include "platform/Geometry.h"
 #include "source/data/PersistKeyName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GameButtons.h"
+#include "tests/support/ProgramStore.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
@@ -56,13 +58,13 @@ const char* const kLogName = "home/glimmerock_e2e.log";
 // The player's key: its name in the store's encoded form.
 const std::string kPlayerKey = "Glimmerock\\Game\\users\\" + PersistKeyName::encode("Ann");
 
-// Middles of the title's "Story" button and of the question's buttons
-// (config/screens/menus/mainmenu.xml, asknewgame.xml).
-struct Point {
-    int x;
-    int y;
-};
-constexpr Point kStory{400, 252};
+using testsupport::Point;
+// Buttons every window test of the game clicks (GameButtons.h).
+using testsupport::kStory;
+using testsupport::kMapOk;
+using testsupport::kJournalNext;
+using testsupport::kPanelButton;
+// Middles of the new-game question's buttons (config/screens/menus/asknewgame.xml).
 constexpr Point kContinue{310, 330};
 constexpr Point kNewGame{490, 330};
 constexpr Point kBack{400, 376};
@@ -73,19 +75,12 @@ const char* const kAskNewGame = "config/screens/menus/asknewgame.xml";
 constexpr Point kSiteCh1{180, 396};
 constexpr Point kSiteCh1Building{180, 380};
 constexpr Point kSiteCh2Building{640, 260};
-constexpr Point kMapOk{400, 550};
 // The chapter select's "returntomainmenubutton" (config/screens/map/chapterselect.xml).
 constexpr Point kReturnToMain{230, 550};
 // The in-game menu's "Resume" (config/screens/menus/ingamemenu.xml).
 constexpr Point kResume{400, 250};
-// The game journal's "Next", and "Close" in its place on the last page
-// (config/screens/journal.xml); the one button of the chapters' intro and
-// outro panels and of the hero-mode notice (config/screens/chapters/*.xml,
-// heromodeunlocked.xml).
-constexpr Point kJournalNext{570, 504};
 // The view of the game journal between its rollers (150 and 450).
 constexpr int kViewX = 160, kViewY = 170, kViewWidth = 480, kViewHeight = 260;
-constexpr Point kPanelButton{400, 372};
 // The centres of l1a's pots (config/screens/levellayouts/5x4level.xml: the
 // board's pot 0,0 at 374,398; columns 48 apart, odd columns 24 lower, rows
 // 52 apart, upward): the known pot 1,1, the copper energisers 0,0 and 1,0
@@ -146,16 +141,7 @@ protected:
     // at its next start.
     void withKey(const std::string& path, const std::function<void(engine::PersistKey*)>& action)
     {
-        std::filesystem::create_directories(out.file("home"));
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
-                                                 out.file("home/store-user.sqlite"));
-        {
-            KeyRef key(dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, path));
-            ASSERT_TRUE(key);
-            action(key.get());
-        }
-        dxdriver::RegistryStore::closeAll();
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+        testsupport::withStoreKey(out.file("home"), path, action);
     }
     // Windowed (unless asked for full screen), with Ann as the current player.
     void seedPlayer(bool fullScreen = false)

@@ -15,6 +15,8 @@
 #include "engine/RefPtr.h"
 #include "source/data/PersistKeyName.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GameButtons.h"
+#include "tests/support/ProgramStore.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
@@ -37,25 +39,14 @@ using testsupport::ChildProcess;
 using testsupport::ProgramLog;
 using KeyRef = RefPtr<engine::PersistKey>;
 
-struct Point {
-    int x;
-    int y;
-};
-// The title's "Story" and "Leave", the quit question's "Leave"
-// (config/screens/menus/mainmenu.xml, quitconfirm.xml).
-constexpr Point kStory{400, 252};
-constexpr Point kLeave{400, 502};
-constexpr Point kQuitYes{310, 346};
-// The game journal's "Next", "Close" in its place on the last page
-// (config/screens/journal.xml).
-constexpr Point kJournalNext{570, 504};
-// The one button of the chapters' intro and outro panels, the hero-mode
-// notice, the coin meter, the post-level panel and the bonus round's panels
-// (config/screens/chapters/*.xml, heromodeunlocked.xml,
-// postlevelcoinmeter.xml, levelcomplete/levelcomplete.xml, bonus/*.xml).
-constexpr Point kPanelButton{400, 372};
-// The world map's "ok" (config/screens/map/std.xml).
-constexpr Point kMapOk{400, 550};
+using testsupport::Point;
+// Buttons every window test of the game clicks (GameButtons.h).
+using testsupport::kStory;
+using testsupport::kLeave;
+using testsupport::kQuitYes;
+using testsupport::kJournalNext;
+using testsupport::kPanelButton;
+using testsupport::kMapOk;
 
 const char* const kGameJournal = "STATE journal config/screens/journal.xml: ";
 
@@ -88,16 +79,7 @@ protected:
     // A key of the store in VH_HOME, as the game reads it at its start.
     void withKey(const std::string& path, const std::function<void(engine::PersistKey*)>& action)
     {
-        std::filesystem::create_directories(home.path());
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER,
-                                                 home.file("store-user.sqlite"));
-        {
-            KeyRef key(dxdriver::openRegistryRootKey(dxdriver::RegistryStore::ROOT_USER, path));
-            ASSERT_TRUE(key);
-            action(key.get());
-        }
-        dxdriver::RegistryStore::closeAll();
-        dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, "");
+        testsupport::withStoreKey(home.path(), path, action);
     }
 
     void click(Point at)

@@ -225,8 +225,8 @@ TEST_P(CampaignContent, EveryEventSoundEffectAndClassTheGameNamesExists)
         EXPECT_NE(item<CellRewardClass>(reward), nullptr) << reward;
 }
 
-// From the second level on each level of the story brings a kind not met
-// before and keeps the ones met; the story's last level has every kind.
+// Each level of the story brings a kind not met before and keeps the ones
+// met; the story's last level has every kind.
 TEST_P(CampaignContent, TheStorysLevelsBringNewKindsUpToALastLevelWithEveryKind)
 {
     const VornhelmGameMgrClass* story = item<VornhelmGameMgrClass>("storygame");
@@ -244,7 +244,7 @@ TEST_P(CampaignContent, TheStorysLevelsBringNewKindsUpToALastLevelWithEveryKind)
         }
     }
     ASSERT_EQ(levels.size(), 6u);
-    for (std::size_t i = 2; i < levels.size(); ++i) {
+    for (std::size_t i = 1; i < levels.size(); ++i) {
         const auto& [before, met] = levels[i - 1];
         const auto& [name, kinds] = levels[i];
         for (const std::string& kind : met)
