@@ -1,6 +1,7 @@
 // End to end: the game started on a copy of its data folder whose HUD layout
-// lacks an item the HUD needs stops while loading, before the title, naming
-// the layout file and the item in its log, and ends with a failure code.
+// lacks an item the HUD needs, or whose cell class names a statistic the game
+// does not keep, stops while loading, before the title, naming the file or
+// class and the item in its log, and ends with a failure code.
 // Needs the X server of the test run (DISPLAY) and holds the display lock of
 // the window tests.
 #include "tests/support/HeldWindowProgram.h"
@@ -18,32 +19,53 @@
 
 namespace {
 
-class DataValidationWindow : public testsupport::WindowTest {};
+// A data file of the copy with one text replaced, and the line the stopped
+// start must log.
+struct BrokenCopy {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* message;
+};
 
-TEST_F(DataValidationWindow, AHudLayoutLackingAnItemStopsTheStartNamingFileAndItem)
+class DataValidationWindow : public testsupport::WindowTest,
+                             public ::testing::WithParamInterface<BrokenCopy> {};
+
+TEST_P(DataValidationWindow, TheStartStopsBeforeTheTitleNamingFileAndItem)
 {
-    constexpr const char* kHud = "config/screens/hud/hud.xml";
+    const BrokenCopy& broken = GetParam();
     testsupport::TempDir folder;
     std::filesystem::copy(VH_GAMEDATA_DIR, folder.path(), std::filesystem::copy_options::recursive);
-    std::string layout;
+    std::string text;
     {
-        std::ifstream in(folder.file(kHud), std::ios::binary);
-        layout.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ifstream in(folder.file(broken.file), std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::string from = "<group name=\"clickfrenzymeterattach\"";
-    const std::size_t at = layout.find(from);
-    ASSERT_NE(at, std::string::npos);
-    layout.replace(at, from.size(), "<group name=\"somethingelse\"");
-    std::ofstream(folder.file(kHud), std::ios::binary | std::ios::trunc) << layout;
+    const std::size_t at = text.find(broken.from);
+    ASSERT_NE(at, std::string::npos) << broken.from;
+    text.replace(at, std::string(broken.from).size(), broken.to);
+    std::ofstream(folder.file(broken.file), std::ios::binary | std::ios::trunc) << text;
 
     testsupport::TempDir out;
     std::filesystem::create_directories(out.file("home"));
     testsupport::HeldWindowProgram program(GLIMMEROCK_E2E, folder.path(), out, {}, {"-log"});
     EXPECT_NE(program.process().wait(std::chrono::milliseconds(60000)), 0);
     const testsupport::ProgramLog log(out.file("home/glimmerock_e2e.log"));
-    EXPECT_NE(log.text().find("LAYOUT config/screens/hud/hud.xml LACKS \"clickfrenzymeterattach\""), std::string::npos)
-        << log.text();
+    EXPECT_NE(log.text().find(broken.message), std::string::npos) << log.text();
     EXPECT_EQ(log.count("STATE app: Title"), 0) << log.text();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, DataValidationWindow,
+    ::testing::Values(
+        BrokenCopy{"config/screens/hud/hud.xml", "<group name=\"clickfrenzymeterattach\"",
+                   "<group name=\"somethingelse\"",
+                   "LAYOUT config/screens/hud/hud.xml LACKS \"clickfrenzymeterattach\""},
+        BrokenCopy{"config/data/cells.xml", "midasspawnevent=\"meettimecell\"\n             gamestats=\"totalbonusitems\"",
+                   "midasspawnevent=\"meettimecell\"\n             gamestats=\"totalbonusitems,hourglasses\"",
+                   "CELL CLASS timecell NAMES UNKNOWN STATISTIC \"hourglasses\""}),
+    [](const ::testing::TestParamInfo<BrokenCopy>& info) {
+        return info.index == 0 ? std::string("AHudLayoutLackingAnItem") : std::string("ACellClassNamingAnUnknownStatistic");
+    });
 
 } // namespace
