@@ -377,8 +377,11 @@ void VornhelmChapter::finishLoading()
         sky->removeAllChildren();
     engine::Engine* engine = engine::getEngine();
     snapshotSurface = engine ? engine->createSurface(kSnapshotWidth, kSnapshotHeight) : nullptr;
-    if (snapshotSurface)
+    if (snapshotSurface) {
+        // Where the building stands not, the sky shows through.
+        snapshotSurface->setAlphaMode(engine::ALPHA_BLEND, 0);
         snapshotSurface->fill(engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    }
     snapshotImage = new engine::Image(snapshotSurface.get());
     snapshotImage->setMaskFlags(engine::Component::FLAG_VISIBLE);
     snapshotActive = false;

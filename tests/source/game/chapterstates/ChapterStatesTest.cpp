@@ -825,4 +825,14 @@ TEST_F(ChapterBuilding, TheSnapshotStandsInForTheIdleBuildingBehindAFullBoard)
     EXPECT_TRUE(chapter->snapshotImage->getMaskFlags() & engine::Component::FLAG_VISIBLE);
 }
 
+// The snapshot is the building on a clear surface: drawn opaque, its clear
+// pixels covered the sky behind the level in black.
+TEST_F(ChapterBuilding, RegressionTheBuildingsSnapshotCoveredTheSkyInBlack)
+{
+    makeChapter();
+    chapter->finishLoading();
+    ASSERT_TRUE(chapter->snapshotSurface);
+    EXPECT_EQ(chapter->snapshotSurface->getAlphaMode(), engine::ALPHA_BLEND);
+}
+
 } // namespace
