@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -27,6 +28,10 @@ struct BrokenCopy {
     const char* to;
     const char* message;
 };
+void PrintTo(const BrokenCopy& copy, std::ostream* out)
+{
+    *out << copy.file;
+}
 
 class DataValidationWindow : public testsupport::WindowTest,
                              public ::testing::WithParamInterface<BrokenCopy> {};
