@@ -101,6 +101,22 @@ std::unique_ptr<AudioVoice> Audio::createVoice(const PcmFormat& format, uint32_t
     return std::unique_ptr<AudioVoice>(new AudioVoice(mixer_, format, std::move(data), controls));
 }
 
+std::unique_ptr<AudioVoice> Audio::createVoiceOver(const PcmFormat& format,
+                                                   std::shared_ptr<const std::vector<unsigned char>> samples,
+                                                   uint32_t controls)
+{
+    if (!available_ || !format.isPlayable() || !samples)
+        return nullptr;
+    const std::size_t bytes = samples->size();
+    if (bytes % format.blockAlign() != 0 || bytes < AudioVoice::kMinBytes || bytes > AudioVoice::kMaxBytes)
+        return nullptr;
+    // The voice never writes through it: its lock refuses.
+    std::unique_ptr<AudioVoice> voice(
+        new AudioVoice(mixer_, format, std::const_pointer_cast<std::vector<unsigned char>>(std::move(samples)), controls));
+    voice->readOnly_ = true;
+    return voice;
+}
+
 bool Audio::render(int16_t* out, uint32_t frames)
 {
     if (!manual_)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -52,6 +53,13 @@ public:
     // kMinBytes..kMaxBytes. Null when unavailable or the format is not playable.
     std::unique_ptr<AudioVoice> createVoice(const PcmFormat& format, uint32_t bytes,
                                             uint32_t controls = AudioVoice::kControlAll);
+    // A voice as createVoice gives, that plays samples already decoded
+    // elsewhere instead of a copy of them: it only reads them (its lock
+    // fails), so any number of voices can share one decoded sound. Null as
+    // createVoice, or when the samples are not a whole number of frames.
+    std::unique_ptr<AudioVoice> createVoiceOver(const PcmFormat& format,
+                                                std::shared_ptr<const std::vector<unsigned char>> samples,
+                                                uint32_t controls = AudioVoice::kControlAll);
 
     // Manual back end: mixes the next frames into out (interleaved left, right).
     // False (out untouched) for a device back end.

@@ -38,7 +38,7 @@ AudioVoice::~AudioVoice()
 
 bool AudioVoice::lock(uint32_t offset, uint32_t bytes, AudioLock* out)
 {
-    if (!out || offset >= size_ || bytes == 0 || bytes > size_)
+    if (!out || readOnly_ || offset >= size_ || bytes == 0 || bytes > size_)
         return false;
     const uint32_t first = std::min(bytes, size_ - offset);
     const uint32_t second = bytes - first;
@@ -182,6 +182,7 @@ uint32_t AudioVoice::getFrequency() const
 std::unique_ptr<AudioVoice> AudioVoice::duplicate() const
 {
     std::unique_ptr<AudioVoice> copy(new AudioVoice(mixer_, format_, data_, controls_));
+    copy->readOnly_ = readOnly_;
     std::lock_guard<std::mutex> lock(mixer_->mutex());
     copy->frequency_ = frequency_;
     copy->volume_ = volume_;

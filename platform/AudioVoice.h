@@ -58,7 +58,8 @@ public:
     uint32_t controls() const { return controls_; }
 
     // Locks bytes at offset. Fails when offset is not below the size, bytes is
-    // 0 or above the size, or a lock is already held. The parts hold the current
+    // 0 or above the size, a lock is already held, or the voice plays samples
+    // it does not own (Audio::createVoiceOver). The parts hold the current
     // contents; nothing reaches the voice before unlock.
     bool lock(uint32_t offset, uint32_t bytes, AudioLock* out);
     // Commits the parts of the held lock (up to the counts given) and releases it.
@@ -118,6 +119,7 @@ private:
     int32_t pan_ = 0;
     float gainLeft_ = 1.0f;
     float gainRight_ = 1.0f;
+    bool readOnly_ = false;
     bool locked_ = false;
     uint32_t lockOffset_ = 0;
     uint32_t lockBytes1_ = 0;

@@ -8,6 +8,7 @@
 #include "simplesound/WaveFormatEx.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // Seconds.
     virtual float getDuration() = 0;
     virtual bool isStreamed() = 0;
+    // The whole decoded sound, for voices to play without a copy of their
+    // own; null for sources that decode as they are read.
+    virtual std::shared_ptr<const std::vector<unsigned char>> getSamples() { return nullptr; }
     virtual ~SoundDataSource() = default;
 
     // The user count after adding the handle, or -1 when the source refuses it.

@@ -175,6 +175,17 @@ bool SoundHandleDX::createVoice(uint32_t bytes, uint32_t flags)
     return voice_ != nullptr;
 }
 
+bool SoundHandleDX::createVoiceOver(std::shared_ptr<const std::vector<unsigned char>> samples, uint32_t flags)
+{
+    std::shared_ptr<plat::Audio> device = system_ ? system_->getDevice() : nullptr;
+    if (!device)
+        return false;
+    const WaveFormatEx& format = source_->getFormat();
+    const plat::PcmFormat pcm{format.channels, format.samplesPerSec, format.bitsPerSample};
+    voice_ = device->createVoiceOver(pcm, std::move(samples), flags & plat::AudioVoice::kControlAll);
+    return voice_ != nullptr;
+}
+
 bool SoundHandleDX::attach(const std::string& name, bool software)
 {
     std::lock_guard<std::recursive_mutex> lock(mutex_);

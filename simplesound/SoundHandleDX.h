@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace simplesounddx {
 
@@ -114,6 +115,8 @@ protected:
     void detachFromSystem();
     // A new voice of the source's format for bytes, with the capability bits.
     bool createVoice(uint32_t bytes, uint32_t flags);
+    // A voice that plays the decoded samples themselves (read only).
+    bool createVoiceOver(std::shared_ptr<const std::vector<unsigned char>> samples, uint32_t flags);
 
     std::recursive_mutex mutex_;
     SimpleSoundDX* system_;

@@ -16,7 +16,22 @@ bool StaticSoundHandleDX::attach(const std::string& name, bool software)
         return false;
     const int32_t size = source_->getSize();
     bytesPerSecond_ = int32_t(source_->getFormat().avgBytesPerSec);
-    if (size <= 0 || !createVoice(uint32_t(size), software ? kSoftwareFlags : kStaticFlags)) {
+    const uint32_t flags = software ? kSoftwareFlags : kStaticFlags;
+    // A sound decoded whole is played from its one decoded copy; the voice
+    // gets a copy of its own only when that cannot be shared.
+    std::shared_ptr<const std::vector<unsigned char>> samples = source_->getSamples();
+    if (size > 0 && samples && samples->size() == size_t(size) && createVoiceOver(samples, flags)) {
+        name_ = name;
+        bufferSize_ = int32_t(voice_->size());
+        halfSize_ = bufferSize_ / 2;
+        readPosition_ = 0;
+        sampleRate_ = int32_t(source_->getFormat().samplesPerSec);
+        lastFilled_ = 0;
+        system_->releaseSource(source_, this);
+        source_ = nullptr;
+        return true;
+    }
+    if (size <= 0 || !createVoice(uint32_t(size), flags)) {
         system_->releaseSource(source_, this);
         source_ = nullptr;
         return false;

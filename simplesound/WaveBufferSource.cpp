@@ -54,7 +54,7 @@ bool WaveBufferSource::load(simplesound::ISoundInputStream* stream)
     decoded -= decoded % std::max<int32_t>(1, format_.blockAlign);
     buffer.resize(size_t(decoded));
     buffer.shrink_to_fit();
-    buffer_ = std::move(buffer);
+    samples_ = std::make_shared<const std::vector<unsigned char>>(std::move(buffer));
     size_ = decoded;
     if (size_ <= 0)
         loadError_ = "the sound holds no samples";
@@ -71,14 +71,14 @@ bool WaveBufferSource::read(int32_t bytes, void* destination, bool loop, int32_t
         pos = size_;
     const int32_t n = std::min(bytes, size_ - pos);
     if (n > 0)
-        std::memcpy(out, buffer_.data() + pos, size_t(n));
+        std::memcpy(out, samples_->data() + pos, size_t(n));
     if (n < bytes) {
         const int32_t r = bytes - n;
         if (loop) {
             // One wrap at most: callers never ask for more than the sound holds.
             const int32_t wrapped = std::min(r, size_);
             if (wrapped > 0)
-                std::memcpy(out + n, buffer_.data(), size_t(wrapped));
+                std::memcpy(out + n, samples_->data(), size_t(wrapped));
             if (wrapped < r)
                 std::memset(out + n + wrapped, 0, size_t(r - wrapped));
             pos = wrapped < size_ ? wrapped : 0;
@@ -95,7 +95,7 @@ bool WaveBufferSource::read(int32_t bytes, void* destination, bool loop, int32_t
 
 bool WaveBufferSource::unload()
 {
-    std::vector<unsigned char>().swap(buffer_);
+    samples_.reset();
     size_ = 0;
     return true;
 }

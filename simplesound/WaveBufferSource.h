@@ -4,6 +4,7 @@
 
 #include "simplesound/SoundDataSource.h"
 
+#include <memory>
 #include <vector>
 
 namespace simplesounddx {
@@ -26,11 +27,13 @@ public:
     float getDuration() override { return durationOf(size_); }
     bool isStreamed() override { return false; }
 
-    const unsigned char* data() const { return buffer_.data(); }
+    std::shared_ptr<const std::vector<unsigned char>> getSamples() override { return samples_; }
+    const unsigned char* data() const { return samples_ ? samples_->data() : nullptr; }
 
 private:
     int32_t size_ = 0;
-    std::vector<unsigned char> buffer_;
+    // Shared with the voices that play it (never written after the load).
+    std::shared_ptr<const std::vector<unsigned char>> samples_;
 };
 
 } // namespace simplesounddx

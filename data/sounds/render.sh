@@ -5,7 +5,9 @@
 #   sx ARGS...            plain sox
 #   $T                    a prefix for its temporary files
 #   LEVEL=-N              peak level in dBFS of the result (default -1)
-# sox runs with -R, so noise is the same on every run.
+# sox runs with -R, so noise is the same on every run. The result is stored at
+# 22050 Hz: the game keeps every effect decoded in memory, and none of them
+# needs more.
 set -euo pipefail
 recipe=$1 out=$2 work=$3
 name=$(basename "$recipe" .sox.sh)
@@ -18,7 +20,7 @@ sx() { sox -R -V1 "$@"; }
 gen() { local f=$1; shift; sx -n -r $RATE -c 1 -b 16 "$f" "$@"; }
 # shellcheck source=/dev/null
 source "$recipe"
-sx "$WAV" -b 16 "$work/$name.final.wav" gain -n "$LEVEL"
+sx "$WAV" -b 16 "$work/$name.final.wav" rate -v 22050 gain -n "$LEVEL"
 oggenc -Q -q 4 --serial 1 -o "$out.tmp" "$work/$name.final.wav"
 mv "$out.tmp" "$out"
 rm -f "$T".*.wav "$WAV" "$work/$name.final.wav"

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -80,6 +81,38 @@ TEST(AudioMixer, VoiceAtTheOutputRatePassesSamplesThroughUnchanged)
     voice->play(false);
     const auto out = render(*audio, 256);
     EXPECT_EQ(out, samples);
+}
+
+// Voices over samples decoded elsewhere play them without a copy of their
+// own: every one hears the same memory, and none may write into it.
+TEST(AudioMixer, VoicesOverSharedSamplesPlayThemAndRefuseToWriteIntoThem)
+{
+    auto audio = Audio::createManual();
+    std::vector<int16_t> samples;
+    for (int i = 0; i < 128; ++i) {
+        samples.push_back(int16_t(i * 150 - 9000));
+        samples.push_back(int16_t(i * -60));
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
+    auto shared = std::make_shared<const std::vector<unsigned char>>(bytes, bytes + samples.size() * 2);
+    auto first = audio->createVoiceOver(kStereo16, shared);
+    ASSERT_TRUE(first);
+    auto second = first->duplicate();
+    EXPECT_EQ(first->size(), 128u * 4);
+    AudioLock lock;
+    EXPECT_FALSE(first->lock(0, 4, &lock));
+    EXPECT_FALSE(second->lock(0, 4, &lock));
+    first->play(false);
+    EXPECT_EQ(render(*audio, 128), samples);
+    second->play(false);
+    EXPECT_EQ(render(*audio, 128), samples);
+    EXPECT_EQ(std::memcmp(shared->data(), bytes, shared->size()), 0);
+
+    // Not a whole number of frames, empty or missing: no voice.
+    for (const auto& wrong : {std::make_shared<const std::vector<unsigned char>>(6, 0),
+                              std::make_shared<const std::vector<unsigned char>>()})
+        EXPECT_FALSE(audio->createVoiceOver(kStereo16, wrong));
+    EXPECT_FALSE(audio->createVoiceOver(kStereo16, nullptr));
 }
 
 TEST(AudioMixer, MonoAndEightBitSamplesAreWidenedToBothChannels)

@@ -1,6 +1,7 @@
 // Play handles over the manual mixer: whole and streaming voices, the output
 // they give sample for sample, loops and ends, the volume, pitch and pan units,
 // fades, pause and stop.
+#include "simplesound/SoundDataSource.h"
 #include "tests/simplesound/SoundFixture.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,27 @@ TEST_F(HandleTest, StaticSoundPlaysItsSamplesOnceThenIsSilentAndStopped)
     h->play();
     const auto again = left(run(20));
     EXPECT_EQ(again[0], countingValue(0));
+}
+
+// Every handle of a short sound plays the one decoded copy the system holds:
+// a sound given several handles (a theme's "count") costs its samples once.
+TEST_F(HandleTest, HandlesOfAShortSoundShareItsDecodedSamplesAndEachPlaysThem)
+{
+    ASSERT_TRUE(registerStatic("count", soundtest::countingWav(4000)));
+    std::shared_ptr<const std::vector<unsigned char>> samples = system->findSource("count")->getSamples();
+    ASSERT_TRUE(samples);
+    const long held = samples.use_count();
+    auto first = handle("count");
+    auto second = handle("count");
+    ASSERT_TRUE(first && second && first->isStatic() && second->isStatic());
+    EXPECT_EQ(samples.use_count(), held + 2) << "no handle keeps a copy of its own";
+    first->play();
+    run(50);
+    second->play();
+    const auto out = left(run(200));
+    // 2205 frames in: the first handle runs ahead of the second by that much.
+    for (uint32_t i = 0; i < 4000 - 2205; ++i)
+        ASSERT_EQ(out[i], int16_t(countingValue(i + 2205) + countingValue(i))) << i;
 }
 
 TEST_F(HandleTest, LoopingStaticSoundRepeatsAndTellsItsListener)
