@@ -13,6 +13,7 @@
 #include "source/data/DataErrorSuppression.h"
 #include "source/data/ParamSequenceEntryBase.h"
 #include "tests/source/data/GameDataTest.h"
+#include "tests/support/PoolCellClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -37,18 +38,10 @@ protected:
         DataErrorSuppression quiet;
         return findDataItemAs<CellClass>(name);
     }
-    // Every cell class the pool can give, over enough draws to meet each.
+    // Every cell class the pool can give.
     std::set<std::string> poolClasses(const std::string& pool)
     {
-        std::set<std::string> classes;
-        CellSpawningPoolClass* poolClass = findDataItemAs<CellSpawningPoolClass>(pool);
-        if (!poolClass)
-            return classes;
-        for (int draw = 0; draw < 200; ++draw)
-            for (const auto& entry : poolClass->entries)
-                if (const engine::Params* params = entry->getParams(nullptr))
-                    classes.insert(params->getString("cellclass", ""));
-        return classes;
+        return testsupport::poolCellClasses(findDataItemAs<CellSpawningPoolClass>(pool));
     }
 };
 

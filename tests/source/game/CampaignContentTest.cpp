@@ -31,6 +31,7 @@
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/data/VornhelmTooltipClass.h"
 #include "tests/source/game/GameContentTest.h"
+#include "tests/support/PoolCellClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -88,19 +89,10 @@ protected:
         return system != nullptr;
     }
 
-    // The cell classes a pool class can drop (a random entry is drawn often
-    // enough to give each of its choices).
+    // The cell classes a pool class can drop.
     std::set<std::string> poolKinds(const std::string& poolClassName)
     {
-        std::set<std::string> kinds;
-        CellSpawningPoolClass* pool = item<CellSpawningPoolClass>(poolClassName);
-        if (!pool)
-            return kinds;
-        for (int draw = 0; draw < 200; ++draw)
-            for (const auto& entry : pool->entries)
-                if (const engine::Params* params = entry->getParams(nullptr))
-                    kinds.insert(params->getString("cellclass", ""));
-        return kinds;
+        return testsupport::poolCellClasses(item<CellSpawningPoolClass>(poolClassName));
     }
 
     // The kinds of cell a level can show: its board's side cells, the
