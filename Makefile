@@ -14,7 +14,8 @@ build: setup
 run: build
 	@bash scripts/run.sh
 
-test: setup
+# The set-up is the first of the test script's timed phases.
+test:
 	@bash scripts/test.sh
 
 bench: setup

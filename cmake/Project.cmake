@@ -5,6 +5,24 @@ set(VH_ROOT ${CMAKE_SOURCE_DIR})
 # Flags for the project's own code (not for third-party headers).
 set(VH_WARNINGS -Wall -Wextra -Werror)
 
+# Linking the many test programs is a large part of a build: use the fastest
+# linker installed (mold, then lld), else the compiler's default.
+find_program(VH_MOLD NAMES ld.mold mold)
+find_program(VH_LLD NAMES ld.lld)
+if(VH_MOLD)
+  add_link_options(-fuse-ld=mold)
+elseif(VH_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# A compiler cache speeds up repeated builds on one machine; a first build
+# runs as fast without it.
+find_program(VH_CCACHE ccache)
+if(VH_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${VH_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VH_CCACHE})
+endif()
+
 if(VH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
@@ -55,9 +73,9 @@ endfunction()
 # vh_test(<name> [WINDOW] [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>] [FILTER <gtest filter>]
 #         [TIMEOUT <seconds>])
 # A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.
-# Its tests are discovered into CTest one by one. WINDOW: every test of it runs a
-# program in a window of the shared X server, so CTest runs them one at a time
-# (their time limit then counts their own run, not a wait for the display).
+# Its tests are discovered into CTest one by one. WINDOW: every test of it runs on
+# an X server of its own (tests/support/XServer) and carries the label "window",
+# so that `ctest -L window` (or -LE window) runs them alone (or leaves them out).
 function(vh_test name)
   cmake_parse_arguments(A "WINDOW" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
   if(NOT A_SOURCES)
@@ -74,7 +92,11 @@ function(vh_test name)
     set(props TIMEOUT ${A_TIMEOUT})
   endif()
   if(A_WINDOW)
-    list(APPEND props RESOURCE_LOCK display)
+    list(APPEND A_LABELS window)
+    # Window tests are the long ones: CTest starts the costliest first, so
+    # that none of them is left to run alone at the end.
+    list(GET props 1 timeout)
+    list(APPEND props COST ${timeout})
   endif()
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")

@@ -1,36 +1,69 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: a normal build and an AddressSanitizer +
-# UndefinedBehaviorSanitizer build, each in its own folder. Tests that need a
-# window share one Xvfb started here for the whole run.
-set -euo pipefail
+# Builds and runs every test twice: a normal build (the one `make run` starts)
+# and an AddressSanitizer + UndefinedBehaviorSanitizer build, each in its own
+# folder. Window tests start an X server of their own. Ends with a table of
+# the phases and their times (docs/ci.md says what each one does).
+#
+#   PHASES="normal-build normal-suite"  runs only those phases (in their order);
+#   JOBS=<n>                            builds and tests with n jobs (default: nproc).
+set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
-
-configure_and_build() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$dir" -j "$JOBS"
-}
-
-source scripts/xvfb.sh
-start_xvfb
-trap stop_xvfb EXIT
+ALL_PHASES="set-up normal-build normal-suite sanitizer-build sanitizer-suite"
+PHASES=${PHASES:-$ALL_PHASES}
 
 export VH_UNATTENDED=1
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
+# The programs of the window tests show on the test's own X server only.
+unset DISPLAY
 
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$JOBS"
+}
+
+phase_set-up() { bash scripts/setup.sh; }
+phase_normal-build() { configure_and_build build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
+phase_normal-suite() { ctest --test-dir build/normal --output-on-failure -j "$JOBS" --timeout 900; }
+# The sanitizer build uses the content the normal build generated.
+phase_sanitizer-build() {
+  configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON -DVH_CONTENT_FROM="$ROOT/build/normal"
+}
+phase_sanitizer-suite() { ctest --test-dir build/asan --output-on-failure -j "$JOBS" --timeout 1200; }
+
+names=() walls=() cpus=() results=()
 status=0
-echo "== normal build"
-configure_and_build build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/normal --output-on-failure -j "$JOBS" --timeout 600 || status=1
+start_all=$SECONDS
+# The CPU seconds this shell's children used so far (user + system).
+children_cpu() {
+  local t
+  t=$(times | tail -n 1)
+  awk -v t="$t" 'BEGIN {
+    n = split(t, f, " "); s = 0
+    for (i = 1; i <= n; i++) { split(f[i], m, "m"); sub("s", "", m[2]); s += m[1] * 60 + m[2] }
+    printf "%d", s }'
+}
 
-echo "== sanitizer build (address, undefined)"
-configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON
-ctest --test-dir build/asan --output-on-failure -j "$JOBS" --timeout 900 || status=1
+for phase in $ALL_PHASES; do
+  case " $PHASES " in *" $phase "*) ;; *) continue ;; esac
+  echo "== $phase ($JOBS jobs)"
+  wall0=$SECONDS cpu0=$(children_cpu)
+  if "phase_$phase"; then result=passed; else result=FAILED; status=1; fi
+  names+=("$phase") walls+=($((SECONDS - wall0))) cpus+=($(($(children_cpu) - cpu0))) results+=("$result")
+  # A build that failed leaves nothing for its suite to run.
+  if [ "$result" = FAILED ] && [[ $phase == *-build || $phase == set-up ]]; then break; fi
+done
 
+echo
+echo "== phases on $(nproc) cores, $JOBS jobs"
+printf '%-18s %9s %9s  %s\n' phase "wall s" "cpu s" result
+for i in "${!names[@]}"; do
+  printf '%-18s %9d %9d  %s\n' "${names[$i]}" "${walls[$i]}" "${cpus[$i]}" "${results[$i]}"
+done
+printf '%-18s %9d\n' total $((SECONDS - start_all))
 if [ $status -ne 0 ]; then echo "TESTS FAILED"; else echo "ALL TESTS PASSED"; fi
 exit $status

@@ -5,7 +5,7 @@
 // ImageMagick's import and pointer input from xdotool, both acting on the X
 // server. Without a window (SDL's dummy video driver): key codes, repeats,
 // text, the wheel and Alt+F4 from SDL's own events.
-#include "tests/support/DisplayLock.h"
+#include "tests/support/XServer.h"
 #include "tests/support/WindowShot.h"
 #include "DisplayPattern.h"
 #include "EngineTestFixture.h"
@@ -40,17 +40,15 @@ protected:
         testing_support::pinLoadedGraphicsLibraries();
         engine_.reset();
         engine::setEngine(nullptr);
-        lock_.reset();
+        server_.reset();
     }
 
-    bool useX11()
+    // The test's own X server, for SDL's X11 driver.
+    const testsupport::XServer& useX11()
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            return false;
-        lock_ = std::make_unique<testsupport::DisplayLock>(display);
+        server_ = std::make_unique<testsupport::XServer>();
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        return true;
+        return *server_;
     }
 
     void useDummyVideo() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
@@ -119,7 +117,7 @@ protected:
     }
 
     testsupport::TempDir temp_;
-    std::unique_ptr<testsupport::DisplayLock> lock_;
+    std::unique_ptr<testsupport::XServer> server_;
     std::unique_ptr<dxdriver::EngineImpl> engine_;
     plat::SdlWindow* window_ = nullptr;
     plat::Presenter* presenter_ = nullptr;
@@ -131,8 +129,7 @@ protected:
 
 TEST_F(SdlEngine, TheBackSurfaceAppearsInTheWindow)
 {
-    if (!useX11())
-        GTEST_SKIP() << "no X display (run through scripts/test.sh)";
+    VH_REQUIRE_X_SERVER(useX11());
     start();
     plat::Frame shot;
     Look shown{5};
@@ -152,8 +149,7 @@ TEST_F(SdlEngine, TheBackSurfaceAppearsInTheWindow)
 
 TEST_F(SdlEngine, TheFallbackPathShowsTheSamePicture)
 {
-    if (!useX11())
-        GTEST_SKIP() << "no X display (run through scripts/test.sh)";
+    VH_REQUIRE_X_SERVER(useX11());
     start(dxdriver::PlatformBackends::SdlOptions{true, false});
     plat::Frame shot;
     Look shown{5};
@@ -172,8 +168,7 @@ TEST_F(SdlEngine, TheFallbackPathShowsTheSamePicture)
 
 TEST_F(SdlEngine, FullScreenLetterboxesTheGameAndTheWindowComesBack)
 {
-    if (!useX11())
-        GTEST_SKIP() << "no X display (run through scripts/test.sh)";
+    VH_REQUIRE_X_SERVER(useX11());
     start();
     plat::Frame shot;
     plat::Rect before;
@@ -229,8 +224,7 @@ TEST_F(SdlEngine, FullScreenLetterboxesTheGameAndTheWindowComesBack)
 
 TEST_F(SdlEngine, ARenderDeviceResetIsRecoveredThroughEnsureDisplay)
 {
-    if (!useX11())
-        GTEST_SKIP() << "no X display (run through scripts/test.sh)";
+    VH_REQUIRE_X_SERVER(useX11());
     start();
     plat::Frame shot;
     Look shown{8};
@@ -261,8 +255,7 @@ TEST_F(SdlEngine, ARenderDeviceResetIsRecoveredThroughEnsureDisplay)
 
 TEST_F(SdlEngine, ADragThatEndsOutsideTheWindowReleasesAtAClampedPosition)
 {
-    if (!useX11())
-        GTEST_SKIP() << "no X display (run through scripts/test.sh)";
+    VH_REQUIRE_X_SERVER(useX11());
     start();
     onInit = [this] { engine_->pushCursor(210); };
     uint64_t dragged = 0;

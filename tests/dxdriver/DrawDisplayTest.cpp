@@ -2,10 +2,9 @@
 // scene tree every frame through the display's draw context; a screenshot of
 // its window (ImageMagick's import) must show exactly what the same tree
 // rendered off screen by the program gives, and so must the program's own
-// screenshot of its back surface. Needs the X server of the test run
-// (DISPLAY) and holds the display lock of the window tests while it runs.
+// screenshot of its back surface. Runs on an X server of its own.
 #include "tests/support/ChildProcess.h"
-#include "tests/support/DisplayLock.h"
+#include "tests/support/XServer.h"
 #include "tests/dxdriver/DrawScene.h"
 #include "tests/support/TempDir.h"
 #include "tools/toolbase/PngImage.h"
@@ -67,14 +66,12 @@ std::string rgbDifference(const tools::PngImage& expected, const tools::PngImage
 
 TEST(DrawDisplay, TheWindowShowsWhatTheOffScreenRenderingDraws)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
     testsupport::TempDir dir;
     std::string error;
     ASSERT_TRUE(drawtest::makeSceneFont(FONTGEN_PATH, dir.path(), error)) << error;
 
-    testsupport::DisplayLock lock(display);
     SceneProgram program(dir.path(), {"VH_HOME=" + dir.file("home"), "VH_UNATTENDED=1", "SDL_AUDIODRIVER=dummy",
                                       "SDL_VIDEODRIVER"});
     ASSERT_GT(program.pid(), 0);

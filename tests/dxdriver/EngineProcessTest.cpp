@@ -1,9 +1,9 @@
 // The engine through the real process entry: a small test program (built
 // with the entry) started as a child process with its own VH_HOME. Tests
 // without a window use SDL's dummy video driver; the window tests use the
-// X server of the test run (DISPLAY) and take its display lock.
+// X server of their own.
 #include "tests/support/ChildProcess.h"
-#include "tests/support/DisplayLock.h"
+#include "tests/support/XServer.h"
 #include "tests/support/MiniWindowManager.h"
 #include "support/TempDir.h"
 
@@ -361,10 +361,8 @@ int closeAndWait(XWindows& x, testsupport::ChildProcess& child)
 
 TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    testsupport::DisplayLock lock(display);
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
     XWindows x;
     ASSERT_TRUE(x.ok());
 
@@ -398,13 +396,10 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
 // keyboard focus.
 TEST_F(EngineProcess, ASecondCopyRestoresAMinimisedFirstCopyOnceAndFocusesIt)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    testsupport::DisplayLock lock(display);
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
     testsupport::MiniWindowManager manager;
-    if (!manager.ok())
-        GTEST_SKIP() << "another window manager runs on " << display;
+    ASSERT_TRUE(manager.ok()) << "no window manager could start on " << server.display();
     XWindows x;
     ASSERT_TRUE(x.ok());
     const std::vector<std::string> env = {"VH_HOME=" + home_.path(), "VH_TEST_MARKERS=" + markers(),

@@ -7,17 +7,16 @@
 // pointer over a cell the cell shows its ring and the cursor manager the
 // turn cursor, and the X server shows it too (XFixes); a right click turns
 // that cell and only that one, and the level counts one turn; over
-// the plug and off the pots the cursor stays. The program's log has no warning. Needs
-// the X server of the test run (DISPLAY) and holds the display lock of the
-// window tests while it runs. In its column scene the program plays the
+// the plug and off the pots the cursor stays. The program's log has no warning.
+// Runs on an X server of its own. In its column scene the program plays the
 // board "column" with real cells: a click joins two energy cells, the path
 // lights and the level receives it.
 #include "tests/e2e/BoardScript.h"
-#include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/ShownCursor.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/XServer.h"
 #include "tools/toolbase/PngImage.h"
 
 #include <gtest/gtest.h>
@@ -112,26 +111,17 @@ void expectCleanLog(const ProgramLog& log)
         EXPECT_EQ(text.find(bad), std::string::npos) << bad << " in the log:\n" << log.text();
 }
 
-// The X server of the test run, or null (the window tests are then skipped).
-const char* testDisplay()
-{
-    const char* display = std::getenv("DISPLAY");
-    return display != nullptr && *display != '\0' ? display : nullptr;
-}
-
-// The board program in one of its scenes, started under the display lock
+// The board program in one of its scenes on the test's X server, started
 // with the pointer in the corner of the screen, over no pot.
 struct SceneRun {
-    SceneRun(const char* display, const char* scene)
-        : lock(display),
-          pointerParked(testsupport::runXdotool("", "mousemove 0 0")),
+    explicit SceneRun(const char* scene)
+        : pointerParked(testsupport::runXdotool("", "mousemove 0 0")),
           program(BOARD_APP, VH_GAMEDATA_DIR, dir, {std::string(kSceneVariable) + "=" + scene}),
           log(dir.file("home/board_app.log"))
     {
     }
 
     testsupport::TempDir dir;
-    testsupport::DisplayLock lock;
     bool pointerParked;
     HeldWindowProgram program;
     const ProgramLog log;
@@ -139,9 +129,9 @@ struct SceneRun {
 
 TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderThePointer)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
+    const std::string& display = server.display();
     testsupport::TempDir dir;
     const std::string data = VH_GAMEDATA_DIR;
     const PngImage feeder = PngImage::load(data + "/images/cells/feeder.png");
@@ -151,7 +141,6 @@ TEST(BoardWindow, ThePlayerSeesTheBoardsCellsAndTheMeterLightAndTurnsACellUnderT
     const PngImage face = PngImage::load(data + "/images/cells/cell.png");
 
     std::vector<PngImage> shots;
-    testsupport::DisplayLock lock(display);
     // The pointer waits in the corner of the screen, over no pot.
     ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
     HeldWindowProgram program(BOARD_APP, data, dir);
@@ -306,10 +295,9 @@ int aetherIn(const PngImage& picture, int x0, int y0, int width, int height)
 // window's.
 TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndTheNetworkUnlocks)
 {
-    const char* display = testDisplay();
-    if (display == nullptr)
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    SceneRun run(display, kColumnScene);
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
+    SceneRun run(kColumnScene);
     ASSERT_TRUE(run.pointerParked);
     HeldWindowProgram& program = run.program;
     ASSERT_GT(program.process().pid(), 0);
@@ -387,10 +375,9 @@ TEST(BoardWindow, AClickJoinsTheColumnsEnergyCellsAndTheNetworkUnlocks)
 // turn), and two pictures a second apart then show it standing still.
 TEST(BoardWindow, ASpinnerTurnsByItselfUntilClicked)
 {
-    const char* display = testDisplay();
-    if (display == nullptr)
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    SceneRun run(display, kSpinnerScene);
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
+    SceneRun run(kSpinnerScene);
     ASSERT_TRUE(run.pointerParked);
     HeldWindowProgram& program = run.program;
     ASSERT_GT(program.process().pid(), 0);

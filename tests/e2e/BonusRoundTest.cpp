@@ -6,8 +6,7 @@
 // "Onward" passes it on to the next level, l1c. Clicks land at the layouts'
 // positions once the harness logs the layout shown at rest ("E2E SHOWN
 // <file>"); in the round they land on the gems where the harness, holding
-// the frame, says one is ("holdon thingy"). Needs the X server of the test run (DISPLAY) and holds the
-// display lock of the window tests.
+// the frame, says one is ("holdon thingy"). Runs on an X server of its own.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"

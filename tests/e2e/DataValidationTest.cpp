@@ -2,8 +2,7 @@
 // lacks an item the HUD needs, or whose cell class names a statistic the game
 // does not keep, stops while loading, before the title, naming the file or
 // class and the item in its log, and ends with a failure code.
-// Needs the X server of the test run (DISPLAY) and holds the display lock of
-// the window tests.
+// Runs on an X server of its own.
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"

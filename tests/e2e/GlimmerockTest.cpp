@@ -7,8 +7,7 @@
 // program's store first); the other options get their defaults and an
 // installation id that the next run keeps. Four runs on one store go from
 // an empty store through the first player, options and players.
-// Needs the X server of the test run (DISPLAY) and holds the display lock of
-// the window tests.
+// Runs on an X server of its own.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
@@ -156,9 +155,6 @@ TEST_F(GlimmerockWindow, StartsFromLooseFilesAndClosesOnRequest)
 
 TEST_F(GlimmerockWindow, StartsFromTheArchiveBesideIt)
 {
-#ifdef VH_SANITIZE
-    GTEST_SKIP() << "the sanitizer build runs only the start from loose files";
-#endif
     // The archive with the loading screen's files beside it.
     testsupport::TempDir folder;
     std::filesystem::copy(std::filesystem::path(VH_GAMEDATA_ARCHIVE).parent_path(), folder.path(),

@@ -4,10 +4,9 @@
 // the window's screenshots at rest and with a button hovered (which changes
 // the button), a click fires the button's action once, Return and Escape
 // fire the default and cancel actions, typed letters show in the edit box
-// and reach the log, and a click toggles the check box. Needs the X server
-// of the test run (DISPLAY) and holds the display lock of the window tests.
+// and reach the log, and a click toggles the check box. Runs on an X server of its own.
 #include "tests/e2e/KitchenSinkScript.h"
-#include "tests/support/DisplayLock.h"
+#include "tests/support/XServer.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
 #include "tests/support/TempDir.h"
@@ -59,12 +58,10 @@ protected:
 
 TEST_F(KitchenSinkWindow, APlayerSeesTheLayoutAndWorksItsWidgets)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
-    testsupport::DisplayLock lock(display);
-    // The pointer waits in the corner of the screen, off the window: where an
-    // earlier test left it, a widget might be hovered at rest.
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
+    // The pointer waits in the corner of the screen, off the window, where no
+    // widget is hovered at rest.
     ASSERT_TRUE(testsupport::runXdotool("", "mousemove 0 0"));
     HeldWindowProgram program(KITCHEN_SINK_APP, VH_GAMEDATA_DIR, dir);
     const ProgramLog log(dir.file("home/kitchen_sink_app.log"));

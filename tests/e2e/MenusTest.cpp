@@ -7,8 +7,7 @@
 // closes on Escape; Control+Shift and the access code turn the debug actions
 // on with a sound and an effect, and Control+F1 shows the HUD. A second run
 // on the same store shows the same players and tables. Every held picture is
-// exactly the program's back surface. Needs the X server of the test run
-// (DISPLAY) and holds the display lock of the window tests.
+// exactly the program's back surface. Runs on an X server of its own.
 #include "tests/e2e/MenusScript.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"

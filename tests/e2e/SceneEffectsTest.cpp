@@ -4,11 +4,9 @@
 // import) must equal the back surface the program saved, and the pictures
 // must show each element where the choreography puts it: the backgrounds of
 // the two regions, the logo, the title text that follows the camera, the
-// particle effect, the splats and the coin on its parabola. Needs the X
-// server of the test run (DISPLAY) and holds the display lock of the window
-// tests while it runs.
+// particle effect, the splats and the coin on its parabola. Runs on an X server of its own.
 #include "tests/e2e/SceneEffectsScript.h"
-#include "tests/support/DisplayLock.h"
+#include "tests/support/XServer.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/toolbase/PngImage.h"
@@ -64,9 +62,8 @@ void coinAt(float t, int& x, int& y)
 
 TEST(SceneEffects, TheWindowShowsEachHeldPictureWithEveryElementInPlace)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "no X server (DISPLAY is not set)";
+    testsupport::XServer server;
+    VH_REQUIRE_X_SERVER(server);
     testsupport::TempDir dir;
     const std::string data = VH_GAMEDATA_DIR;
     const PngImage land = PngImage::load(data + "/images/backgrounds/play.png");
@@ -74,7 +71,6 @@ TEST(SceneEffects, TheWindowShowsEachHeldPictureWithEveryElementInPlace)
 
     std::vector<PngImage> shots;
     {
-        testsupport::DisplayLock lock(display);
         testsupport::HeldWindowProgram program(SCENE_EFFECTS_APP, data, dir);
         ASSERT_GT(program.process().pid(), 0);
         for (int k = 0; k < kHoldCount; ++k) {

@@ -18,8 +18,7 @@
 // at the layouts' positions once the harness logs the layout shown at rest
 // ("E2E SHOWN <file>") or the journal's page at rest ("E2E JOURNAL
 // <page>/<pages>").
-// Needs the X server of the test run (DISPLAY) and holds the display lock of
-// the window tests.
+// Runs on an X server of its own.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"

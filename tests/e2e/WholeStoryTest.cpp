@@ -7,8 +7,7 @@
 // the game's own state lines in its log; clicks land at the layouts'
 // positions, and each hint met is closed with its "OK" (its default action,
 // Enter). At the end the store holds the story's score in the untimed table
-// and hero mode unlocked. Needs the X server of the test run (DISPLAY) and
-// holds the display lock of the window tests.
+// and hero mode unlocked. Runs on an X server of its own.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"

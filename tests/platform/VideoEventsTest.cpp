@@ -86,8 +86,7 @@ protected:
     }
 
     // SDL picks its video driver when the window starts its video: the dummy
-    // one, or the window would show on the test run's X server, over the
-    // window tests' pictures (these tests do not hold the display lock).
+    // one, so that these tests need no X server (nor show on the desktop's).
     testsupport::ScopedEnv headless{"SDL_VIDEODRIVER", "dummy"};
     plat::SdlWindow window;
 };

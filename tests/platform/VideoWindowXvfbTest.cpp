@@ -1,7 +1,7 @@
 // Tests of the real back end in a real X window (Xvfb started by the test
 // script). Screenshots come from ImageMagick's import, pointer input from
 // xdotool; both act on the X server, not through SDL.
-#include "tests/support/DisplayLock.h"
+#include "tests/support/XServer.h"
 #include "tests/support/WindowShot.h"
 #include "platform/SdlCursors.h"
 #include "platform/SdlEvents.h"
@@ -65,13 +65,11 @@ protected:
 
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no X display (run through scripts/test.sh)";
-        }
-        lock = std::make_unique<testsupport::DisplayLock>(std::getenv("DISPLAY"));
+        server = std::make_unique<testsupport::XServer>();
+        VH_REQUIRE_X_SERVER(*server);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // The X server resets when its last client leaves (the previous test);
-        // a connection attempt during the reset fails, so try a few times.
+        // A connection attempt may still fail while the new server settles,
+        // so try a few times.
         for (int attempt = 0; attempt < 40; ++attempt) {
             window = std::make_unique<plat::SdlWindow>();
             if (window->videoReady()) {
@@ -90,7 +88,7 @@ protected:
         testing_support::pinLoadedGraphicsLibraries();
         events.reset();
         window.reset();
-        lock.reset();
+        server.reset();
     }
 
     // Presents a few frames while handling events, so that the window is
@@ -154,7 +152,7 @@ protected:
 
     void fullScreenRoundTrip(plat::SdlPresenter::Options options);
 
-    std::unique_ptr<testsupport::DisplayLock> lock;
+    std::unique_ptr<testsupport::XServer> server;
     std::unique_ptr<plat::SdlWindow> window;
     std::unique_ptr<plat::SdlEvents> events;
 };

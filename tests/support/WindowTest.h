@@ -1,15 +1,14 @@
-// The fixture of tests that drive a program's window on the X server of the
-// test run: skipped without DISPLAY; otherwise it holds the display lock for
-// the whole test and parks the pointer at (0, 0), off the windows, so that
-// nothing is hovered at rest.
+// The fixture of tests that drive a program's window: each test runs on an X
+// server of its own (a failure under CI when none can start, elsewhere a
+// skip) and parks the pointer at (0, 0), off the windows, so that nothing is
+// hovered at rest.
 #pragma once
 
-#include "tests/support/DisplayLock.h"
 #include "tests/support/HeldWindowProgram.h"
+#include "tests/support/XServer.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 namespace testsupport {
@@ -18,15 +17,15 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0')
-            GTEST_SKIP() << "no X server (DISPLAY is not set)";
-        lock_.emplace(display);
+        server_.emplace();
+        VH_REQUIRE_X_SERVER(*server_);
         ASSERT_TRUE(runXdotool("", "mousemove 0 0"));
     }
 
 private:
-    std::optional<DisplayLock> lock_;
+    // Outlives the test's own members, so that its programs end before their
+    // display goes.
+    std::optional<XServer> server_;
 };
 
 } // namespace testsupport
