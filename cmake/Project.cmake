@@ -4,6 +4,11 @@ set(VH_ROOT ${CMAKE_SOURCE_DIR})
 
 # Flags for the project's own code (not for third-party headers).
 set(VH_WARNINGS -Wall -Wextra -Werror)
+# A unity build includes every .cpp into a generated file, so gcc takes each
+# type in an anonymous namespace (a test's fixture, say) for one in a header.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VH_WARNINGS -Wno-subobject-linkage)
+endif()
 
 if(VH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

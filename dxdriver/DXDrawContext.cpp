@@ -30,14 +30,6 @@ PixelArea areaOf(const engine::SurfaceLock* lock)
     return a;
 }
 
-// The state alpha within 0..1; NaN counts as 0.
-float clampedOpacity(float alpha)
-{
-    if (!(alpha > 0.0f))
-        return 0.0f;
-    return std::min(alpha, 1.0f);
-}
-
 // The wave's table as the span loop reads it, or none.
 bool waveOf(const engine::BltFx* effect, WaveParams& out)
 {

@@ -75,9 +75,6 @@ constexpr float kResumeSlideSeconds = 1.0f;
 constexpr float kRestoredPauseSlideSeconds = 0.0001f;
 constexpr float kRestoredUpdateSeconds = 0.1f;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-
 const std::string& firstOf(const std::vector<std::string>& list)
 {
     static const std::string none;
