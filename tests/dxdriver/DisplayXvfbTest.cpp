@@ -6,8 +6,8 @@
 // server. Without a window (SDL's dummy video driver): key codes, repeats,
 // text, the wheel and Alt+F4 from SDL's own events.
 #include "tests/support/DisplayLock.h"
+#include "tests/support/DisplayPattern.h"
 #include "tests/support/WindowShot.h"
-#include "DisplayPattern.h"
 #include "EngineTestFixture.h"
 #include "SignalRecorder.h"
 

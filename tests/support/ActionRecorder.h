@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace uitest {
+namespace testsupport {
 
 class ActionRecorder : public sigslot::HasSlots {
 public:
@@ -21,4 +21,4 @@ public:
     std::function<void(const std::string&)> onFire;
 };
 
-} // namespace uitest
+} // namespace testsupport
