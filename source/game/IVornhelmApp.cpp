@@ -20,6 +20,12 @@ void setVornhelmApp(IVornhelmApp* app)
     g_app = app;
 }
 
+VornhelmScene* gameScene()
+{
+    IVornhelmApp* app = getVornhelmApp();
+    return app ? app->getScene() : nullptr;
+}
+
 Theme* appTheme()
 {
     IVornhelmApp* app = getVornhelmApp();

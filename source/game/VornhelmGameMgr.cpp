@@ -93,15 +93,9 @@ VornhelmApp* vornhelmApp()
     return dynamic_cast<VornhelmApp*>(getVornhelmApp());
 }
 
-VornhelmScene* scene()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getScene() : nullptr;
-}
-
 engine::Container* sceneLayer(const char* name)
 {
-    VornhelmScene* current = scene();
+    VornhelmScene* current = gameScene();
     return current ? dynamic_cast<engine::Container*>(current->getLayer(name)) : nullptr;
 }
 
@@ -765,7 +759,7 @@ void VornhelmGameMgr::onFocusChanged(bool focused)
 
 void VornhelmGameMgr::onWindowRestored()
 {
-    if (VornhelmScene* current = scene())
+    if (VornhelmScene* current = gameScene())
         current->finishRegionTransition();
     IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
@@ -863,7 +857,7 @@ void VornhelmGameMgr::openInGameMenu()
     focusLost = false;
     pauseRequested = false;
     holdPause(this);
-    if (VornhelmScene* current = scene())
+    if (VornhelmScene* current = gameScene())
         current->slideToRegion(pauseSlideTime, "sky");
     pauseSlideTime = 1.0f;
     if (IVornhelmApp* app = getVornhelmApp())
@@ -883,7 +877,7 @@ void VornhelmGameMgr::showInGameMap()
 
 void VornhelmGameMgr::resumeGame()
 {
-    VornhelmScene* current = scene();
+    VornhelmScene* current = gameScene();
     if (!current || current->getRegionDistance("sky") != 0.0f)
         return;
     if (IVornhelmApp* app = getVornhelmApp()) {

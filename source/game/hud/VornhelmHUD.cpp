@@ -38,12 +38,6 @@ constexpr const char* kScoreMultTooltip = "scoremult";
 constexpr const char* kTapChestEvent = "tapchest";
 constexpr const char* kChestTappedMessage = "chesttapped";
 
-VornhelmScene* gameScene()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getScene() : nullptr;
-}
-
 engine::Container* sceneLayer(const char* name)
 {
     VornhelmScene* scene = gameScene();
