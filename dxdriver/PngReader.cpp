@@ -88,7 +88,7 @@ struct Context {
     png_infop endInfo;
 };
 
-bool readHeader(Context c)
+bool readPngHeader(Context c)
 {
     if (setjmp(png_jmpbuf(c.png)))
         return false;
@@ -190,7 +190,7 @@ PngReader::PngReader(engine::InputStream* input, int maxSide) : input_(input), s
     png_set_read_fn(session_->png, session_.get(), readFromStream);
 
     const Context c{session_->png, session_->info, session_->endInfo};
-    if (!readHeader(c))
+    if (!readPngHeader(c))
         throw engine::Exception(session_->message);
     png_get_IHDR(session_->png, session_->info, &session_->width, &session_->height, &session_->bitDepth,
                  &session_->colorType, &session_->interlace, nullptr, nullptr);
