@@ -33,9 +33,10 @@ using plat::Event;
 using plat::EventType;
 using plat::Frame;
 
-// Blocks of colour (one pixel per block edge would blur when scaled), with a
-// distinct colour in each quadrant so that swaps and mirrors show, and a fine
-// checker in the top-left block: exact in a window, blurred when scaled.
+// The window shows the display tests' picture: blocks of colour (one pixel per
+// block edge would blur when scaled), a distinct colour in each quadrant so
+// that swaps and mirrors show, and a fine checker in the top-left block: exact
+// in a window, blurred when scaled.
 using enginetest::drawPattern;
 
 class XvfbTest : public ::testing::Test {
