@@ -4,6 +4,11 @@ set(VH_ROOT ${CMAKE_SOURCE_DIR})
 
 # Flags for the project's own code (not for third-party headers).
 set(VH_WARNINGS -Wall -Wextra -Werror)
+# A unity build includes every .cpp into a generated file, so gcc takes each
+# type in an anonymous namespace (a test's fixture, say) for one in a header.
+if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND VH_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # Linking the many test programs is a large part of a build: use the fastest
 # linker installed (mold, then lld), else the compiler's default.

@@ -1,30 +1,13 @@
 #include "dxdriver/CrashLog.h"
 
+#include "dxdriver/WriteAll.h"
 #include "platform/CrashHandler.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 namespace dxdriver {
-
-namespace {
-
-void writeAll(int fd, const char* text, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t n = ::write(fd, text, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        text += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
-} // namespace
 
 CrashLog& CrashLog::instance()
 {

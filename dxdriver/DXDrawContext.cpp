@@ -15,7 +15,9 @@ namespace dxdriver {
 
 namespace {
 
-PixelArea areaOf(const engine::SurfaceLock* lock)
+// The locked pixels as an area with the lock's place; empty for a failed or
+// degenerate lock.
+PixelArea checkedAreaOf(const engine::SurfaceLock* lock)
 {
     PixelArea a;
     if (lock == nullptr || lock->bits == nullptr || lock->width <= 0 || lock->height <= 0 ||
@@ -28,14 +30,6 @@ PixelArea areaOf(const engine::SurfaceLock* lock)
     a.pitch = lock->pitch;
     a.bits = lock->bits;
     return a;
-}
-
-// The state alpha within 0..1; NaN counts as 0.
-float clampedOpacity(float alpha)
-{
-    if (!(alpha > 0.0f))
-        return 0.0f;
-    return std::min(alpha, 1.0f);
 }
 
 // The wave's table as the span loop reads it, or none.
@@ -78,7 +72,7 @@ void DXDrawContext::setBlitEntry(BlitEntryFn entry)
 
 PixelArea DXDrawContext::lockTarget()
 {
-    return areaOf(target_->lock());
+    return checkedAreaOf(target_->lock());
 }
 
 PrimitiveStyle DXDrawContext::primitiveStyle() const
@@ -124,7 +118,7 @@ void DXDrawContext::blit(engine::Surface* surface, const engine::Rect<int>* sour
     if (target.isEmpty())
         return;
     PixelImage image;
-    image.pixels = areaOf(surface->lock());
+    image.pixels = checkedAreaOf(surface->lock());
     if (image.pixels.isEmpty()) {
         unlockSource(surface, target_.get());
         return;
@@ -140,7 +134,7 @@ void DXDrawContext::blit(engine::Surface* surface, const engine::Rect<int>* sour
 
     PixelArea overlayArea;
     if (heldOverlay) {
-        overlayArea = areaOf(heldOverlay->lock());
+        overlayArea = checkedAreaOf(heldOverlay->lock());
         overlayArea.x = 0;
         overlayArea.y = 0;
     }
@@ -208,7 +202,7 @@ void DXDrawContext::compositeRegion()
 {
     engine::Surface* target = target_.get();
     forEachClipRect(getClipRegion(), target->getWidth(), target->getHeight(), [target](const engine::Recti& rect) {
-        darkenByAlpha(areaOf(target->lock(rect)));
+        darkenByAlpha(checkedAreaOf(target->lock(rect)));
         target->unlock();
     });
 }

@@ -24,7 +24,8 @@ namespace dxdriver {
 
 namespace {
 
-PixelArea areaOf(const engine::SurfaceLock& lock)
+// The pixels of a lock on the whole surface as an area.
+PixelArea wholeAreaOf(const engine::SurfaceLock& lock)
 {
     PixelArea area;
     area.width = lock.width;
@@ -324,7 +325,7 @@ void EngineSurface::resample(float scaleX, float scaleY)
     const int oldHeight = height_;
     if (newWidth > 0 && newHeight > 0 && oldWidth > 0 && oldHeight > 0) {
         PixelImage image;
-        image.pixels = areaOf(*lock());
+        image.pixels = wholeAreaOf(*lock());
         image.alphaMode = engine::ALPHA_BLEND;
         image.alphaThreshold = alphaThreshold_;
         BlitParams params;
@@ -334,7 +335,7 @@ void EngineSurface::resample(float scaleX, float scaleY)
         params.scaleY = sy;
         params.smoothing = kSmoothAll;
         params.arg = makeModeArg(BlitMode::AlphaBlend, engine::Color(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, alphaThreshold_);
-        blitEntry(BlitMode::AlphaBlend, areaOf(*scaled.lock()), image, params);
+        blitEntry(BlitMode::AlphaBlend, wholeAreaOf(*scaled.lock()), image, params);
         scaled.unlock();
         unlock();
     }

@@ -170,7 +170,7 @@ void watchProgress(j_common_ptr cinfo)
         failWith(decompress, "JPEG image has too many scans for its size");
 }
 
-bool readHeader(JpegReadSession* s)
+bool readJpegHeader(JpegReadSession* s)
 {
     if (setjmp(s->jump))
         return false;
@@ -245,7 +245,7 @@ JpegReader::JpegReader(engine::InputStream* input, int maxSide) : input_(input),
     // decompression object carries from before its creation on.
     s->cinfo.client_data = s;
     const int64_t available = remainingBytes(input);
-    if (!readHeader(s))
+    if (!readJpegHeader(s))
         throw engine::Exception(s->message);
     checkImageSize("JPEG", s->cinfo.image_width, s->cinfo.image_height, maxSide);
     // Huffman-coded data holds at least one bit for every 8 x 8 block of the

@@ -23,14 +23,14 @@ bool floatEquals(float a, float b)
     return std::fabs(a - b) < 1.0f / 4194304.0f;
 }
 
-namespace {
-
-float clampOpacity(float opacity)
+float clampedOpacity(float opacity)
 {
     if (!(opacity > 0.0f))
         return 0.0f;  // also NaN
     return opacity > 1.0f ? 1.0f : opacity;
 }
+
+namespace {
 
 int32_t fromByte(int b)
 {
@@ -42,12 +42,12 @@ int32_t fromByte(int b)
 
 int32_t opacityFactor(float opacity)
 {
-    return fromByte(static_cast<int>(clampOpacity(opacity) * 255.0f));
+    return fromByte(static_cast<int>(clampedOpacity(opacity) * 255.0f));
 }
 
 int32_t opacityFactorCeil(float opacity)
 {
-    return fromByte(static_cast<int>(std::ceil(clampOpacity(opacity) * 255.0f)));
+    return fromByte(static_cast<int>(std::ceil(clampedOpacity(opacity) * 255.0f)));
 }
 
 } // namespace dxdriver

@@ -48,6 +48,9 @@ uint32_t colorToArgb(const engine::Color& color);
 // |a - b| < 2^-22.
 bool floatEquals(float a, float b);
 
+// The opacity clamped to 0..1; NaN counts as 0.
+float clampedOpacity(float opacity);
+
 // The opacity factor of a draw: the opacity clamped to 0..1 (NaN counts as 0),
 // times 255 truncated, 255 sent as 257.
 int32_t opacityFactor(float opacity);

@@ -1,6 +1,7 @@
 #include "dxdriver/PngReader.h"
 
 #include "dxdriver/ImageLimits.h"
+#include "dxdriver/PngErrors.h"
 #include "engine/Exception.h"
 #include "engine/StringUtil.h"
 
@@ -42,16 +43,11 @@ struct PngReadSession {
 
 namespace {
 
-void onError(png_structp png, png_const_charp text)
+void onReadError(png_structp png, png_const_charp text)
 {
     auto* session = static_cast<PngReadSession*>(png_get_error_ptr(png));
-    if (text != session->message)
-        std::snprintf(session->message, sizeof session->message, "%s",
-                      text && *text ? text : "PNG decoding error");
-    png_longjmp(png, 1);
+    raisePngError(png, session->message, sizeof session->message, text, "PNG decoding error");
 }
-
-void onWarning(png_structp, png_const_charp) {}
 
 // Fills the whole request or raises a libpng error: a short stream is an error,
 // never a buffer of stale bytes.
@@ -92,7 +88,7 @@ struct Context {
     png_infop endInfo;
 };
 
-bool readHeader(Context c)
+bool readPngHeader(Context c)
 {
     if (setjmp(png_jmpbuf(c.png)))
         return false;
@@ -184,7 +180,7 @@ PngReader::PngReader(engine::InputStream* input, int maxSide) : input_(input), s
     if (have < 8 || png_sig_cmp(signature, 0, 8) != 0)
         throw engine::Exception("Not a PNG image");
 
-    session_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, session_.get(), onError, onWarning);
+    session_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, session_.get(), onReadError, ignorePngWarning);
     if (!session_->png)
         throw engine::Exception("Unable to create the PNG reader");
     session_->info = png_create_info_struct(session_->png);
@@ -194,7 +190,7 @@ PngReader::PngReader(engine::InputStream* input, int maxSide) : input_(input), s
     png_set_read_fn(session_->png, session_.get(), readFromStream);
 
     const Context c{session_->png, session_->info, session_->endInfo};
-    if (!readHeader(c))
+    if (!readPngHeader(c))
         throw engine::Exception(session_->message);
     png_get_IHDR(session_->png, session_->info, &session_->width, &session_->height, &session_->bitDepth,
                  &session_->colorType, &session_->interlace, nullptr, nullptr);

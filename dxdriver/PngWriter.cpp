@@ -1,5 +1,6 @@
 #include "dxdriver/PngWriter.h"
 
+#include "dxdriver/PngErrors.h"
 #include "engine/Exception.h"
 
 #include <png.h>
@@ -30,16 +31,11 @@ struct PngWriteSession {
 
 namespace {
 
-void onError(png_structp png, png_const_charp text)
+void onWriteError(png_structp png, png_const_charp text)
 {
     auto* session = static_cast<PngWriteSession*>(png_get_error_ptr(png));
-    if (text != session->message)
-        std::snprintf(session->message, sizeof session->message, "%s",
-                      text && *text ? text : "PNG encoding error");
-    png_longjmp(png, 1);
+    raisePngError(png, session->message, sizeof session->message, text, "PNG encoding error");
 }
-
-void onWarning(png_structp, png_const_charp) {}
 
 void writeToOutput(png_structp png, png_bytep data, std::size_t length)
 {
@@ -121,7 +117,7 @@ PngWriter::PngWriter(engine::Writer* output) : output_(output), session_(new Png
     if (!output)
         throw engine::Exception("No output to write a PNG image to");
     session_->output = output;
-    session_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, session_.get(), onError, onWarning);
+    session_->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, session_.get(), onWriteError, ignorePngWarning);
     if (!session_->png)
         throw engine::Exception("Unable to create the PNG writer");
     session_->info = png_create_info_struct(session_->png);

@@ -11,13 +11,6 @@ namespace dxdriver {
 
 namespace {
 
-float clampedOpacity(float opacity)
-{
-    if (!(opacity > 0.0f))
-        return 0.0f;
-    return opacity > 1.0f ? 1.0f : opacity;
-}
-
 // The plain rule at full opacity, the faded one below it.
 struct PointRule {
     uint32_t color;

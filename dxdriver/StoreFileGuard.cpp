@@ -1,5 +1,6 @@
 #include "dxdriver/StoreFileGuard.h"
 
+#include "dxdriver/WriteAll.h"
 #include "engine/Engine.h"
 
 #include <sqlite3.h>
@@ -76,20 +77,6 @@ bool readAt(int fd, unsigned char* out, std::size_t size, uint64_t offset)
         if (n <= 0)
             return false;
         done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const unsigned char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
     }
     return true;
 }

@@ -11,12 +11,12 @@ namespace plat {
 
 namespace {
 
-mpg123_ssize_t readCallback(void* source, void* buffer, size_t bytes)
+mpg123_ssize_t readForMpg123(void* source, void* buffer, size_t bytes)
 {
     return mpg123_ssize_t(static_cast<AudioReader*>(source)->read(buffer, bytes));
 }
 
-off_t seekCallback(void* source, off_t offset, int origin)
+off_t seekForMpg123(void* source, off_t offset, int origin)
 {
     auto* reader = static_cast<AudioReader*>(source);
     if (!reader->seek(offset, origin))
@@ -67,7 +67,7 @@ std::unique_ptr<Mp3Decoder> Mp3Decoder::open(std::unique_ptr<AudioReader> reader
     mpg123_rates(&rates, &count);
     for (size_t i = 0; i < count; ++i)
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-    if (mpg123_replace_reader_handle(h, &readCallback, &seekCallback, nullptr) != MPG123_OK
+    if (mpg123_replace_reader_handle(h, &readForMpg123, &seekForMpg123, nullptr) != MPG123_OK
         || mpg123_open_handle(h, decoder->reader_.get()) != MPG123_OK)
         return fail(mpg123_strerror(h));
     long rate = 0;

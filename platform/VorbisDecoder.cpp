@@ -9,19 +9,19 @@ namespace plat {
 
 namespace {
 
-size_t readCallback(void* buffer, size_t size, size_t count, void* source)
+size_t readForVorbisFile(void* buffer, size_t size, size_t count, void* source)
 {
     if (size == 0)
         return 0;
     return static_cast<AudioReader*>(source)->read(buffer, size * count) / size;
 }
 
-int seekCallback(void* source, ogg_int64_t offset, int origin)
+int seekForVorbisFile(void* source, ogg_int64_t offset, int origin)
 {
     return static_cast<AudioReader*>(source)->seek(offset, origin) ? 0 : -1;
 }
 
-long tellCallback(void* source)
+long tellForVorbisFile(void* source)
 {
     return long(static_cast<AudioReader*>(source)->tell());
 }
@@ -44,10 +44,10 @@ std::unique_ptr<VorbisDecoder> VorbisDecoder::open(std::unique_ptr<AudioReader> 
 {
     std::unique_ptr<VorbisDecoder> decoder(new VorbisDecoder(std::move(reader)));
     ov_callbacks callbacks{};
-    callbacks.read_func = &readCallback;
-    callbacks.seek_func = &seekCallback;
+    callbacks.read_func = &readForVorbisFile;
+    callbacks.seek_func = &seekForVorbisFile;
     callbacks.close_func = nullptr; // the decoder owns the reader
-    callbacks.tell_func = &tellCallback;
+    callbacks.tell_func = &tellForVorbisFile;
     const int result = ov_open_callbacks(decoder->reader_.get(), &decoder->file_, nullptr, 0, callbacks);
     if (result != 0) {
         if (error)

@@ -1,8 +1,12 @@
 // Small numeric helpers shared by the effects: pi, degree conversion, the
-// guard on wave periods and the draw from a random range.
+// guard on wave periods, the draw from a random range and the distance
+// between two points.
 #pragma once
 
 #include "engine/Random.h"
+#include "engine/Vector2.h"
+
+#include <cmath>
 
 namespace effects {
 
@@ -21,6 +25,13 @@ inline float randomInRange(float min, float max)
 {
     const float r = static_cast<float>(engine::rand()) / static_cast<float>(engine::kRandMax);
     return min + r * (max - min);
+}
+
+// The straight-line distance from a to b.
+inline float distanceBetween(const engine::Vector2<float>& a, const engine::Vector2<float>& b)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 } // namespace effects

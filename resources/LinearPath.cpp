@@ -1,16 +1,11 @@
 #include "resources/LinearPath.h"
 
+#include "resources/EffectMath.h"
 #include "resources/ElementWriter.h"
 
 #include <cmath>
 
 namespace {
-
-float distance(const engine::Vector2<float>& a, const engine::Vector2<float>& b)
-{
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 float clampUnit(float t)
 {
@@ -23,7 +18,7 @@ float LinearPath::computeLength()
 {
     float total = 0.0f;
     for (std::size_t i = 1; i < nodes_.size(); ++i)
-        total += distance(nodes_[i - 1]->position, nodes_[i]->position);
+        total += effects::distanceBetween(nodes_[i - 1]->position, nodes_[i]->position);
     return total;
 }
 
@@ -31,8 +26,8 @@ float LinearPath::getSegmentLength(int32_t index) const
 {
     if (!isNodeIndex(index) || !isNodeIndex(index + 1))
         return 0.0f;
-    return distance(nodes_[static_cast<std::size_t>(index)]->position,
-                    nodes_[static_cast<std::size_t>(index) + 1]->position);
+    return effects::distanceBetween(nodes_[static_cast<std::size_t>(index)]->position,
+                                     nodes_[static_cast<std::size_t>(index) + 1]->position);
 }
 
 engine::Vector2<float> LinearPath::pointAt(float t) const
@@ -46,7 +41,7 @@ engine::Vector2<float> LinearPath::pointAt(float t) const
     for (std::size_t i = 1; i < nodes_.size(); ++i) {
         const engine::Vector2<float>& a = nodes_[i - 1]->position;
         const engine::Vector2<float>& b = nodes_[i]->position;
-        const float f = distance(a, b) / length_;
+        const float f = effects::distanceBetween(a, b) / length_;
         // A segment of no length holds no point of its own.
         if (f > 0.0f && t <= acc + f)
             return a + (b - a) * ((t - acc) / f);
@@ -62,7 +57,7 @@ int32_t LinearPath::segmentAt(float t) const
     t = clampUnit(t);
     float acc = 0.0f;
     for (std::size_t i = 1; i < nodes_.size(); ++i) {
-        acc += distance(nodes_[i - 1]->position, nodes_[i]->position) / length_;
+        acc += effects::distanceBetween(nodes_[i - 1]->position, nodes_[i]->position) / length_;
         if (t <= acc)
             return static_cast<int32_t>(i);
     }

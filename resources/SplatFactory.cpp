@@ -4,10 +4,10 @@
 #include "engine/FatalError.h"
 #include "engine/Image.h"
 #include "engine/MasterDocHandler.h"
-#include "engine/Random.h"
 #include "engine/StringUtil.h"
 #include "engine/UpdateContext.h"
 #include "engine/XmlParse.h"
+#include "resources/EffectMath.h"
 #include "resources/SplatFactoryDocHandler.h"
 #include "resources/Theme.h"
 #include "resources/WaveModifier.h"
@@ -22,7 +22,7 @@ namespace {
 
 float drawFrom(const SplatFactory::Range& range)
 {
-    return range.first + static_cast<float>(engine::rand()) / 32767.0f * (range.second - range.first);
+    return effects::randomInRange(range.first, range.second);
 }
 
 // The lower-cased names of a comma list, blanks around them trimmed and

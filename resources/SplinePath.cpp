@@ -1,5 +1,6 @@
 #include "resources/SplinePath.h"
 
+#include "resources/EffectMath.h"
 #include "resources/ElementWriter.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 namespace {
 
 constexpr int kSamples = PathNodeSpline::kArcSamples;
-
-float distance(const engine::Vector2<float>& a, const engine::Vector2<float>& b)
-{
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 // The X-spline blending functions.
 float blendG(float x, float q, float p)
@@ -85,7 +80,7 @@ float SplinePath::segmentArcLength(int32_t index) const
     engine::Vector2<float> prev = evaluate(static_cast<float>(index));
     for (int j = 1; j < kSamples; ++j) {
         const engine::Vector2<float> p = evaluate(static_cast<float>(index) + static_cast<float>(j) * 0.1f);
-        total += distance(prev, p);
+        total += effects::distanceBetween(prev, p);
         prev = p;
     }
     return total;
@@ -117,7 +112,7 @@ float SplinePath::computeLength()
         PathNodeSpline& node = *nodes_[static_cast<std::size_t>(i)];
         for (int j = 0; j < kSamples; ++j) {
             const engine::Vector2<float> p = evaluate(static_cast<float>(i) + static_cast<float>(j) * 0.1f);
-            acc += distance(p, prev);
+            acc += effects::distanceBetween(p, prev);
             node.arcTable[j] = spread ? acc / total : 0.0f;
             prev = p;
         }

@@ -60,6 +60,8 @@ public:
     void readScreenAttributes(const engine::Params& attributes);
 
     // --- lookups the builders share --------------------------------------------
+    // The colour of a text or caption whose layout names none.
+    static constexpr engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
     // A file of that name (through the engine's surface cache) or else the
     // theme's image; with neither, a fatal error unless noFatalError.
     OpenedImage openImage(const std::string& name, bool noFatalError);

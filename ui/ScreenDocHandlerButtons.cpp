@@ -16,7 +16,6 @@
 namespace {
 
 const char* const kDefaultAction = "defaultAction";
-const engine::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
 // "center" gives the images the centre pivot; any other word keeps upper left.
 void applyPivot(ButtonBase* button, const engine::Params& attributes)

@@ -13,8 +13,6 @@
 
 namespace {
 
-const engine::Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-
 // Style words are found anywhere in the value.
 int styleBits(const std::string& style)
 {

@@ -20,6 +20,24 @@ void setVornhelmApp(IVornhelmApp* app)
     g_app = app;
 }
 
+VornhelmScene* gameScene()
+{
+    IVornhelmApp* app = getVornhelmApp();
+    return app ? app->getScene() : nullptr;
+}
+
+Theme* appTheme()
+{
+    IVornhelmApp* app = getVornhelmApp();
+    return app ? app->getTheme() : nullptr;
+}
+
+MessageMap* appMessageMap()
+{
+    IVornhelmApp* app = getVornhelmApp();
+    return app ? &app->getMessageMap() : nullptr;
+}
+
 void spawnEffectAtComponent(const engine::Component* component, const std::string& name)
 {
     if (IVornhelmApp* app = getVornhelmApp())

@@ -98,6 +98,11 @@ IVornhelmApp* getVornhelmApp();
 // The application registers itself when it is made and removes itself (null)
 // when it goes; tests install stand-ins the same way.
 void setVornhelmApp(IVornhelmApp* app);
+// The application's scene, theme and message map, or null while there is no
+// application.
+VornhelmScene* gameScene();
+Theme* appTheme();
+MessageMap* appMessageMap();
 
 // Effect conveniences over the application's interface; each does nothing
 // (null) while there is no application.

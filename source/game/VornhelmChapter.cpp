@@ -53,12 +53,6 @@ VornhelmChapter::StatesMaker& statesMaker()
     return maker;
 }
 
-VornhelmScene* gameScene()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getScene() : nullptr;
-}
-
 // The scene's layer of that name; null when the scene's class has none (the
 // scene stops the program on an unknown name).
 engine::Component* sceneLayer(const char* name)

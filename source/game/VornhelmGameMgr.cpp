@@ -75,9 +75,6 @@ constexpr float kResumeSlideSeconds = 1.0f;
 constexpr float kRestoredPauseSlideSeconds = 0.0001f;
 constexpr float kRestoredUpdateSeconds = 0.1f;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeySpace = 32;
-
 const std::string& firstOf(const std::vector<std::string>& list)
 {
     static const std::string none;
@@ -96,15 +93,9 @@ VornhelmApp* vornhelmApp()
     return dynamic_cast<VornhelmApp*>(getVornhelmApp());
 }
 
-VornhelmScene* scene()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getScene() : nullptr;
-}
-
 engine::Container* sceneLayer(const char* name)
 {
-    VornhelmScene* current = scene();
+    VornhelmScene* current = gameScene();
     return current ? dynamic_cast<engine::Container*>(current->getLayer(name)) : nullptr;
 }
 
@@ -768,7 +759,7 @@ void VornhelmGameMgr::onFocusChanged(bool focused)
 
 void VornhelmGameMgr::onWindowRestored()
 {
-    if (VornhelmScene* current = scene())
+    if (VornhelmScene* current = gameScene())
         current->finishRegionTransition();
     IVornhelmApp* app = getVornhelmApp();
     const bool menuUp = app && menuScreen && app->isInMenuStacks(menuScreen.get());
@@ -866,7 +857,7 @@ void VornhelmGameMgr::openInGameMenu()
     focusLost = false;
     pauseRequested = false;
     holdPause(this);
-    if (VornhelmScene* current = scene())
+    if (VornhelmScene* current = gameScene())
         current->slideToRegion(pauseSlideTime, "sky");
     pauseSlideTime = 1.0f;
     if (IVornhelmApp* app = getVornhelmApp())
@@ -886,7 +877,7 @@ void VornhelmGameMgr::showInGameMap()
 
 void VornhelmGameMgr::resumeGame()
 {
-    VornhelmScene* current = scene();
+    VornhelmScene* current = gameScene();
     if (!current || current->getRegionDistance("sky") != 0.0f)
         return;
     if (IVornhelmApp* app = getVornhelmApp()) {

@@ -319,6 +319,11 @@ public:
     StaticStateMachine<VornhelmGameMgr> stateMachine{this};
 
 private:
+    // Virtual-key codes: Escape and Space pause the game; with the debug
+    // actions on, Space drives the auto-play.
+    static constexpr int kKeyEscape = 27;
+    static constexpr int kKeySpace = 32;
+
     void connectInput();
     void buildScene();
     void loadDataset();

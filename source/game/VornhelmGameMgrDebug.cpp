@@ -19,7 +19,6 @@ namespace {
 
 // Virtual-key codes of the debug table.
 constexpr int kKeyShift = 16;
-constexpr int kKeySpace = 32;
 constexpr int kKey1 = 49;
 constexpr int kKey3 = 51;
 constexpr int kKeyA = 65;

@@ -35,12 +35,6 @@ constexpr float kButtonRamp = 3.3333333f;
 // The glide ends once this close to its target.
 constexpr float kLastGlide = 0.5f;
 
-Theme* appTheme()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getTheme() : nullptr;
-}
-
 void logLine(const char* format, const char* text)
 {
     engine::Engine* engine = engine::getEngine();

@@ -20,12 +20,6 @@ constexpr const char* kLocation = "source/game/VornhelmToolTip.cpp";
 constexpr float kDefaultWidth = 800.0f;
 constexpr float kDefaultHeight = 600.0f;
 
-Theme* appTheme()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getTheme() : nullptr;
-}
-
 // The middle of the game's screen: half of the application class's
 // "screendimensions".
 engine::Vector2<float> screenCentre()

@@ -16,6 +16,7 @@
 
 using namespace dxdriver;
 using pixeltest::Buffer;
+using pixeltest::between;
 
 namespace {
 
@@ -42,8 +43,6 @@ float uniform(std::mt19937& rng, float lo, float hi)
 {
     return lo + (hi - lo) * static_cast<float>(rng() % 100001) / 100000.0f;
 }
-
-int between(std::mt19937& rng, int lo, int hi) { return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1)); }
 
 // A random draw: image, target, overlay and parameters, kept alive together.
 struct Draw {

@@ -1,12 +1,12 @@
 // The engine's display over the fake back ends: the back surface the frame
 // presents, the full-screen switch, recovery of a lost device on an expose or
 // a display change, maximise, closing the display, and screenshots.
-#include "DisplayPattern.h"
 #include "EngineTestFixture.h"
 #include "SignalRecorder.h"
 
 #include "dxdriver/ImageFiles.h"
 #include "engine/RefPtr.h"
+#include "tests/support/DisplayPattern.h"
 
 #include <filesystem>
 #include <fstream>

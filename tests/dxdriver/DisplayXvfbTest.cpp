@@ -1,13 +1,13 @@
-// The engine over the real SDL back ends. In a real X window (Xvfb, started by
-// the test script): the back surface shows in the window through both
+// The engine over the real SDL back ends. In a real X window (each test on an X
+// server of its own): the back surface shows in the window through both
 // presentation paths, full screen on and off, a render device reset, a drag
 // that ends outside the window, and the cursor. Screenshots come from
 // ImageMagick's import and pointer input from xdotool, both acting on the X
 // server. Without a window (SDL's dummy video driver): key codes, repeats,
 // text, the wheel and Alt+F4 from SDL's own events.
+#include "tests/support/DisplayPattern.h"
 #include "tests/support/XServer.h"
 #include "tests/support/WindowShot.h"
-#include "DisplayPattern.h"
 #include "EngineTestFixture.h"
 #include "SignalRecorder.h"
 

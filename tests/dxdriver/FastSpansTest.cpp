@@ -20,13 +20,9 @@
 
 using namespace dxdriver;
 using pixeltest::Buffer;
+using pixeltest::between;
 
 namespace {
-
-int between(std::mt19937& rng, int lo, int hi)
-{
-    return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1));
-}
 
 class FastSpans : public ::testing::Test {
 protected:

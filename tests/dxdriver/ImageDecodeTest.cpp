@@ -28,15 +28,6 @@ namespace {
 using dxdriver::EngineSurface;
 using namespace imagefixtures;
 
-std::vector<uint32_t> pixelsOf(engine::Surface* surface)
-{
-    auto* s = dynamic_cast<EngineSurface*>(surface);
-    if (!s || !s->getPixels())
-        return {};
-    return std::vector<uint32_t>(s->getPixels(),
-                                 s->getPixels() + static_cast<size_t>(s->getWidth()) * s->getHeight());
-}
-
 std::vector<uint32_t> premultipliedAll(const std::vector<uint32_t>& argb)
 {
     std::vector<uint32_t> out;

@@ -9,6 +9,7 @@
 #include "engine/MemoryInputStream.h"
 #include "engine/MemoryWriter.h"
 #include "engine/RefPtr.h"
+#include "tests/dxdriver/ImageFixtures.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TempDir.h"
 
@@ -21,15 +22,7 @@
 namespace {
 
 using dxdriver::EngineSurface;
-
-std::vector<uint32_t> pixelsOf(engine::Surface* surface)
-{
-    auto* s = dynamic_cast<EngineSurface*>(surface);
-    if (!s || !s->getPixels())
-        return {};
-    return std::vector<uint32_t>(s->getPixels(),
-                                 s->getPixels() + static_cast<size_t>(s->getWidth()) * s->getHeight());
-}
+using imagefixtures::pixelsOf;
 
 RefPtr<EngineSurface> noisy(int width, int height)
 {

@@ -1,5 +1,7 @@
 #include "tests/dxdriver/ImageFixtures.h"
 
+#include "dxdriver/EngineSurface.h"
+
 #include <cstddef>
 #include <cstdio>
 
@@ -290,6 +292,15 @@ uint32_t premultipliedPixel(uint32_t argb)
            static_cast<uint32_t>(premultiplied(static_cast<uint8_t>(argb >> 16), a)) << 16 |
            static_cast<uint32_t>(premultiplied(static_cast<uint8_t>(argb >> 8), a)) << 8 |
            premultiplied(static_cast<uint8_t>(argb), a);
+}
+
+std::vector<uint32_t> pixelsOf(engine::Surface* surface)
+{
+    auto* s = dynamic_cast<dxdriver::EngineSurface*>(surface);
+    if (!s || !s->getPixels())
+        return {};
+    return std::vector<uint32_t>(s->getPixels(),
+                                 s->getPixels() + static_cast<size_t>(s->getWidth()) * s->getHeight());
 }
 
 } // namespace imagefixtures

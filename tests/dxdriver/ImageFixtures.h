@@ -1,11 +1,16 @@
 // Small image files made in memory for the surface and codec tests: PNG in any
 // colour type, bit depth and interlacing, JPEG in colour or grey, and the
-// header surgery that makes oversized or broken variants of them.
+// header surgery that makes oversized or broken variants of them; and the
+// pixels a decoded surface holds.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Surface;
+}
 
 namespace imagefixtures {
 
@@ -46,5 +51,9 @@ std::string withJpegSize(const std::string& jpeg, uint16_t width, uint16_t heigh
 // x * a / 255 rounded to nearest: the premultiplied colour byte.
 uint8_t premultiplied(uint8_t colour, uint8_t alpha);
 uint32_t premultipliedPixel(uint32_t argb);
+
+// The pixels of an engine surface, row after row; empty when it is no
+// EngineSurface or has no pixels.
+std::vector<uint32_t> pixelsOf(engine::Surface* surface);
 
 } // namespace imagefixtures

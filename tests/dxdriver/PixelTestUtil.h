@@ -70,6 +70,12 @@ inline uint32_t randomPremultiplied(std::mt19937& rng)
     }
 }
 
+// A random integer in lo..hi, both ends included.
+inline int between(std::mt19937& rng, int lo, int hi)
+{
+    return lo + static_cast<int>(rng() % static_cast<uint32_t>(hi - lo + 1));
+}
+
 inline void fillRandom(Buffer& b, std::mt19937& rng, bool premultiplied)
 {
     for (auto& p : b.data)

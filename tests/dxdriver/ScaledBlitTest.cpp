@@ -18,14 +18,18 @@ namespace {
 
 constexpr uint32_t kUntouched = 0x00ABCDEFu;
 
-uint32_t code(int x, int y) { return 0xFF000000u | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x); }
+// An opaque pixel that holds its own coordinates: y in green, x in blue.
+uint32_t coordinateCode(int x, int y)
+{
+    return 0xFF000000u | (static_cast<uint32_t>(y) << 8) | static_cast<uint32_t>(x);
+}
 
-Buffer encodedImage(int w, int h)
+Buffer coordinateImage(int w, int h)
 {
     Buffer b(w, h, 3);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b.at(x, y) = code(x, y);
+            b.at(x, y) = coordinateCode(x, y);
     return b;
 }
 
@@ -59,22 +63,22 @@ std::vector<int> columnsOfRow(const Buffer& b, int y)
 
 TEST(ScaledBlit, PivotLandsOnThePosition)
 {
-    Buffer image = encodedImage(5, 4);
+    Buffer image = coordinateImage(5, 4);
     Buffer target(20, 20, 2, kUntouched);
     draw(target, image, 2, 1, params(image, target, 10, 10));
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool inside = x >= 8 && x < 13 && y >= 9 && y < 13;
-            ASSERT_EQ(target.at(x, y), inside ? code(x - 8, y - 9) : kUntouched) << x << "," << y;
+            ASSERT_EQ(target.at(x, y), inside ? coordinateCode(x - 8, y - 9) : kUntouched) << x << "," << y;
         }
 }
 
 TEST(ScaledBlit, PivotIsTruncatedWithoutSmoothing)
 {
-    Buffer image = encodedImage(3, 3);
+    Buffer image = coordinateImage(3, 3);
     Buffer target(10, 10, 0, kUntouched);
     draw(target, image, 1.75f, 1.75f, params(image, target, 5, 5));
-    EXPECT_EQ(target.at(4, 4), code(0, 0));
+    EXPECT_EQ(target.at(4, 4), coordinateCode(0, 0));
     EXPECT_EQ(target.at(3, 3), kUntouched);
 }
 
@@ -84,7 +88,7 @@ TEST(ScaledBlit, NegativeScalesMirrorAboutThePivot)
         float sx, sy;
     };
     for (const Case c : {Case{-1, 1}, Case{1, -1}, Case{-1, -1}}) {
-        Buffer image = encodedImage(5, 4);
+        Buffer image = coordinateImage(5, 4);
         Buffer target(20, 20, 0, kUntouched);
         draw(target, image, 2, 1, params(image, target, 10, 10, c.sx, c.sy));
         // Source pixel (u, v) covers [u - px, u - px + 1] from the pivot; mirrored, [px - u - 1, px - u].
@@ -92,14 +96,14 @@ TEST(ScaledBlit, NegativeScalesMirrorAboutThePivot)
             for (int u = 0; u < 5; ++u) {
                 const int x = c.sx < 0 ? 10 + 2 - u - 1 : 10 + u - 2;
                 const int y = c.sy < 0 ? 10 + 1 - v - 1 : 10 + v - 1;
-                ASSERT_EQ(target.at(x, y), code(u, v)) << c.sx << " " << c.sy << " " << u << "," << v;
+                ASSERT_EQ(target.at(x, y), coordinateCode(u, v)) << c.sx << " " << c.sy << " " << u << "," << v;
             }
     }
 }
 
 TEST(ScaledBlit, MirroredDrawClippedOnTheLeftShowsTheRightSourceColumns)
 {
-    Buffer image = encodedImage(6, 1);
+    Buffer image = coordinateImage(6, 1);
     Buffer target(20, 3, 0, kUntouched);
     BlitParams p = params(image, target, 10, 0, -1, 1);
     p.clip = {7, 0, 20, 3};  // the image spans 4..10, mirrored
@@ -111,7 +115,7 @@ TEST(ScaledBlit, MirroredDrawClippedOnTheLeftShowsTheRightSourceColumns)
 
 TEST(ScaledBlit, SourceRectangleWiderThanTheImageIsCut)
 {
-    Buffer image = encodedImage(4, 2);
+    Buffer image = coordinateImage(4, 2);
     Buffer target(12, 4, 0, kUntouched);
     BlitParams p = params(image, target, 1, 1);
     p.source = {0, 0, 9, 2};
@@ -123,7 +127,7 @@ TEST(ScaledBlit, PartlyClippedFirstColumnIsDroppedAtUnitScale)
 {
     // Left edge at 10.5, clip from 12: the source's column 1 would be half visible;
     // it is dropped and column 2 is shifted into place at 12.5.
-    Buffer image = encodedImage(6, 1);
+    Buffer image = coordinateImage(6, 1);
     for (int x = 0; x < 6; ++x)
         image.at(x, 0) = 0xFF000000u | static_cast<uint32_t>(40 * x + 20);
     Buffer target(20, 2, 0, kUntouched);
@@ -141,7 +145,7 @@ TEST(ScaledBlit, PartlyClippedFirstColumnIsDroppedAtUnitScale)
 
 TEST(ScaledBlit, ShiftedDrawCoversOneMoreColumnFromTheFloorOfItsEdge)
 {
-    Buffer image = encodedImage(4, 3);
+    Buffer image = coordinateImage(4, 3);
     Buffer target(20, 10, 0, kUntouched);
     draw(target, image, 0, 0, params(image, target, 10.25f, 2, 1, 1, kSmoothAll));
     // fx = trunc(0.25 * 255) = 63: columns 10 .. 14 take parts of the image.
@@ -164,7 +168,7 @@ TEST(ScaledBlit, NonUnitEdgesRoundToNearestWithoutSmoothingAndUpWithIt)
         {10.4f, kSmoothAll, 20},
     };
     for (const Case& c : cases) {
-        Buffer image = encodedImage(5, 2);
+        Buffer image = coordinateImage(5, 2);
         Buffer target(30, 6, 0, kUntouched);
         draw(target, image, 0, 0, params(image, target, c.x, 0, 2, 2, c.smoothing));
         int last = -1;
@@ -179,7 +183,7 @@ TEST(ScaledBlit, NonUnitEdgesRoundToNearestWithoutSmoothingAndUpWithIt)
 
 TEST(ScaledBlit, BlitModeDebugSwitchFillsTheDestinationWithTheModeColour)
 {
-    Buffer image = encodedImage(4, 3);
+    Buffer image = coordinateImage(4, 3);
     Buffer target(10, 10, 0, kUntouched);
     BlitParams p = params(image, target, 2, 2, 1.5f, 1.5f);
     p.showBlitModes = true;
@@ -191,7 +195,7 @@ TEST(ScaledBlit, BlitModeDebugSwitchFillsTheDestinationWithTheModeColour)
 
 TEST(ScaledBlit, DegenerateInputsDrawNothing)
 {
-    Buffer image = encodedImage(4, 4);
+    Buffer image = coordinateImage(4, 4);
     Buffer target(10, 10, 0, kUntouched);
     const Buffer before = target;
     const float inf = INFINITY, nan = NAN;
@@ -213,7 +217,7 @@ TEST(ScaledBlit, DegenerateInputsDrawNothing)
 
 TEST(ScaledBlit, HugeScalesAndPositionsStayInsideTheBuffers)
 {
-    Buffer image = encodedImage(3, 3);
+    Buffer image = coordinateImage(3, 3);
     for (float s : {1e9f, -1e9f, 3e38f, 1e-20f}) {
         for (float pos : {-1e30f, 5.5f, 1e30f}) {
             Buffer target(8, 8, 0, kUntouched);
@@ -226,7 +230,7 @@ TEST(ScaledBlit, HugeScalesAndPositionsStayInsideTheBuffers)
 
 TEST(SpanLoops, NearestMapsThreeColumnsOntoSeven)
 {
-    Buffer image = encodedImage(3, 1);
+    Buffer image = coordinateImage(3, 1);
     Buffer target(7, 1, 0, kUntouched);
     spanNearest<BlitMode::Opaque>(target.area(), image.area(), 0, ModeArg{});
     EXPECT_EQ(columnsOfRow(target, 0), (std::vector<int>{0, 0, 0, 1, 1, 2, 2}));
@@ -237,33 +241,33 @@ TEST(SpanLoops, NearestMapsThreeColumnsOntoSeven)
 
 TEST(SpanLoops, FilteredStartsOnTheFirstTexelAndNeedsTwoByTwo)
 {
-    Buffer image = encodedImage(3, 3);
+    Buffer image = coordinateImage(3, 3);
     Buffer target(8, 8, 0, kUntouched);
     spanFiltered<BlitMode::Opaque>(target.area(), image.area(), 0, ModeArg{});
-    EXPECT_EQ(target.at(0, 0), code(0, 0));
+    EXPECT_EQ(target.at(0, 0), coordinateCode(0, 0));
     // dx = (768 - 256) / 8 = 64: column 4 lies exactly on source column 1.
-    EXPECT_EQ(target.at(4, 4), code(1, 1));
+    EXPECT_EQ(target.at(4, 4), coordinateCode(1, 1));
     EXPECT_EQ(target.at(2, 0) & 255u, (0u * (257u - 128u) + 1u * 128u) >> 8);
 
-    Buffer thin = encodedImage(1, 4);
+    Buffer thin = coordinateImage(1, 4);
     Buffer t2(4, 8, 0, kUntouched);
     const Buffer before = t2;
     spanFiltered<BlitMode::Opaque>(t2.area(), thin.area(), 0, ModeArg{});
     EXPECT_EQ(pixeltest::firstDifference(before, t2), "");
     spanNearest<BlitMode::Opaque>(t2.area(), thin.area(), 0, ModeArg{});
-    EXPECT_EQ(t2.at(3, 7), code(0, 3));
+    EXPECT_EQ(t2.at(3, 7), coordinateCode(0, 3));
 }
 
 TEST(ScaledBlit, OnePixelWideSourceAtScaleTwoDrawsOnlyWithoutSmoothing)
 {
-    Buffer image = encodedImage(1, 3);
+    Buffer image = coordinateImage(1, 3);
     Buffer smooth(10, 10, 0, kUntouched);
     const Buffer before = smooth;
     draw(smooth, image, 0, 0, params(image, smooth, 2, 2, 2, 2, kSmoothAll));
     EXPECT_EQ(pixeltest::firstDifference(before, smooth), "");
     Buffer aligned(10, 10, 0, kUntouched);
     draw(aligned, image, 0, 0, params(image, aligned, 2, 2, 2, 2, 0));
-    EXPECT_EQ(aligned.at(3, 7), code(0, 2));
+    EXPECT_EQ(aligned.at(3, 7), coordinateCode(0, 2));
 }
 
 TEST(SpanLoops, ShiftSpreadsEachRowOverTwoRowsAtHalfAPixel)
@@ -288,7 +292,7 @@ TEST(SpanLoops, ShiftSpreadsEachRowOverTwoRowsAtHalfAPixel)
 
 TEST(SpanLoops, MirroredShiftReadsTheSameSourceColumns)
 {
-    Buffer image = encodedImage(5, 2);
+    Buffer image = coordinateImage(5, 2);
     Buffer plain(4, 3, 0, kUntouched), mirrored(4, 3, 0, kUntouched);
     // W = 4 reads source columns 0..2 only; fx = 0 keeps every sample whole.
     spanShift<BlitMode::Opaque>(plain.area(), image.area(), 0, 0, 0, ModeArg{});
@@ -340,7 +344,7 @@ TEST(SpanLoops, WaveOffsetMovesTheRowByTwoAndAHalfPixels)
 
 TEST(ScaledBlit, WaveFollowsImageRowsWhenClippedAtTheTopAndIgnoresMirroring)
 {
-    Buffer image = encodedImage(6, 6);
+    Buffer image = coordinateImage(6, 6);
     const int32_t table[] = {0, 256, 512, 768, 1024};
     WaveParams wave;
     wave.table = table;
@@ -355,19 +359,19 @@ TEST(ScaledBlit, WaveFollowsImageRowsWhenClippedAtTheTopAndIgnoresMirroring)
     for (int y = 2; y < 6; ++y) {
         const int shift = table[(3 + y) % 5] >> 8;  // image row y is the lock's row y - 2, at lock y 2
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(target.at(x, y), code(x < shift ? 0 : x - shift, y)) << x << "," << y;
+            EXPECT_EQ(target.at(x, y), coordinateCode(x < shift ? 0 : x - shift, y)) << x << "," << y;
     }
 }
 
 TEST(SpanLoops, DirectOpaqueCopiesRowsOfDifferentPitches)
 {
-    Buffer image = encodedImage(5, 4);  // pitch 8
+    Buffer image = coordinateImage(5, 4);  // pitch 8
     for (int mirror = 0; mirror < 4; ++mirror) {
         Buffer target(4, 3, 1, kUntouched);
         spanDirect<BlitMode::Opaque>(target.area(), image.area(), mirror, ModeArg{});
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
-                EXPECT_EQ(target.at(x, y), code(mirror & 1 ? 3 - x : x, mirror & 2 ? 2 - y : y)) << mirror;
+                EXPECT_EQ(target.at(x, y), coordinateCode(mirror & 1 ? 3 - x : x, mirror & 2 ? 2 - y : y)) << mirror;
         EXPECT_EQ(target.data[4], kUntouched);  // the pitch padding is left alone
     }
 }

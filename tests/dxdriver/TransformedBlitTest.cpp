@@ -17,19 +17,21 @@ namespace {
 
 constexpr float kQuarterTurn = 1.5707964f;
 
-uint32_t code(int col, int row)
+// An opaque pixel that names the centre of a 20-pixel cell: the row's in
+// green, the column's in blue.
+uint32_t cellCentreCode(int col, int row)
 {
     return 0xFF000000u | static_cast<uint32_t>(row * 20 + 10) << 8 | static_cast<uint32_t>(col * 20 + 10);
 }
 int decodeCol(uint32_t p) { return static_cast<int>(std::lround(((p & 255u) - 10.0) / 20.0)); }
 int decodeRow(uint32_t p) { return static_cast<int>(std::lround((((p >> 8) & 255u) - 10.0) / 20.0)); }
 
-Buffer encodedImage(int w, int h)
+Buffer cellCentreImage(int w, int h)
 {
     Buffer b(w, h, 1);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            b.at(x, y) = code(x, y);
+            b.at(x, y) = cellCentreCode(x, y);
     return b;
 }
 
@@ -49,7 +51,7 @@ BlitParams rotated(const Buffer& image, const Buffer& target, float x, float y, 
 
 TEST(TransformedBlit, QuarterTurnPutsTheLastSourceRowsInTheBoxsFirstColumns)
 {
-    Buffer image = encodedImage(5, 12);
+    Buffer image = cellCentreImage(5, 12);
     Buffer target(40, 30, 0, 0);
     transformedBlit(BlitMode::Opaque, target.area(), image.image(), rotated(image, target, 20, 5, kQuarterTurn));
     // Turned clockwise about the pivot (0, 0): source row v lies left of x, source
@@ -73,7 +75,7 @@ TEST(TransformedBlit, QuarterTurnPutsTheLastSourceRowsInTheBoxsFirstColumns)
 
 TEST(TransformedBlit, MirroredDrawIsTheScreenMirrorInsideTheBoundingBox)
 {
-    Buffer image = encodedImage(9, 6);
+    Buffer image = cellCentreImage(9, 6);
     for (float angle : {0.4f, -1.1f, 2.5f}) {
         for (int flip = 1; flip < 4; ++flip) {
             Buffer plain(50, 50, 0, 0), mirrored(50, 50, 0, 0);
@@ -112,7 +114,7 @@ TEST(TransformedBlit, MirroredDrawIsTheScreenMirrorInsideTheBoundingBox)
 TEST(TransformedBlit, OnePixelWideOrHighSourceDrawsNothing)
 {
     for (const auto& size : {std::pair{1, 8}, std::pair{8, 1}, std::pair{1, 1}}) {
-        Buffer image = encodedImage(size.first, size.second);
+        Buffer image = cellCentreImage(size.first, size.second);
         for (float angle : {0.001f, 0.7f, kQuarterTurn, 3.0f, -2.0f}) {
             for (float scale : {1.0f, 4.0f, -3.0f}) {
                 Buffer target(40, 40, 0, 0);
@@ -139,7 +141,7 @@ TEST(TransformedBlit, OnePixelSourceNeverFetchesOutsideItsLockWhenTruncationAdmi
         {1, 4, 0.252033085f, 1.58401287f, -0.469430387f, 0.224030122f, 1.6300447f, 20.6856918f, 19.6793213f},
     };
     for (const Case& c : cases) {
-        Buffer image = encodedImage(c.w, c.h);
+        Buffer image = cellCentreImage(c.w, c.h);
         Buffer target(32, 32, 0, 0);
         transformedBlit(BlitMode::Opaque, target.area(), image.image(c.px, c.py),
                         rotated(image, target, c.x, c.y, c.angle, c.sx, c.sy));
@@ -150,7 +152,7 @@ TEST(TransformedBlit, OnePixelSourceNeverFetchesOutsideItsLockWhenTruncationAdmi
 
 TEST(TransformedBlit, FiltersWhateverTheSmoothingBits)
 {
-    Buffer image = encodedImage(7, 7);
+    Buffer image = cellCentreImage(7, 7);
     Buffer a(30, 30, 0, 0), b(30, 30, 0, 0);
     BlitParams p = rotated(image, a, 15.3f, 14.7f, 0.3f, 1.7f, 1.7f);
     p.smoothing = 0;
@@ -162,7 +164,7 @@ TEST(TransformedBlit, FiltersWhateverTheSmoothingBits)
 
 TEST(TransformedBlit, ClipRectangleBoundsTheDraw)
 {
-    Buffer image = encodedImage(10, 10);
+    Buffer image = cellCentreImage(10, 10);
     Buffer whole(40, 40, 0, 0), clipped(40, 40, 0, 0);
     BlitParams p = rotated(image, whole, 20, 20, 0.6f, 2, 2);
     transformedBlit(BlitMode::Opaque, whole.area(), image.image(5, 5), p);
@@ -177,7 +179,7 @@ TEST(TransformedBlit, ClipRectangleBoundsTheDraw)
 
 TEST(TransformedBlit, ExtremeValuesDrawNothingAndStayInBounds)
 {
-    Buffer image = encodedImage(6, 6);
+    Buffer image = cellCentreImage(6, 6);
     const float nan = NAN, inf = INFINITY;
     struct Case {
         float x, y, angle, scale;

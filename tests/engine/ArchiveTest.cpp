@@ -4,6 +4,7 @@
 #include "engine/Exception.h"
 #include "engine/FatalError.h"
 #include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/ReadAll.h"
 #include "tests/support/TempDir.h"
 #include "tools/safpack/ArchiveBuilder.h"
 
@@ -20,6 +21,7 @@
 
 namespace {
 
+using testsupport::readAll;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 std::string buildArchive(const Entries& entries)
@@ -63,15 +65,8 @@ std::size_t firstEntryOf(const std::string& archive)
     return tocOf(archive) + engine::kArchiveTocHeaderSize;
 }
 
-std::string readAll(engine::InputStream* stream)
-{
-    std::string out;
-    char block[7];  // an odd size, to cross block boundaries
-    int32_t n = 0;
-    while ((n = stream->read(block, sizeof block)) > 0)
-        out.append(block, static_cast<std::size_t>(n));
-    return out;
-}
+// Entries are read in blocks of an odd size, to cross block boundaries.
+constexpr std::size_t kOddBlock = 7;
 
 class Archive : public testsupport::HeadlessEngineTest {
 protected:
@@ -102,13 +97,13 @@ TEST_F(Archive, EntriesOpenByNameWhateverTheirCase)
 
     RefPtr<engine::ArchiveInputStream> a = loader->openEntry("Data/File.TXT", true);
     ASSERT_TRUE(a);
-    EXPECT_EQ(readAll(a.get()), "hello");
+    EXPECT_EQ(readAll(a.get(), kOddBlock), "hello");
     RefPtr<engine::ArchiveInputStream> b = loader->openEntry("data/other.txt", true);
     ASSERT_TRUE(b);
-    EXPECT_EQ(readAll(b.get()), "other");
+    EXPECT_EQ(readAll(b.get(), kOddBlock), "other");
     RefPtr<engine::ArchiveInputStream> c = loader->openEntry("EMPTY", true);
     ASSERT_TRUE(c);
-    EXPECT_EQ(readAll(c.get()), "");
+    EXPECT_EQ(readAll(c.get(), kOddBlock), "");
 
     EXPECT_EQ(loader->openEntry("data/missing.txt", true), nullptr);
     EXPECT_TRUE(engine().logContains("data/missing.txt not found in Archive.\n"));
@@ -200,11 +195,11 @@ TEST_F(Archive, OpenEntriesShareThePooledFileStreams)
         RefPtr<engine::ArchiveInputStream> a = loader->openEntry("a", false);
         RefPtr<engine::ArchiveInputStream> b = loader->openEntry("b", false);
         EXPECT_EQ(loader->getPoolSize(), 2u);
-        EXPECT_EQ(readAll(a.get()) + readAll(b.get()), "12");
+        EXPECT_EQ(readAll(a.get(), kOddBlock) + readAll(b.get(), kOddBlock), "12");
     }
     engine().clearLog();
     RefPtr<engine::ArchiveInputStream> c = loader->openEntry("c", true);
-    EXPECT_EQ(readAll(c.get()), "3");
+    EXPECT_EQ(readAll(c.get(), kOddBlock), "3");
     EXPECT_EQ(loader->getPoolSize(), 2u);
     EXPECT_FALSE(engine().logContains("MADE NEW STREAM"));
 }
@@ -219,7 +214,7 @@ TEST_F(Archive, ClosingWithAnEntryOpenIsFatal)
     } catch (const engine::Exception& e) {
         EXPECT_EQ(e.getMessage(), "CLOSING ARCHIVE WHILE IT HAS OPEN STREAMS!!!!\n");
     }
-    EXPECT_EQ(readAll(a.get()), "1");  // the lent stream stays usable
+    EXPECT_EQ(readAll(a.get(), kOddBlock), "1");  // the lent stream stays usable
 }
 
 TEST_F(Archive, ChangedEntryDataIsFatalWhenChecked)
@@ -244,9 +239,9 @@ TEST_F(Archive, ChangedEntryDataIsFatalWhenChecked)
 
     // Unchecked, the data is handed out unchanged.
     RefPtr<engine::ArchiveInputStream> unchecked = loader->openEntry("b", false);
-    EXPECT_EQ(readAll(unchecked.get()), "secOnd entry");
+    EXPECT_EQ(readAll(unchecked.get(), kOddBlock), "secOnd entry");
     RefPtr<engine::ArchiveInputStream> other = loader->openEntry("a", true);
-    EXPECT_EQ(readAll(other.get()), "first");
+    EXPECT_EQ(readAll(other.get(), kOddBlock), "first");
 }
 
 // An entry's data is digested by its first checked open only; the table of
@@ -284,13 +279,13 @@ TEST_F(Archive, ArchiveDigestOnEveryOpen)
     EXPECT_EQ(b->digestState.load(), engine::ArchiveDigestState::Unchecked) << "an unchecked open digests nothing";
     RefPtr<engine::ArchiveInputStream> stream = loader->openEntry("b", true);
     ASSERT_TRUE(stream);
-    EXPECT_TRUE(readAll(stream.get()) == "second entry" + tail);
+    EXPECT_TRUE(readAll(stream.get(), kOddBlock) == "second entry" + tail);
     stream = nullptr;
     EXPECT_EQ(b->digestState.load(), engine::ArchiveDigestState::Matches);
     writeB("SECOND");
     stream = loader->openEntry("b", true);
     ASSERT_TRUE(stream) << "not digested again";
-    EXPECT_TRUE(readAll(stream.get()) == "SECOND entry" + tail);
+    EXPECT_TRUE(readAll(stream.get(), kOddBlock) == "SECOND entry" + tail);
     stream = nullptr;
 
     // A damaged entry stays fatal at every checked open, without a new read.
@@ -303,7 +298,7 @@ TEST_F(Archive, ArchiveDigestOnEveryOpen)
     EXPECT_TRUE(fatalOpening(second.get()));
     EXPECT_EQ(second->getToc()->find("b")->digestState.load(), engine::ArchiveDigestState::Differs);
     RefPtr<engine::ArchiveInputStream> other = second->openEntry("a", true);
-    EXPECT_EQ(readAll(other.get()), "first");
+    EXPECT_EQ(readAll(other.get(), kOddBlock), "first");
 }
 
 TEST_F(Archive, EntriesReadFromSeveralThreads)
@@ -319,7 +314,7 @@ TEST_F(Archive, EntriesReadFromSeveralThreads)
             for (int round = 0; round < 20; ++round)
                 for (std::size_t i = static_cast<std::size_t>(t); i < entries.size(); i += 2) {
                     RefPtr<engine::ArchiveInputStream> s = loader->openEntry(entries[i].first, true);
-                    if (!s || readAll(s.get()) != entries[i].second)
+                    if (!s || readAll(s.get(), kOddBlock) != entries[i].second)
                         ++failures;
                 }
         });
@@ -485,7 +480,7 @@ TEST_F(Archive, PackedFolderMountsWithLowerCaseNames)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"images/button.png", "readme", "themes/main.xml"}));
     RefPtr<engine::ArchiveInputStream> theme = loader->openEntry("themes/main.xml", true);
-    EXPECT_EQ(readAll(theme.get()), "<theme/>");
+    EXPECT_EQ(readAll(theme.get(), kOddBlock), "<theme/>");
 
     // Packing the same files again gives the same bytes.
     ASSERT_TRUE(safpack::packFolder(source.path(), dir.file("again.saf"), error)) << error;

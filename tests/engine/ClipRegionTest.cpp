@@ -12,9 +12,9 @@ namespace {
 using engine::ClipRegion;
 using R = engine::Rect<int>;
 
-constexpr int U = ClipRegion::kUnion;
-constexpr int I = ClipRegion::kIntersect;
-constexpr int S = ClipRegion::kSubtract;
+constexpr int Union = ClipRegion::kUnion;
+constexpr int Intersect = ClipRegion::kIntersect;
+constexpr int Subtract = ClipRegion::kSubtract;
 
 struct ResolveCase {
     std::string name;
@@ -43,43 +43,43 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClipRegionResolve,
     ::testing::Values(
         ResolveCase{"NoOperations", {}, 0, {}},
-        ResolveCase{"EmptyIntersectIsIgnored", {{R(5, 5, 5, 20), I}, {R(3, 9, 8, 2), S}}, 0, {}},
-        ResolveCase{"FirstIntersectSetsTheRegion", {{R(1, 2, 3, 4), I}}, 1, {R(1, 2, 3, 4)}},
+        ResolveCase{"EmptyIntersectIsIgnored", {{R(5, 5, 5, 20), Intersect}, {R(3, 9, 8, 2), Subtract}}, 0, {}},
+        ResolveCase{"FirstIntersectSetsTheRegion", {{R(1, 2, 3, 4), Intersect}}, 1, {R(1, 2, 3, 4)}},
         ResolveCase{"IntersectOfTwo",
-                    {{R(0, 0, 10, 10), I}, {R(5, -5, 20, 8), I}}, 2, {R(5, 0, 10, 8)}},
+                    {{R(0, 0, 10, 10), Intersect}, {R(5, -5, 20, 8), Intersect}}, 2, {R(5, 0, 10, 8)}},
         ResolveCase{"DisjointIntersectsLeaveNothing",
-                    {{R(0, 0, 10, 10), I}, {R(20, 20, 30, 30), I}}, 2, {}},
+                    {{R(0, 0, 10, 10), Intersect}, {R(20, 20, 30, 30), Intersect}}, 2, {}},
         ResolveCase{"IntersectAfterNothingSetsTheRegionAgain",
-                    {{R(0, 0, 10, 10), I}, {R(20, 20, 30, 30), I}, {R(40, 41, 42, 43), I}},
+                    {{R(0, 0, 10, 10), Intersect}, {R(20, 20, 30, 30), Intersect}, {R(40, 41, 42, 43), Intersect}},
                     3, {R(40, 41, 42, 43)}},
         ResolveCase{"TouchingIntersectLeavesNothing",
-                    {{R(0, 0, 10, 10), I}, {R(10, 0, 20, 10), I}}, 2, {}},
+                    {{R(0, 0, 10, 10), Intersect}, {R(10, 0, 20, 10), Intersect}}, 2, {}},
         ResolveCase{"SubtractFromItsOwnCopyLeavesNothing",
-                    {{R(0, 0, 10, 10), I}, {R(0, 0, 10, 10), S}}, 2, {}},
+                    {{R(0, 0, 10, 10), Intersect}, {R(0, 0, 10, 10), Subtract}}, 2, {}},
         ResolveCase{"ExcludeRectangleLeavesFourPiecesAroundTheHole",
-                    {{kWide, I}, {R(10, 20, 30, 40), S}}, 2,
+                    {{kWide, Intersect}, {R(10, 20, 30, 40), Subtract}}, 2,
                     {R(-50000, -50000, 50000, 20), R(-50000, 40, 50000, 50000),
                      R(-50000, 20, 10, 40), R(30, 20, 50000, 40)}},
         ResolveCase{"SubtractCoveringTheRightHalfLeavesTheLeft",
-                    {{R(0, 0, 10, 10), I}, {R(5, -5, 20, 20), S}}, 2, {R(0, 0, 5, 10)}},
+                    {{R(0, 0, 10, 10), Intersect}, {R(5, -5, 20, 20), Subtract}}, 2, {R(0, 0, 5, 10)}},
         ResolveCase{"SubtractOfATouchingRectangleChangesNothing",
-                    {{R(0, 0, 10, 10), I}, {R(10, 0, 20, 10), S}}, 2, {R(0, 0, 10, 10)}},
+                    {{R(0, 0, 10, 10), Intersect}, {R(10, 0, 20, 10), Subtract}}, 2, {R(0, 0, 10, 10)}},
         ResolveCase{"UntouchedRectanglesStayFirstAndPiecesFollow",
-                    {{R(0, 0, 10, 10), I}, {R(0, 4, 10, 6), S}, {R(0, 0, 1, 1), S}}, 3,
+                    {{R(0, 0, 10, 10), Intersect}, {R(0, 4, 10, 6), Subtract}, {R(0, 0, 1, 1), Subtract}}, 3,
                     {R(0, 6, 10, 10), R(0, 1, 10, 4), R(1, 0, 10, 1)}},
         ResolveCase{"SubtractCutsEveryRectangleItOverlaps",
-                    {{R(0, 0, 10, 10), I}, {R(0, 4, 10, 6), S}, {R(2, 0, 4, 10), S}}, 3,
+                    {{R(0, 0, 10, 10), Intersect}, {R(0, 4, 10, 6), Subtract}, {R(2, 0, 4, 10), Subtract}}, 3,
                     {R(0, 0, 2, 4), R(4, 0, 10, 4), R(0, 6, 2, 10), R(4, 6, 10, 10)}},
         ResolveCase{"IntersectCutsEveryRectangleAndDropsTheEmptyOnes",
-                    {{R(0, 0, 10, 10), I}, {R(0, 4, 10, 6), S}, {R(0, 5, 10, 10), I}}, 3,
+                    {{R(0, 0, 10, 10), Intersect}, {R(0, 4, 10, 6), Subtract}, {R(0, 5, 10, 10), Intersect}}, 3,
                     {R(0, 6, 10, 10)}},
-        ResolveCase{"SubtractFromNothingLeavesNothing", {{R(0, 0, 10, 10), S}}, 1, {}},
+        ResolveCase{"SubtractFromNothingLeavesNothing", {{R(0, 0, 10, 10), Subtract}}, 1, {}},
         ResolveCase{"UnknownOpIsRecordedButIgnored",
-                    {{R(0, 0, 10, 10), I}, {R(2, 2, 4, 4), 7}, {R(0, 0, 3, 3), -1}}, 3,
+                    {{R(0, 0, 10, 10), Intersect}, {R(2, 2, 4, 4), 7}, {R(0, 0, 3, 3), -1}}, 3,
                     {R(0, 0, 10, 10)}},
-        ResolveCase{"UnionWithNothingSetsTheRegion", {{R(1, 1, 4, 4), U}}, 1, {R(1, 1, 4, 4)}},
+        ResolveCase{"UnionWithNothingSetsTheRegion", {{R(1, 1, 4, 4), Union}}, 1, {R(1, 1, 4, 4)}},
         ResolveCase{"UnionOfACoveredRectangleAddsNothing",
-                    {{R(0, 0, 10, 10), I}, {R(2, 2, 4, 4), U}}, 2, {R(0, 0, 10, 10)}}),
+                    {{R(0, 0, 10, 10), Intersect}, {R(2, 2, 4, 4), Union}}, 2, {R(0, 0, 10, 10)}}),
     [](const ::testing::TestParamInfo<ResolveCase>& info) { return info.param.name; });
 
 // The reference: the same operations applied to a pixel grid.
@@ -106,11 +106,11 @@ Grid expectedCoverage(const std::vector<ClipRegion::Operation>& ops)
             for (int x = kGridMin; x < kGridMax; ++x) {
                 const bool inside = engine::rectContains(o.rect, x, y);
                 int& cell = at(g, x, y);
-                if (o.op == U && inside)
+                if (o.op == Union && inside)
                     cell = 1;
-                else if (o.op == I)
+                else if (o.op == Intersect)
                     cell = any ? (cell && inside) : inside;
-                else if (o.op == S && inside)
+                else if (o.op == Subtract && inside)
                     cell = 0;
             }
         }
@@ -146,20 +146,20 @@ void expectCoversEachPixelExactlyOnce(const std::vector<ClipRegion::Operation>& 
 
 TEST(ClipRegion, UnionOfOverlappingRectanglesCoversEachPixelOnce)
 {
-    expectCoversEachPixelExactlyOnce({{R(0, 0, 8, 8), U},
-                                      {R(4, 4, 12, 12), U},
-                                      {R(2, 6, 14, 7), U},
-                                      {R(6, -1, 7, 16), U},
-                                      {R(1, 1, 3, 3), U}});
+    expectCoversEachPixelExactlyOnce({{R(0, 0, 8, 8), Union},
+                                      {R(4, 4, 12, 12), Union},
+                                      {R(2, 6, 14, 7), Union},
+                                      {R(6, -1, 7, 16), Union},
+                                      {R(1, 1, 3, 3), Union}});
 }
 
 TEST(ClipRegion, UnionAfterSubtractFillsTheHoleOnce)
 {
-    expectCoversEachPixelExactlyOnce({{R(0, 0, 16, 16), I},
-                                      {R(4, 4, 12, 12), S},
-                                      {R(2, 2, 14, 14), U},
-                                      {R(8, 0, 9, 16), S},
-                                      {R(7, 7, 10, 10), U}});
+    expectCoversEachPixelExactlyOnce({{R(0, 0, 16, 16), Intersect},
+                                      {R(4, 4, 12, 12), Subtract},
+                                      {R(2, 2, 14, 14), Union},
+                                      {R(8, 0, 9, 16), Subtract},
+                                      {R(7, 7, 10, 10), Union}});
 }
 
 TEST(ClipRegion, RandomOperationSequencesMatchThePixelGrid)
@@ -173,7 +173,7 @@ TEST(ClipRegion, RandomOperationSequencesMatchThePixelGrid)
         for (int i = 0; i < n; ++i) {
             const int a = coord(gen), b = coord(gen), c = coord(gen), d = coord(gen);
             const int pick = opPick(gen);
-            const int op = pick < 3 ? U : (pick < 5 ? S : I);
+            const int op = pick < 3 ? Union : (pick < 5 ? Subtract : Intersect);
             ops.push_back({R(std::min(a, b), std::min(c, d), std::max(a, b), std::max(c, d)), op});
         }
         SCOPED_TRACE("round " + std::to_string(round));
@@ -186,8 +186,8 @@ TEST(ClipRegion, RandomOperationSequencesMatchThePixelGrid)
 TEST(ClipRegion, TruncateToTheCurrentCountKeepsTheCache)
 {
     ClipRegion region;
-    region.add(R(0, 0, 10, 10), I);
-    region.add(R(2, 2, 4, 4), S);
+    region.add(R(0, 0, 10, 10), Intersect);
+    region.add(R(2, 2, 4, 4), Subtract);
     region.resolve();
     const std::vector<R> resolved = region.getRectangles();
     ASSERT_EQ(resolved.size(), 4u);
@@ -197,7 +197,7 @@ TEST(ClipRegion, TruncateToTheCurrentCountKeepsTheCache)
     region.truncate(5);
     EXPECT_EQ(region.getCount(), 2);
     EXPECT_EQ(region.getRectangles(), resolved);
-    region.add(R(3, 3, 3, 9), S);  // empty: not recorded, cache kept
+    region.add(R(3, 3, 3, 9), Subtract);  // empty: not recorded, cache kept
     EXPECT_EQ(region.getCount(), 2);
     EXPECT_EQ(region.getRectangles(), resolved);
 
@@ -216,9 +216,9 @@ TEST(ClipRegion, TruncateToTheCurrentCountKeepsTheCache)
 TEST(ClipRegion, AddInvalidatesTheCache)
 {
     ClipRegion region;
-    region.add(R(0, 0, 10, 10), I);
+    region.add(R(0, 0, 10, 10), Intersect);
     region.resolve();
-    region.add(R(0, 0, 5, 10), I);
+    region.add(R(0, 0, 5, 10), Intersect);
     EXPECT_TRUE(region.getRectangles().empty());
     region.resolve();
     EXPECT_EQ(region.getRectangles(), std::vector<R>{R(0, 0, 5, 10)});

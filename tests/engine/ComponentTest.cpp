@@ -22,13 +22,7 @@ using scenetest::Leaf;
 
 namespace {
 
-constexpr uint32_t V = Component::FLAG_VISIBLE;
-constexpr uint32_t I = Component::FLAG_INTERACTIVE;
-constexpr uint32_t U = Component::FLAG_NEEDS_UPDATE;
-constexpr uint32_t B = Component::FLAG_BOUNDS_DIRTY;
-constexpr uint32_t DEL = Component::FLAG_DELETE_PENDING;
-constexpr uint32_t CH = Component::FLAG_CHILDREN_CHANGED;
-constexpr uint32_t D = Component::FLAG_DRAWABLE;
+using namespace scenetest::flags;
 
 // root > mid > leaf, all with their dirty marks cleared.
 struct Tree {

@@ -27,17 +27,10 @@ using testsupport::TestSurface;
 
 namespace {
 
-constexpr uint32_t I = Component::FLAG_INTERACTIVE;
-constexpr uint32_t B = Component::FLAG_BOUNDS_DIRTY;
-constexpr uint32_t CH = Component::FLAG_CHILDREN_CHANGED;
-constexpr uint32_t kPick = Component::FLAG_VISIBLE | Component::FLAG_INTERACTIVE | Component::FLAG_DRAWABLE;
+using namespace scenetest::flags;
+using scenetest::settle;
 
-void settle(Container* root)
-{
-    engine::UpdateContext context;
-    root->update(&context);
-    root->updateBounds();
-}
+constexpr uint32_t kPick = Component::FLAG_VISIBLE | Component::FLAG_INTERACTIVE | Component::FLAG_DRAWABLE;
 
 // A container that reads the name of every child it is told was removed.
 class NameTakingContainer : public Container {

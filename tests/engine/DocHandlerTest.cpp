@@ -54,9 +54,10 @@ private:
     std::vector<std::string> delegate_;
 };
 
-class Listener : public sigslot::HasSlots {
+// Keeps the text of every fatal error reported while it lives.
+class ErrorTextListener : public sigslot::HasSlots {
 public:
-    Listener() { engine::fatalErrorSignal().connect(this, &Listener::onError); }
+    ErrorTextListener() { engine::fatalErrorSignal().connect(this, &ErrorTextListener::onError); }
     void onError(const char*, unsigned int, engine::ERROR_ACTION, const std::string& text) { texts.push_back(text); }
     std::vector<std::string> texts;
 };
@@ -140,7 +141,7 @@ TEST_F(Documents, IncludedFileStandsInPlaceOfTheIncludeElement)
 
 TEST_F(Documents, ElementInsideAnIncludeElementIsFatal)
 {
-    Listener listener;
+    ErrorTextListener listener;
     dir.write("main.xml", "<root><xmlinclude xmlpath='part.xml'><bad/></xmlinclude></root>");
     dir.write("part.xml", "<xmlincluded/>");
     RefPtr<engine::MasterDocHandler> master = masterWith("root");
@@ -160,7 +161,7 @@ const char* kChainedError = "Error in attribute\tprocessing.\nXML Location: near
 
 TEST_F(Documents, ErrorInAnIncludedFileIsOneFatalErrorWithTheChain)
 {
-    Listener listener;
+    ErrorTextListener listener;
     dir.write("main.xml", kMainWithInclude);
     dir.write("part.xml", kBrokenPart);
     RefPtr<engine::MasterDocHandler> master = masterWith("root");
@@ -173,7 +174,7 @@ TEST_F(Documents, ErrorInAnIncludedFileIsOneFatalErrorWithTheChain)
 
 TEST_F(Documents, ErrorOnALoaderThreadIsRethrownToTheLoader)
 {
-    Listener listener;
+    ErrorTextListener listener;
     dir.write("main.xml", kMainWithInclude);
     dir.write("part.xml", kBrokenPart);
     std::string text;

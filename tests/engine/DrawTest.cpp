@@ -29,7 +29,8 @@ using testsupport::TestSurface;
 
 namespace {
 
-constexpr uint32_t V = Component::FLAG_VISIBLE;
+using namespace scenetest::flags;
+using scenetest::settle;
 
 Leaf* filler(const char* name, float w = 10, float h = 10)
 {
@@ -37,13 +38,6 @@ Leaf* filler(const char* name, float w = 10, float h = 10)
     leaf->setFlags(V);
     leaf->fillOnDraw = true;
     return leaf;
-}
-
-void settle(Container* root)
-{
-    engine::UpdateContext context;
-    root->update(&context);
-    root->updateBounds();
 }
 
 } // namespace

@@ -20,9 +20,10 @@ struct Report {
     std::string text;
 };
 
-class Listener : public sigslot::HasSlots {
+// Keeps every fatal error report; told to, it leaves the signal on the first.
+class ReportListener : public sigslot::HasSlots {
 public:
-    Listener() { engine::fatalErrorSignal().connect(this, &Listener::onError); }
+    ReportListener() { engine::fatalErrorSignal().connect(this, &ReportListener::onError); }
     void onError(const char* location, unsigned int line, ERROR_ACTION actions, const std::string& text)
     {
         reports.push_back({location, line, actions, text});
@@ -52,7 +53,7 @@ const std::string kBannerEnd = "\n------------------------------------\n";
 
 class FatalError : public testsupport::HeadlessEngineTest {
 protected:
-    Listener listener;
+    ReportListener listener;
 };
 
 TEST_F(FatalError, FormatsLogsTellsShowsAndThrows)
@@ -151,8 +152,8 @@ TEST_F(FatalError, ErrorSignalIsNotEmittedOnAWorkerThread)
 
 TEST_F(FatalError, ListenerLeavingWhileToldDoesNotDisturbOthers)
 {
-    Listener second;
-    Listener third;
+    ReportListener second;
+    ReportListener third;
     second.leaveWhenTold = true;
     thrownText([] { engine::fatalError("first"); });
     thrownText([] { engine::fatalError("second"); });
@@ -181,7 +182,7 @@ TEST_F(FatalErrorDeathTest, WithoutThrowBitTheProcessExitsAfterTheListeners)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Listener told;
+            ReportListener told;
             struct Echo : sigslot::HasSlots {
                 void onError(const char*, unsigned int, ERROR_ACTION, const std::string& text)
                 {

@@ -2,6 +2,7 @@
 #include "engine/Exception.h"
 #include "engine/ResourceManager.h"
 #include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/ReadAll.h"
 #include "tests/support/TempDir.h"
 #include "tools/safpack/ArchiveBuilder.h"
 
@@ -9,15 +10,7 @@
 
 namespace {
 
-std::string readAll(engine::InputStream* stream)
-{
-    std::string out;
-    char block[64];
-    int32_t n = 0;
-    while (stream && (n = stream->read(block, sizeof block)) > 0)
-        out.append(block, static_cast<std::size_t>(n));
-    return out;
-}
+using testsupport::readAll;
 
 class Resources : public testsupport::HeadlessEngineTest {
 protected:

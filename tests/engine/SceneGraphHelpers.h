@@ -1,5 +1,6 @@
 // Small components, modifiers and effects that record what the scene graph
-// does to them, shared by the scene-graph tests.
+// does to them, the component flags by short names and the settling of a
+// tree, shared by the scene-graph tests.
 #pragma once
 
 #include "engine/BltFx.h"
@@ -9,11 +10,32 @@
 #include "engine/Modifier.h"
 #include "engine/MouseEvent.h"
 #include "engine/Object.h"
+#include "engine/UpdateContext.h"
 
 #include <string>
 #include <vector>
 
 namespace scenetest {
+
+// The component flags by the short names the tests' tables use.
+namespace flags {
+constexpr uint32_t V = engine::Component::FLAG_VISIBLE;
+constexpr uint32_t I = engine::Component::FLAG_INTERACTIVE;
+constexpr uint32_t U = engine::Component::FLAG_NEEDS_UPDATE;
+constexpr uint32_t B = engine::Component::FLAG_BOUNDS_DIRTY;
+constexpr uint32_t DEL = engine::Component::FLAG_DELETE_PENDING;
+constexpr uint32_t CH = engine::Component::FLAG_CHILDREN_CHANGED;
+constexpr uint32_t D = engine::Component::FLAG_DRAWABLE;
+} // namespace flags
+
+// One update and one bounds pass over the tree below root, so that its dirty
+// marks are cleared.
+inline void settle(engine::Container* root)
+{
+    engine::UpdateContext context;
+    root->update(&context);
+    root->updateBounds();
+}
 
 // One mouse call as a component saw it.
 struct MouseCall {

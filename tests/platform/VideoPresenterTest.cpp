@@ -14,7 +14,7 @@
 namespace {
 
 // A picture that shows any swap of colour channels, rows or columns.
-void drawPattern(std::uint32_t* pixels, int width, int height)
+void drawSwapPattern(std::uint32_t* pixels, int width, int height)
 {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -37,7 +37,7 @@ void expectPattern(const plat::Frame& frame, int width, int height)
     ASSERT_EQ(frame.width, width);
     ASSERT_EQ(frame.height, height);
     std::vector<std::uint32_t> expected(static_cast<std::size_t>(width) * height);
-    drawPattern(expected.data(), width, height);
+    drawSwapPattern(expected.data(), width, height);
     int wrong = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (frame.pixels[i] != (expected[i] | 0xFF000000u) && ++wrong < 5) {
@@ -53,7 +53,7 @@ TEST(FakePresenter, KeepsTheLastPresentedFrameOpaque)
     plat::FakePresenter presenter;
     EXPECT_FALSE(presenter.present());
     ASSERT_TRUE(presenter.setup(64, 48, false));
-    drawPattern(presenter.backBuffer(), 64, 48);
+    drawSwapPattern(presenter.backBuffer(), 64, 48);
     ASSERT_TRUE(presenter.present());
     plat::Frame frame;
     ASSERT_TRUE(presenter.readBack(frame));
@@ -117,7 +117,7 @@ TEST_F(SdlPresenterHeadless, RendererShowsTheBackBuffer)
     ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
     EXPECT_FALSE(presenter.usesFallback());
     EXPECT_TRUE(window.isVisible());
-    drawPattern(presenter.backBuffer(), 160, 120);
+    drawSwapPattern(presenter.backBuffer(), 160, 120);
     ASSERT_TRUE(presenter.present()) << presenter.errorText();
     plat::Frame frame;
     ASSERT_TRUE(presenter.readBack(frame));
@@ -131,7 +131,7 @@ TEST_F(SdlPresenterHeadless, FallbackShowsTheSamePicture)
     presenter.setKeepFrames(true);
     ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
     EXPECT_TRUE(presenter.usesFallback());
-    drawPattern(presenter.backBuffer(), 160, 120);
+    drawSwapPattern(presenter.backBuffer(), 160, 120);
     ASSERT_TRUE(presenter.present()) << presenter.errorText();
     plat::Frame frame;
     ASSERT_TRUE(presenter.readBack(frame));

@@ -1,6 +1,7 @@
-// Tests of the real back end in a real X window (Xvfb started by the test
-// script). Screenshots come from ImageMagick's import, pointer input from
+// Tests of the real back end in a real X window (each test on an X server
+// of its own). Screenshots come from ImageMagick's import, pointer input from
 // xdotool; both act on the X server, not through SDL.
+#include "tests/support/DisplayPattern.h"
 #include "tests/support/XServer.h"
 #include "tests/support/WindowShot.h"
 #include "platform/SdlCursors.h"
@@ -32,31 +33,11 @@ using plat::Event;
 using plat::EventType;
 using plat::Frame;
 
-// Blocks of colour (one pixel per block edge would blur when scaled), with a
-// distinct colour in each quadrant so that swaps and mirrors show.
-std::uint32_t patternColour(int x, int y, int width, int height)
-{
-    const bool right = x >= width / 2;
-    const bool bottom = y >= height / 2;
-    if (!bottom) {
-        return right ? 0x0000C000u : 0x00E00000u; // green, red; alpha 0 is not shown
-    }
-    return right ? 0xFFE0E000u : 0x802040F0u; // yellow, blue
-}
-
-void drawPattern(std::uint32_t* pixels, int width, int height)
-{
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t c = patternColour(x, y, width, height);
-            // A fine checker in the top-left block: exact in a window, blurred when scaled.
-            if (x < 16 && y < 16 && ((x + y) & 1) != 0) {
-                c = 0xFFFFFFFFu;
-            }
-            pixels[y * width + x] = c;
-        }
-    }
-}
+// The window shows the display tests' picture: blocks of colour (one pixel per
+// block edge would blur when scaled), a distinct colour in each quadrant so
+// that swaps and mirrors show, and a fine checker in the top-left block: exact
+// in a window, blurred when scaled.
+using enginetest::drawPattern;
 
 class XvfbTest : public ::testing::Test {
 protected:

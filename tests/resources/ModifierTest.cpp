@@ -4,6 +4,7 @@
 #include "engine/Image.h"
 #include "engine/RefPtr.h"
 #include "engine/UpdateContext.h"
+#include "resources/EffectMath.h"
 #include "resources/RotateModifier.h"
 #include "resources/ScaleModifier.h"
 #include "resources/WaveModifier.h"
@@ -19,7 +20,7 @@ using engine::Image;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using effects::kPi;
 
 // An image in a container; every step is one container update.
 class ModifierFixture : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "engine/RefPtr.h"
 #include "engine/UpdateContext.h"
 #include "resources/AnimImage.h"
+#include "resources/EffectMath.h"
 #include "resources/Particle.h"
 #include "resources/ParticleStream.h"
 #include "resources/ParticleSystem.h"
@@ -33,7 +34,7 @@ using Vec = engine::Vector2<float>;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+using effects::kPi;
 
 class ParticleFixture : public testsupport::HeadlessEngineTest {
 protected:

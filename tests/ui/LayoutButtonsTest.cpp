@@ -3,6 +3,7 @@
 // their clicks fire.
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/TestSurface.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/ui/LayoutFixture.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboButton.h"
@@ -18,11 +19,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class Actions : public sigslot::HasSlots {
-public:
-    void fired(const std::string& action) { names.push_back(action); }
-    std::vector<std::string> names;
-};
+using testsupport::ActionRecorder;
 
 class LayoutButtons : public uitest::LayoutTest {
 protected:
@@ -39,7 +36,7 @@ protected:
         return dynamic_cast<T*>(layout->findComponent(name));
     }
 
-    Actions actions;
+    ActionRecorder actions;
     testsupport::FakeVornhelmApp app;
 };
 
@@ -74,7 +71,7 @@ TEST_F(LayoutButtons, AButtonWithoutAnActionFiresTheWordDefaultAction)
                                        "<comboButton name='c'/><checkBox name='k' uncheckedImg='b/off.png'"
                                        " checkedImg='b/on.png'/>",
                                        nullptr, "defaultAction='ok'");
-    layout->actionSignal.connect(&actions, &Actions::fired);
+    layout->actionSignal.connect(&actions, &ActionRecorder::fired);
     for (const char* name : {"_imgbutton_", "t", "c", "k"})
         find<ButtonBase>(layout.get(), name)->fireClick();
     EXPECT_EQ(actions.names, std::vector<std::string>(4, "defaultAction"));

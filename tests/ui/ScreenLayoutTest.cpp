@@ -4,6 +4,7 @@
 // constructor.
 #include "engine/Modifier.h"
 #include "engine/Object.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/ui/LayoutFixture.h"
 #include "ui/ButtonBase.h"
 #include "ui/ImageButton.h"
@@ -18,18 +19,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// Records every action of a layout.
-class Actions : public sigslot::HasSlots {
-public:
-    void fired(const std::string& action)
-    {
-        names.push_back(action);
-        if (onFire)
-            onFire(action);
-    }
-    std::vector<std::string> names;
-    std::function<void(const std::string&)> onFire;
-};
+using testsupport::ActionRecorder;
 
 class NullModifier : public engine::Object, public engine::Modifier {
 public:
@@ -38,7 +28,7 @@ public:
 
 class ScreenLayouts : public uitest::LayoutTest {
 protected:
-    void listen(ScreenLayout* layout) { layout->actionSignal.connect(&actions, &Actions::fired); }
+    void listen(ScreenLayout* layout) { layout->actionSignal.connect(&actions, &ActionRecorder::fired); }
 
     // A loaded layout with one image button "Play" (action "play") at (0, 0),
     // 100 x 40.
@@ -58,7 +48,7 @@ protected:
         scene->handleLeftUp({x, y});
     }
 
-    Actions actions;
+    ActionRecorder actions;
 };
 
 } // namespace

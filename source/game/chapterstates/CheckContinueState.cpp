@@ -10,7 +10,7 @@
 namespace chapterstates {
 
 namespace {
-constexpr float kCloseDelay = 0.01f;
+constexpr float kContinueQuestionCloseDelay = 0.01f;
 }
 
 void CheckContinueState::enter()
@@ -20,7 +20,7 @@ void CheckContinueState::enter()
     VornhelmGameMgr* manager = gameMgr();
     const int score = manager ? manager->progress.score : 0;
     const bool highScore = app && app->isHighScore(score);
-    showLayout(highScore ? kHighScoreLayout : kNoHighScoreLayout, kCloseDelay, kLayoutFadeIn, false, false, true);
+    showLayout(highScore ? kHighScoreLayout : kNoHighScoreLayout, kContinueQuestionCloseDelay, kLayoutFadeIn, false, false, true);
 }
 
 void CheckContinueState::onAction(const std::string& action)

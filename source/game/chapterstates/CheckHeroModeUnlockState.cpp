@@ -8,7 +8,7 @@
 namespace chapterstates {
 
 namespace {
-constexpr float kCloseDelay = 0.05f;
+constexpr float kHeroUnlockCloseDelay = 0.05f;
 }
 
 void CheckHeroModeUnlockState::enter()
@@ -19,10 +19,10 @@ void CheckHeroModeUnlockState::enter()
     const bool unlocks = chapter->isSucceeded() && chapter->getDataClass()->unlockHeroMode && user &&
                          !user->isHeroModeUnlocked();
     if (!unlocks) {
-        showLayout("", kCloseDelay, kLayoutFadeIn, false, false, true);
+        showLayout("", kHeroUnlockCloseDelay, kLayoutFadeIn, false, false, true);
         return;
     }
-    showLayout(kLayout, kCloseDelay, kLayoutFadeIn, false, false, true);
+    showLayout(kLayout, kHeroUnlockCloseDelay, kLayoutFadeIn, false, false, true);
     if (VornhelmGameMgr* manager = gameMgr())
         manager->fireEvents("heromodeunlock", {0.0f, 0.0f}, 0, "");
     user->setHeroModeUnlocked(true);

@@ -7,12 +7,12 @@
 namespace chapterstates {
 
 namespace {
-constexpr float kCloseDelay = 0.00001f;
+constexpr float kPostLevelCloseDelay = 0.00001f;
 }
 
 void LevelPostBuildingState::enter()
 {
-    showLayout(getOwner()->postLevelLayout, kCloseDelay, kLayoutFadeIn, false, false, false);
+    showLayout(getOwner()->postLevelLayout, kPostLevelCloseDelay, kLayoutFadeIn, false, false, false);
 }
 
 void LevelPostBuildingState::onDone()

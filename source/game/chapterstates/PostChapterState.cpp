@@ -6,13 +6,13 @@
 namespace chapterstates {
 
 namespace {
-constexpr float kCloseDelay = 0.01f;
+constexpr float kOutroCloseDelay = 0.01f;
 }
 
 void PostChapterState::enter()
 {
     const VornhelmChapterClass* chapterClass = getOwner()->getDataClass();
-    showLayout(chapterClass->outroLayout, kCloseDelay, kLayoutFadeIn, false, false, true);
+    showLayout(chapterClass->outroLayout, kOutroCloseDelay, kLayoutFadeIn, false, false, true);
     if (IVornhelmApp* app = getVornhelmApp())
         app->setMusic(chapterClass->outroMusic);
 }

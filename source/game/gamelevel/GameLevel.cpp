@@ -25,6 +25,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/board/PathID.h"
 #include "source/game/gamelevel/AutoCellLimiter.h"
+#include "source/game/gamelevel/CellClassLookup.h"
 #include "source/game/gamelevel/GameLevelStates.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/FadeOutTransition.h"
@@ -49,12 +50,6 @@ engine::Component* backgroundLayer()
     IVornhelmApp* app = getVornhelmApp();
     VornhelmScene* scene = app ? app->getScene() : nullptr;
     return scene ? scene->findLayer("background") : nullptr;
-}
-
-CellClass* findCellClassQuietly(const std::string& name)
-{
-    DataErrorSuppression quiet;
-    return findDataItemAs<CellClass>(name);
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "engine/StringUtil.h"
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
-#include "source/data/DataErrorSuppression.h"
 #include "source/data/PathSides.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
@@ -22,6 +21,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/board/PotFloodQuery.h"
 #include "source/game/gamelevel/AutoCellLimiter.h"
+#include "source/game/gamelevel/CellClassLookup.h"
 
 #include <algorithm>
 #include <set>
@@ -35,14 +35,6 @@ constexpr const char* kDefaultEndpointClass = "copperendpoint";
 // How fast a new endpoint fades in over the cell it replaces (a full fade
 // per second).
 constexpr float kSwitchFadeSpeed = 1.0f;
-
-CellClass* findCellClassQuietly(const std::string& name)
-{
-    if (name.empty())
-        return nullptr;
-    DataErrorSuppression quiet;
-    return findDataItemAs<CellClass>(name);
-}
 
 void logLine(const char* format, const std::string& text)
 {

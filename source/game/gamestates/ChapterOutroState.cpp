@@ -4,6 +4,7 @@
 #include "engine/FatalError.h"
 #include "source/data/DataAccess.h"
 #include "source/data/GameStatsScreenClass.h"
+#include "source/game/IVornhelmApp.h"
 #include "source/game/ITitleHost.h"
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/VornhelmJournal.h"

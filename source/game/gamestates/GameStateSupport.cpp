@@ -2,18 +2,11 @@
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
-#include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmMap.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/VornhelmJournal.h"
 
 namespace gamestates {
-
-VornhelmScene* gameScene()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getScene() : nullptr;
-}
 
 void setTakesInput(engine::Component* component, bool takes)
 {

@@ -1,11 +1,10 @@
-// Small helpers the game manager's states share: the game scene, switching a
-// component's (or the map's) mouse input, leaving the journal's signals, the
-// quit confirmation every running state opens on the player's close request,
-// and the program's quit.
+// Small helpers the game manager's states share: switching a component's (or
+// the map's) mouse input, leaving the journal's signals, the quit confirmation
+// every running state opens on the player's close request, and the program's
+// quit.
 #pragma once
 
 class VornhelmGameMgr;
-class VornhelmScene;
 
 namespace sigslot {
 class HasSlots;
@@ -17,8 +16,6 @@ class Component;
 
 namespace gamestates {
 
-// The application's scene, or null.
-VornhelmScene* gameScene();
 // The component takes (or stops taking) mouse input; nothing for null.
 void setTakesInput(engine::Component* component, bool takes);
 // The manager's world map takes (or stops taking) mouse input.

@@ -1,5 +1,6 @@
 #include "source/game/gamestates/PauseState.h"
 
+#include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/gamestates/GameStateSupport.h"

@@ -1,5 +1,6 @@
 #include "source/game/gamestates/QuitConfirmState.h"
 
+#include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/VornhelmToolTip.h"
 #include "source/game/gamestates/GameStateSupport.h"

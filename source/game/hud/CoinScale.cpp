@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kLocation = "source/game/hud/CoinScale";
+constexpr const char* kCoinScaleLocation = "source/game/hud/CoinScale";
 constexpr float kHalfStep = 0.01666665f;
 
 float randomPitch()
@@ -80,7 +80,7 @@ CoinScale::CoinScale(CoinScaleClass* scaleClass)
     // The spring is measured by the travel: a bound at or above the tray
     // would give it no room (and an infinite spring).
     if (!(trayTravel_ > 0.0f))
-        engine::fatalErrorAt(kLocation, 282, "COIN SCALE %s NEEDS \"%s\" BELOW THE TRAY", scaleClass->name.c_str(),
+        engine::fatalErrorAt(kCoinScaleLocation, 282, "COIN SCALE %s NEEDS \"%s\" BELOW THE TRAY", scaleClass->name.c_str(),
                              scaleClass->trayLowerBound.c_str());
 
     setGoal(100.0f);
@@ -112,8 +112,8 @@ CoinScale::~CoinScale()
 void CoinScale::missingItem(const std::string& key, const std::string& item, unsigned int line)
 {
     if (engine::Engine* engine = engine::getEngine())
-        engine->debugPrint("%s(%u): no item named \"%s\" in scale.xml\n", kLocation, line, item.c_str());
-    engine::fatalErrorAt(kLocation, line, "COIN SCALE %s NEEDS \"%s\"", dataClass->name.c_str(), key.c_str());
+        engine->debugPrint("%s(%u): no item named \"%s\" in scale.xml\n", kCoinScaleLocation, line, item.c_str());
+    engine::fatalErrorAt(kCoinScaleLocation, line, "COIN SCALE %s NEEDS \"%s\"", dataClass->name.c_str(), key.c_str());
 }
 
 void CoinScale::setGoal(float goal)

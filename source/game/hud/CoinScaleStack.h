@@ -54,7 +54,9 @@ public:
     void setAcidActive(bool active);
 
     const CoinScaleStackClass* getDescription() const { return description_; }
-    CoinScale* getScale() const { return scale_; }
+    // The coin scale that holds the stack (not the stack's scale factor on the
+    // scene: that is ISceneVisible's getScale).
+    CoinScale* getCoinScale() const { return scale_; }
     int getCoinCount() const { return static_cast<int>(coins_.size()); }
     const std::vector<Coin>& getCoins() const { return coins_; }
     int getCoinFlightCount() const { return static_cast<int>(flights_.size()); }

@@ -22,15 +22,9 @@
 
 namespace {
 
-constexpr const char* kLocation = "GameTimer.cpp";
+constexpr const char* kGameTimerLocation = "GameTimer.cpp";
 constexpr float kPi = 3.14159265f;
 constexpr float kFreezeFadePerStep = 0.016666668f;
-
-MessageMap* messageMap()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? &app->getMessageMap() : nullptr;
-}
 
 // The swing of the face: a small shiver, a swing back, an overshoot and a
 // settle; the value is a fraction of a half turn.
@@ -62,7 +56,7 @@ GameTimer::GameTimer(GameTimerClass* timerClass) : VornhelmClassInstance<GameTim
 
 GameTimer::~GameTimer()
 {
-    if (MessageMap* map = messageMap()) {
+    if (MessageMap* map = appMessageMap()) {
         getMessageSignal("levelcoolingdown", *map).disconnect(this);
         getMessageSignal("thawtimer", *map).disconnect(this);
     }
@@ -79,7 +73,7 @@ void GameTimer::init()
 {
     const char* name = dataClass->name.c_str();
     if (segments.empty())
-        engine::fatalErrorAt(kLocation, __LINE__, "GAME TIMER %s HAS NO SEGMENTS", name);
+        engine::fatalErrorAt(kGameTimerLocation, __LINE__, "GAME TIMER %s HAS NO SEGMENTS", name);
 
     IVornhelmApp* app = getVornhelmApp();
     Theme* theme = app ? app->getTheme() : nullptr;
@@ -98,7 +92,7 @@ void GameTimer::init()
         const bool found = item.kind == Items::Kind::TextItem ? layout->findTextItem(item.name) != nullptr
                                                               : layout->findComponent(item.name) != nullptr;
         if (!found)
-            engine::fatalErrorAt(kLocation, __LINE__, "GAME TIMER %s NEEDS \"%s\"", name, item.name);
+            engine::fatalErrorAt(kGameTimerLocation, __LINE__, "GAME TIMER %s NEEDS \"%s\"", name, item.name);
     }
     timeText = layout->findTextItem(Items::kTimeText);
     freezeImage = layout->findComponent(Items::kFreezeImage);
@@ -133,7 +127,7 @@ void GameTimer::init()
     swingStep(10.0f);
     running = false;
 
-    if (MessageMap* map = messageMap()) {
+    if (MessageMap* map = appMessageMap()) {
         getMessageSignal("levelcoolingdown", *map).connect(this, &GameTimer::onLevelCoolingDown);
         getMessageSignal("thawtimer", *map).connect(this, &GameTimer::onThawMessage);
     }

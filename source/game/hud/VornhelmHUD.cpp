@@ -38,18 +38,6 @@ constexpr const char* kScoreMultTooltip = "scoremult";
 constexpr const char* kTapChestEvent = "tapchest";
 constexpr const char* kChestTappedMessage = "chesttapped";
 
-MessageMap* messageMap()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? &app->getMessageMap() : nullptr;
-}
-
-VornhelmScene* gameScene()
-{
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getScene() : nullptr;
-}
-
 engine::Container* sceneLayer(const char* name)
 {
     VornhelmScene* scene = gameScene();
@@ -73,7 +61,7 @@ VornhelmHUD::VornhelmHUD(VornhelmHUDClass* hudClass) : VornhelmClassInstance<Vor
 
 VornhelmHUD::~VornhelmHUD()
 {
-    if (MessageMap* map = messageMap())
+    if (MessageMap* map = appMessageMap())
         getMessageSignal(kShowCrownMessage, *map).disconnect(this);
     if (menuButton)
         if (engine::Scene* scene = engine::getScene())
@@ -306,7 +294,7 @@ void VornhelmHUD::setScoreMultiplier(float multiplier, bool switched)
     const bool raised = scoreMultiplier > 1.0f;
     if (raised == wasRaised)
         return;
-    MessageMap* map = messageMap();
+    MessageMap* map = appMessageMap();
     if (map)
         getMessageSignal(kShowCrownMessage, *map).disconnect(this);
     engine::Component* attach = layout ? layout->findComponent(dataClass->scoreMultScoreEventAttach) : nullptr;
@@ -332,7 +320,7 @@ void VornhelmHUD::setScoreMultiplier(float multiplier, bool switched)
 
 void VornhelmHUD::onShowCrown()
 {
-    if (MessageMap* map = messageMap())
+    if (MessageMap* map = appMessageMap())
         getMessageSignal(kShowCrownMessage, *map).disconnect(this);
     if (crown) {
         setItemOpacity(crown.get(), 1.0f);

@@ -185,5 +185,4 @@ private:
     int shownScore = 0;
     std::string levelStateName;
     float scoreMultiplier = 1.0f;
-    bool crownPending = false;
 };

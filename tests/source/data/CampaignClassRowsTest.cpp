@@ -48,8 +48,9 @@ TEST(CampaignClassRows, EachTagAndClassNameGivesTheClassesLoader)
 template <class TClass>
 class CampaignSlotInstances : public datatest::SlotInstanceTest<TClass> {};
 
-using SlotClasses = ::testing::Types<UnlockProcessorClass, BonusLevelClass, BonusLevelThingySequenceClass, GameLevelClass>;
-TYPED_TEST_SUITE(CampaignSlotInstances, SlotClasses);
+using CampaignSlotClasses =
+    ::testing::Types<UnlockProcessorClass, BonusLevelClass, BonusLevelThingySequenceClass, GameLevelClass>;
+TYPED_TEST_SUITE(CampaignSlotInstances, CampaignSlotClasses);
 
 TYPED_TEST(CampaignSlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
 {

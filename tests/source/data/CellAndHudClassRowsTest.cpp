@@ -67,10 +67,10 @@ TEST(CellAndHudClassRows, EachTagAndClassNameGivesTheClassesLoader)
 template <class TClass>
 class SlotInstances : public datatest::SlotInstanceTest<TClass> {};
 
-using SlotClasses = ::testing::Types<CellClass, CellRewardClass, CellRewardSequenceClass, VornhelmScoringEventClass,
-                                     CoinScaleClass, ClickFrenzyMeterClass, GameTimerClass, VornhelmHUDClass,
-                                     MidasDudeClass>;
-TYPED_TEST_SUITE(SlotInstances, SlotClasses);
+using CellAndHudSlotClasses = ::testing::Types<CellClass, CellRewardClass, CellRewardSequenceClass,
+                                               VornhelmScoringEventClass, CoinScaleClass, ClickFrenzyMeterClass,
+                                               GameTimerClass, VornhelmHUDClass, MidasDudeClass>;
+TYPED_TEST_SUITE(SlotInstances, CellAndHudSlotClasses);
 
 TYPED_TEST(SlotInstances, TheClassMakesItsObjectByNameThroughItsSlot)
 {

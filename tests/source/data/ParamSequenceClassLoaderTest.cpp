@@ -11,6 +11,7 @@
 #include "source/data/ParamSequenceSelector.h"
 #include "source/data/PathIDPoolClass.h"
 #include "tests/source/data/DataFileTest.h"
+#include "tests/support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ namespace {
 using datatest::DataFileTest;
 using datatest::inFile;
 
-std::string nameOf(const engine::Params* params)
-{
-    return params ? params->getString("n", "?") : "null";
-}
+using testsupport::nameOf;
 
 class ParamSequenceLoader : public DataFileTest {
 protected:

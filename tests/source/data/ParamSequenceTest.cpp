@@ -9,6 +9,7 @@
 #include "source/data/ParamSequenceInstanceBase.h"
 #include "source/data/ParamSequenceRandom.h"
 #include "source/data/ParamSequenceSelector.h"
+#include "tests/support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +30,7 @@ engine::Params* named(const std::string& n)
     return params;
 }
 
-std::string nameOf(const engine::Params* params)
-{
-    return params ? params->getString("n", "?") : "null";
-}
+using testsupport::nameOf;
 
 // A random of the given weights, its sets named "1", "2", ...
 RefPtr<ParamSequenceRandom> weighted(const std::vector<float>& weights)

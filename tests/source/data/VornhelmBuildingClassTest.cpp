@@ -14,7 +14,7 @@
 namespace {
 
 using datatest::inFile;
-using Names = std::set<std::string>;
+using NameSet = std::set<std::string>;
 
 class Buildings : public datatest::DataElementsTest {};
 
@@ -59,7 +59,7 @@ TEST_F(Buildings, APieceWithoutAKillTimeStaysToItsPhasesEndUnlessItFadesOrPersis
     EXPECT_EQ(written.delayTime.value, 0.25f);
     EXPECT_EQ(written.tooltipOffs, engine::Vector2<float>(3.0f, 4.0f));
     EXPECT_EQ(written.saveAtAlpha, -5000.0f);
-    EXPECT_EQ(b->hiddenAtStart, (Names{"fades", "forever", "stays", "written"}));
+    EXPECT_EQ(b->hiddenAtStart, (NameSet{"fades", "forever", "stays", "written"}));
 }
 
 TEST_F(Buildings, TiersRanksAndWorldPoints)
@@ -76,7 +76,7 @@ TEST_F(Buildings, TiersRanksAndWorldPoints)
         </buildingscript>)xml");
     const VornhelmBuildingClass* b = item<VornhelmBuildingClass>("b");
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->bonusTiers, (Names{"statue_0"}));
+    EXPECT_EQ(b->bonusTiers, (NameSet{"statue_0"}));
     const VornhelmBuildingTierClass& t1 = *b->tiers.at("t1");
     EXPECT_EQ(t1.coinsPerSecond, 50.0f);
     EXPECT_EQ(t1.maxWorldPoints, 30);
@@ -126,7 +126,7 @@ TEST_F(Buildings, PiecesOfANamelessTierAreDropped)
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->tiers.empty());
     EXPECT_EQ(namesOf(b->components), "own");
-    EXPECT_EQ(b->hiddenAtStart, (Names{"own"}));
+    EXPECT_EQ(b->hiddenAtStart, (NameSet{"own"}));
 }
 
 TEST_F(Buildings, Errors)

@@ -17,7 +17,7 @@
 namespace {
 
 using datatest::inFile;
-using Names = std::set<std::string>;
+using NameSet = std::set<std::string>;
 
 class Maps : public datatest::DataElementsTest {
 protected:
@@ -57,7 +57,7 @@ TEST_F(Maps, AMapHasItsDefaultsAndADerivedOneWalksItsBasesPathUnlessItNamesOne)
     const MapKeypointDesc& k = b->keypoints.at("ch1");
     EXPECT_EQ(k.timedChapter, "hero1");
     EXPECT_EQ(k.selectButton, "Btn");
-    EXPECT_EQ(k.conFxAttaches, (Names{"a", "b"}));
+    EXPECT_EQ(k.conFxAttaches, (NameSet{"a", "b"}));
     EXPECT_EQ(b->chapterKeypoints.at(false).at("hero1"), "ch1");
     EXPECT_EQ(b->chapterKeypoints.at(true).at("ch1"), "ch1");
     EXPECT_NE(dynamic_cast<SplinePath*>(b->spline.get()), nullptr);
@@ -65,10 +65,10 @@ TEST_F(Maps, AMapHasItsDefaultsAndADerivedOneWalksItsBasesPathUnlessItNamesOne)
     const VornhelmMapClass* d = item<VornhelmMapClass>("d");
     EXPECT_EQ(d->spline, b->spline);
     EXPECT_EQ(d->moveSpeed, 50.0f);
-    EXPECT_EQ(d->shownComponents, (Names{"s2"}));
+    EXPECT_EQ(d->shownComponents, (NameSet{"s2"}));
     EXPECT_TRUE(d->hiddenComponents.empty());
     const VornhelmMapClass* e = item<VornhelmMapClass>("e");
-    EXPECT_EQ(e->shownComponents, (Names{"s1", "s2"}));
+    EXPECT_EQ(e->shownComponents, (NameSet{"s1", "s2"}));
     ASSERT_NE(e->spline, nullptr);
     EXPECT_NE(e->spline, b->spline);
     // A keypoint of an inherited name replaces it whole.
@@ -85,9 +85,9 @@ TEST_F(Maps, AStatuesRanksTakeTheirPositionsAndEachOtherAsSiblings)
     const VornhelmMapClass* m = item<VornhelmMapClass>("m");
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->statueRankIndex, (std::map<std::string, int>{{"A", 0}, {"B", 1}, {"C", 2}, {"D", 0}}));
-    EXPECT_EQ(m->statueSiblings.at("A"), (Names{"B", "C"}));
-    EXPECT_EQ(m->statueSiblings.at("B"), (Names{"A", "C"}));
-    EXPECT_EQ(m->statueSiblings.at("C"), (Names{"A", "B"}));
+    EXPECT_EQ(m->statueSiblings.at("A"), (NameSet{"B", "C"}));
+    EXPECT_EQ(m->statueSiblings.at("B"), (NameSet{"A", "C"}));
+    EXPECT_EQ(m->statueSiblings.at("C"), (NameSet{"A", "B"}));
     EXPECT_EQ(m->statueSiblings.count("D"), 0u);
     EXPECT_EQ(m->bonusLevelStatueAttach,
               (std::map<std::string, std::string>{{"b2", "C"}, {"b3", "B"}, {"b4", "D"}, {"bonus1", "A"}}));

@@ -32,7 +32,7 @@
 namespace {
 
 // "piece" and "other" start hidden at build; "darken" is the darkening.
-const char* const kLayout = R"xml(<screen name="test" screenSize="800, 600">
+const char* const kPiecesLayout = R"xml(<screen name="test" screenSize="800, 600">
   <group name="mainoffset" x="100" y="50">
     <rect name="piece" bounds="0, 0, 10, 10" x="20" y="30" color="255, 255, 255"/>
     <rect name="other" bounds="0, 0, 10, 10" color="255, 255, 255"/>
@@ -47,7 +47,7 @@ protected:
     {
         engine().setBaseDirectory(dir.path());
         engine().setFilesOnly(true);
-        dir.write("test.xml", kLayout);
+        dir.write("test.xml", kPiecesLayout);
         app.theme = theme.get();
     }
 

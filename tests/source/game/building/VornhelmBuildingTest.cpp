@@ -32,7 +32,7 @@ using Statue = VornhelmBuilding::CoinStatue;
 
 // Items of the layout (b.xml): "mainoffset" at (100, 50) holds the pieces
 // and the statue groups; the statue bounds are 10 wide and 40 high.
-constexpr const char* kLayout = R"xml(<screen name="b" screenSize="800, 600">
+constexpr const char* kBuildingLayout = R"xml(<screen name="b" screenSize="800, 600">
   <group name="mainoffset" x="100" y="50">
     <rect name="base" bounds="0, 0, 40, 40" color="120, 90, 60"/>
     <rect name="wall" bounds="0, 0, 40, 40" color="120, 90, 60"/>
@@ -97,7 +97,7 @@ protected:
         engine::srand(11);
         engine().setBaseDirectory(dir.path());
         engine().setFilesOnly(true);
-        dir.write("b.xml", kLayout);
+        dir.write("b.xml", kBuildingLayout);
         manager.chapter = chapter.get();
         manager.level = level.get();
         loadClass(kClass);

@@ -47,7 +47,7 @@ using testsupport::StandInGameMgr;
 
 // The chest's items: its picture opens in four frames; the lock sits 10 to
 // the right of the group, which sits in a bar at (600, 400).
-const std::string kLayout = std::string(R"xml(<screen name="hud" screenSize="800, 600">
+const std::string kChestHudLayout = std::string(R"xml(<screen name="hud" screenSize="800, 600">
   <group name="scaleattach" x="0" y="0"/>
   <group name="clickfrenzymeterattach" x="700" y="300"/>
 )xml") + testsupport::jackpotChestItems() + "</screen>";
@@ -56,7 +56,7 @@ class JackpotChestTest : public testsupport::HeadlessEngineTest {
 protected:
     JackpotChestTest()
     {
-        setup.dir.write("data/hud.xml", kLayout);
+        setup.dir.write("data/hud.xml", kChestHudLayout);
         RefPtr<AnimationData> chest = new AnimationData;
         for (int i = 0; i < 4; ++i) {
             RefPtr<testsupport::TestSurface> frame = new testsupport::TestSurface(10, 10);
@@ -210,7 +210,7 @@ TEST_F(JackpotChestTest, AChestWithoutItsPicturesStopsTheHudsInit)
          "<rect name=\"chestanim\" bounds=\"0, 0, 10, 10\" color=\"1, 1, 1\"/>", "chestanim"},
     };
     for (const auto& c : cases) {
-        std::string layout = kLayout;
+        std::string layout = kChestHudLayout;
         layout.replace(layout.find(c.from), std::string(c.from).size(), c.to);
         setup.dir.write("data/hud.xml", layout);
         RefPtr<VornhelmHUD> broken = new VornhelmHUD(hudClass.get());
@@ -222,7 +222,7 @@ TEST_F(JackpotChestTest, AChestWithoutItsPicturesStopsTheHudsInit)
 
 TEST_F(JackpotChestTest, WithoutAGlowTheChestStillWorks)
 {
-    std::string layout = kLayout;
+    std::string layout = kChestHudLayout;
     layout.replace(layout.find("name=\"chestglow\""), 16, "name=\"shine\"");
     setup.dir.write("data/hud.xml", layout);
     startLevel(3);

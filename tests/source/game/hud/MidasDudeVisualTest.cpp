@@ -33,7 +33,7 @@ namespace {
 
 // The character's groups: his animations at (100, 200) inside a panel at
 // (500, 300), his stills and an effect attach point beside them.
-const char* const kLayout = R"xml(<screen name="midas" screenSize="800, 600">
+const char* const kMidasLayout = R"xml(<screen name="midas" screenSize="800, 600">
   <group name="panel" x="500" y="300">
     <group name="midasanim" x="100" y="200"/>
     <group name="stills" x="10" y="20"/>
@@ -56,7 +56,7 @@ protected:
     {
         engine().setBaseDirectory(dir.file("data"));
         engine().setFilesOnly(true);
-        dir.write("data/midas.xml", kLayout);
+        dir.write("data/midas.xml", kMidasLayout);
         app.theme = theme.get();
         // "clip": 20 frames, its sequence "play" the first four at 10 per
         // second, "late" frames 10 .. 14.

@@ -51,7 +51,7 @@ namespace {
 using testsupport::StandInGameMgr;
 
 // Every item the HUD looks up, as plain groups, rectangles and texts.
-const char* const kLayout = R"xml(<screen name="hud" screenSize="800, 600">
+const char* const kFullHudLayout = R"xml(<screen name="hud" screenSize="800, 600">
   <group name="scaleattach" x="0" y="0"/>
   <group name="clickfrenzymeterattach" x="700" y="300"/>
   <group name="starstuff" x="40" y="50"><rect name="star" bounds="0, 0, 4, 4" color="255, 255, 255"/></group>
@@ -78,7 +78,7 @@ class VornhelmHUDTest : public testsupport::HeadlessEngineTest {
 protected:
     VornhelmHUDTest()
     {
-        setup.dir.write("data/hud.xml", kLayout);
+        setup.dir.write("data/hud.xml", kFullHudLayout);
         setup.dir.write("data/meter.xml", testsupport::frenzyMeterLayout(2, 40));
         meterClass->layout = "meter.xml";
         meterClass->numStars = 2;
@@ -559,7 +559,7 @@ TEST_F(VornhelmHUDTest, TheMeterHangsInItsAttachGroupWhichTheHudNeeds)
     EXPECT_EQ(hud->getClickFrenzyMeter()->getSceneItem()->getParent(),
               hud->getLayout()->findGroup("clickfrenzymeterattach"));
 
-    std::string layout = kLayout;
+    std::string layout = kFullHudLayout;
     const std::string attach = "<group name=\"clickfrenzymeterattach\" x=\"700\" y=\"300\"/>";
     layout.erase(layout.find(attach), attach.size());
     setup.dir.write("data/hudnometer.xml", layout);

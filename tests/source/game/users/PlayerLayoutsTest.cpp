@@ -5,6 +5,7 @@
 #include "dxdriver/RegistryKey.h"
 #include "source/game/users/VornhelmUserManager.h"
 #include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/ActionRecorder.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/TempStore.h"
 #include "ui/ButtonBase.h"
@@ -44,10 +45,7 @@ protected:
     RefPtr<VornhelmUserManager> manager;
 };
 
-struct Recorder : sigslot::HasSlots {
-    void onAction(const std::string& action) { actions.push_back(action); }
-    std::vector<std::string> actions;
-};
+using testsupport::ActionRecorder;
 
 TEST_P(PlayerLayouts, TheManagerBuildsItsScreensWithoutAWarning)
 {
@@ -59,12 +57,12 @@ TEST_P(PlayerLayouts, TheManagerBuildsItsScreensWithoutAWarning)
 TEST_P(PlayerLayouts, TheNameEntrySignsOnReturnAndGoesBackOnEscape)
 {
     GenericScreen* entry = manager->getEntryScreen();
-    Recorder recorder;
-    entry->actionSignal.connect(&recorder, &Recorder::onAction);
+    ActionRecorder recorder;
+    entry->actionSignal.connect(&recorder, &ActionRecorder::fired);
     entry->setModal(true, false, false, false);
     entry->onKey(13);
     entry->onKey(27);
-    EXPECT_EQ(recorder.actions, (std::vector<std::string>{"userEntryDone", "userEntryCancel"}));
+    EXPECT_EQ(recorder.names, (std::vector<std::string>{"userEntryDone", "userEntryCancel"}));
 }
 
 TEST_P(PlayerLayouts, TheDeletionQuestionNamesThePlayer)
@@ -76,8 +74,8 @@ TEST_P(PlayerLayouts, TheDeletionQuestionNamesThePlayer)
     ASSERT_TRUE(question->findTextItem("confirmString"));
     EXPECT_EQ(question->findTextItem("confirmString")->getString(), "Erase the player Ada 100%?");
 
-    Recorder recorder;
-    question->actionSignal.connect(&recorder, &Recorder::onAction);
+    ActionRecorder recorder;
+    question->actionSignal.connect(&recorder, &ActionRecorder::fired);
     for (const char* name : {"deleteUserYes", "deleteUserNo"}) {
         auto* button = dynamic_cast<ButtonBase*>(question->findComponent(name));
         ASSERT_TRUE(button) << name;
@@ -85,7 +83,7 @@ TEST_P(PlayerLayouts, TheDeletionQuestionNamesThePlayer)
     }
     question->setModal(true, false, false, false);
     question->onKey(27);
-    EXPECT_EQ(recorder.actions, (std::vector<std::string>{"deleteUserYes", "deleteUserNo", "deleteUserNo"}));
+    EXPECT_EQ(recorder.names, (std::vector<std::string>{"deleteUserYes", "deleteUserNo", "deleteUserNo"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, PlayerLayouts, ::testing::Values(false, true),

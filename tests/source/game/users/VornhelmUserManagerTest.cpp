@@ -21,7 +21,7 @@
 
 namespace {
 
-struct Recorder : public sigslot::HasSlots {
+struct UserEventRecorder : public sigslot::HasSlots {
     void onChanged(const std::string& name) { changed.push_back(name); }
     void onDeleting(const std::string& name)
     {
@@ -74,9 +74,9 @@ protected:
         manager = RefPtr<VornhelmUserManager>(new VornhelmUserManager);
         scene->addChild(manager->getSceneItem());
         manager->init("users.xml", "delete.xml", "entry.xml");
-        manager->userChanged.connect(&recorder, &Recorder::onChanged);
-        manager->userDeleting.connect(&recorder, &Recorder::onDeleting);
-        manager->done.connect(&recorder, &Recorder::onDone);
+        manager->userChanged.connect(&recorder, &UserEventRecorder::onChanged);
+        manager->userDeleting.connect(&recorder, &UserEventRecorder::onDeleting);
+        manager->done.connect(&recorder, &UserEventRecorder::onDone);
         manager->checkNoUsers();
     }
     static bool add(const std::string& name) { return UserListStore::instance().addUser(name); }
@@ -109,7 +109,7 @@ protected:
 
     testsupport::TempStore temp;
     testsupport::FakeVornhelmApp app;
-    Recorder recorder;
+    UserEventRecorder recorder;
     RefPtr<VornhelmUserManager> manager;
 };
 

@@ -28,6 +28,15 @@ inline std::uint32_t shownPatternPixel(int x, int y, int width, int height)
     return patternPixel(x, y, width, height) | 0xFF000000u;
 }
 
+// Draws the pattern into a buffer of width x height pixels without padding.
+inline void drawPattern(std::uint32_t* pixels, int width, int height)
+{
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pixels[y * width + x] = patternPixel(x, y, width, height);
+    }
+}
+
 inline void drawPattern(const engine::SurfaceLock& lock)
 {
     for (int y = 0; y < lock.height; ++y) {
