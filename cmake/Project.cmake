@@ -75,6 +75,20 @@ function(vh_executable name)
   endif()
 endfunction()
 
+# vh_runtime_needs(<target> <needs...>): what a test program needs when it
+# runs (programs it starts, tools it calls, the game's content: "content" and
+# "content_archive" stand for the whole generated data) is built before the
+# program is linked, while its sources compile without waiting for it.
+function(vh_runtime_needs target)
+  foreach(need IN LISTS ARGN)
+    if(need STREQUAL "content" OR need STREQUAL "content_archive")
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VH_CONTENT_FILES})
+    else()
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS $<TARGET_FILE:${need}>)
+    endif()
+  endforeach()
+endfunction()
+
 # vh_test(<name> [WINDOW] [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>] [FILTER <gtest filter>]
 #         [TIMEOUT <seconds>])
 # A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.

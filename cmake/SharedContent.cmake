@@ -9,5 +9,6 @@ if(NOT EXISTS ${vh_content_from}/gamedata/config/datasets.xml
 endif()
 set(VH_GAMEDATA ${vh_content_from}/gamedata CACHE INTERNAL "runnable data folder")
 set(VH_GAMEDATA_ARCHIVE_DIR ${vh_content_from}/gamedata-archive CACHE INTERNAL "folder of the packed data")
+set(VH_CONTENT_FILES ${VH_GAMEDATA_ARCHIVE_DIR}/Glimmerock.saf CACHE INTERNAL "")
 add_custom_target(content)
 add_custom_target(content_archive)
