@@ -31,6 +31,9 @@ endif()
 if(VH_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined)
+  # With clang: optimised a little, which makes the sanitized suite much
+  # faster than at -O0, and line tables only, all the reports need.
+  add_compile_options("$<$<CXX_COMPILER_ID:Clang>:-O1;-gline-tables-only>")
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(VH_SANITIZE=1)
 endif()
@@ -104,6 +107,9 @@ function(vh_test name)
   target_include_directories(${name} PRIVATE ${VH_ROOT} ${VH_ROOT}/tests)
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # A test program's own code is glue around the libraries it tests: in the
+  # game's optimised build it compiles at -O1, in half the time of -O2.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   target_compile_definitions(${name} PRIVATE
     VH_SOURCE_DIR="${VH_ROOT}" VH_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(props TIMEOUT 300)

@@ -29,9 +29,11 @@ configure_and_build() {
 phase_set-up() { bash scripts/setup.sh; }
 phase_normal-build() { configure_and_build build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
 phase_normal-suite() { ctest --test-dir build/normal --output-on-failure -j "$JOBS" --timeout 900; }
-# The sanitizer build uses the content the normal build generated.
+# The sanitizer build is clang's (it also builds the fuzz targets, whose seeds
+# run as tests) and uses the content the normal build generated.
 phase_sanitizer-build() {
-  configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON -DVH_CONTENT_FROM="$ROOT/build/normal"
+  CC=clang CXX=clang++ configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON \
+    -DVH_CONTENT_FROM="$ROOT/build/normal"
 }
 phase_sanitizer-suite() { ctest --test-dir build/asan --output-on-failure -j "$JOBS" --timeout 1200; }
 
