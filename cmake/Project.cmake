@@ -107,9 +107,10 @@ function(vh_test name)
   target_include_directories(${name} PRIVATE ${VH_ROOT} ${VH_ROOT}/tests)
   target_compile_options(${name} PRIVATE ${VH_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # A test program's own code is glue around the libraries it tests: in the
-  # game's optimised build it compiles at -O1, in half the time of -O2.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+  # A test program's own code is glue around the libraries it tests, whose
+  # code does the work: it compiles unoptimised, in two thirds of the time of
+  # -O1 (a third with the sanitizers), which the suites do not feel.
+  target_compile_options(${name} PRIVATE -O0)
   target_compile_definitions(${name} PRIVATE
     VH_SOURCE_DIR="${VH_ROOT}" VH_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set(props TIMEOUT 300)
