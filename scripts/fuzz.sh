@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang. Run one with
+# Builds the libFuzzer targets with clang and fuzzes each for FUZZ_TIME seconds
+# (default 30; 0 only builds them), starting from its seed corpus. Run one with
 #   build/fuzz/fuzz/fuzz_<format> fuzz/corpus/<format> -max_total_time=300
-# FUZZ_TIME=<seconds> runs each target that long on its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVH_FUZZ=ON -DVH_TESTS=OFF >/dev/null
 cmake --build build/fuzz -j "${JOBS:-$(nproc)}"
-if [ -n "${FUZZ_TIME:-}" ]; then
+FUZZ_TIME=${FUZZ_TIME:-30}
+if [ "$FUZZ_TIME" != 0 ]; then
   for f in build/fuzz/fuzz/fuzz_*; do
     [ -x "$f" ] || continue
     name=${f##*/fuzz_}

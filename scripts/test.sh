@@ -5,11 +5,15 @@
 # the phases and their times (docs/ci.md says what each one does).
 #
 #   PHASES="normal-build normal-suite"  runs only those phases (in their order);
-#   JOBS=<n>                            builds and tests with n jobs (default: nproc).
+#   JOBS=<n>                            builds with n jobs (default: nproc);
+#   TEST_JOBS=<n>                       runs n tests at once (default: twice JOBS).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
+# A window test spends most of its time waiting for the game's clock, at a
+# fraction of a core: the suites run twice as many tests as there are cores.
+TEST_JOBS=${TEST_JOBS:-$((JOBS * 2))}
 ALL_PHASES="set-up normal-build normal-suite sanitizer-build sanitizer-suite"
 PHASES=${PHASES:-$ALL_PHASES}
 
@@ -28,14 +32,14 @@ configure_and_build() {
 
 phase_set-up() { bash scripts/setup.sh; }
 phase_normal-build() { configure_and_build build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
-phase_normal-suite() { ctest --test-dir build/normal --output-on-failure -j "$JOBS" --timeout 900; }
+phase_normal-suite() { ctest --test-dir build/normal --output-on-failure -j "$TEST_JOBS" --timeout 900; }
 # The sanitizer build is clang's (it also builds the fuzz targets, whose seeds
 # run as tests) and uses the content the normal build generated.
 phase_sanitizer-build() {
   CC=clang CXX=clang++ configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON \
     -DVH_CONTENT_FROM="$ROOT/build/normal"
 }
-phase_sanitizer-suite() { ctest --test-dir build/asan --output-on-failure -j "$JOBS" --timeout 1200; }
+phase_sanitizer-suite() { ctest --test-dir build/asan --output-on-failure -j "$TEST_JOBS" --timeout 1200; }
 
 names=() walls=() cpus=() results=()
 status=0
@@ -61,7 +65,7 @@ for phase in $ALL_PHASES; do
 done
 
 echo
-echo "== phases on $(nproc) cores, $JOBS jobs"
+echo "== phases on $(nproc) cores, $JOBS build jobs, $TEST_JOBS test jobs"
 printf '%-18s %9s %9s  %s\n' phase "wall s" "cpu s" result
 for i in "${!names[@]}"; do
   printf '%-18s %9d %9d  %s\n' "${names[$i]}" "${walls[$i]}" "${cpus[$i]}" "${results[$i]}"
