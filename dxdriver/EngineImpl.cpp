@@ -6,6 +6,7 @@
 #include "dxdriver/ThreadImpl.h"
 #include "engine/Exception.h"
 #include "engine/Font.h"
+#include "engine/Random.h"
 #include "engine/SoundSystem.h"
 #include "engine/TempBuffer.h"
 #include "engine/UpdateContext.h"
@@ -98,6 +99,8 @@ int EngineImpl::run(const char* commandLine, engine::InstanceHandle instance)
     }
 
     timer_.start(clock());
+    // Once, before any thread draws a number: the workers derive their seeds from it.
+    engine::seedRandomAtStartUp(&cmdLine_);
 
     application_ = options_.createApplication ? options_.createApplication() : nullptr;
     if (!application_)

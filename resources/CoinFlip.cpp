@@ -40,20 +40,26 @@ CoinFlip::CoinFlip(const std::string& animationName, const std::string& effectNa
     IVornhelmApp* app = getVornhelmApp();
     if (app && !effectName.empty())
         effect_ = app->spawnEffect(effectName, visual.get());
-    if (!animationName.empty()) {
-        Theme* theme = app ? app->getTheme() : nullptr;
-        if (!theme)
-            engine::fatalError("NO THEME FOR THE COIN ANIMATION \"%s\"", animationName.c_str());
-        RefPtr<AnimatedImage> animation = theme->getAnimation(animationName);
-        animation->mode = AnimatedImage::MODE_LOOP;
-        visual->addChild(animation.get());
-        const uint32_t offset = static_cast<uint32_t>(engine::rand() % 3 + 2);
-        animation->setSequence(0, offset);
-        animation->setDirection(1);
-        animation->setFlags(engine::Component::FLAG_NEEDS_UPDATE);
-        animation->start();
-    }
+    if (!animationName.empty())
+        addSpinningCoin(visual.get(), animationName);
     setUp(visual.get(), value, parent, speed, startWorld, target, 1.0f, startScale);
+}
+
+AnimatedImage* CoinFlip::addSpinningCoin(engine::Container* container, const std::string& animationName)
+{
+    IVornhelmApp* app = getVornhelmApp();
+    Theme* theme = app ? app->getTheme() : nullptr;
+    if (!theme)
+        engine::fatalError("NO THEME FOR THE COIN ANIMATION \"%s\"", animationName.c_str());
+    RefPtr<AnimatedImage> animation = theme->getAnimation(animationName);
+    animation->mode = AnimatedImage::MODE_LOOP;
+    container->addChild(animation.get());
+    const uint32_t offset = static_cast<uint32_t>(engine::rand() % 3 + 2);
+    animation->setSequence(0, offset);
+    animation->setDirection(1);
+    animation->setFlags(engine::Component::FLAG_NEEDS_UPDATE);
+    animation->start();
+    return animation.get();
 }
 
 CoinFlip::CoinFlip(engine::Component* visual, int value, engine::Container* parent, float speed,

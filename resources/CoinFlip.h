@@ -14,6 +14,8 @@
 
 #include <string>
 
+class AnimatedImage;
+
 class CoinFlip : public engine::Object, public ICoinFlip {
 public:
     // Pixels per second squared, downwards.
@@ -27,6 +29,11 @@ public:
     CoinFlip(const std::string& animationName, const std::string& effectName, int value, engine::Container* parent,
              float speed, const engine::Vector2<float>& startWorld, const engine::Vector2<float>& target,
              float startScale);
+    // Adds the spinning coin of a coin type to the container: the current
+    // theme's animation of that name, looping forwards from a few frames in
+    // (a fatal error without a theme; the theme's own when it has no such
+    // animation). Returns it (held by the container).
+    static AnimatedImage* addSpinningCoin(engine::Container* container, const std::string& animationName);
     // A flight of an existing component, scaled from 1 to endScale.
     CoinFlip(engine::Component* visual, int value, engine::Container* parent, float speed,
              const engine::Vector2<float>& startWorld, const engine::Vector2<float>& target, float endScale);

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/Exception.h"
 #include "engine/FatalError.h"
+#include "engine/Random.h"
 
 #include <cerrno>
 #include <chrono>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr auto kPauseStep = std::chrono::milliseconds(5);
+
+std::atomic<int> g_busyWorkers{0};
 // The nice value of a below-normal worker.
 constexpr int kBelowNormalNice = 5;
 
@@ -60,10 +63,14 @@ void VornhelmLoader::startThread()
     }
     if (engine::Engine* engine = engine::getEngine())
         engine->debugPrint("Attempting to CreateThread\n");
+    setBusy(true);
     try {
-        thread_ = std::thread(&VornhelmLoader::threadMain, this);
+        // Taken here, on the starting thread, so that the workers' seeds
+        // follow the order in which they were started.
+        thread_ = std::thread(&VornhelmLoader::threadMain, this, engine::nextThreadSeed());
     } catch (const std::system_error& e) {
         state_.store(State::ENDED);
+        setBusy(false);
         engine::fatalError("COULD NOT SPAWN LOADER THREAD FOR JOB \"%s\",error: 0x%x(\"%s\")",
                            getCurrentJobName().c_str(), static_cast<unsigned>(e.code().value()),
                            e.code().message().c_str());
@@ -78,6 +85,21 @@ void VornhelmLoader::resume()
     int32_t paused = pauseCount.load();
     while (paused > 0 && !pauseCount.compare_exchange_weak(paused, 0)) {
     }
+    // The pause this call ended: the worker has work again. Counted here,
+    // before the worker wakes, so that no moment looks idle in between.
+    if (paused > 0)
+        setBusy(true);
+}
+
+void VornhelmLoader::setBusy(bool busy)
+{
+    if (busy_.exchange(busy) != busy)
+        g_busyWorkers += busy ? 1 : -1;
+}
+
+int VornhelmLoader::busyWorkerCount()
+{
+    return g_busyWorkers.load();
 }
 
 void VornhelmLoader::cancel()
@@ -137,8 +159,9 @@ void VornhelmLoader::applyPriority()
         logLine("Loader thread priority not lowered: %s\n", std::strerror(errno));
 }
 
-int32_t VornhelmLoader::threadMain(VornhelmLoader* loader)
+int32_t VornhelmLoader::threadMain(VornhelmLoader* loader, uint32_t seed)
 {
+    engine::srand(seed);
     // A hardware fault inside a job is reported and ends the process, as on
     // the main thread: a load must not go on over damaged memory.
     if (engine::Engine* engine = engine::getEngine())
@@ -160,6 +183,7 @@ int32_t VornhelmLoader::threadMain(VornhelmLoader* loader)
                            "(%2.2fMB => %2.2fMB)\n--------------\n",
                            nowSeconds() - start, 0.0, 0.0, 0.0);
     loader->state_.store(State::ENDED);
+    loader->setBusy(false);
     return 1;
 }
 
@@ -175,6 +199,9 @@ void VornhelmLoader::runJobs()
             currentJobFlags_ = job.flags;
         }
         if (job.flags & kWait) {
+            // Idle before the pause shows, so that the resume that ends it
+            // always comes after.
+            setBusy(false);
             ++pauseCount;
             while (pauseCount.load() > 0 && cancelCount.load() == 0)
                 std::this_thread::sleep_for(kPauseStep);

@@ -8,7 +8,9 @@
 // States: filling (jobs may be queued) -> running (the worker owns the queue;
 // paused while a "wait" job is due) -> ended. Only the first startThread
 // starts a worker; later calls only end a pause. The destructor cancels and
-// joins the worker, so a loader may go at any time.
+// joins the worker, so a loader may go at any time. The worker's random
+// generator is seeded from the program's start seed as it is started
+// (engine::nextThreadSeed), so a start seed gives the same loads every run.
 #pragma once
 
 #include "engine/CriticalSection.h"
@@ -69,6 +71,9 @@ public:
     // The worker has run out of jobs or was cancelled, and has ended.
     bool hasEnded() const { return state_.load() == State::ENDED; }
     bool isPaused() const { return startedCount.load() > 0 && pauseCount.load() > 0; }
+    // Workers of all loaders that are started and neither paused nor ended:
+    // while none is, nothing of any load changes without the main thread.
+    static int busyWorkerCount();
 
     std::atomic<int32_t> cancelCount{0};
     std::atomic<int32_t> startedCount{0};
@@ -80,13 +85,17 @@ public:
 private:
     enum class State { FILLING, RUNNING, ENDED };
 
-    static int32_t threadMain(VornhelmLoader* loader);
+    // The worker: seeds its generator with the seed, then runs the jobs.
+    static int32_t threadMain(VornhelmLoader* loader, uint32_t seed);
     void runJobs();
     void setErrorText(const std::string& text);
     void applyPriority();
+    // Counts the worker in or out of busyWorkerCount (once each way).
+    void setBusy(bool busy);
 
     std::atomic<State> state_{State::FILLING};
     std::atomic<int> priority_{kPriorityNormal};
+    std::atomic<bool> busy_{false};
     std::thread thread_;
     CriticalSection lock_;  // currentJobName_, currentJobFlags_, errorText_
     std::string currentJobName_;

@@ -7,7 +7,7 @@
 #include "engine/Table.h"
 #include "resources/AnimatedImage.h"
 #include "resources/ParticleSystem.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "ui/CheckBox.h"
 #include "ui/ComboButton.h"
 #include "ui/CompositeContainer.h"
@@ -40,7 +40,7 @@ bool isA(engine::Component* component)
 
 enum class Source { LooseFiles, Archive };
 
-class KitchenSink : public themetest::GameDataTest, public ::testing::WithParamInterface<std::tuple<Source, int>> {
+class KitchenSink : public testsupport::GameDataTest, public ::testing::WithParamInterface<std::tuple<Source, int>> {
 protected:
     void SetUp() override
     {
@@ -72,7 +72,7 @@ TEST_P(KitchenSink, LoadsWithoutAWarningWithEveryElementInPlace)
     layout = new ScreenLayout(kKitchenSink, nullptr);
     EXPECT_EQ(layout->getName(), kKitchenSink);
     EXPECT_TRUE(engine().getMessageBoxes().empty());
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 
     using Is = bool (*)(engine::Component*);
     const struct {

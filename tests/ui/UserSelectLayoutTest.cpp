@@ -3,7 +3,7 @@
 // buttons and Escape fire the user manager's actions.
 #include "dxdriver/RegistryKey.h"
 #include "engine/Scene.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/support/TempStore.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericUserSelectScreen.h"
@@ -18,7 +18,7 @@ namespace {
 
 const char* const kUserSelect = "config/screens/users/select.xml";
 
-class UserSelectLayout : public themetest::GameDataSourceTest {
+class UserSelectLayout : public testsupport::GameDataSourceTest {
 protected:
     void SetUp() override
     {
@@ -45,7 +45,7 @@ TEST_P(UserSelectLayout, LoadsWithoutAWarningAsAWorkingPlayerChoice)
     engine().clearLog();
     RefPtr<GenericUserSelectScreen> screen(new GenericUserSelectScreen(kUserSelect, nullptr));
     screen->setup();
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
     EXPECT_GE(screen->getMaxUsers(), 5);
 
     Recorder recorder;
@@ -68,6 +68,6 @@ TEST_P(UserSelectLayout, LoadsWithoutAWarningAsAWorkingPlayerChoice)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UserSelectLayout, ::testing::Values(false, true),
-                         themetest::GameDataSourceTest::sourceName);
+                         testsupport::GameDataSourceTest::sourceName);
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "engine/FatalError.h"
 #include "engine/Random.h"
 #include "engine/StringUtil.h"
-#include "resources/ThemedImage.h"
+#include "resources/CoinFlip.h"
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataErrorSuppression.h"
@@ -733,7 +733,10 @@ void GameLevel::throwCoin(const std::string& coinType, int value, const engine::
         if (!kraken)
             engine::fatalError("Internal Kraken Set broken! NULL Kraken inserted!");
         if (kraken->wantsCoin()) {
-            RefPtr<ThemedImage> coin = new ThemedImage(coinType);
+            // The theme holds a coin type as its spinning animation, the
+            // same the coin scale's flights show.
+            RefPtr<engine::Container> coin = new engine::Container("Kraken Coin: " + coinType);
+            CoinFlip::addSpinningCoin(coin.get(), coinType);
             coin->setPosition(start);
             kraken->suckCoin(coin.get());
             return;

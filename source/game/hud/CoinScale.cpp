@@ -143,6 +143,7 @@ void CoinScale::createStacks()
             unregisterAcid(old.get());
         }
     const std::vector<CoinScaleStackClass>& descriptions = dataClass->stacks;
+    tally_ = CoinTally();
     stacks_.resize(descriptions.size());
     for (std::size_t i = 0; i < descriptions.size(); ++i) {
         RefPtr<CoinScaleStack> stack = new CoinScaleStack(this, &descriptions[i]);
@@ -246,6 +247,7 @@ void CoinScale::throwCoin(const std::string& coinType, int value, const engine::
     CoinScaleStack* stack = stacks_[index].get();
     RefPtr<ScaleCoinFlip> flip = new ScaleCoinFlip(stack, coins_.get(), coinType, value, start, flightTime, animation);
     stack->addFlight(flip.get(), false);
+    ++tally_.thrown;
     markChanged();
 }
 

@@ -48,6 +48,20 @@ public:
     // The value that marks an acid flight.
     static constexpr int kAcidValue = -1000;
 
+    // What became of the coins since the stacks were last made: thrown at a
+    // stack, landed on it, landed without a picture (the coin type has no
+    // frame for it, so the coin is lost), eaten by acid, and taken off again
+    // (the level's counting, the debug flips). The coins lying on the stacks
+    // are always landed - eaten - taken, and the coins thrown are landed +
+    // lost + the coin flights in the air.
+    struct CoinTally {
+        int thrown = 0;
+        int landed = 0;
+        int lost = 0;
+        int eaten = 0;
+        int taken = 0;
+    };
+
     // Builds the layout, the stacks and the tray. A class without stacks, a
     // layout without the tray group or the lower bound, or a lower bound that
     // is not below the tray stops the game.
@@ -92,6 +106,9 @@ public:
     float getCoinValueOnScale() const { return coinValueOnScale_; }
     // Coins lying plus coins in flight.
     float getCoinsExpected() const { return coinsExpected_; }
+    const CoinTally& getCoinTally() const { return tally_; }
+    // The stacks count what happens to their coins here.
+    CoinTally& coinTally() { return tally_; }
 
     uint32_t getStackCount() const { return static_cast<uint32_t>(stacks_.size()); }
     // Null for an index out of range (kNoStack too).
@@ -174,4 +191,5 @@ private:
     RefPtr<simplesound::SoundHandle> acidEatSound_;
     std::set<CoinScaleStack*> acidStacks_;  // not counted
     std::set<std::string> shortCoinTypes_;  // coin types already warned about
+    CoinTally tally_;
 };

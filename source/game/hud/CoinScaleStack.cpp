@@ -49,8 +49,10 @@ void CoinScaleStack::addCoin(const std::string& type, int variant, float value)
 {
     coinContainer_->setLocalBounds(-50.0f, 0.0f, 50.0f, -coinContainer_->getPosition().y);
     engine::Surface* frame = scale_->coinFrame(type, variant);
-    if (!frame)
+    if (!frame) {
+        ++scale_->coinTally().lost;
         return;
+    }
     const engine::Rect<float>& bounds = coinContainer_->getLocalBounds();
     RefPtr<engine::Image> image = new engine::Image(frame);
     image->setScale(randomIn(description_->coinXScaleRange), 1.0f);
@@ -58,6 +60,7 @@ void CoinScaleStack::addCoin(const std::string& type, int variant, float value)
     image->setPosition(x, (bounds.bottom - bounds.top) - getHeight());
     coinContainer_->addChild(image.get());
     coins_.push_back({type, variant, value, image});
+    ++scale_->coinTally().landed;
     scale_->onCoinLanded(this);
     if (coinsToEat_ > 0 && acidGlob_)
         placeGlob();
@@ -72,6 +75,7 @@ bool CoinScaleStack::takeTopCoin(std::string& type, engine::Vector2<float>& posi
     position = top.image->getPositionIn(nullptr);
     value = static_cast<int>(top.value);
     removeTopCoin();
+    ++scale_->coinTally().taken;
     return true;
 }
 
@@ -156,6 +160,7 @@ void CoinScaleStack::updateAcid(float seconds)
                 if (IVornhelmApp* app = getVornhelmApp(); app && !scaleClass->acidChompSound.empty())
                     app->playSound(scaleClass->acidChompSound, 1.0f, 1.0f);
                 removeTopCoin();
+                ++scale_->coinTally().eaten;
                 if (coinsToEat_ >= 1 && acidGlob_)
                     placeGlob();
             }

@@ -24,7 +24,7 @@
 #include "resources/VornhelmTheme.h"
 #include "simplesound/SimpleSoundDX.h"
 #include "simplesound/SoundMgr.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ std::vector<ElementList::Element> readElements(const std::string& file)
 
 enum class Source { LooseFiles, Archive };
 
-class StarterContent : public themetest::GameDataTest {
+class StarterContent : public testsupport::GameDataTest {
 protected:
     void TearDown() override
     {
@@ -98,7 +98,7 @@ protected:
         dataset->run(kStarterTheme);
         theme = dataset.get();
         EXPECT_TRUE(engine().getMessageBoxes().empty());
-        EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+        EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
     }
 };
 
@@ -231,7 +231,7 @@ uint32_t untrimmedPixel(engine::Surface* surface, int x, int y)
     engine::Vector2<int> offset(0, 0);
     if (auto* platform = dynamic_cast<dxdriver::AbstractSurface*>(surface); platform && platform->isTrimmed())
         offset = platform->getTrimOffset();
-    return themetest::pixelAt(surface, x - offset.x, y - offset.y);
+    return testsupport::pixelAt(surface, x - offset.x, y - offset.y);
 }
 
 // The marked cell used to come out darker than the cell and see-through: the
@@ -242,8 +242,8 @@ TEST_P(StarterTheme, MarkedCellIsNeitherDarkenedNorSeeThrough)
     load();
     for (const auto& [x, y] : {std::pair{32, 32}, std::pair{32, 8}, std::pair{12, 32}}) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        const uint32_t cell = themetest::pixelAt(theme->getSurface("cell"), x, y);
-        const uint32_t marked = themetest::pixelAt(theme->getSurface("cell_marked"), x, y);
+        const uint32_t cell = testsupport::pixelAt(theme->getSurface("cell"), x, y);
+        const uint32_t marked = testsupport::pixelAt(theme->getSurface("cell_marked"), x, y);
         ASSERT_EQ(cell >> 24, 255u);
         EXPECT_EQ(marked >> 24, 255u);
         const auto brightness = [](uint32_t p) { return channelOf(p, 0) + channelOf(p, 8) + channelOf(p, 16); };
@@ -257,7 +257,7 @@ TEST_P(StarterTheme, MarkedCellIsNeitherDarkenedNorSeeThrough)
 TEST_P(StarterTheme, EveryCompositeHasItsLayersCombinedByItsRules)
 {
     load();
-    auto at = [this](const char* name, int x, int y) { return themetest::pixelAt(theme->getSurface(name), x, y); };
+    auto at = [this](const char* name, int x, int y) { return testsupport::pixelAt(theme->getSurface(name), x, y); };
     auto add = [](int d, int s, int) { return d + s; };
     auto over = [](int d, int s, int sa) { return s + static_cast<int>(std::lround((255 - sa) * d / 255.0)); };
     auto multiply = [](int d, int s, int) { return d * s / 255; };
@@ -327,7 +327,7 @@ TEST_F(StarterFiles, TheParticleFileHasImagesForEveryStream)
     EXPECT_EQ(definition->streams[0]->images.size(), 3u);
     EXPECT_EQ(definition->streams[1]->images.size(), 2u);
     EXPECT_EQ(definition->streams[0]->opacityKeys.size(), 3u);
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_F(StarterFiles, ThePathFileHasASplineAndAPolyline)

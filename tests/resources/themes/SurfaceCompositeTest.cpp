@@ -10,7 +10,7 @@
 #include "resources/SurfaceCombiner.h"
 #include "resources/Theme.h"
 #include "resources/ThemeSurfaceComposite.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@
 namespace {
 
 using engine::Color;
-using themetest::pixelAt;
-using themetest::solidSurface;
+using testsupport::pixelAt;
+using testsupport::solidSurface;
 
 struct RuleCase {
     std::string keyword;
@@ -103,7 +103,7 @@ TEST(PixelChannels, EveryByteSurvivesTheTripThroughAChannel)
 
 // --- one pass over real surfaces ---------------------------------------------
 
-class CombinerPass : public themetest::RealSurfaceTest {};
+class CombinerPass : public testsupport::RealSurfaceTest {};
 
 TEST_F(CombinerPass, AddOfTwoRed200PixelsGives255)
 {
@@ -138,7 +138,7 @@ TEST_F(CombinerPass, LayerPixelsMeetResultPixelsAtTheSamePosition)
     RefPtr<engine::Surface> layer = solidSurface(3, 2, 0);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            themetest::setPixel(layer.get(), x, y, 0xFF000000u | uint32_t(x * 16 + y));
+            testsupport::setPixel(layer.get(), x, y, 0xFF000000u | uint32_t(x * 16 + y));
     RefPtr<SurfaceCombiner::IPixelCombiner> rule = SurfaceCombiner::createRule("overwrite");
     SurfaceCombiner combiner(layer.get(), rule.get());
     result->applyFx(&combiner);
@@ -149,7 +149,7 @@ TEST_F(CombinerPass, LayerPixelsMeetResultPixelsAtTheSamePosition)
 
 // --- composites of theme surfaces ---------------------------------------------
 
-class Composites : public themetest::RealSurfaceTest {
+class Composites : public testsupport::RealSurfaceTest {
 protected:
     // A composite with layers (name, action); the first action is ignored.
     RefPtr<ThemeSurfaceComposite> composite(const std::vector<std::pair<std::string, std::string>>& layers)
@@ -202,7 +202,7 @@ TEST_F(Composites, TrimCutsTheResultToItsOpaqueBounds)
     RefPtr<engine::Surface> base = solidSurface(10, 10, 0);
     for (int y = 2; y < 5; ++y)
         for (int x = 3; x < 7; ++x)
-            themetest::setPixel(base.get(), x, y, 0xFF808080);
+            testsupport::setPixel(base.get(), x, y, 0xFF808080);
     theme->addSurface("base", base.get());
     RefPtr<ThemeSurfaceComposite> c = composite({{"base", ""}});
     c->trim = true;

@@ -186,7 +186,7 @@ TEST_F(ThemeCatalogues, AMissingSurfaceIsFatalUnlessAskedNotToBe)
 TEST_F(ThemeCatalogues, AddSurfaceStoresAReadySurface)
 {
     RefPtr<Theme> theme = new Theme;
-    RefPtr<engine::Surface> surface = themetest::solidSurface(5, 1, 0xFF000000);
+    RefPtr<engine::Surface> surface = testsupport::solidSurface(5, 1, 0xFF000000);
     theme->addSurface("Ready", surface.get());
     EXPECT_EQ(theme->getSurface("READY"), surface.get());
     EXPECT_EQ(engine().getSurfaceLoadCount(), 0);
@@ -315,7 +315,7 @@ TEST_F(ParentChain, AnAnimationIsANewImageOfItsDataAndSequence)
     </theme>)");
     child->loadMerge("anims.xml");
     // The files have no video; both one-frame sequences show this frame.
-    child->getAnimationData("pair")->addFrame(RefPtr<engine::Surface>(themetest::solidSurface(2, 2, ~0u)).get());
+    child->getAnimationData("pair")->addFrame(RefPtr<engine::Surface>(testsupport::solidSurface(2, 2, ~0u)).get());
     RefPtr<AnimatedImage> late = child->getAnimation("LATE");
     ASSERT_TRUE(late);
     EXPECT_EQ(late->getAnimationData(), child->getAnimationData("pair"));

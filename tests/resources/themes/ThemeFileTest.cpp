@@ -87,10 +87,10 @@ TEST_F(ThemeFiles, ImageSettingsPrepareTheSurface)
 {
     png("a.png", 4, 4);
     // A 5 x 3 opaque block inside a transparent 10 x 10 image.
-    RefPtr<engine::Surface> dot = themetest::solidSurface(10, 10, 0);
+    RefPtr<engine::Surface> dot = testsupport::solidSurface(10, 10, 0);
     for (int y = 2; y < 5; ++y)
         for (int x = 3; x < 8; ++x)
-            themetest::setPixel(dot.get(), x, y, 0xFFFFFFFF);
+            testsupport::setPixel(dot.get(), x, y, 0xFFFFFFFF);
     dxdriver::saveSurfacePng(dot.get(), dir.file("dot.png"));
     RefPtr<Theme> theme = loadTheme(R"(<theme basePath="">
         <image name="scaled" file="a.png" scale="2" scaleX="0.5"/>
@@ -209,10 +209,10 @@ TEST_F(ThemeFiles, TheFirstSurfaceOfACompositeSetsItsLookAndLaterOnesTheirRule)
     EXPECT_EQ(glow->getWidth(), 4);
     EXPECT_EQ(glow->getHeight(), 2);
     EXPECT_EQ(*glow->getPivot(), engine::Vector2<float>(2.0f, 1.0f));
-    EXPECT_EQ(themetest::pixelAt(glow, 1, 1), 0xFF804020u);
+    EXPECT_EQ(testsupport::pixelAt(glow, 1, 1), 0xFF804020u);
     engine::Surface* bright = theme->getSurface("bright");
     EXPECT_EQ(bright->getAlphaMode(), engine::ALPHA_BLEND);
-    EXPECT_EQ(themetest::pixelAt(bright, 0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(testsupport::pixelAt(bright, 0, 0), 0xFFFFFFFFu);
 }
 
 TEST_F(ThemeFiles, ALazyCompositeThatReachesItselfIsFatalNotEndless)

@@ -16,7 +16,7 @@ ThemeFilesTest::ThemeFilesTest()
 void ThemeFilesTest::png(const std::string& name, int width, int height, uint32_t argb)
 {
     dir.write(name, ""); // makes the folders
-    RefPtr<engine::Surface> surface = solidSurface(width, height, argb);
+    RefPtr<engine::Surface> surface = testsupport::solidSurface(width, height, argb);
     dxdriver::saveSurfacePng(surface.get(), dir.file(name));
 }
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "resources/Theme.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TempDir.h"
 
@@ -14,7 +14,7 @@
 
 namespace themetest {
 
-class ThemeFilesTest : public RealSurfaceTest {
+class ThemeFilesTest : public testsupport::RealSurfaceTest {
 protected:
     ThemeFilesTest();
 

@@ -10,7 +10,7 @@
 #include "resources/ParticleSystem.h"
 #include "resources/VornhelmTheme.h"
 #include "simplesound/SimpleSoundDX.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using ThemeLoaderThread = themetest::GameDataTest;
+using ThemeLoaderThread = testsupport::GameDataTest;
 
 TEST_F(ThemeLoaderThread, MainThreadLooksUpWhileALoaderThreadFillsTheTheme)
 {
     // The parent, read on the main thread, that lookups fall back to meanwhile.
     RefPtr<Theme> parent = new Theme;
     parent->addColor("base", engine::Color(0.5f, 0.5f, 0.5f, 1.0f));
-    RefPtr<engine::Surface> fallback = themetest::solidSurface(6, 6, 0xFF204060);
+    RefPtr<engine::Surface> fallback = testsupport::solidSurface(6, 6, 0xFF204060);
     parent->addSurface("coin", fallback.get());
     parent->addSurface("parent_only", fallback.get());
 
@@ -104,13 +104,13 @@ TEST_F(ThemeLoaderThread, MainThreadLooksUpWhileALoaderThreadFillsTheTheme)
 TEST_F(ThemeLoaderThread, EntriesReplacedByALoaderThreadStayValidForTheMainThread)
 {
     RefPtr<Theme> theme = new Theme;
-    RefPtr<engine::Surface> first = themetest::solidSurface(3, 3, 0xFFFFFFFF);
+    RefPtr<engine::Surface> first = testsupport::solidSurface(3, 3, 0xFFFFFFFF);
     theme->addSurface("item", first.get());
     engine::Surface* seen = theme->getSurface("item");
     first.reset(); // only the theme holds it now
 
     std::thread loader([&] {
-        RefPtr<engine::Surface> second = themetest::solidSurface(5, 5, 0xFF000000);
+        RefPtr<engine::Surface> second = testsupport::solidSurface(5, 5, 0xFF000000);
         theme->addSurface("item", second.get());
         theme->clear();
     });

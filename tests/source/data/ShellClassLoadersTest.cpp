@@ -8,6 +8,9 @@
 #include "engine/Random.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataErrorSuppression.h"
+#include "source/data/DataSetLoader.h"
+#include "source/data/IVornhelmDataSet.h"
+#include "source/data/VornhelmLoader.h"
 #include "source/data/GameModeClassLoader.h"
 #include "source/data/GameStatsClassLoader.h"
 #include "source/data/GameStatsScreenClassLoader.h"
@@ -22,6 +25,7 @@
 #include "source/data/VornhelmTooltipBackgroundSetClassLoader.h"
 #include "source/data/VornhelmTooltipClassLoader.h"
 #include "tests/source/data/DataFileTest.h"
+#include "tests/support/Eventually.h"
 
 #include <gtest/gtest.h>
 
@@ -250,19 +254,50 @@ TEST_F(ShellClassLoaders, HighScoreEntriesKeepTheLaterNameFirstAndSeedMissingSco
               inFile("NAMELESS HIDECOMPONENT", "data.xml"));
 }
 
+// The defaults are drawn on the loader's worker thread, which takes its seed
+// from the start seed: loads on fresh workers after the same start seed give
+// the same scores, after another start seed others, and they are the
+// engine's numbers from the worker's seed.
 TEST_F(ShellClassLoaders, SeededHighScoresComeFromTheEngineGenerator)
 {
-    std::vector<int> scores;
-    for (int run = 0; run < 2; ++run) {
-        engine::srand(1234);
-        HighScoreScreenClass* screen =
-            loadOne<HighScoreScreenClass>(R"(<highscorescreen name="t"><entry name="c"/></highscorescreen>)", "t");
-        ASSERT_NE(screen, nullptr);
-        scores.push_back(screen->defaultEntries.begin()->first);
-    }
-    EXPECT_EQ(scores[0], scores[1]);
-    engine::srand(1234);
-    EXPECT_EQ(scores[0], HighScoreScreenClass::randomDefaultScore());
+    const std::vector<std::string> names = {"a", "b", "c", "d"};
+    std::string entries;
+    for (const std::string& name : names)
+        entries += "<entry name=\"" + name + "\"/>";
+    write("data.xml", "<vornhelmdata><highscorescreen name=\"t\">" + entries + "</highscorescreen></vornhelmdata>");
+    RefPtr<DataSetLoaderClass> list(new DataSetLoaderClass);
+    list->name = "scores";
+    list->files.push_back({"data.xml", "Scores", 0, false});
+
+    // Each entry's score, in the order of the names.
+    auto loadOnAWorker = [&](uint32_t startSeed) {
+        engine::setStartSeed(startSeed);
+        RefPtr<DataSetLoader> loader(new DataSetLoader(list.get()));
+        loader->start(VornhelmLoader::kPriorityNormal);
+        std::vector<int> scores(names.size(), -1);
+        EXPECT_TRUE(testsupport::eventually([&] { return loader->isDone(); })) << loader->errorText();
+        if (!loader->isDone())
+            return scores;
+        RefPtr<DataSet> loaded = loader->takeDataSet()->getDataSet();
+        HighScoreScreenClass* screen = findDataItemAs<HighScoreScreenClass>("t", loaded.get());
+        EXPECT_NE(screen, nullptr);
+        if (!screen)
+            return scores;
+        for (const auto& [score, holders] : screen->defaultEntries)
+            for (const std::string& holder : holders)
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == holder)
+                        scores[i] = score;
+        return scores;
+    };
+    const std::vector<int> first = loadOnAWorker(1234);
+    EXPECT_EQ(loadOnAWorker(1234), first);
+    EXPECT_NE(loadOnAWorker(4321), first);
+
+    engine::setStartSeed(1234);
+    engine::srand(engine::nextThreadSeed());
+    for (int score : first)
+        EXPECT_EQ(score, HighScoreScreenClass::randomDefaultScore());
 }
 
 TEST_F(ShellClassLoaders, ATooltipInheritsAnEarlierOneButNotItsSeenList)

@@ -108,6 +108,38 @@ TEST_F(LoaderThread, AWaitJobPausesBeforeItRunsAndAResumeRunsOnToTheNextWaitJob)
     EXPECT_EQ(gate.started(), (std::vector<std::string>{"f1", "f2", "f3"}));
 }
 
+// A caller that must not run frames while a load works on its own waits
+// for busyWorkerCount to be 0: it counts a worker from its start until it
+// ends, except while it is paused, and counts it again at the resume, before
+// the worker has woken.
+TEST_F(LoaderThread, AWorkerIsBusyFromItsStartToItsEndExceptWhilePaused)
+{
+    const int before = VornhelmLoader::busyWorkerCount();
+    makeList(3, {0, VornhelmLoader::kWait, 0});
+    loader->start(VornhelmLoader::kPriorityNormal);
+    EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before + 1) << "counted at the start, before the worker runs";
+    ASSERT_TRUE(gate.waitStarted("f1"));
+    EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before + 1);
+    gate.release("f1");
+    ASSERT_TRUE(eventually([&] { return loader->isPaused(); }));
+    EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before) << "a paused worker waits for the main thread";
+    loader->resume();
+    EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before + 1) << "counted again at the resume";
+    ASSERT_TRUE(gate.waitStarted("f2"));
+    gate.release("f2");
+    gate.release("f3");
+    ASSERT_TRUE(eventually([&] { return loader->isDone(); }));
+    ASSERT_TRUE(eventually([&] { return VornhelmLoader::busyWorkerCount() == before; }));
+
+    // Cancelled while paused, a worker ends without being counted again.
+    makeList(2, {VornhelmLoader::kWait, 0});
+    loader->start(VornhelmLoader::kPriorityNormal);
+    ASSERT_TRUE(eventually([&] { return loader->isPaused(); }));
+    loader->cancel();
+    ASSERT_TRUE(eventually([&] { return jobs().hasEnded(); }));
+    EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before);
+}
+
 TEST_F(LoaderThread, ACancelDuringTheThirdOfFiveJobsLetsItFinishAndLeavesTwoUnread)
 {
     makeList(5);

@@ -10,7 +10,7 @@
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/game/bonuslevel/BonusLevel.h"
 #include "source/game/bonuslevel/BonusLevelStates.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "ui/GenericScreen.h"
@@ -61,7 +61,7 @@ TEST_P(BonusScreensContent, TheScreenHoldsEveryItemTheClassNames)
         ASSERT_FALSE(item->empty());
         EXPECT_TRUE(level->findComponent(*item, false) || level->findGroup(*item, false)) << *item;
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(BonusScreensContent, ThePotAndTheStartPointsLieInsideThePlayArea)
@@ -105,7 +105,7 @@ TEST_P(BonusScreensContent, TheDialogsAnswerOk)
         dialog->onKey(13);
         EXPECT_EQ(actions, std::vector<std::string>{"ok"}) << *path;
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(BonusScreensContent, TheMusicSoundsEventsAndPicturesAreThere)
@@ -127,7 +127,7 @@ TEST_P(BonusScreensContent, TheMusicSoundsEventsAndPicturesAreThere)
         EXPECT_TRUE(findDataItemAs<VornhelmScoringEventClass>(event)) << event;
     for (const std::string& picture : {levelClass->thingyImg, levelClass->goldThingyImg})
         EXPECT_TRUE(app.theme->getSurface(picture, true)) << picture;
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(BonusScreensContent, TheGamesRoundPlaysToItsEndWithoutAClickAndIsLost)
@@ -145,7 +145,7 @@ TEST_P(BonusScreensContent, TheGamesRoundPlaysToItsEndWithoutAClickAndIsLost)
     // Only the thingies that fly into the pot by themselves were caught.
     const std::string stats = level->getStatsLine();
     EXPECT_LT(std::stoi(stats), findDataItemAs<BonusLevelClass>("bonus1")->thingiesNeeded) << stats;
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, BonusScreensContent,

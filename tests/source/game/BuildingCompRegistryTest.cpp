@@ -13,7 +13,7 @@
 #include "source/game/BuildingCompRegistry.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/TempStore.h"
@@ -29,10 +29,10 @@ namespace {
 
 using KeyRef = RefPtr<engine::PersistKey>;
 using SurfaceRef = RefPtr<engine::Surface>;
-using themetest::pixelAt;
-using themetest::solidSurface;
+using testsupport::pixelAt;
+using testsupport::solidSurface;
 
-class BuildingCompRegistryTest : public themetest::RealSurfaceTest {
+class BuildingCompRegistryTest : public testsupport::RealSurfaceTest {
 protected:
     BuildingCompRegistryTest()
     {
@@ -128,10 +128,10 @@ TEST_F(BuildingCompRegistryTest, RecordsSurviveARestartWithTheSamePixels)
     {
         BuildingCompRegistry& r = make();
         SurfaceRef tower = picture(0xff204080, 5, 3);
-        themetest::setPixel(tower.get(), 4, 2, 0xffff0000);
+        testsupport::setPixel(tower.get(), 4, 2, 0xffff0000);
         // A building picture has soft edges: premultiplied, half covered.
         tower->setAlphaMode(engine::ALPHA_BLEND, 0);
-        themetest::setPixel(tower.get(), 0, 1, 0x80402010);
+        testsupport::setPixel(tower.get(), 0, 1, 0x80402010);
         r.recordComponent("ch1", tower.get(), "star", 9);
         r.recordComponent("ch2", picture(0xff00ff00).get(), "coin", 4);
     }

@@ -15,7 +15,7 @@
 #include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
 #include "ui/GenericScreen.h"
 
@@ -97,7 +97,7 @@ TEST_P(BuildingScreensContent, EveryChaptersBuildingLayoutHoldsItsAnchorsDarkenR
             }
         }
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(BuildingScreensContent, EveryTierALevelFundsHasARankOnTheMeterForEachRankTheLevelPrices)

@@ -19,7 +19,7 @@
 #include "source/data/VornhelmJournalClass.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/board/PathID.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
@@ -91,7 +91,7 @@ TEST_P(ChapterScreensContent, TheLevelScreenHoldsTheBoardsGroupsAndItsCutOutLies
         EXPECT_LE(right, at.x + image->getSurface()->getWidth()) << well;
         EXPECT_LE(bottom, at.y + image->getSurface()->getHeight()) << well;
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(ChapterScreensContent, TheDialogsAnswerWithTheActionsTheChapterWaitsFor)
@@ -122,7 +122,7 @@ TEST_P(ChapterScreensContent, TheDialogsAnswerWithTheActionsTheChapterWaitsFor)
         EXPECT_EQ(shown->getDefaultAction(), "ok") << dialog.path;
         EXPECT_EQ(shown->getCancelAction(), dialog.cancel) << dialog.path;
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(ChapterScreensContent, TheBackdropsCarryTheLoadingIndicatorAndTheSkyCoversTheScreen)
@@ -134,7 +134,7 @@ TEST_P(ChapterScreensContent, TheBackdropsCarryTheLoadingIndicatorAndTheSkyCover
     ASSERT_TRUE(image && image->getSurface());
     EXPECT_EQ(image->getSurface()->getWidth(), 800);
     EXPECT_EQ(image->getSurface()->getHeight(), 600);
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(ChapterScreensContent, EachJournalPageFitsOneViewOfTheGamesJournal)
@@ -149,7 +149,7 @@ TEST_P(ChapterScreensContent, EachJournalPageFitsOneViewOfTheGamesJournal)
         expectedHeight += journal->getViewHeight();
         EXPECT_EQ(journal->getContentHeight(), expectedHeight) << page;
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(ChapterScreensContent, TheMusicAndSoundsOfChaptersAndLevelsAreInTheTheme)

@@ -19,7 +19,7 @@
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/hud/GameTimer.h"
 #include "source/game/hud/VornhelmHUD.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
@@ -65,7 +65,7 @@ TEST_P(HudScreensContent, TheHudLayoutHoldsEveryItemTheHudLooksUpAndItsButtonsSe
         button->clicked(button);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"ingamemenu", "toggleshowbuilding", "toggleshowbuilding"}));
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(HudScreensContent, TheGamesHudBuildsWithItsCoinScaleAndHidesItsCrown)
@@ -81,7 +81,7 @@ TEST_P(HudScreensContent, TheGamesHudBuildsWithItsCoinScaleAndHidesItsCrown)
     EXPECT_EQ(layout->findComponent(hudClass->scoreMultCrownAttach)->getAlpha(), 0.0f);
     EXPECT_EQ(layout->findComponent(hudClass->scoreMultScoreboardGrillAttach)->getAlpha(), 0.0f);
     hud->update(0.1f);
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 // The chest of an untimed game: its twelve-frame lid, its lock, its ice and
@@ -104,7 +104,7 @@ TEST_P(HudScreensContent, TheGamesHudHasAJackpotChestThatOpens)
         hud->update(0.1f);
     }
     EXPECT_TRUE(chest->isOpen());
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 // The story game runs on no clock: its HUD once showed a sun timer that
@@ -127,7 +127,7 @@ TEST_P(HudScreensContent, RegressionOnlyATimedGameShowsTheSunTimer)
             EXPECT_EQ(hud->getLayout()->findGroup(group)->getChildCount(), mode->timedMode ? 1u : 0u)
                 << modeName << " " << group;
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(HudScreensContent, TheGamesSunTimerBuildsInTheHudAndRunsThroughItsFacesWithoutAWarning)
@@ -165,7 +165,7 @@ TEST_P(HudScreensContent, TheGamesSunTimerBuildsInTheHudAndRunsThroughItsFacesWi
     hud->resetGameTimer();
     for (float progress = 1.0f; progress >= 0.0f; progress -= 0.05f)
         timer->setProgress(progress);
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 // The meter's layout holds every item the meter needs; it hangs in its
@@ -193,7 +193,7 @@ TEST_P(HudScreensContent, TheGamesHudBuildsItsClickFrenzyMeterNotReady)
     std::string key;
     EXPECT_TRUE(app.theme->getMusic(meter->getDataClass()->music, key)) << "the frenzy's music";
     hud->update(0.1f);
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(HudScreensContent, TheRisingMultipliersEventBringsTheCrown)
@@ -216,7 +216,7 @@ TEST_P(HudScreensContent, TheBubbleOfACompletedLevelBuilds)
     auto* image = dynamic_cast<engine::Image*>(bubble->findComponent("bubbleImage"));
     ASSERT_TRUE(image && image->getSurface());
     EXPECT_TRUE(bubble->findTextItem("title"));
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 // The counting screens after a won level hold what the level's counts look
@@ -249,7 +249,7 @@ TEST_P(HudScreensContent, ThePostLevelScreensHoldWhatTheCountsLookUp)
         button->clicked(button);
     }
     EXPECT_EQ(actions, (std::vector<std::string>{"hurry", "hurry", "goon"}));
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, HudScreensContent,

@@ -12,7 +12,7 @@
 #include "source/data/VornhelmMapClass.h"
 #include "source/game/map/MapKeypoint.h"
 #include "source/game/map/VornhelmMap.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
 #include "ui/GenericScreen.h"
 
@@ -67,7 +67,7 @@ TEST_P(MapScreensContent, BothMapsBuildWithEverySitesPiecesAndTheKeepersClips)
         instantiateWithArgAs<VornhelmMap>(nullptr, dataItemKey<VornhelmMapClass>("chapterselect")));
     EXPECT_EQ(inGame->getScreen()->findComponent(VornhelmMap::kReturnButton), nullptr);
     EXPECT_NE(select->getScreen()->findComponent(VornhelmMap::kReturnButton), nullptr);
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, MapScreensContent,

@@ -17,7 +17,7 @@
 #include "source/data/VornhelmTooltipClass.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/VornhelmToolTip.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
 #include "ui/CheckBox.h"
 #include "ui/TextItem.h"
@@ -57,7 +57,7 @@ TEST_P(ShellScreensContent, BothBooksBuildOnTheirParchment)
         for (const char* button : {"okbutton", "upbutton", "downbutton"})
             EXPECT_TRUE(journal->findComponent(button)) << c.name << " " << button;
     }
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 TEST_P(ShellScreensContent, ThePlainBooksPagesFitItsViewAndItPagesByItself)
@@ -142,7 +142,7 @@ TEST_P(ShellScreensContent, EveryTooltipShowsInEachCornerWithItsTipOnTheAnchor)
     }
     EXPECT_EQ(app.playedSounds.size(), std::size(names) * std::size(corners));
     EXPECT_EQ(app.playedSounds.front(), "tooltipreveal");
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 // A cell class names the tooltip shown when its first cell lands; a name

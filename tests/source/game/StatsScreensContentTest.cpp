@@ -10,7 +10,7 @@
 #include "source/data/GameStatsScreenClass.h"
 #include "source/game/stats/GameStats.h"
 #include "source/game/statscreen/GameStatsScreen.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/source/game/GameContentTest.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "ui/TextItem.h"
@@ -70,7 +70,7 @@ TEST_P(StatsScreensContent, BothPagesCountTheGamesStatisticsToTheirTotalAndMedal
     };
     EXPECT_EQ(named("medal"), 2);
     EXPECT_EQ(named("chime"), 2);
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 }
 
 // The gold medal goes to the coins gathered: a chapter's from four (what the

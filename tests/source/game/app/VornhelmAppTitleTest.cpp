@@ -23,7 +23,7 @@
 #include "source/game/users/VornhelmUserManager.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
@@ -44,7 +44,7 @@
 
 namespace {
 
-class VornhelmAppTitleTest : public themetest::RealSurfaceTest, public ::testing::WithParamInterface<bool> {
+class VornhelmAppTitleTest : public testsupport::RealSurfaceTest, public ::testing::WithParamInterface<bool> {
 protected:
     VornhelmAppTitleTest()
     {

@@ -497,4 +497,49 @@ TEST_F(Scale, AContinueEmptiesTheScale)
     EXPECT_EQ(scale->getCoinsContainer()->getChildCount(), 0);
 }
 
+// The tally tells what became of every coin since the stacks were made:
+// throws, landings (with and without a picture), acid and takings, so that
+// the coins lying are always landed - eaten - taken and the coins thrown are
+// landed + lost + in the air (besides the coins laid by hand); a continue
+// starts it over.
+TEST_F(AcidOnScale, TheTallyAccountsForEveryCoinThrownLandedLostEatenAndTaken)
+{
+    // The six coins landAcid lays land without a throw.
+    int laidByHand = 6;
+    auto expectTally = [&](int thrown, int landed, int lost, int eaten, int taken, const char* when) {
+        const CoinScale::CoinTally& tally = scale->getCoinTally();
+        EXPECT_EQ(tally.thrown, thrown) << when;
+        EXPECT_EQ(tally.landed, landed) << when;
+        EXPECT_EQ(tally.lost, lost) << when;
+        EXPECT_EQ(tally.eaten, eaten) << when;
+        EXPECT_EQ(tally.taken, taken) << when;
+        int lying = 0;
+        int flying = 0;
+        for (uint32_t i = 0; i < scale->getStackCount(); ++i) {
+            lying += scale->getStack(i)->getCoinCount();
+            flying += scale->getStack(i)->getCoinFlightCount();
+        }
+        EXPECT_EQ(lying, tally.landed - tally.eaten - tally.taken) << when;
+        EXPECT_EQ(tally.thrown, tally.landed - laidByHand + tally.lost + flying) << when;
+    };
+    landAcid();
+    expectTally(0, 6, 0, 0, 0, "six coins laid");
+    throwCoins(3);
+    scale->throwCoin("leadCoin", 1, {20.0f, 500.0f}, 1.0f, "");
+    expectTally(4, 6, 0, 0, 0, "four in the air");
+    run(3.0f);
+    // The acid ate its four coins meanwhile; the lead coin had no picture.
+    expectTally(4, 9, 1, 4, 0, "landed and eaten");
+    std::string type;
+    engine::Vector2<float> at;
+    int value = 0;
+    ASSERT_TRUE(scale->getStack(scale->pickStackToEmpty())->takeTopCoin(type, at, value));
+    RefPtr<CoinFlip> flip = scale->flipTopCoin({0.0f, 0.0f}, 300.0f);
+    ASSERT_NE(flip, nullptr);
+    expectTally(4, 9, 1, 4, 2, "two taken off");
+    scale->createStacks();
+    laidByHand = 0;
+    expectTally(0, 0, 0, 0, 0, "after a continue");
+}
+
 } // namespace

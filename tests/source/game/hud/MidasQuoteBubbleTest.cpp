@@ -11,7 +11,7 @@
 #include "source/data/MidasDudeClass.h"
 #include "source/game/hud/MidasQuoteBubble.h"
 #include "source/game/hud/PixelCombinerQuoteBubbleEffect.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/FixedWidthFont.h"
 #include "tests/support/RecordingDrawContext.h"
@@ -59,9 +59,9 @@ protected:
   </group>
 </screen>)xml");
         app.theme = theme.get();
-        left = themetest::solidSurface(10, 20, 0xFF808080);
-        right = themetest::solidSurface(12, 20, 0xFF808080);
-        filler = themetest::solidSurface(16, 18, 0xFF808080);
+        left = testsupport::solidSurface(10, 20, 0xFF808080);
+        right = testsupport::solidSurface(12, 20, 0xFF808080);
+        filler = testsupport::solidSurface(16, 18, 0xFF808080);
         theme->addSurface("quotebubbleleft", left.get());
         theme->addSurface("quotebubbleright", right.get());
         theme->addSurface("quotebubblefiller", filler.get());
@@ -89,7 +89,7 @@ protected:
     }
 
     engine::Engine* previous;
-    themetest::RealSurfaceEngine engine;
+    testsupport::RealSurfaceEngine engine;
     testsupport::TempDir dir;
     testsupport::FakeVornhelmApp app;
     RefPtr<Theme> theme = new Theme;
@@ -188,7 +188,7 @@ TEST_F(MidasQuoteBubbleTest, PlacingHangsTheBubbleByItsCornerAndTheTextBesideIt)
 // every pixel of it vanishes.
 TEST_F(MidasQuoteBubbleTest, TheTintIsCombinedWithTheBubbleAndDrawnOverIt)
 {
-    RefPtr<engine::Surface> tint = themetest::solidSurface(8, 8, 0x80FFC040);
+    RefPtr<engine::Surface> tint = testsupport::solidSurface(8, 8, 0x80FFC040);
     theme->addSurface("tint", tint.get());
     midasClass->quoteBubbleEffect = "tint";
     bubble.prepare(*midasClass, theme.get(), screen.get());
@@ -205,8 +205,8 @@ TEST_F(MidasQuoteBubbleTest, TheTintIsCombinedWithTheBubbleAndDrawnOverIt)
     EXPECT_EQ(drawn.back().x, 0.0f);
     EXPECT_EQ(drawn.back().y, 0.0f);
     EXPECT_FLOAT_EQ(drawn.back().scale.y, 2.5f);
-    EXPECT_EQ(themetest::pixelAt(copy, 3, 3), 0u);
-    EXPECT_EQ(themetest::pixelAt(tint.get(), 3, 3), 0x80FFC040u) << "the theme's tint itself is untouched";
+    EXPECT_EQ(testsupport::pixelAt(copy, 3, 3), 0u);
+    EXPECT_EQ(testsupport::pixelAt(tint.get(), 3, 3), 0x80FFC040u) << "the theme's tint itself is untouched";
 }
 
 struct TintCase {

@@ -2,7 +2,7 @@
 // archive: it loads without a warning, holds the chapter line the game mode
 // fills or hides, and answers with its three buttons and Escape.
 #include "source/game/mode/GameMode.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-class AskNewGameLayout : public themetest::GameDataSourceTest {};
+class AskNewGameLayout : public testsupport::GameDataSourceTest {};
 
 struct Recorder : sigslot::HasSlots {
     void onAction(const std::string& action) { actions.push_back(action); }
@@ -25,7 +25,7 @@ TEST_P(AskNewGameLayout, TheQuestionAnswersWithItsButtonsAndEscape)
 {
     engine().clearLog();
     RefPtr<GenericScreen> question(new GenericScreen(GameMode::kAskNewGameLayout, nullptr));
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
     engine::Container* group = question->findGroup("chapterprogresstextgroup");
     ASSERT_TRUE(group);
     TextItem* chapter = question->findTextItem("chapternametext");
@@ -48,6 +48,6 @@ TEST_P(AskNewGameLayout, TheQuestionAnswersWithItsButtonsAndEscape)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, AskNewGameLayout, ::testing::Values(false, true),
-                         themetest::GameDataSourceTest::sourceName);
+                         testsupport::GameDataSourceTest::sourceName);
 
 } // namespace

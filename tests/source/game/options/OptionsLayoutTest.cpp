@@ -4,7 +4,7 @@
 // and fire the actions the game handles, with Escape as "optionsDone".
 #include "engine/Scene.h"
 #include "source/game/options/VornhelmOptionScreen.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "ui/ButtonBase.h"
 #include "ui/CheckBox.h"
 
@@ -17,7 +17,7 @@ namespace {
 
 const char* const kOptions = "config/screens/menus/options.xml";
 
-class OptionsLayout : public themetest::GameDataSourceTest {};
+class OptionsLayout : public testsupport::GameDataSourceTest {};
 
 struct Recorder : sigslot::HasSlots {
     void onAction(const std::string& action) { actions.push_back(action); }
@@ -29,7 +29,7 @@ TEST_P(OptionsLayout, LoadsWithoutAWarningWithEveryItemTheGameUses)
     engine().clearLog();
     RefPtr<VornhelmOptionScreen> screen(new VornhelmOptionScreen);
     ASSERT_TRUE(screen->loadLayout(kOptions, nullptr));
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
 
     Recorder recorder;
     screen->actionSignal.connect(&recorder, &Recorder::onAction);
@@ -70,6 +70,6 @@ TEST_P(OptionsLayout, LoadsWithoutAWarningWithEveryItemTheGameUses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, OptionsLayout, ::testing::Values(false, true),
-                         themetest::GameDataSourceTest::sourceName);
+                         testsupport::GameDataSourceTest::sourceName);
 
 } // namespace

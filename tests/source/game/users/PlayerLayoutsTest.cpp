@@ -4,7 +4,7 @@
 // question names the player and answers with its two buttons and Escape.
 #include "dxdriver/RegistryKey.h"
 #include "source/game/users/VornhelmUserManager.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/TempStore.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class PlayerLayouts : public themetest::GameDataSourceTest {
+class PlayerLayouts : public testsupport::GameDataSourceTest {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ using testsupport::ActionRecorder;
 
 TEST_P(PlayerLayouts, TheManagerBuildsItsScreensWithoutAWarning)
 {
-    EXPECT_EQ(themetest::logProblems(engine().getLog()), "");
+    EXPECT_EQ(testsupport::logProblems(engine().getLog()), "");
     EXPECT_GE(manager->getSelectScreen()->getMaxUsers(), 5);
     EXPECT_TRUE(dynamic_cast<EditBox*>(manager->getEntryScreen()->findComponent("nameEntry")));
 }
@@ -87,6 +87,6 @@ TEST_P(PlayerLayouts, TheDeletionQuestionNamesThePlayer)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, PlayerLayouts, ::testing::Values(false, true),
-                         themetest::GameDataSourceTest::sourceName);
+                         testsupport::GameDataSourceTest::sourceName);
 
 } // namespace

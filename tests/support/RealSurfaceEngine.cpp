@@ -1,4 +1,4 @@
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 
 #include "dxdriver/ImageFiles.h"
 #include "engine/StringUtil.h"
@@ -6,7 +6,7 @@
 #include "platform/Audio.h"
 #include "simplesound/SimpleSoundDX.h"
 
-namespace themetest {
+namespace testsupport {
 
 RealSurfaceEngine::RealSurfaceEngine()
 {
@@ -101,4 +101,4 @@ void GameDataTest::TearDown()
     std::filesystem::current_path(previousDir);
 }
 
-} // namespace themetest
+} // namespace testsupport

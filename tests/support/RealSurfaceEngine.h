@@ -19,9 +19,9 @@ namespace simplesounddx {
 class SimpleSoundDX;
 }
 
-namespace themetest {
+namespace testsupport {
 
-class RealSurfaceEngine : public testsupport::HeadlessEngine {
+class RealSurfaceEngine : public HeadlessEngine {
 public:
     RealSurfaceEngine();
     engine::Surface* createSurface(int width, int height) override;
@@ -87,4 +87,4 @@ engine::Surface* solidSurface(int width, int height, uint32_t argb);
 uint32_t pixelAt(engine::Surface* surface, int x, int y);
 void setPixel(engine::Surface* surface, int x, int y, uint32_t argb);
 
-} // namespace themetest
+} // namespace testsupport
