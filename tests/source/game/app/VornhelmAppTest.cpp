@@ -9,6 +9,7 @@
 #include "engine/Container.h"
 #include "engine/Image.h"
 #include "engine/PersistKey.h"
+#include "engine/SoundSystem.h"
 #include "engine/UpdateContext.h"
 #include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
@@ -16,6 +17,7 @@
 #include "resources/RandMusicGroup.h"
 #include "resources/Theme.h"
 #include "music/TavroBassInstance.h"
+#include "platform/Audio.h"
 #include "platform/MusicBackend.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
@@ -128,6 +130,12 @@ TEST_F(VornhelmAppTest, TimePlayedSinceTheLastSaveIsKeptAtQuit)
 
 TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
 {
+    // An output that is there (the mixer pulled by hand): the sound engine
+    // starts whatever the machine has.
+    struct ManualOutput {
+        ManualOutput() { plat::Audio::setShared(plat::Audio::createManual()); }
+        ~ManualOutput() { plat::Audio::setShared(nullptr); }
+    } output;
     EXPECT_EQ(getVornhelmApp(), nullptr) << "the application is not global before init";
     start();
     EXPECT_TRUE(engine().logContains("==========================\nINITIALIZING GAME \"Glimmerock\": Version 1.0.1\n"
@@ -141,8 +149,10 @@ TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
     EXPECT_NE(app->getMouseCursorMgr(), nullptr);
     EXPECT_NE(getVornhelmDebugManager(), nullptr);
     EXPECT_NE(app->getCurrentState(), nullptr);
-    EXPECT_TRUE(engine().logContains("Sound Engine initialized.\n") ||
-                engine().logContains("Sound Engine failed to initialize.\n"));
+    EXPECT_TRUE(engine().logContains("Sound Engine initialized.\n")) << engine().getLog();
+    EXPECT_FALSE(engine().logContains("Sound Engine failed to initialize.\n"));
+    ASSERT_NE(app->getSoundSystem(), nullptr);
+    EXPECT_EQ(engine::getSoundSystem(), app->getSoundSystem()) << "the engine plays through it";
 }
 
 // The scene was connected to the engine's frame and updated once more by the
