@@ -1066,18 +1066,15 @@ void GameLevel::SelfDestructState::enter()
 {
     GameLevel* level = getOwner();
     level->fadeTarget = 0.0f;
+    // The wheel turns back with the fade (setBoardFade).
     if (level->isTimed())
-        if (IVornhelmHud* hud = level->getHud())
+        if (IVornhelmHud* hud = level->getGameHud())
             hud->resetGameTimer();
 }
 
 void GameLevel::SelfDestructState::update(float /*dt*/)
 {
     GameLevel* level = getOwner();
-    // The timer's wheel turns back as the board fades out.
-    if (level->isTimed())
-        if (IVornhelmHud* hud = level->getHud())
-            hud->setTimerProgress(level->boardFade);
     if (level->boardFade != level->fadeTarget || !level->selfReference)
         return;
     if (engine::Engine* e = engine::getEngine())
