@@ -139,6 +139,13 @@ bool renameWithoutReplacing(const std::string& from, const std::string& to)
 // no database file.
 bool setStoreFilesAside(const std::string& path, std::string& keptPath, std::string& error)
 {
+    // An empty log holds no saves: the refused open itself may have made it,
+    // with its index. Neither goes aside with the file.
+    struct stat logInfo;
+    if (::lstat((path + "-wal").c_str(), &logInfo) == 0 && S_ISREG(logInfo.st_mode) && logInfo.st_size == 0) {
+        ::unlink((path + "-wal").c_str());
+        ::unlink((path + "-shm").c_str());
+    }
     bool present[std::size(kStoreFileSuffixes)];
     for (std::size_t i = 0; i < std::size(kStoreFileSuffixes); ++i)
         present[i] = fileExists(path + kStoreFileSuffixes[i]);

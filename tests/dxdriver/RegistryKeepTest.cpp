@@ -73,6 +73,10 @@ TEST_P(RegistryKeepDamageTest, AStoreRefusedForItsContentsIsKeptWholeAndANewOneS
     EXPECT_EQ(keptPath, userDatabase() + ".kept");
     EXPECT_EQ(TempDir::read(keptPath), damaged);
     EXPECT_FALSE(TempDir::exists(userDatabase()));
+    // The refused open left an empty log and its index: they hold nothing
+    // and are not kept.
+    EXPECT_TRUE(TempDir::filesStartingWith(dir_.path(), "user.sqlite.kept-").empty());
+    EXPECT_TRUE(TempDir::filesStartingWith(dir_.path(), "user.sqlite-").empty());
     expectANewStore();
     EXPECT_EQ(TempDir::read(keptPath), damaged) << "the new store leaves the kept file alone";
 }
