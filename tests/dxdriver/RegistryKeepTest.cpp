@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <string>
 
 namespace dxdrivertest {
@@ -107,16 +106,7 @@ TEST_F(RegistryKeepTest, KeptCopiesAreNeverOverwritten)
 TEST_F(RegistryKeepTest, ALogGoesAsideWithItsFile)
 {
     const std::string database = userDatabase();
-    const int status = runInChild([&database] {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(database.c_str(), &db) != SQLITE_OK)
-            return 2;
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT);", nullptr, nullptr, nullptr);
-        for (int i = 0; i < 3; ++i)
-            sqlite3_exec(db, "INSERT INTO notes VALUES ('note')", nullptr, nullptr, nullptr);
-        std::raise(SIGKILL);
-        return 0;
-    });
+    const int status = killAForeignProgramMidWork(database);
     ASSERT_TRUE(killedBySigkill(status)) << status;
     const std::string file = TempDir::read(database);
     const std::string log = TempDir::read(database + "-wal");
