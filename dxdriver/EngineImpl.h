@@ -103,6 +103,7 @@ public:
     std::string vformatMessage(const char* text, va_list args) override;
     engine::PersistKey* openChildKey(engine::PersistKey* parent, const std::string& name) override;
     engine::PersistKey* openRootKey(int root, const std::string& path) override;
+    bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error) override;
     engine::Thread* createThread(engine::Runnable* target) override;
 
     // --- log and services ----------------------------------------------------

@@ -2,12 +2,18 @@
 #include "dxdriver/EngineImpl.h"
 
 #include "dxdriver/RegistryKey.h"
+#include "dxdriver/RegistryStore.h"
 
 namespace dxdriver {
 
 engine::PersistKey* EngineImpl::openRootKey(int root, const std::string& path)
 {
     return openRegistryRootKey(root, path);
+}
+
+bool EngineImpl::keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error)
+{
+    return RegistryStore::keepUnusableStore(root, storePath, keptPath, error);
 }
 
 engine::PersistKey* EngineImpl::openChildKey(engine::PersistKey* parent, const std::string& name)

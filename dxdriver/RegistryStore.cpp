@@ -7,9 +7,14 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <iterator>
 #include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace dxdriver {
@@ -89,6 +94,96 @@ Registry& registry()
 }
 
 std::atomic<RegistryStore::FaultHook> g_faultHook{nullptr};
+
+// One opening of a store at a time: two connections setting up one new file
+// at once would race for the lock that switching its journal mode needs, and
+// files must not be set aside under an opening.
+std::mutex& openingLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// The files of one database: the database, its log and the log's index.
+constexpr const char* kStoreFileSuffixes[] = {"", "-wal", "-shm"};
+// Kept copies of one store get these numbers at most.
+constexpr int kMaxKeptStores = 999;
+
+bool fileExists(const std::string& path)
+{
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+// A rename that never replaces a file: false with EEXIST when the new name is
+// taken. A file system without that kind of rename gets a second link to the
+// file, then loses the old one.
+bool renameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (::unlink(from.c_str()) == 0)
+        return true;
+    const int unlinkError = errno;
+    ::unlink(to.c_str());
+    errno = unlinkError;
+    return false;
+}
+
+// Moves the store's files that exist to the first kept name none of whose
+// files exists. keptPath names the kept database, or its log when there was
+// no database file.
+bool setStoreFilesAside(const std::string& path, std::string& keptPath, std::string& error)
+{
+    // An empty log holds no saves: the refused open itself may have made it,
+    // with its index. Neither goes aside with the file.
+    struct stat logInfo;
+    if (::lstat((path + "-wal").c_str(), &logInfo) == 0 && S_ISREG(logInfo.st_mode) && logInfo.st_size == 0) {
+        ::unlink((path + "-wal").c_str());
+        ::unlink((path + "-shm").c_str());
+    }
+    bool present[std::size(kStoreFileSuffixes)];
+    for (std::size_t i = 0; i < std::size(kStoreFileSuffixes); ++i)
+        present[i] = fileExists(path + kStoreFileSuffixes[i]);
+    for (int number = 1; number <= kMaxKeptStores; ++number) {
+        std::string kept = path + ".kept";
+        if (number > 1)
+            kept.append("-").append(std::to_string(number));
+        bool taken = false;
+        for (const char* suffix : kStoreFileSuffixes)
+            taken = taken || fileExists(kept + suffix);
+        if (taken)
+            continue;
+        std::size_t moved = 0;
+        int moveError = 0;
+        for (; moved < std::size(kStoreFileSuffixes); ++moved) {
+            if (!present[moved])
+                continue;
+            if (!renameWithoutReplacing(path + kStoreFileSuffixes[moved], kept + kStoreFileSuffixes[moved])) {
+                moveError = errno;
+                break;
+            }
+        }
+        if (moved == std::size(kStoreFileSuffixes)) {
+            keptPath = present[0] ? kept : kept + kStoreFileSuffixes[1];
+            return true;
+        }
+        // Put back what was moved: the store stays as it was found.
+        while (moved-- > 0)
+            if (present[moved])
+                renameWithoutReplacing(kept + kStoreFileSuffixes[moved], path + kStoreFileSuffixes[moved]);
+        if (moveError != EEXIST) {
+            error = "cannot move " + path + " to " + kept + " (" + std::strerror(moveError) + ")";
+            return false;
+        }
+    }
+    error = "no free name to keep " + path + " under";
+    return false;
+}
 
 const char* fileNameOfRoot(int root)
 {
@@ -195,10 +290,7 @@ std::string RegistryStore::databasePath(int root, std::string& error)
 
 std::shared_ptr<RegistryStore> RegistryStore::forRoot(int root, std::string& error)
 {
-    // One opening at a time: two connections setting up one new file at once
-    // would race for the lock that switching its journal mode needs.
-    static std::mutex opening;
-    std::lock_guard<std::mutex> openGuard(opening);
+    std::lock_guard<std::mutex> openGuard(openingLock());
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> guard(r.lock);
@@ -216,6 +308,36 @@ std::shared_ptr<RegistryStore> RegistryStore::forRoot(int root, std::string& err
     std::lock_guard<std::mutex> guard(r.lock);
     const auto inserted = r.open.emplace(root, store);
     return inserted.first->second;
+}
+
+bool RegistryStore::keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error)
+{
+    std::lock_guard<std::mutex> openGuard(openingLock());
+    keptPath.clear();
+    storePath = databasePath(root, error);
+    if (storePath.empty())
+        return false;
+    {
+        Registry& r = registry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        if (r.open.count(root) != 0) {
+            error = storePath + ": the store is open";
+            return false;
+        }
+    }
+    Refusal refusal = Refusal::NONE;
+    std::shared_ptr<RegistryStore> store = open(storePath, error, &refusal);
+    if (store) {
+        // It opens now: nothing to set aside, and the root keeps it.
+        Registry& r = registry();
+        std::lock_guard<std::mutex> guard(r.lock);
+        r.open.emplace(root, store);
+        error = storePath + ": the store opens";
+        return false;
+    }
+    if (refusal != Refusal::CONTENTS)
+        return false;
+    return setStoreFilesAside(storePath, keptPath, error);
 }
 
 void RegistryStore::closeAll()
@@ -241,21 +363,25 @@ void RegistryStore::faultPoint(const char* point)
 
 // --- one database -------------------------------------------------------------
 
-std::shared_ptr<RegistryStore> RegistryStore::open(const std::string& path, std::string& error)
+std::shared_ptr<RegistryStore> RegistryStore::open(const std::string& path, std::string& error, Refusal* refusal)
 {
     StoreFileGuard guard(path);
     std::string reason;
+    Refusal why = Refusal::NONE;
     std::shared_ptr<RegistryStore> store;
-    if (guard.prepare(reason)) {
+    if (!guard.prepare(reason)) {
+        why = guard.refusedForContents() ? Refusal::CONTENTS : Refusal::OTHER;
+    } else {
         sqlite3* db = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
         const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc != SQLITE_OK) {
             reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            why = Refusal::OTHER;
             sqlite3_close(db);
         } else {
             store.reset(new RegistryStore(db, path));
-            if (!store->setUp(guard, reason))
+            if (!store->setUp(guard, reason, why))
                 store.reset();
         }
     }
@@ -264,6 +390,8 @@ std::shared_ptr<RegistryStore> RegistryStore::open(const std::string& path, std:
         const std::string untouched = guard.untouchedText();
         error = path + ": " + reason + (untouched.empty() ? std::string() : "; " + untouched);
     }
+    if (refusal)
+        *refusal = store ? Refusal::NONE : why;
     return store;
 }
 
@@ -292,7 +420,13 @@ bool RegistryStore::exec(const char* sql)
     return false;
 }
 
-bool RegistryStore::checkLayout(bool& fresh, std::string& error)
+RegistryStore::Refusal RegistryStore::refusalOfLastError() const
+{
+    const int primary = sqlite3_errcode(db_) & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Refusal::CONTENTS : Refusal::OTHER;
+}
+
+bool RegistryStore::checkLayout(bool& fresh, std::string& error, Refusal& refusal)
 {
     int64_t version = 0;
     int64_t tables = 0;
@@ -300,6 +434,7 @@ bool RegistryStore::checkLayout(bool& fresh, std::string& error)
         Statement query(db_, "PRAGMA user_version");
         if (query.step() != SQLITE_ROW) {
             error = sqlite3_errmsg(db_);
+            refusal = refusalOfLastError();
             return false;
         }
         version = query.columnInt(0);
@@ -308,47 +443,54 @@ bool RegistryStore::checkLayout(bool& fresh, std::string& error)
         Statement query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
         if (query.step() != SQLITE_ROW) {
             error = sqlite3_errmsg(db_);
+            refusal = refusalOfLastError();
             return false;
         }
         tables = query.columnInt(0);
     }
     fresh = version == 0 && tables == 0;
     if (!fresh && version != SCHEMA_VERSION) {
+        // Another program's database is no store of ours; a store of a later
+        // version is kept from this one, not taken for damage.
         error = version == 0 ? std::string("the database is not a saved-data store")
                              : "saved-data store version " + std::to_string(version) + " is not supported";
+        refusal = version == 0 ? Refusal::CONTENTS : Refusal::OTHER;
         return false;
     }
     return true;
 }
 
-bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error)
+bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error, Refusal& refusal)
 {
+    // A failed statement: its text, and whether it found the file damaged.
+    auto failed = [this, &error, &refusal](const std::string& text) {
+        error = text;
+        refusal = refusalOfLastError();
+        return false;
+    };
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
     // Until the store is accepted, closing the connection must not write the
     // log into the file (nor delete it): a refused store stays as it was.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (!exec("PRAGMA foreign_keys = ON")) {
-        error = error_;
-        return false;
-    }
+    if (!exec("PRAGMA foreign_keys = ON"))
+        return failed(error_);
     // Only reads until the store is accepted. The first statement that reads
     // the file tells a database from anything else, and replays the log.
     {
         Statement check(db_, "PRAGMA quick_check");
         const int rc = check.step();
-        if (rc != SQLITE_ROW) {
-            error = sqlite3_errmsg(db_);
-            return false;
-        }
+        if (rc != SQLITE_ROW)
+            return failed(sqlite3_errmsg(db_));
         const std::string verdict = check.columnText(0);
         if (verdict != "ok") {
             error = "the database is damaged (" + firstProblem(verdict) + ")";
+            refusal = Refusal::CONTENTS;
             return false;
         }
     }
     bool fresh = false;
-    if (!checkLayout(fresh, error))
+    if (!checkLayout(fresh, error, refusal))
         return false;
     if (!fresh) {
         // A store whose row 1 is not a root (tampered with) would let names
@@ -356,10 +498,13 @@ bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error)
         Statement query(db_, "SELECT parent IS NULL FROM keys WHERE id = ?1");
         query.bind(1, TREE_ROOT_ID);
         const int rc = query.step();
-        if (rc != SQLITE_DONE && (rc != SQLITE_ROW || query.columnInt(0) != 1)) {
-            error = rc == SQLITE_ROW ? std::string("the database's key tree has no root") : sqlite3_errmsg(db_);
+        if (rc == SQLITE_ROW && query.columnInt(0) != 1) {
+            error = "the database's key tree has no root";
+            refusal = Refusal::CONTENTS;
             return false;
         }
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            return failed(sqlite3_errmsg(db_));
     }
 
     // Accepted. How much of the log the open replayed is known now, before a
@@ -369,35 +514,25 @@ bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error)
     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointed);
     guard.finish(logFrames);
 
-    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL")) {
-        error = error_;
-        return false;
-    }
+    if (!exec("PRAGMA journal_mode = WAL") || !exec("PRAGMA synchronous = NORMAL"))
+        return failed(error_);
     Transaction transaction(*this);
-    if (!transaction.started()) {
-        error = error_;
-        return false;
-    }
+    if (!transaction.started())
+        return failed(error_);
     // Another program may have made the store meanwhile: looked at again
     // under the write lock.
-    if (fresh && !checkLayout(fresh, error))
+    if (fresh && !checkLayout(fresh, error, refusal))
         return false;
-    if (fresh && (!exec(kSchema) || !exec("PRAGMA user_version = 1"))) {
-        error = error_;
-        return false;
-    }
+    if (fresh && (!exec(kSchema) || !exec("PRAGMA user_version = 1")))
+        return failed(error_);
     {
         Statement insert(db_, "INSERT OR IGNORE INTO keys (id, parent, name) VALUES (?1, NULL, '')");
         insert.bind(1, TREE_ROOT_ID);
-        if (insert.step() != SQLITE_DONE) {
-            error = sqlite3_errmsg(db_);
-            return false;
-        }
+        if (insert.step() != SQLITE_DONE)
+            return failed(sqlite3_errmsg(db_));
     }
-    if (!transaction.commit()) {
-        error = error_;
-        return false;
-    }
+    if (!transaction.commit())
+        return failed(error_);
     // From now on a clean close writes the log into the file, as usual.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;

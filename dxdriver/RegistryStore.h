@@ -52,6 +52,21 @@ public:
     // Forgets every open store; keys that still hold one keep it open.
     static void closeAll();
 
+    // Why open refused a database: its contents (damaged, no database at
+    // all, another program's, a key tree without its root, an empty or
+    // missing file beside a log that holds saves), or anything else (the
+    // file cannot be opened, read or locked, a newer layout, ...).
+    enum class Refusal { NONE, CONTENTS, OTHER };
+
+    // When a root's database is refused for its contents, sets its files
+    // aside whole under the first free kept name beside it ("<file>.kept",
+    // then "<file>.kept-2", "-3", ...; the log and its index follow as
+    // "<kept>-wal" and "<kept>-shm"), so that the next open starts a new
+    // store. Both paths are given back. False, with the reason, when the
+    // database opens or is refused for another reason (nothing is moved then),
+    // or when the files cannot be moved (what was moved is put back).
+    static bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error);
+
     // Test hook: called at the named points inside the store's multi-step
     // writes ("map-write", "map-entry", "clear", "seal").
     using FaultHook = void (*)(const char* point);
@@ -63,8 +78,10 @@ public:
     // when the file is not a database of this layout, fails its quick
     // integrity check, or is empty beside a log that holds saves; a refused
     // file is left as it was. A log the open could not replay whole is
-    // reported in the log and kept as a copy (StoreFileGuard).
-    static std::shared_ptr<RegistryStore> open(const std::string& path, std::string& error);
+    // reported in the log and kept as a copy (StoreFileGuard). A refusal
+    // says why when asked.
+    static std::shared_ptr<RegistryStore> open(const std::string& path, std::string& error,
+                                               Refusal* refusal = nullptr);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -127,11 +144,14 @@ public:
 private:
     explicit RegistryStore(sqlite3* db, std::string path);
     bool exec(const char* sql);
-    bool setUp(StoreFileGuard& guard, std::string& error);
+    bool setUp(StoreFileGuard& guard, std::string& error, Refusal& refusal);
     // Reads the schema version and the tables: fresh for an empty database,
     // false for one of another layout or version.
-    bool checkLayout(bool& fresh, std::string& error);
+    bool checkLayout(bool& fresh, std::string& error, Refusal& refusal);
     bool fail();
+    // The database's last error as a refusal: damaged contents or not a
+    // database give CONTENTS, every other error OTHER.
+    Refusal refusalOfLastError() const;
 
     sqlite3* db_;
     std::string path_;

@@ -125,12 +125,14 @@ bool StoreFileGuard::prepare(std::string& error)
         // The database would start afresh and delete the log with the saves in it.
         error = std::string(databaseExists ? "the file is empty" : "the file is missing") + " but its log " +
                 logPath_ + " holds " + std::to_string(logSize_) + " bytes of saved data";
+        refusedForContents_ = true;
         return false;
     }
     if (!looksLikeDatabase(databasePath_)) {
         // The database library would take a short file for an empty one and
         // write over it.
         error = sqlite3_errstr(SQLITE_NOTADB);
+        refusedForContents_ = true;
         return false;
     }
     if (logSize_ == 0)

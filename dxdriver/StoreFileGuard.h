@@ -26,6 +26,10 @@ public:
     // Before the database is opened. False, with the reason, when the files
     // must not be opened; nothing was changed then.
     bool prepare(std::string& error);
+    // After prepare refused: for what the files hold (no database, or an
+    // empty or missing one beside saves in its log), not for a failure to
+    // read or copy them.
+    bool refusedForContents() const { return refusedForContents_; }
 
     // After the database passed its checks, with the number of log frames
     // SQLite replayed (-1 when it has no log). Logs a new store made from an
@@ -51,6 +55,7 @@ private:
     // Frames of the last run in the log, a frame cut short included.
     uint64_t framesWritten_ = 0;
     bool logHeaderDamaged_ = false;
+    bool refusedForContents_ = false;
     bool finished_ = false;
     bool keepCopy_ = false;
 };

@@ -254,6 +254,14 @@ void Engine::dumpSurfaceCache()
     log("-------------------------\nTOTAL Bytes: %lld\n-------------------------\n", total);
 }
 
+bool Engine::keepUnusableStore(int, std::string& storePath, std::string& keptPath, std::string& error)
+{
+    storePath.clear();
+    keptPath.clear();
+    error = "this engine keeps no store";
+    return false;
+}
+
 std::string Engine::getClipboardText()
 {
     return std::string();

@@ -153,6 +153,13 @@ public:
     virtual std::string vformatMessage(const char* text, va_list args) = 0;
     virtual PersistKey* openChildKey(PersistKey* parent, const std::string& name) = 0;
     virtual PersistKey* openRootKey(int root, const std::string& path) = 0;
+    // After openRootKey failed: when the root's store was refused for what
+    // its file holds (damaged, or no store at all), sets its files aside
+    // whole under a kept name beside it, so that the next openRootKey starts
+    // a new store, and gives back both paths. False, with the reason, when
+    // the store was refused for anything else or could not be set aside;
+    // nothing was moved then. The engine without a store keeps nothing.
+    virtual bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error);
     virtual Thread* createThread(Runnable* target) = 0;
 
     // --- debug output (platform) -------------------------------------------

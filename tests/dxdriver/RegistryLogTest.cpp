@@ -210,17 +210,8 @@ TEST_F(RegistryLogTest, AnEmptyStoreFileAloneStartsANewStoreWithALogLine)
 TEST_F(RegistryLogTest, ARefusedStoreAndItsLogAreLeftUntouched)
 {
     const std::string database = userDatabase();
-    const int status = runInChild([&database] {
-        // Another program's database, killed in the middle of its work.
-        sqlite3* db = nullptr;
-        if (sqlite3_open(database.c_str(), &db) != SQLITE_OK)
-            return 2;
-        sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT);", nullptr, nullptr, nullptr);
-        for (int i = 0; i < 3; ++i)
-            sqlite3_exec(db, "INSERT INTO notes VALUES ('note')", nullptr, nullptr, nullptr);
-        std::raise(SIGKILL);
-        return 0;
-    });
+    // Another program's database, killed in the middle of its work.
+    const int status = killAForeignProgramMidWork(database);
     ASSERT_TRUE(killedBySigkill(status)) << status;
     const std::string file = TempDir::read(database);
     const std::string log = TempDir::read(logFile());

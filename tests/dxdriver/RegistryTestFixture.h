@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <signal.h>
@@ -55,6 +56,22 @@ inline bool exitedWith(int status, int code)
 inline bool killedBySigkill(int status)
 {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// Another program's database at path, killed in the middle of its work: the
+// file and a log that holds its three notes. Gives the child's wait status.
+inline int killAForeignProgramMidWork(const std::string& path)
+{
+    return runInChild([&path] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
+            return 2;
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT);", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 3; ++i)
+            sqlite3_exec(db, "INSERT INTO notes VALUES ('note')", nullptr, nullptr, nullptr);
+        std::raise(SIGKILL);
+        return 0;
+    });
 }
 
 // Runs raw SQL on a database file (to build foreign, pinned or damaged layouts).

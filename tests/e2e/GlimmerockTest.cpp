@@ -6,7 +6,8 @@
 // the game ends. Most runs start windowed ("FullScreen" 0 written to the
 // program's store first); the other options get their defaults and an
 // installation id that the next run keeps. Four runs on one store go from
-// an empty store through the first player, options and players.
+// an empty store through the first player, options and players. A damaged
+// store is set aside for a new one and the game plays.
 // Runs on an X server of its own.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
@@ -19,6 +20,7 @@
 #include "tests/support/ProgramStore.h"
 #include "tests/support/HeldWindowProgram.h"
 #include "tests/support/ProgramLog.h"
+#include "tests/support/StoreDamage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WindowTest.h"
 
@@ -421,5 +423,42 @@ TEST_F(GlimmerockWindow, TheTitleOpensItsBooksAndAsksBeforeQuitting)
     clickAt(window, kQuitYesX, kQuitYesY);
     EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
 }
+
+// A store damaged inside (a failing disk, a crash) was refused, as it should
+// be, and the game stopped with a fatal error at every start after, until the
+// player found the file and deleted it by hand. Now the damaged file is kept
+// whole beside a new store, the player is told where, and the game plays.
+class GlimmerockOnADamagedStore : public GlimmerockWindow,
+                                  public ::testing::WithParamInterface<testsupport::StoreDamage> {};
+
+TEST_P(GlimmerockOnADamagedStore, RegressionADamagedStoreNoLongerLocksThePlayerOut)
+{
+    testsupport::TempDir out;
+    seedWindowed(out);
+    const std::string store = out.file("home/store-user.sqlite");
+    const std::string damaged = GetParam().damage(testsupport::TempDir::read(store));
+    out.write("home/store-user.sqlite", damaged);
+    const std::string kept = store + ".kept";
+    {
+        HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log"});
+        const ProgramLog log(out.file(kLogName));
+        ASSERT_TRUE(log.waitFor("STATE app: Title")) << log.text();
+        ASSERT_TRUE(log.waitFor(kEntryShown)) << log.text();
+        EXPECT_EQ(log.count("The saved-data store " + store + " could not be used; it is kept as " + kept +
+                            " and a new store was started"),
+                  1)
+            << log.text();
+        EXPECT_NE(log.text().find("The damaged file is kept as\r\n" + kept), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find("FATAL ERROR"), std::string::npos) << log.text();
+        ASSERT_TRUE(program.requestClose());
+        EXPECT_EQ(program.process().wait(milliseconds(30000)), 0) << log.text();
+    }
+    EXPECT_EQ(testsupport::TempDir::read(kept), damaged);
+    // The new store holds what the run saved.
+    withGameKey(out, [](engine::PersistKey* key) { EXPECT_FALSE(key->getString("uid", "").empty()); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, GlimmerockOnADamagedStore, ::testing::ValuesIn(testsupport::storeDamages()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

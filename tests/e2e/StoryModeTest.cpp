@@ -360,6 +360,30 @@ int lastScore(ProgramLog& log)
     return score;
 }
 
+// The score once the coins in flight have landed: the last score after two
+// seconds without a change (twenty at most).
+int settledScore(ProgramLog& log)
+{
+    const auto scoreLines = [&log] {
+        const std::vector<std::string> lines = log.lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const std::string& line) { return line.rfind("E2E SCORE ", 0) == 0; });
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto seen = scoreLines();
+    auto quietSince = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() < end &&
+           std::chrono::steady_clock::now() - quietSince < std::chrono::seconds(2)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto now = scoreLines();
+        if (now != seen) {
+            seen = now;
+            quietSince = std::chrono::steady_clock::now();
+        }
+    }
+    return lastScore(log);
+}
+
 // Pixels of dark ink in the region of the picture.
 int inkIn(const tools::PngImage& image, int x0, int y0, int width, int height)
 {
@@ -752,7 +776,7 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
         int score;
         std::string continues;
         std::string meter;
-    } saved{lastScore(*log), lastLineStarting(*log, "E2E CONTINUES "), lastLineStarting(*log, "E2E METER ")};
+    } saved{settledScore(*log), lastLineStarting(*log, "E2E CONTINUES "), lastLineStarting(*log, "E2E METER ")};
     ASSERT_FALSE(saved.continues.empty());
     ASSERT_FALSE(saved.meter.empty());
     quit();
@@ -772,6 +796,8 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
     ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1b: Play")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1")) << log->text();
     EXPECT_EQ(log->count("STATE level l1a: Init"), 0) << log->text();
+    // The statues' coins of the level's start land after the board has settled.
+    log->waitFor("E2E SCORE " + std::to_string(saved.score));
     EXPECT_EQ(lastScore(*log), saved.score) << log->text();
     EXPECT_EQ(lastLineStarting(*log, "E2E CONTINUES "), saved.continues) << log->text();
     EXPECT_EQ(lastLineStarting(*log, "E2E METER "), saved.meter) << log->text();
@@ -1064,7 +1090,7 @@ TEST_F(StoryModeWindow, AHeroGameLostToTheClockContinuesOnceThenEndsInTheBook)
     // The copper network pays; then time runs out a hundred times faster.
     click(kKnownPot, 3);
     ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
-    const int paid = lastScore(*log);
+    const int paid = settledScore(*log);
     ASSERT_GT(paid, 0) << log->text();
     testsupport::runXdotool(window, "windowfocus --sync %w");
     for (int i = 0; i < 4; ++i)

@@ -240,6 +240,13 @@ engine::PersistKey* HeadlessEngine::openRootKey(int root, const std::string& pat
     return rootKeyFactory_ ? rootKeyFactory_(root, path) : nullptr;
 }
 
+bool HeadlessEngine::keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error)
+{
+    if (!storeKeeper_)
+        return engine::Engine::keepUnusableStore(root, storePath, keptPath, error);
+    return storeKeeper_(root, storePath, keptPath, error);
+}
+
 engine::Thread* HeadlessEngine::createThread(engine::Runnable*)
 {
     return nullptr;

@@ -35,6 +35,8 @@ public:
     using RootKeyFactory = std::function<engine::PersistKey*(int root, const std::string& path)>;
     using ChildKeyFactory =
         std::function<engine::PersistKey*(engine::PersistKey* parent, const std::string& name)>;
+    using StoreKeeper =
+        std::function<bool(int root, std::string& storePath, std::string& keptPath, std::string& error)>;
 
     struct MessageBoxRecord {
         std::string caption;
@@ -80,6 +82,9 @@ public:
     int getSurfaceLoadCount() const { return surfaceLoads_; }
     void setDrawContextFactory(DrawContextFactory factory) { drawContextFactory_ = std::move(factory); }
     void setPersistKeyFactories(RootKeyFactory root, ChildKeyFactory child);
+    // What keepUnusableStore does (the engine's default, keeping nothing,
+    // when unset).
+    void setStoreKeeper(StoreKeeper keeper) { storeKeeper_ = std::move(keeper); }
 
     void setProductStrings(const std::string& name, const std::string& version,
                            const std::string& specialBuild);
@@ -129,6 +134,7 @@ public:
     std::string vformatMessage(const char* text, va_list args) override;
     engine::PersistKey* openChildKey(engine::PersistKey* parent, const std::string& name) override;
     engine::PersistKey* openRootKey(int root, const std::string& path) override;
+    bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error) override;
     engine::Thread* createThread(engine::Runnable* target) override;
 
     void vlog(const char* format, va_list args) override VH_PRINTF(2, 0);
@@ -176,6 +182,7 @@ private:
     DrawContextFactory drawContextFactory_;
     RootKeyFactory rootKeyFactory_;
     ChildKeyFactory childKeyFactory_;
+    StoreKeeper storeKeeper_;
 
     std::string productName_ = "Glimmerock";
     std::string productVersion_ = "1.0";

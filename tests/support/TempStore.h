@@ -28,6 +28,9 @@ public:
     TempStore(const TempStore&) = delete;
     TempStore& operator=(const TempStore&) = delete;
 
+    // The user's database file.
+    std::string path() const { return dir_.file("user.sqlite"); }
+
     // A user key "Software\" + path (count 0: the caller takes the first reference).
     static engine::PersistKey* openUserKey(const std::string& path)
     {

@@ -60,6 +60,33 @@ void loadBaseData()
     set->push();
 }
 
+// The key of the game in the user's store. A store whose file cannot be used
+// (damaged by a crash or a failing disk, or no store at all) would stop every
+// start from now on: it is set aside whole under a kept name beside it, a new
+// store is started, and the player is told where the old file is kept.
+engine::PersistKey* openGameKey(engine::Engine* engine, const VornhelmAppClass& appClass)
+{
+    const std::string path = appClass.vendorName + "\\" + appClass.gameKey;
+    if (engine::PersistKey* key = engine->openRootKey(kUserStoreRoot, path))
+        return key;
+    std::string storeFile;
+    std::string keptFile;
+    std::string error;
+    if (!engine->keepUnusableStore(kUserStoreRoot, storeFile, keptFile, error)) {
+        engine->log("The saved-data store was not set aside: %s\n", error.c_str());
+        return nullptr;
+    }
+    engine->log("The saved-data store %s could not be used; it is kept as %s and a new store was started\n",
+                storeFile.c_str(), keptFile.c_str());
+    engine::PersistKey* key = engine->openRootKey(kUserStoreRoot, path);
+    if (key)
+        engine->showMessageBox(appClass.gameTitle,
+                               "The saved games and settings of " + appClass.gameTitle +
+                                   " could not be read: the file holding them is damaged. The game starts anew.\n\n"
+                                   "The damaged file is kept as\n" + keptFile);
+    return key;
+}
+
 } // namespace
 
 bool isGameArchiveMounted()
@@ -78,8 +105,7 @@ VornhelmApp* createVornhelmApp()
     VornhelmAppClass* appClass = findDataItemAs<VornhelmAppClass>(VornhelmApp::kClassName);
     if (!appClass)
         return nullptr;
-    RefPtr<engine::PersistKey> key(
-        engine->openRootKey(kUserStoreRoot, appClass->vendorName + "\\" + appClass->gameKey));
+    RefPtr<engine::PersistKey> key(openGameKey(engine, *appClass));
     if (!key) {
         engine::fatalError("The settings of %s cannot be opened (Software\\%s\\%s).", appClass->gameTitle.c_str(),
                            appClass->vendorName.c_str(), appClass->gameKey.c_str());

@@ -136,6 +136,9 @@ void VornhelmApp::init(engine::Engine* engine)
     scene = instantiateClassRefAs<VornhelmScene>(dataClass->sceneClass);
     if (scene) {
         scene->jumpToRegion("sky");
+        // Interactive, the scene updates itself once a frame from the
+        // engine's signal; its switch is set just before, for that frame.
+        engine->updateSignal.connect(this, &VornhelmApp::switchSceneForFrame);
         scene->setInteractive(true);
     }
 
@@ -223,11 +226,7 @@ void VornhelmApp::update(engine::UpdateContext* context)
         cursorMgr->setCustomCursorEnabled(options->isCustomCursorOn());
     runTime_ += seconds;
     AppState* state = getCurrentState();
-    const bool mayUpdate = !state || state->mayUpdate();
-    if (scene) {
-        scene->enabled = mayUpdate;
-        scene->update(context);
-    }
+    const bool mayUpdate = worldMayUpdate();
     if (landStack)
         landStack->checkRegion();
     if (skyStack)
@@ -243,6 +242,18 @@ void VornhelmApp::update(engine::UpdateContext* context)
             state->update(seconds);
     }
     wasActive_ = active_;
+}
+
+void VornhelmApp::switchSceneForFrame(engine::UpdateContext*)
+{
+    if (scene)
+        scene->enabled = worldMayUpdate();
+}
+
+bool VornhelmApp::worldMayUpdate()
+{
+    AppState* state = getCurrentState();
+    return !state || state->mayUpdate();
 }
 
 void VornhelmApp::draw(engine::DrawContext* context)

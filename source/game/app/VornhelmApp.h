@@ -135,9 +135,14 @@ public:
     MouseCursorMgr* getMouseCursorMgr() override { return cursorMgr.get(); }
 
     // One frame, in a fixed order: music fade, quit request, pending pops,
-    // full screen, cursor, run time, the world's update switch, the stacks'
-    // regions, then (when the world may update) sound, music and the state.
+    // full screen, cursor, run time, the stacks' regions, then (when the
+    // world may update) sound, music and the state. The scene is not updated
+    // here: it runs from the engine's signal before this.
     virtual void update(engine::UpdateContext* context);
+    // Connected ahead of the scene: its switch for this frame is whether the
+    // world may update (false while the loader runs a job the main thread
+    // must not disturb).
+    void switchSceneForFrame(engine::UpdateContext* context);
     virtual void onActivate(bool active);
     // Clears the back surface to black before the scene draws (the engine's
     // draw signal).
@@ -316,6 +321,8 @@ private:
     void applyTargetFps();
     void connectEngineSignals();
     void fadeMusic(float seconds);
+    // True without a state, else the state's answer.
+    bool worldMayUpdate();
     void handleQuitRequest();
     void popPendingScreens();
     void setCursorCondition(const void* owner, const std::string& condition, bool on);

@@ -332,12 +332,17 @@ void GameLevel::onChestTapped()
         --jackpotCount;
 }
 
+IVornhelmHud* GameLevel::getGameHud() const
+{
+    if (hud)
+        return hud;
+    IVornhelmGameMgr* manager = getVornhelmGameMgr();
+    return manager ? manager->getHud() : nullptr;
+}
+
 bool GameLevel::isTimed()
 {
-    IVornhelmHud* current = hud;
-    if (!current)
-        if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
-            current = manager->getHud();
+    IVornhelmHud* current = getGameHud();
     return dataClass->isTimed() && current && current->hasGameTimer();
 }
 
@@ -416,6 +421,12 @@ void GameLevel::setBoardFade(float fade)
         }
     }
     boardFadeChanged.emit(this, fade);
+    // The sun wheel turns back with the board as it fades out at the end (the
+    // coin count) and as the level goes; the chapter has let the level go
+    // from the HUD by then.
+    if ((fadingOut || getCurrentState() == selfDestructState.get()) && isTimed())
+        if (IVornhelmHud* current = getGameHud())
+            current->setTimerProgress(fade);
     if (fadingOut) {
         if (host)
             host->setBuildingDarkness(fade, false, true);
@@ -742,11 +753,7 @@ void GameLevel::throwCoin(const std::string& coinType, int value, const engine::
             return;
         }
     }
-    IVornhelmHud* current = hud;
-    if (!current)
-        if (IVornhelmGameMgr* manager = getVornhelmGameMgr())
-            current = manager->getHud();
-    if (current)
+    if (IVornhelmHud* current = getGameHud())
         current->throwCoin(coinType, value, start, 1.0f, "");
 }
 

@@ -246,6 +246,10 @@ public:
     LevelState* getCurrentState() const;
     // The HUD given to attachHud (null before or after).
     IVornhelmHud* getHud() const { return hud; }
+    // The HUD given to attachHud, else the game's: the chapter lets the
+    // level go from the HUD at its end, while the level still fades out and
+    // turns the timer back.
+    IVornhelmHud* getGameHud() const;
     ILevelHost* getHost() const { return host; }
     Gameboard* getBoard() const { return board.get(); }
     // The named item of the level screen, or null.

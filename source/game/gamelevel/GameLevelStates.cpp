@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/UpdateContext.h"
+#include "source/data/DataSetStack.h"
 #include "source/data/MessageMap.h"
 #include "source/game/ILevelHost.h"
 #include "source/game/IVornhelmApp.h"
@@ -1039,6 +1040,9 @@ void GameLevel::selfDestruct()
     if (getCurrentState() == selfDestructState.get())
         return;
     selfReference = this;
+    // What the level put into its private set (a lost chest's "timecell")
+    // must not answer the next level, made while this one still fades out.
+    getDataSetStack().remove(privateDataSet.get());
     if (engine::Engine* e = engine::getEngine())
         e->updateSignal.connect(this, &GameLevel::onSelfDestructUpdate);
     changeState(selfDestructState.get());
@@ -1066,18 +1070,15 @@ void GameLevel::SelfDestructState::enter()
 {
     GameLevel* level = getOwner();
     level->fadeTarget = 0.0f;
+    // The wheel turns back with the fade (setBoardFade).
     if (level->isTimed())
-        if (IVornhelmHud* hud = level->getHud())
+        if (IVornhelmHud* hud = level->getGameHud())
             hud->resetGameTimer();
 }
 
 void GameLevel::SelfDestructState::update(float /*dt*/)
 {
     GameLevel* level = getOwner();
-    // The timer's wheel turns back as the board fades out.
-    if (level->isTimed())
-        if (IVornhelmHud* hud = level->getHud())
-            hud->setTimerProgress(level->boardFade);
     if (level->boardFade != level->fadeTarget || !level->selfReference)
         return;
     if (engine::Engine* e = engine::getEngine())

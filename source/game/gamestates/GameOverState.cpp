@@ -42,7 +42,9 @@ void GameOverState::onDone()
     if (manager->gameMode)
         manager->gameMode->setAlwaysChapterSelect(true);
     manager->dropChapterSave();
-    manager->saveProgressRecord();
+    // Saved as the checkpoint left it: the meter still shows the stars of the
+    // lost attempt, which must not replace the checkpoint's.
+    manager->progress.save();
     if (ITitleHost* title = getTitleHost())
         title->resetToTitle(posted_);
 }

@@ -1,10 +1,11 @@
 // The game's start on the headless engine: a fixture baseset and the game's
 // own data as loose files or from the archive beside the program, the store
 // key of the application class as persist root 501, the application made
-// on an empty store and restored from it the next time, and a load error
-// reported as the loader wrote it.
+// on an empty store and restored from it the next time, a damaged store set
+// aside for a new one, and a load error reported as the loader wrote it.
 
 #include "dxdriver/RegistryKey.h"
+#include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
@@ -17,10 +18,12 @@
 #include "tests/support/ErrorOf.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/StoreDamage.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,8 +72,20 @@ protected:
     void startOnce()
     {
         app = nullptr;
+        bootstrap.reset();  // the last start's stack goes before the next is made
         bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
         app = createVornhelmApp();
+    }
+
+    // The program ends: every key is let go, so the store writes its log
+    // into the file and the file alone holds the saves.
+    void endTheRun()
+    {
+        app = nullptr;
+        bootstrap.reset();
+        setPersistRoot(VornhelmApp::kPersistRoot, nullptr);
+        testsupport::TempStore::reopen();
+        ASSERT_FALSE(testsupport::TempDir::exists(store.path() + "-wal"));
     }
 
     testsupport::TempStore store;
@@ -164,6 +179,82 @@ TEST_F(CreateVornhelmAppTest, AStartFromLooseFilesAfterOneFromTheArchiveIsNotTak
     startOnce();
     ASSERT_NE(app, nullptr);
     EXPECT_FALSE(isGameArchiveMounted()) << "the loading screen would look beside no archive";
+}
+
+class CreateVornhelmAppOnADamagedStoreTest : public CreateVornhelmAppTest,
+                                            public ::testing::WithParamInterface<testsupport::StoreDamage> {
+protected:
+    CreateVornhelmAppOnADamagedStoreTest()
+    {
+        engine().setStoreKeeper(&dxdriver::RegistryStore::keepUnusableStore);
+    }
+};
+
+// The store refused the damaged file, as it should, and the start stopped
+// with a fatal error, at every start after, until the player found the file
+// and deleted it by hand.
+TEST_P(CreateVornhelmAppOnADamagedStoreTest, RegressionADamagedStoreNoLongerLocksThePlayerOut)
+{
+    writeFixture();
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    app->getPersistKey()->setString("probe", "saved");
+    app->getPersistKey()->seal();
+    endTheRun();
+    const std::string damaged = GetParam().damage(testsupport::TempDir::read(store.path()));
+    std::ofstream(store.path(), std::ios::binary | std::ios::trunc) << damaged;
+    engine().clearLog();
+
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->getPersistKey()->getString("probe", ""), "") << "the application of a new store";
+    const std::string kept = store.path() + ".kept";
+    EXPECT_EQ(testsupport::TempDir::read(kept), damaged);
+    EXPECT_TRUE(engine().logContains("The saved-data store " + store.path() + " could not be used; it is kept as " +
+                                     kept + " and a new store was started\n"))
+        << engine().getLog();
+    const std::vector<testsupport::HeadlessEngine::MessageBoxRecord> boxes = engine().getMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Fixture");
+    EXPECT_NE(boxes[0].text.find("The damaged file is kept as\n" + kept), std::string::npos) << boxes[0].text;
+
+    // The new store plays on: the next start opens it without a word.
+    app->getPersistKey()->setString("probe", "new");
+    app->getPersistKey()->seal();
+    endTheRun();
+    engine().clearMessageBoxes();
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(app->getPersistKey()->getString("probe", ""), "new");
+    EXPECT_TRUE(engine().getMessageBoxes().empty());
+    EXPECT_EQ(testsupport::TempDir::read(kept), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, CreateVornhelmAppOnADamagedStoreTest,
+                         ::testing::ValuesIn(testsupport::storeDamages()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A store refused for anything but what its file holds is not set aside: the
+// start stops as before, naming the settings.
+TEST_F(CreateVornhelmAppTest, AStoreOfALaterVersionIsNotSetAside)
+{
+    engine().setStoreKeeper(&dxdriver::RegistryStore::keepUnusableStore);
+    writeFixture();
+    startOnce();
+    ASSERT_NE(app, nullptr);
+    endTheRun();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.path().c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const std::string later = testsupport::TempDir::read(store.path());
+    bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
+    const std::string error = testsupport::errorOf([] { createVornhelmApp(); });
+    EXPECT_NE(error.find("The settings of Fixture cannot be opened"), std::string::npos) << error;
+    EXPECT_EQ(testsupport::TempDir::read(store.path()), later);
+    EXPECT_FALSE(testsupport::TempDir::exists(store.path() + ".kept"));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "engine/Container.h"
 #include "engine/Image.h"
 #include "engine/PersistKey.h"
+#include "engine/SoundSystem.h"
 #include "engine/UpdateContext.h"
 #include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
@@ -16,6 +17,7 @@
 #include "resources/RandMusicGroup.h"
 #include "resources/Theme.h"
 #include "music/TavroBassInstance.h"
+#include "platform/Audio.h"
 #include "platform/MusicBackend.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
@@ -53,6 +55,19 @@
 namespace {
 
 class VornhelmAppTest : public apptest::VornhelmAppFixture {};
+
+// A component that counts its updates, and asks for one every frame.
+class UpdateCounter : public engine::Container {
+public:
+    UpdateCounter() { setFlags(FLAG_NEEDS_UPDATE); }
+    void update(engine::UpdateContext* context) override
+    {
+        ++updates;
+        engine::Container::update(context);
+        setFlags(FLAG_NEEDS_UPDATE);
+    }
+    int updates = 0;
+};
 
 TEST_F(VornhelmAppTest, ConfigureAsksForTheTitledWindowOfTheClass)
 {
@@ -115,6 +130,12 @@ TEST_F(VornhelmAppTest, TimePlayedSinceTheLastSaveIsKeptAtQuit)
 
 TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
 {
+    // An output that is there (the mixer pulled by hand): the sound engine
+    // starts whatever the machine has.
+    struct ManualOutput {
+        ManualOutput() { plat::Audio::setShared(plat::Audio::createManual()); }
+        ~ManualOutput() { plat::Audio::setShared(nullptr); }
+    } output;
     EXPECT_EQ(getVornhelmApp(), nullptr) << "the application is not global before init";
     start();
     EXPECT_TRUE(engine().logContains("==========================\nINITIALIZING GAME \"Glimmerock\": Version 1.0.1\n"
@@ -128,8 +149,59 @@ TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
     EXPECT_NE(app->getMouseCursorMgr(), nullptr);
     EXPECT_NE(getVornhelmDebugManager(), nullptr);
     EXPECT_NE(app->getCurrentState(), nullptr);
-    EXPECT_TRUE(engine().logContains("Sound Engine initialized.\n") ||
-                engine().logContains("Sound Engine failed to initialize.\n"));
+    EXPECT_TRUE(engine().logContains("Sound Engine initialized.\n")) << engine().getLog();
+    EXPECT_FALSE(engine().logContains("Sound Engine failed to initialize.\n"));
+    ASSERT_NE(app->getSoundSystem(), nullptr);
+    EXPECT_EQ(engine::getSoundSystem(), app->getSoundSystem()) << "the engine plays through it";
+}
+
+// The scene was connected to the engine's frame and updated once more by the
+// application's frame handler: every fade, slide, particle, coin flight and
+// shake ran twice as fast as the level.
+TEST_F(VornhelmAppTest, RegressionTheSceneIsUpdatedOncePerFrame)
+{
+    start();
+    leaveLoading();
+    auto* layer = dynamic_cast<engine::Container*>(app->getScene()->getLayer("skymenu"));
+    ASSERT_NE(layer, nullptr);
+    RefPtr<UpdateCounter> counter = new UpdateCounter;
+    layer->addChild(counter.get());
+    for (int i = 0; i < 3; ++i)
+        frame(0.1f);
+    EXPECT_EQ(counter->updates, 3);
+}
+
+TEST_F(VornhelmAppTest, RegressionASlideOfOneSecondTakesTenFramesOfATenth)
+{
+    start();
+    leaveLoading();
+    VornhelmScene* scene = app->getScene();
+    scene->slideToRegion(1.0f, "land");
+    int frames = 0;
+    for (; frames < 30 && scene->isSliding(); ++frames)
+        frame(0.1f);
+    EXPECT_EQ(frames, 10);
+    EXPECT_EQ(scene->getCurrentRegion(), "land");
+}
+
+// The switch was set after the scene's own update had run, so the scene
+// went on for one frame after a job began to hold the world, and stood
+// still for one frame after it ended.
+TEST_F(VornhelmAppTest, TheScenesSwitchHoldsItsShakeInTheFrameTheWorldIsHeld)
+{
+    start();
+    VornhelmScene* scene = app->getScene();
+    scene->shakeMagnitude = 10.0f;
+    scene->shakeDecay = 10.0f;
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(scene->shakeMagnitude, 9.0f);
+    loader->mayUpdate = false;
+    frame(0.1f);
+    EXPECT_FALSE(scene->enabled);
+    EXPECT_FLOAT_EQ(scene->shakeMagnitude, 9.0f);
+    loader->mayUpdate = true;
+    frame(0.1f);
+    EXPECT_FLOAT_EQ(scene->shakeMagnitude, 8.0f);
 }
 
 TEST_F(VornhelmAppTest, TheSceneIsDrawnOncePerFrameOverTheClearedBackSurface)

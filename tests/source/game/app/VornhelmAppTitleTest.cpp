@@ -76,6 +76,7 @@ protected:
     // the thread.
     void startToInitializing()
     {
+        bootstrap.reset();  // the last start's stack goes before the next is made
         bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
         app = createVornhelmApp();
         ASSERT_NE(app, nullptr);

@@ -391,6 +391,30 @@ TEST_F(GameLevelTest, AnOverriddenTimeCellDoesNotReachTheNextLevel)
     EXPECT_EQ(next->timeCellClass, timeCell.get());
 }
 
+// A lost level's private set stayed on the stack until its fade-out ended;
+// the continue answered before that made the next level, which took the
+// lost chest's "timecell" for its own.
+TEST_F(GameLevelTest, RegressionAGoingLevelsPrivateSetDoesNotAnswerTheNextLevel)
+{
+    RefPtr<CellClass> timeCell = new CellClass;
+    RefPtr<CellClass> overridden = new CellClass;
+    testData->addItem(dataItemKey<CellClass>("timecell"), timeCell.get());
+    RefPtr<GameLevel> lost = startedLevel();
+    lost->setBoardFade(1.0f);
+    ASSERT_TRUE(lost->addPrivateDataItem(dataItemKey<CellClass>("timecell"), overridden.get()));
+    ASSERT_EQ(findDataItemAs<CellClass>("timecell"), overridden.get());
+    lost->selfDestruct();
+    ASSERT_TRUE(lost->selfReference) << "still fading out";
+
+    RefPtr<GameLevel> next = makeLevel();
+    EXPECT_EQ(next->timeCellClass, timeCell.get());
+    next = nullptr;
+    EXPECT_EQ(findDataItemAs<CellClass>("timecell"), timeCell.get());
+    for (int frame = 0; frame < 100 && lost->selfReference; ++frame)
+        engine().emitUpdate(0.05f);
+    EXPECT_FALSE(lost->selfReference);
+}
+
 TEST_F(GameLevelTest, IdleTimeCellsInHostPotsBecomeBonusCellsWhileBusyOnesWait)
 {
     testsupport::StubCellClasses classes(testData.get());

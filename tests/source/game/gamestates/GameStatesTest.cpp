@@ -715,4 +715,32 @@ TEST_F(GameOverInModeTest, TheSavedGameStaysAtTheLostChaptersStartAndContinuingP
     EXPECT_EQ(state(), "ChapterIntro");
 }
 
+// The game over saved the record once more after the checkpoint was put
+// back, taking the stars the lost attempt had filled the meter with: the
+// saved game then held stars the chapter's start never had.
+TEST_F(GameOverInModeTest, RegressionAGameOverKeepsTheCheckpointsStars)
+{
+    startMode();
+    playing();
+    frame();
+    arrive();
+    hud()->filledStars = 2;
+    winChapter();
+    ASSERT_EQ(manager->progress.currentChapter, "quarry");
+    ASSERT_EQ(manager->progress.stars, 2) << "the quarry's checkpoint keeps the stars it began with";
+    frame();
+    arrive();
+    ASSERT_EQ(state(), "Play");
+    hud()->filledStars = 5;  // filled in the attempt that is lost
+    StandInChapter::made()->fail();
+    frame();
+    ASSERT_EQ(state(), "GameOver");
+    lastPushed()->fireAction("ok");
+    closeDelay();
+    ASSERT_EQ(title.calls.back(), "reset");
+    EXPECT_EQ(manager->progress.stars, 2);
+    // The next game's meter starts from the stored stars.
+    EXPECT_EQ(manager->getPersistKey()->getInt("glimmerockstars", 99), 2u);
+}
+
 } // namespace
