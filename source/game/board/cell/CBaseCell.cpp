@@ -277,7 +277,9 @@ void CBaseCell::onClick(bool rightButton)
     popSoundEvent_.clear();
     PathLengthMeter* meter = level->getPathLengthMeter();
     PLMTierInstance* tier = meter ? meter->getCurrentTier() : nullptr;
-    const bool capped = tier && meter->isLastTier(tier) && tier->getRank() >= tier->getRankCount() - 1;
+    // Capped once the last tier's lit ranks (one more than the index of the
+    // top one) reach one short of its ranks: the click that fills the meter.
+    const bool capped = tier && meter->isLastTier(tier) && tier->getRank() + 1 >= tier->getRankCount() - 1;
     playSounds(capped ? "frenzyclick_metercapped" : "frenzyclick");
     advancePathMeter();
     IVornhelmGameMgr* manager = getVornhelmGameMgr();
