@@ -241,6 +241,7 @@ public:
     void closeTooltips(const std::string& trigger) override;
     bool closeTooltipIfNamed(VornhelmTooltip* tooltip, const std::string& trigger);
     void dismissAllTooltips();
+    void forgetTooltipFocus(ITooltipFocus* focus) override;
     void updateTooltips(float seconds);
     void onDebugKeyDown(int key);
     void updateDebugAutoPlay(float seconds);

@@ -95,11 +95,10 @@ CBaseCell::CBaseCell(CellClass* cellClass)
 
 CBaseCell::~CBaseCell()
 {
-    // The tooltip does not count its focus: it is dismissed here, so that it
-    // forgets the cell before the cell is gone (it may wait in the game
-    // manager's queue for a board that is long released).
-    if (RefPtr<IVornhelmTooltip> tooltip = tooltip_)
-        tooltip->dismiss();
+    // A tooltip does not count its focus: the one the cell holds, and any
+    // other still queued for it, forget the cell before it is gone (they may
+    // wait in the game manager's queue for a board that is long released).
+    releaseTooltipFocus(this, tooltip_.get());
     tooltip_ = nullptr;
     if (!skipLevelUnregister_)
         unregisterFromLevel();
