@@ -147,17 +147,10 @@ void VornhelmApp::init(engine::Engine* engine)
     landStack = new MenuStack("menu", "menu_under", "darken", "menupopup", "darkenpopup");
     landStack->setRegion("land");
 
-    VornhelmDebugManager* debug = instantiateClassAs<VornhelmDebugManager>("std");
-    const engine::CmdLineParser* commandLine = engine->getCmdLineParser();
-    const bool debugWord = commandLine && commandLine->has(VornhelmDebugManager::kDebugWord);
-    const bool logWord = commandLine && commandLine->has("log");
-    const bool debugActions = dataClass->allowDebugActions || debugWord;
-    if (debug)
-        debug->setDebugActionsAllowed(debugActions);
-    const bool logging = dataClass->allowDebugActions || debugWord || logWord;
-    if (debug)
-        debug->logging = logging;
-    engine->setLogging(logging);
+    if (VornhelmDebugManager* debug = instantiateClassAs<VornhelmDebugManager>("std"))
+        debug->initDebugActions(dataClass->allowDebugActions);
+    else
+        engine->setLogging(VornhelmDebugManager::startUpLogging(dataClass->allowDebugActions));
 
     connectEngineSignals();
 
