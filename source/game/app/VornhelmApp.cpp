@@ -439,12 +439,13 @@ simplesound::SoundHandle* VornhelmApp::playSound(const std::string& name, float 
 {
     if (!options || !options->isSoundOn())
         return nullptr;
-    if (Theme* theme = getTheme()) {
-        theme->playSound(name, volume, pitch);
-        if (!name.empty())
-            soundPlayed.emit(name);
-    }
-    return nullptr;
+    Theme* theme = getTheme();
+    if (!theme)
+        return nullptr;
+    simplesound::SoundHandle* handle = theme->playSound(name, volume, pitch);
+    if (!name.empty())
+        soundPlayed.emit(name);
+    return handle;
 }
 
 Theme* VornhelmApp::getTheme()

@@ -118,7 +118,8 @@ public:
     void openCredits() override;
     VornhelmUserData* getUserData() override { return currentPlayer.getData(); }
     Theme* getCustomTheme() override;
-    // Plays through the current theme while sounds are on.
+    // Plays through the current theme while sounds are on: the theme's play
+    // handle, or null (sounds off, no theme, or no such sound).
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
 
     // --- IVornhelmApp ------------------------------------------------------------------
