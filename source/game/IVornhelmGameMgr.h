@@ -119,6 +119,9 @@ public:
     virtual bool isPlayPaused() { return false; }
 
     // --- what the application asks of the manager ---
+    // The in-game menu screen, which the menu stacks keep under other menus;
+    // null without one.
+    virtual GenericScreen* getInGameMenuScreen() const { return nullptr; }
     // A tooltip focus is going: every tooltip of the game that points at it
     // forgets it and is dismissed (the ones queued and the one shown).
     virtual void forgetTooltipFocus(ITooltipFocus* /*focus*/) {}

@@ -226,6 +226,7 @@ public:
     void setSavedStars(int stars) override { progress.stars = stars; }
     bool isPlayPaused() override;
     float getTimeDivisor() const override { return timeScale; }
+    GenericScreen* getInGameMenuScreen() const override { return menuScreen.get(); }
     float getScoreMultiplier() const override { return multiplier; }
     void updateStat(const std::string& name, float value);
     void startStarGrow(engine::Container* container, bool keep, float targetScale) override;

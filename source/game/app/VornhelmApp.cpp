@@ -629,7 +629,10 @@ void VornhelmApp::openCredits()
 
 bool VornhelmApp::pushScreen(GenericScreen* screen, bool sky, bool popup, bool newInputLayer)
 {
-    const bool under = screen && screen == titleScreen.get();
+    // The title and the in-game menu stay under the menus opened from them,
+    // which darken them instead of hiding them.
+    const IVornhelmGameMgr* manager = getVornhelmGameMgr();
+    const bool under = screen && (screen == titleScreen.get() || (manager && screen == manager->getInGameMenuScreen()));
     MenuStack* stack = sky ? skyStack.get() : landStack.get();
     // A pop asked for before this push (closing the title's pop-ups before
     // opening one of them) would take the screen straight off again.
@@ -646,6 +649,8 @@ void VornhelmApp::requestPopScreen(GenericScreen* screen)
 
 bool VornhelmApp::popScreenNow(GenericScreen* screen)
 {
+    // Once off its stack the screen may go: a pop still waiting would name it.
+    pendingPops_.erase(screen);
     if (skyStack && skyStack->remove(screen))
         return true;
     return landStack && landStack->remove(screen);
@@ -700,13 +705,10 @@ void VornhelmApp::addHighScore(const std::string& userName, int score, bool unti
 
 bool VornhelmApp::isHighScore(int score)
 {
-    if (gameMode && gameMode->isTimed())
-        return timedHighScores && timedHighScores->isHighScore(score);
-    if (!untimedHighScores)
-        return false;
-    untimedHighScores->trim();
-    const std::optional<int> lowest = untimedHighScores->getLowestKeptScore();
-    return !lowest || score >= *lowest;
+    // The table of the mode being played answers; an empty table takes a
+    // score only when it keeps any rows at all.
+    HighScoreScreen* table = gameMode && gameMode->isTimed() ? timedHighScores.get() : untimedHighScores.get();
+    return table && table->isHighScore(score);
 }
 
 std::string VornhelmApp::formatVersionText() const

@@ -161,7 +161,7 @@ public:
     int getTargetFps() const;
 
     // --- menu stacks -------------------------------------------------------------------
-    bool popScreenNow(GenericScreen* screen);
+    bool popScreenNow(GenericScreen* screen) override;
     bool isInMenuStacks(GenericScreen* screen) const override;
     bool isTimerTextOn() const override;
     const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
@@ -172,6 +172,8 @@ public:
     // kHighestRoundedScore; others stay as they are.
     static int roundHighScore(int score);
     void addHighScore(const std::string& userName, int score, bool untimed) override;
+    // Whether the score would enter the table of the mode being played (the
+    // timed one in a timed game, else the untimed one); that table answers.
     bool isHighScore(int score) override;
     // The pending high score, filled by the game before addHighScore.
     void setPendingHighScore(const PendingHighScore& pending) override { pendingHighScore = pending; }
