@@ -5,6 +5,7 @@
 #include "engine/Surface.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -146,6 +147,21 @@ void DrawContext::clip(int op, const Rect<int>& rect)
 {
     clipRegion_.add(rect, op);
     getState().clipCount = clipRegion_.getCount();
+}
+
+void DrawContext::clipToLocal(const Rect<float>& rect)
+{
+    const DrawState& state = getState();
+    double left = state.origin.x + static_cast<double>(state.scale.x) * rect.left;
+    double right = state.origin.x + static_cast<double>(state.scale.x) * rect.right;
+    double top = state.origin.y + static_cast<double>(state.scale.y) * rect.top;
+    double bottom = state.origin.y + static_cast<double>(state.scale.y) * rect.bottom;
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    clip(ClipRegion::kIntersect, Rect<int>(clampToInt(std::floor(left)), clampToInt(std::floor(top)),
+                                           clampToInt(std::ceil(right)), clampToInt(std::ceil(bottom))));
 }
 
 } // namespace engine

@@ -65,6 +65,10 @@ public:
     // Adds an operation to the clip region (ClipRegion::kUnion, kIntersect,
     // kSubtract) and records the region's count in the current state.
     void clip(int op, const Rect<int>& rect);
+    // Intersects the clip region with a rectangle given in the current
+    // state's local coordinates (its origin and scale applied, rotation not),
+    // widened to whole target pixels.
+    void clipToLocal(const Rect<float>& rect);
 
     ClipRegion& getClipRegion() { return clipRegion_; }
     const ClipRegion& getClipRegion() const { return clipRegion_; }

@@ -115,6 +115,7 @@ void Scene::update(UpdateContext* context)
 {
     Container::update(context);
     Container::updateBounds();
+    dropDetachedHover();
 }
 
 void Scene::drawContent(DrawContext* context)
@@ -168,19 +169,25 @@ void Scene::setCapture(Component* component)
     giveRole(capture_, kRoleCapture);
 }
 
+void Scene::dropDetachedHover()
+{
+    if (!hover_ || hover_->isDescendantOf(this))
+        return;
+    RefPtr<Component> gone(hover_);
+    setEventTarget(gone.get());
+    gone->onMouseCancel(&event_);
+    if (hover_ == gone.get())
+        releaseHover();
+    if (capture_ == gone.get())
+        releaseCapture();
+    setEventTarget(nullptr);
+}
+
 Component* Scene::pickTarget(const Vector2<int>& windowPosition)
 {
-    // Forget components that only the scene still holds.
     if (capture_ && !capture_->isInteractive())
         releaseCapture();
-    if (hover_) {
-        if (hover_ == capture_ && hover_->getRefCount() == 2) {
-            releaseHover();
-            releaseCapture();
-        } else if (hover_->getRefCount() == 1) {
-            releaseHover();
-        }
-    }
+    dropDetachedHover();
 
     if (!active_) {
         setEventTarget(nullptr);

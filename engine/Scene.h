@@ -88,6 +88,11 @@ private:
     void setEventTarget(Component* component);
     void setHover(Component* component);
     void releaseHover();
+    // A hover that has left the tree (taken out, or about to die with the
+    // scene's reference the last) gets a mouse cancel, so that it ends what
+    // the pointer started (a button's hover-end notice), and is let go,
+    // with the capture when it held that too.
+    void dropDetachedHover();
     void releaseCapture();
 
     bool active_ = true;

@@ -610,18 +610,18 @@ GameMusicClip* Theme::getRandomMusic()
     return currentMusic_;
 }
 
-bool Theme::playSound(const std::string& name, float volume, float pitch)
+simplesound::SoundHandle* Theme::playSound(const std::string& name, float volume, float pitch)
 {
     if (name.empty())
-        return false;
+        return nullptr;
     const std::string key = toLowerCopy(name);
-    if (soundMgr_->play(key, volume, pitch)) {
+    if (simplesound::SoundHandle* handle = soundMgr_->play(key, volume, pitch)) {
         Lock lock(lock_);
         usedSounds_.insert(key);
-        return true;
+        return handle;
     }
     RefPtr<Theme> parent = getParent();
-    return parent ? parent->playSound(name, volume, pitch) : false;
+    return parent ? parent->playSound(name, volume, pitch) : nullptr;
 }
 
 engine::Font* Theme::getFont(const std::string& name)

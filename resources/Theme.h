@@ -38,6 +38,9 @@ class ParticleSystemDef;
 class ParticleSystemPool;
 class SoundMgr;
 class ThemeSurfaceComposite;
+namespace simplesound {
+class SoundHandle;
+}
 
 class Theme : public engine::Object {
 public:
@@ -114,8 +117,9 @@ public:
     // One of this theme's music entries other than the current one (the
     // parent's when this theme has none).
     GameMusicClip* getRandomMusic();
-    // Plays the sound through this theme's sounds, else the parent's.
-    bool playSound(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
+    // Plays the sound through this theme's sounds, else the parent's; the
+    // play handle, or null when no theme has the sound.
+    simplesound::SoundHandle* playSound(const std::string& name, float volume = 1.0f, float pitch = 1.0f);
     engine::Font* getFont(const std::string& name);
     // Stores a copy of the group (replacing); an empty name is a fatal error.
     void addRandMusic(const RandMusicGroup& group, const std::string& name);

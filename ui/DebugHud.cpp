@@ -94,6 +94,8 @@ DebugHud::DebugHud(const std::string& fontFile)
     graph_->setPosition(0.0f, 0.0f);
     graphGroup_->addChild(graph_.get());
     if (engine)
+        graph_->setTicksPerSecond(engine->getTicksPerSecond());
+    if (engine)
         for (const PlottedRing& plotted : kPlottedRings)
             if (const TimingRing* ring = engine->getTimingRing(plotted.ring))
                 graph_->addSeries(plotted.color, ring, plotted.style);

@@ -1,5 +1,6 @@
 #include "ui/EditBox.h"
 
+#include "engine/DrawContext.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/UpdateContext.h"
@@ -25,8 +26,8 @@ std::string EditBox::getClassName() const
 void EditBox::setup(engine::Surface* background, engine::Surface* caret, engine::Font* font)
 {
     if (background) {
-        RefPtr<engine::Image> image = new engine::Image(background);
-        addChild(image.get());
+        background_ = new engine::Image(background);
+        addChild(background_.get());
     }
     textItem_ = new TextItem;
     textItem_->setFont(font);
@@ -38,6 +39,15 @@ void EditBox::setup(engine::Surface* background, engine::Surface* caret, engine:
     }
     font_ = font;
     setInteractive(true);
+}
+
+void EditBox::draw(engine::DrawContext* context)
+{
+    engine::Container::draw(context);
+    if (!background_)
+        return;
+    background_->updateBounds();
+    context->clipToLocal(background_->getBounds());
 }
 
 // --- keyboard ---------------------------------------------------------------------------

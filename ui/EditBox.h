@@ -1,10 +1,11 @@
-// The one-line text entry where a player types a name: a background image, a
-// centred text item and a blinking caret after the character before the
-// caret position. While interactive and visible on the scene it takes every
-// key from the engine's keyboard signals (there is no focus: every such edit
-// box gets every key). It keeps to a maximum length, accepts only printable
-// characters its font can draw (through an optional filter), edits with
-// Backspace, Delete, Home, End and the arrows, and pastes with Ctrl+V.
+// The one-line text entry where a player types a name: a background image
+// (the field, to which the text is clipped), a centred text item and a
+// blinking caret after the character before the caret position. While
+// interactive and visible on the scene it takes every key from the engine's
+// keyboard signals (there is no focus: every such edit box gets every key).
+// It keeps to a maximum length, accepts only printable characters its font
+// can draw (through an optional filter), edits with Backspace, Delete, Home,
+// End and the arrows, and pastes with Ctrl+V.
 #pragma once
 
 #include "engine/Container.h"
@@ -44,6 +45,10 @@ public:
     void setInteractive(bool on) override;
     // Blinks the caret; the children are not updated.
     void update(engine::UpdateContext* context) override;
+    // The component's own state, then the text and caret are clipped to the
+    // background's rectangle (the field), so that a long text of wide
+    // letters stays inside it. Without a background nothing is clipped.
+    void draw(engine::DrawContext* context) override;
 
     // Background image (none for null), the text item in the font, centred,
     // and the caret image (none for null); then interactive.
@@ -72,6 +77,8 @@ public:
 
     int getCaretPosition() const { return caret_; }
     TextItem* getTextItem() const { return textItem_.get(); }
+    // The field's image (null without one).
+    engine::Image* getBackground() const { return background_.get(); }
     engine::Image* getCaretImage() const { return caretImage_.get(); }
     bool isCaretShown() const;
 
@@ -89,6 +96,7 @@ private:
 
     std::string text_;
     int maxLength_ = 12;
+    RefPtr<engine::Image> background_;  // a child
     RefPtr<engine::Image> caretImage_;  // a child
     RefPtr<TextItem> textItem_;         // a child
     RefPtr<engine::Font> font_;

@@ -241,16 +241,3 @@ engine::Component* GenericScreen::showElement(const std::string& name)
         element->clearMaskFlags(FLAG_VISIBLE);
     return element;
 }
-
-// --- layout states ------------------------------------------------------------------------
-
-void GenericScreen::releaseOnStateExit(RefPtr<GenericScreen>& screen, float stateTimeOut)
-{
-    if (!screen)
-        return;
-    if (!isStateTimedOut(stateTimeOut)) {
-        screen->removeAllChildren();
-        screen->setFlags(FLAG_DELETE_PENDING);
-    }
-    screen = nullptr;
-}

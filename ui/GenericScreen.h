@@ -70,13 +70,6 @@ public:
     Transition* getShowTransition() const { return showTransition_.get(); }
     Transition* getHideTransition() const { return hideTransition_.get(); }
 
-    // What a layout state does with its screen as it exits: unless the state
-    // timed out (its time-out strictly between -100 and 0) the screen is
-    // emptied and left to the scene to delete; in every case the state lets
-    // go of it (screen becomes empty).
-    static void releaseOnStateExit(RefPtr<GenericScreen>& screen, float stateTimeOut);
-    static bool isStateTimedOut(float stateTimeOut) { return stateTimeOut > -100.0f && stateTimeOut < 0.0f; }
-
 private:
     void init();
     void setShownFlags();

@@ -2,16 +2,10 @@
 
 #include "engine/DrawContext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
-
-// A sample in units of the ring's divisor.
-double scaled(const TimingRing& ring, std::size_t index)
-{
-    const int64_t divisor = ring.getDivisor() != 0 ? ring.getDivisor() : 1;
-    return static_cast<double>(ring.getSample(index)) / static_cast<double>(divisor);
-}
 
 int toPixel(double value)
 {
@@ -45,9 +39,28 @@ void Graph::addSeries(const engine::Color& color, const TimingRing* ring, int st
     series_.push_back({color, style, ring});
 }
 
+void Graph::setTicksPerSecond(int64_t ticksPerSecond)
+{
+    if (ticksPerSecond > 0)
+        ticksPerSecond_ = ticksPerSecond;
+}
+
 void Graph::updateBounds()
 {
     clearDirty(FLAG_BOUNDS_DIRTY);
+}
+
+double Graph::heightOf(const TimingRing& ring, std::size_t index, float unit) const
+{
+    const int64_t divisor = ring.getDivisor() != 0 ? ring.getDivisor() : 1;
+    const double ticks = static_cast<double>(ring.getSample(index)) / static_cast<double>(divisor);
+    const double milliseconds = ticks * 1000.0 / static_cast<double>(ticksPerSecond_);
+    return milliseconds / kMillisecondsPerBand * unit;
+}
+
+double Graph::withinRect(double y) const
+{
+    return std::clamp(y, static_cast<double>(rect_.top), static_cast<double>(rect_.bottom));
 }
 
 void Graph::drawLine(engine::DrawContext* context, const Series& series, float step, float unit) const
@@ -56,10 +69,10 @@ void Graph::drawLine(engine::DrawContext* context, const Series& series, float s
     const std::size_t n = ring.size();
     const std::size_t oldest = ring.getCursor();
     double x = std::floor(rect_.left + step * 0.5);
-    double y = std::ceil(rect_.bottom - scaled(ring, oldest % n) * unit);
+    double y = std::ceil(withinRect(rect_.bottom - heightOf(ring, oldest % n, unit)));
     for (std::size_t i = 1; i < n; ++i) {
         const double nx = std::floor(x + step);
-        const double ny = std::ceil(rect_.bottom - scaled(ring, (oldest + i) % n) * unit);
+        const double ny = std::ceil(withinRect(rect_.bottom - heightOf(ring, (oldest + i) % n, unit)));
         context->drawLine(engine::Vector2<float>(static_cast<float>(x), static_cast<float>(y)),
                           engine::Vector2<float>(static_cast<float>(nx), static_cast<float>(ny)));
         x = nx;
@@ -78,7 +91,7 @@ void Graph::drawBars(engine::DrawContext* context, const Series& series, float s
     double x = std::floor(rect_.left);
     for (std::size_t i = 0; i < n; ++i) {
         const double nx = std::floor(x + step);
-        const double top = std::ceil(baselines[i] - unit * scaled(ring, (oldest + i) % n));
+        const double top = std::ceil(withinRect(baselines[i] - heightOf(ring, (oldest + i) % n, unit)));
         context->fillRect(engine::Rect<int>(toPixel(x), toPixel(top), toPixel(nx), toPixel(baselines[i])));
         baselines[i] = static_cast<float>(top);
         x = nx;
@@ -87,6 +100,8 @@ void Graph::drawBars(engine::DrawContext* context, const Series& series, float s
 
 void Graph::drawContent(engine::DrawContext* context)
 {
+    context->pushState();
+    context->clipToLocal(rect_);
     engine::DrawState& state = context->getState();
     state.color = engine::Color(0.0f, 0.0f, 0.0f, 1.0f);
     context->fillRect(engine::Rect<int>(toPixel(rect_.left), toPixel(rect_.top), toPixel(rect_.right),
@@ -109,4 +124,5 @@ void Graph::drawContent(engine::DrawContext* context)
         const float y = rect_.bottom - static_cast<float>(i) * unit;
         context->drawLine(engine::Vector2<float>(rect_.left, y), engine::Vector2<float>(rect_.right, y));
     }
+    context->popState();
 }

@@ -40,6 +40,8 @@ bool MenuStack::push(GenericScreen* screen, bool under, bool popup, bool newLaye
 {
     RefPtr<GenericScreen> hold(screen);
     ScreenList& stack = stackFor(under, popup);
+    if (!takeOutToMove(screen, stack))
+        return true;
     if (!stack.empty())
         stack.back()->hide(true);
     stackOf_[screen] = &stack;
@@ -54,6 +56,25 @@ bool MenuStack::push(GenericScreen* screen, bool under, bool popup, bool newLaye
     screen->show();
     screen->setModal(true, newLayer, false, false);
     refresh();
+    return true;
+}
+
+bool MenuStack::takeOutToMove(GenericScreen* screen, ScreenList& target)
+{
+    auto found = stackOf_.find(screen);
+    if (found == stackOf_.end())
+        return true;
+    ScreenList& stack = *found->second;
+    if (&stack == &target && !stack.empty() && stack.back() == screen)
+        return false;
+    auto at = std::find(stack.begin(), stack.end(), screen);
+    const bool wasTop = at + 1 == stack.end();
+    if (at != stack.end())
+        stack.erase(at);
+    stackOf_.erase(found);
+    // The screen below shows again, unless the screen goes back on top of it.
+    if (wasTop && !stack.empty() && &stack != &target)
+        stack.back()->show();
     return true;
 }
 

@@ -31,7 +31,9 @@ public:
     sigslot::signal1<GenericScreen*> screenRemoved;
 
     // Shows the screen on top of the under-menus, pop-ups or menus (in that
-    // order of the flags), modal, on a new input layer when asked. True.
+    // order of the flags), modal, on a new input layer when asked. A screen
+    // the stack holds already moves there from its old place (a screen
+    // already on top of that stack stays as it is). True.
     bool push(GenericScreen* screen, bool under, bool popup, bool newLayer);
     // Takes the screen off its stack; the new top shows again. False when no
     // stack held it. The screen stays a child of its layer, hiding.
@@ -56,6 +58,10 @@ public:
 private:
     static VornhelmScene* scene();
     ScreenList& stackFor(bool under, bool popup);
+    // Before a push onto the target: a screen held already leaves its old
+    // place, the screen below it showing again unless it stays on that
+    // stack. False when it is on top of the target already (nothing to do).
+    bool takeOutToMove(GenericScreen* screen, ScreenList& target);
 
     ScreenList popups_;
     ScreenList menus_;

@@ -40,6 +40,9 @@ public:
     virtual bool pushScreen(GenericScreen* screen, bool sky, bool popup, bool newInputLayer) = 0;
     // The screen leaves its menu stack at the next update.
     virtual void requestPopScreen(GenericScreen* screen) = 0;
+    // The screen leaves whichever menu stack holds it at once (a pop asked
+    // for earlier is forgotten); false when no stack held it.
+    virtual bool popScreenNow(GenericScreen* /*screen*/) { return false; }
     // The theme's particle effect of that name, started in the container (the
     // scene's layer "fx" for null) at (0, 0), opacity and scale 1, deleting
     // itself once finished; null when the theme has no such effect.

@@ -24,6 +24,7 @@ class GameMode;
 class GenericScreen;
 class ITooltipFocus;
 class IVornhelmHud;
+class IVornhelmTooltip;
 class Splat;
 
 class IVornhelmGameMgr : public virtual engine::Interface {
@@ -117,6 +118,14 @@ public:
     // The current state pauses play (the pause and in-game map overlays).
     virtual bool isPlayPaused() { return false; }
 
+    // --- what the application asks of the manager ---
+    // The in-game menu screen, which the menu stacks keep under other menus;
+    // null without one.
+    virtual GenericScreen* getInGameMenuScreen() const { return nullptr; }
+    // A tooltip focus is going: every tooltip of the game that points at it
+    // forgets it and is dismissed (the ones queued and the one shown).
+    virtual void forgetTooltipFocus(ITooltipFocus* /*focus*/) {}
+
     // --- what the journal asks of the manager ---
     // The debug time scale: the game's own screens divide their frame time by it.
     virtual float getTimeDivisor() const { return 1.0f; }
@@ -127,6 +136,11 @@ protected:
 
 // The running game's manager, or null while no game runs.
 IVornhelmGameMgr* getVornhelmGameMgr();
+// What a tooltip focus (a cell, a pot, the coin scale) does as it goes: the
+// tooltip it holds is dismissed, then the running game's manager forgets it
+// (forgetTooltipFocus), so that no tooltip still queued for it, held by the
+// focus before a later one took its one place, points at it afterwards.
+void releaseTooltipFocus(ITooltipFocus* focus, IVornhelmTooltip* held);
 // The game manager registers itself when it is made and removes itself
 // (null) when it goes; tests install stand-ins the same way.
 void setVornhelmGameMgr(IVornhelmGameMgr* manager);

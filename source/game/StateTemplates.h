@@ -94,16 +94,24 @@ public:
         }
     }
 
-    // Leaving while the layout is still up takes its contents down at once;
-    // after onDone the popped screen is left to its own hide.
+    // Leaving while the layout is still up (the time-out never armed, or
+    // still counting) takes it down at once: it leaves its menu stack, which
+    // would otherwise keep it and its input layer for good, its contents go
+    // and the scene deletes it. After onDone the popped screen is left to
+    // its own hide. The state lets go of the screen either way.
     void exit() override
     {
-        if (screen && !(timeOut > kNoTimeOut && timeOut < 0.0f)) {
+        if (screen && !timedOut()) {
+            if (IVornhelmApp* app = getVornhelmApp())
+                app->popScreenNow(screen.get());
             screen->removeAllChildren();
             screen->setFlags(engine::Component::FLAG_DELETE_PENDING);
         }
         screen = nullptr;
     }
+
+    // The time-out has run out (onDone is due or done).
+    bool timedOut() const { return timeOut > kNoTimeOut && timeOut < 0.0f; }
 
     bool fadedIn = false;
     bool done = false;

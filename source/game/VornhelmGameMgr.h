@@ -226,6 +226,7 @@ public:
     void setSavedStars(int stars) override { progress.stars = stars; }
     bool isPlayPaused() override;
     float getTimeDivisor() const override { return timeScale; }
+    GenericScreen* getInGameMenuScreen() const override { return menuScreen.get(); }
     float getScoreMultiplier() const override { return multiplier; }
     void updateStat(const std::string& name, float value);
     void startStarGrow(engine::Container* container, bool keep, float targetScale) override;
@@ -241,6 +242,7 @@ public:
     void closeTooltips(const std::string& trigger) override;
     bool closeTooltipIfNamed(VornhelmTooltip* tooltip, const std::string& trigger);
     void dismissAllTooltips();
+    void forgetTooltipFocus(ITooltipFocus* focus) override;
     void updateTooltips(float seconds);
     void onDebugKeyDown(int key);
     void updateDebugAutoPlay(float seconds);

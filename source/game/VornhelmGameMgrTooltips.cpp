@@ -145,6 +145,25 @@ void VornhelmGameMgr::dismissAllTooltips()
         tooltip->dismiss();
 }
 
+void VornhelmGameMgr::forgetTooltipFocus(ITooltipFocus* focus)
+{
+    if (!focus)
+        return;
+    // A focus keeps one tooltip: a trigger of several keys leaves the earlier
+    // ones pointing at it unheld. Each forgets the focus without telling it
+    // (it is going), then closes; a queued one leaves the queue at the next
+    // update.
+    auto forget = [focus](VornhelmTooltip* tooltip) {
+        if (!tooltip || tooltip->getFocus() != focus)
+            return;
+        tooltip->setFocus(nullptr);
+        tooltip->dismiss();
+    };
+    forget(shownTooltip.get());
+    for (const RefPtr<VornhelmTooltip>& tooltip : tooltipQueue)
+        forget(tooltip.get());
+}
+
 void VornhelmGameMgr::updateTooltips(float seconds)
 {
     IVornhelmApp* app = getVornhelmApp();

@@ -437,17 +437,19 @@ void VornhelmJournal::savePages(const std::vector<std::string>& names)
     key->seal();
 }
 
-// A page is in view while any of its rows lies in [position, position + view).
+// A page is in view when its top or its bottom lies in the range
+// [position, position + view), or when it spans the whole range: a page whose
+// bottom is the view's top counts too.
 void VornhelmJournal::startPagesInView()
 {
     const int from = static_cast<int>(scrollPosition_);
     const int to = static_cast<int>(scrollPosition_ + viewHeight_);
+    auto inRange = [from, to](int y) { return y >= from && y < to; };
     std::set<const engine::Component*> inView;
     for (const RefPtr<engine::Component>& page : pages_) {
         const int top = pageTops_[page.get()];
         const int bottom = top + pageHeights_[page.get()];
-        const bool emptyInRange = top == bottom && top >= from && top < to;
-        if ((top < to && bottom > from) || emptyInRange)
+        if (inRange(top) || inRange(bottom) || (top <= from && bottom >= to))
             inView.insert(page.get());
     }
     for (const RefPtr<engine::Component>& page : pages_) {

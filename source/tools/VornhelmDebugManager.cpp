@@ -20,6 +20,14 @@ namespace {
 
 VornhelmDebugManager* g_manager = nullptr;  // counted
 
+// Whether the engine's command line holds the option.
+bool debugCommandLineHas(const char* option)
+{
+    engine::Engine* e = engine::getEngine();
+    const engine::CmdLineParser* commandLine = e ? e->getCmdLineParser() : nullptr;
+    return commandLine && commandLine->has(option);
+}
+
 } // namespace
 
 VornhelmDebugManager::VornhelmDebugManager(VornhelmDebugManagerClass* dataClass)
@@ -166,11 +174,22 @@ void VornhelmDebugManager::setDebugActionsAllowed(bool allowed)
         e->setLogging(allowed);
 }
 
+bool VornhelmDebugManager::startUpDebugActions(bool allowDebugActionsData)
+{
+    return allowDebugActionsData || debugCommandLineHas(kDebugWord);
+}
+
+bool VornhelmDebugManager::startUpLogging(bool allowDebugActionsData)
+{
+    return startUpDebugActions(allowDebugActionsData) || debugCommandLineHas("log");
+}
+
 void VornhelmDebugManager::initDebugActions(bool allowDebugActionsData)
 {
-    engine::Engine* e = engine::getEngine();
-    const engine::CmdLineParser* commandLine = e ? e->getCmdLineParser() : nullptr;
-    setDebugActionsAllowed(allowDebugActionsData || (commandLine && commandLine->has(kDebugWord)));
+    setDebugActionsAllowed(startUpDebugActions(allowDebugActionsData));
+    logging = startUpLogging(allowDebugActionsData);
+    if (engine::Engine* e = engine::getEngine())
+        e->setLogging(logging);
 }
 
 void VornhelmDebugManager::log(const char* format, ...)

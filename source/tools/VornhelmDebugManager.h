@@ -65,9 +65,14 @@ public:
     // Sets the debug actions and the manager's log, and switches the
     // engine's log output the same way.
     void setDebugActionsAllowed(bool allowed);
-    // The start-up switch: allowed when the data asks for it or the command
-    // line holds the debug word.
+    // The start-up switches, as the application sets them up: debug actions
+    // when the data asks for them or the command line holds the debug word;
+    // the log with them or when the command line holds "log". The engine's
+    // log output follows.
     void initDebugActions(bool allowDebugActionsData);
+    // What initDebugActions sets, for a start without a debug manager.
+    static bool startUpDebugActions(bool allowDebugActionsData);
+    static bool startUpLogging(bool allowDebugActionsData);
     // A printf-style line through the engine's debug output while logging is set.
     void log(const char* format, ...) VH_PRINTF(2, 3);
 

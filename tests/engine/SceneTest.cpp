@@ -230,18 +230,36 @@ TEST_F(SceneRouting, PickableWhenHiddenIsFoundByTheSecondPass)
     EXPECT_EQ(log[0], call("button", "enter", 15, 15));
 }
 
-TEST_F(SceneRouting, HoverHeldOnlyByTheSceneIsForgottenWithoutALeave)
+// A hover taken out of the tree gets a cancel, so that it ends what the
+// pointer started (a button's hover-end notice), and is let go: at the next
+// frame without the pointer moving, or at the next move.
+TEST_F(SceneRouting, AHoverThatLeavesTheTreeIsCancelledAndForgotten)
 {
-    move(115, 115);
-    int destroyed = 0;
-    button->countDestructionIn(&destroyed);
-    panel->removeChild(button);
-    EXPECT_EQ(destroyed, 0) << "the hover still holds it";
-    log.clear();
-    move(300, 300);
-    EXPECT_EQ(destroyed, 1);
-    EXPECT_TRUE(log.empty());
-    EXPECT_EQ(scene->getHover(), nullptr);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "at the next move" : "at the next frame");
+        Leaf* leaving = new Leaf("leaving", 50, 20, &log);
+        leaving->setFlags(kShownInteractive);
+        leaving->setPosition(10, 40);
+        panel->addChild(leaving);
+        frame();
+        move(115, 145);
+        ASSERT_EQ(scene->getHover(), leaving);
+        int destroyed = 0;
+        leaving->countDestructionIn(&destroyed);
+        panel->removeChild(leaving);
+        EXPECT_EQ(destroyed, 0) << "the hover still holds it";
+        log.clear();
+        if (moved)
+            move(300, 300);
+        else
+            frame();
+        EXPECT_EQ(destroyed, 1);
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].who, "leaving");
+        EXPECT_EQ(log[0].what, "cancel");
+        EXPECT_EQ(scene->getHover(), nullptr);
+        EXPECT_EQ(scene->getEvent().target, nullptr);
+    }
 }
 
 TEST_F(SceneRouting, CaptureAndHoverHeldOnlyByTheSceneAreBothForgotten)

@@ -1,10 +1,10 @@
 // A stand-in for the application's service interface in tests: it hands out
 // a settable theme, scene and cursor manager, records throttle switches,
-// played sounds with their volume and pitch, pushed screens and pop
-// requests and the names and places of effects, spawns effects through a
-// settable function, hands out settable player data and records the music
-// stack and the high scores a game posts. While it lives it
-// is the process-wide application (getVornhelmApp()).
+// played sounds with their volume and pitch, pushed screens, pop requests
+// and immediate pops, and the names and places of effects, spawns effects
+// through a settable function, hands out settable player data and records
+// the music stack and the high scores a game posts. While it lives it is the
+// process-wide application (getVornhelmApp()).
 #pragma once
 
 #include "source/game/IVornhelmApp.h"
@@ -52,6 +52,11 @@ public:
         return pushResult;
     }
     void requestPopScreen(GenericScreen* screen) override { popRequests.push_back(screen); }
+    bool popScreenNow(GenericScreen* screen) override
+    {
+        popsNow.push_back(screen);
+        return screensInStacks.erase(screen) > 0;
+    }
     ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
     {
         spawnedEffects.push_back(name);
@@ -109,6 +114,7 @@ public:
     VornhelmUserData* userData = nullptr;  // not counted
     std::vector<ScreenPush> pushedScreens;
     std::vector<GenericScreen*> popRequests;  // not counted
+    std::vector<GenericScreen*> popsNow;      // what popScreenNow was given, not counted
     bool pushResult = false;                  // what pushScreen answers
     std::vector<std::string> musicCalls;
     // How often the pending pops were forgotten (popRequests keeps them).

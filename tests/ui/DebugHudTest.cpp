@@ -1,17 +1,20 @@
 // The debug HUD: its display modes, the texts it reads from the engine's
 // timing rings, the running average over the frame rates it holds, and the
-// rings its graph plots.
+// rings its graph plots, inside its panel.
 #include "engine/Container.h"
 #include "engine/TimingRing.h"
 #include "engine/UpdateContext.h"
 #include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/RecordingDrawContext.h"
 #include "ui/DebugHud.h"
 #include "ui/Graph.h"
 #include "ui/TextItem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using engine::Component;
 
@@ -141,6 +144,32 @@ TEST_F(DebugHudTest, TheGraphPlotsTenRingsAsBarsThenLines)
     }
     EXPECT_EQ(graph->getSeries()[0].color, engine::Color(0, 0, 1, 1));
     EXPECT_EQ(graph->getSeries()[6].color, engine::Color(0, 1, 1, 1));
+}
+
+// Control+F1's graph on the engine's rings of 16 ms frames (every ring
+// seeded so): drawn, it stays inside its 180 x 400 panel; the frame interval
+// line runs at 16 ms, 1.6 bands of 10 ms above the bottom.
+TEST_F(DebugHudTest, RegressionTheGraphPlotsTheEnginesFramesInsideItsPanel)
+{
+    const int64_t frameTicks = engine().getTicksPerSecond() * 16 / 1000;
+    for (int ring = 0; ring < engine::Engine::kTimingRingCount; ++ring)
+        seed(ring, frameTicks);
+    RefPtr<DebugHud> hud = new DebugHud("res/fonts/debug.xml");
+    Graph* graph = hud->getGraph();
+    EXPECT_EQ(graph->getTicksPerSecond(), engine().getTicksPerSecond());
+    testsupport::RecordingDrawContext context;
+    graph->drawContent(&context);
+    ASSERT_GT(context.ops().size(), 1u);
+    for (const testsupport::RecordingDrawContext::Op& op : context.ops()) {
+        ASSERT_EQ(op.clip, std::vector<engine::Rect<int>>{engine::Rect<int>(0, 0, 180, 400)});
+        if (op.kind == testsupport::RecordingDrawContext::Kind::FillRect)
+            EXPECT_GE(op.rect.top, 0) << context.describe();
+        else
+            EXPECT_GE(std::min(op.from.y, op.to.y), 0.0f) << context.describe();
+    }
+    const auto lines = context.ops(testsupport::RecordingDrawContext::Kind::Line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NEAR(lines[0].from.y, 400.0f - 1.6f * 400.0f / 3.0f, 1.0f);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Generic screens: the show/hide machine with its delay and transitions,
-// modal input through the scene's input stack, the fades, named elements and
-// what a layout state does with its screen as it exits.
+// modal input through the scene's input stack, the fades and named elements.
+// (What a layout state does with its screen as it exits is the state
+// templates' test.)
 
 #include "engine/Scene.h"
 #include "engine/UpdateContext.h"
@@ -248,27 +249,4 @@ TEST_F(GenericScreenTest, NamedElementsHideAndShowThroughTheirMask)
     EXPECT_EQ(screen->showElement("title"), title.get());
     EXPECT_EQ(title->getMaskFlags() & engine::Component::FLAG_VISIBLE, 0u);
     EXPECT_EQ(screen->hideElement("nothing"), nullptr);
-}
-
-TEST_F(GenericScreenTest, LayoutStateExitClosesTheScreenUnlessTheStateTimedOut)
-{
-    struct Case {
-        float timeOut;
-        bool closed;
-    };
-    for (const Case c : {Case{-1.0f, false}, Case{-99.0f, false}, Case{-100.0f, true}, Case{0.0f, true},
-                         Case{5.0f, true}}) {
-        RefPtr<GenericScreen> held = new GenericScreen;
-        held->addChild(new Leaf);
-        scene->addChild(held.get());
-        GenericScreen* raw = held.get();
-        RefPtr<GenericScreen> watch(raw);
-        GenericScreen::releaseOnStateExit(held, c.timeOut);
-        EXPECT_FALSE(held) << "the state always lets go";
-        EXPECT_EQ(raw->getChildCount(), c.closed ? 0 : 1) << c.timeOut;
-        frame(0.0f);
-        EXPECT_EQ(scene->containsChild(raw), !c.closed) << c.timeOut;
-        if (scene->containsChild(raw))
-            scene->removeChild(raw);
-    }
 }

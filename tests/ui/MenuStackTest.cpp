@@ -221,3 +221,53 @@ TEST_F(MenuStackTest, WithoutARegionTheStackStaysActive)
     EXPECT_EQ(stack->getLayerName(false, true), "menu_under");
     EXPECT_EQ(stack->getLayerName(false, false), "menu");
 }
+
+// A screen pushed while the stack holds it is not held twice (a second copy
+// could never be removed): it moves to the top of the stack it is pushed on,
+// or stays as it is when it is that top already; each screen then leaves
+// with one remove, and the stack ends empty.
+TEST_F(MenuStackTest, RegressionAScreenPushedAgainMovesInsteadOfBeingHeldTwice)
+{
+    struct Push {
+        GenericScreen* screen;
+        bool popup;
+    };
+    RefPtr<GenericScreen> a = screen();
+    RefPtr<GenericScreen> b = screen();
+    using List = MenuStack::ScreenList;
+    struct Case {
+        const char* name;
+        std::vector<Push> pushes;
+        List menus;
+        List popups;
+        GenericScreen* top;  // takes input
+    };
+    const Case cases[] = {
+        {"the top again", {{a.get(), false}, {a.get(), false}}, {a}, {}, a.get()},
+        {"a menu below", {{a.get(), false}, {b.get(), false}, {a.get(), false}}, {b, a}, {}, a.get()},
+        {"a menu as a pop-up", {{a.get(), false}, {b.get(), false}, {b.get(), true}}, {a}, {b}, b.get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Push& push : c.pushes)
+            EXPECT_TRUE(stack->push(push.screen, false, push.popup, true));
+        settle();
+        EXPECT_EQ(stack->getMenus(), c.menus);
+        EXPECT_EQ(stack->getPopups(), c.popups);
+        EXPECT_TRUE(takesInput(c.top));
+        EXPECT_EQ(c.top->getState(), GenericScreen::STATE_SHOWN);
+        for (GenericScreen* held : {a.get(), b.get()}) {
+            if (held != c.top && stack->contains(held) && !c.popups.empty()) {
+                EXPECT_EQ(held->getState(), GenericScreen::STATE_SHOWN) << "the menu left below a pop-up shows";
+            }
+        }
+        for (GenericScreen* held : {a.get(), b.get()})
+            while (stack->contains(held))
+                ASSERT_TRUE(stack->remove(held));
+        EXPECT_TRUE(stack->isNoneOpen());
+        EXPECT_TRUE(stack->getMenus().empty());
+        EXPECT_TRUE(stack->getPopups().empty());
+        settle();
+        EXPECT_EQ(scene->getInputLayerCount(), 0) << "no input layer is left behind";
+    }
+}

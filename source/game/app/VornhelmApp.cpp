@@ -150,17 +150,10 @@ void VornhelmApp::init(engine::Engine* engine)
     landStack = new MenuStack("menu", "menu_under", "darken", "menupopup", "darkenpopup");
     landStack->setRegion("land");
 
-    VornhelmDebugManager* debug = instantiateClassAs<VornhelmDebugManager>("std");
-    const engine::CmdLineParser* commandLine = engine->getCmdLineParser();
-    const bool debugWord = commandLine && commandLine->has(VornhelmDebugManager::kDebugWord);
-    const bool logWord = commandLine && commandLine->has("log");
-    const bool debugActions = dataClass->allowDebugActions || debugWord;
-    if (debug)
-        debug->setDebugActionsAllowed(debugActions);
-    const bool logging = dataClass->allowDebugActions || debugWord || logWord;
-    if (debug)
-        debug->logging = logging;
-    engine->setLogging(logging);
+    if (VornhelmDebugManager* debug = instantiateClassAs<VornhelmDebugManager>("std"))
+        debug->initDebugActions(dataClass->allowDebugActions);
+    else
+        engine->setLogging(VornhelmDebugManager::startUpLogging(dataClass->allowDebugActions));
 
     connectEngineSignals();
 
@@ -457,12 +450,13 @@ simplesound::SoundHandle* VornhelmApp::playSound(const std::string& name, float 
 {
     if (!options || !options->isSoundOn())
         return nullptr;
-    if (Theme* theme = getTheme()) {
-        theme->playSound(name, volume, pitch);
-        if (!name.empty())
-            soundPlayed.emit(name);
-    }
-    return nullptr;
+    Theme* theme = getTheme();
+    if (!theme)
+        return nullptr;
+    simplesound::SoundHandle* handle = theme->playSound(name, volume, pitch);
+    if (!name.empty())
+        soundPlayed.emit(name);
+    return handle;
 }
 
 Theme* VornhelmApp::getTheme()
@@ -646,7 +640,10 @@ void VornhelmApp::openCredits()
 
 bool VornhelmApp::pushScreen(GenericScreen* screen, bool sky, bool popup, bool newInputLayer)
 {
-    const bool under = screen && screen == titleScreen.get();
+    // The title and the in-game menu stay under the menus opened from them,
+    // which darken them instead of hiding them.
+    const IVornhelmGameMgr* manager = getVornhelmGameMgr();
+    const bool under = screen && (screen == titleScreen.get() || (manager && screen == manager->getInGameMenuScreen()));
     MenuStack* stack = sky ? skyStack.get() : landStack.get();
     // A pop asked for before this push (closing the title's pop-ups before
     // opening one of them) would take the screen straight off again.
@@ -663,6 +660,8 @@ void VornhelmApp::requestPopScreen(GenericScreen* screen)
 
 bool VornhelmApp::popScreenNow(GenericScreen* screen)
 {
+    // Once off its stack the screen may go: a pop still waiting would name it.
+    pendingPops_.erase(screen);
     if (skyStack && skyStack->remove(screen))
         return true;
     return landStack && landStack->remove(screen);
@@ -717,13 +716,10 @@ void VornhelmApp::addHighScore(const std::string& userName, int score, bool unti
 
 bool VornhelmApp::isHighScore(int score)
 {
-    if (gameMode && gameMode->isTimed())
-        return timedHighScores && timedHighScores->isHighScore(score);
-    if (!untimedHighScores)
-        return false;
-    untimedHighScores->trim();
-    const std::optional<int> lowest = untimedHighScores->getLowestKeptScore();
-    return !lowest || score >= *lowest;
+    // The table of the mode being played answers; an empty table takes a
+    // score only when it keeps any rows at all.
+    HighScoreScreen* table = gameMode && gameMode->isTimed() ? timedHighScores.get() : untimedHighScores.get();
+    return table && table->isHighScore(score);
 }
 
 std::string VornhelmApp::formatVersionText() const

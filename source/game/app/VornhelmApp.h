@@ -118,7 +118,8 @@ public:
     void openCredits() override;
     VornhelmUserData* getUserData() override { return currentPlayer.getData(); }
     Theme* getCustomTheme() override;
-    // Plays through the current theme while sounds are on.
+    // Plays through the current theme while sounds are on: the theme's play
+    // handle, or null (sounds off, no theme, or no such sound).
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
 
     // --- IVornhelmApp ------------------------------------------------------------------
@@ -165,7 +166,7 @@ public:
     int getTargetFps() const;
 
     // --- menu stacks -------------------------------------------------------------------
-    bool popScreenNow(GenericScreen* screen);
+    bool popScreenNow(GenericScreen* screen) override;
     bool isInMenuStacks(GenericScreen* screen) const override;
     bool isTimerTextOn() const override;
     const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
@@ -176,6 +177,8 @@ public:
     // kHighestRoundedScore; others stay as they are.
     static int roundHighScore(int score);
     void addHighScore(const std::string& userName, int score, bool untimed) override;
+    // Whether the score would enter the table of the mode being played (the
+    // timed one in a timed game, else the untimed one); that table answers.
     bool isHighScore(int score) override;
     // The pending high score, filled by the game before addHighScore.
     void setPendingHighScore(const PendingHighScore& pending) override { pendingHighScore = pending; }

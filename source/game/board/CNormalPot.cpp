@@ -28,7 +28,7 @@ IPotContents* CNormalPot::createInitialContents()
         std::vector<std::string> tags;
         cell = pool->spawnCell(tags);
     } else {
-        cell = level->spawnCell(d.initialCellClass, d.initialPathClass, d.initialPathId);
+        cell = level->spawnLimitedCell(d.initialCellClass, d.initialPathClass, d.initialPathId, false);
     }
     return cell ? cell->asPotContents() : nullptr;
 }

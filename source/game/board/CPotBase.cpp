@@ -51,8 +51,7 @@ CPotBase::~CPotBase()
 {
     if (listening_ && engine::getEngine())
         engine::getEngine()->updateSignal.disconnect(this);
-    if (RefPtr<IVornhelmTooltip> tooltip = tooltip_)
-        tooltip->dismiss();
+    releaseTooltipFocus(this, tooltip_.get());
     if (INormalGameLevel* level = getLevel())
         level->setPotTooltipDone(true, this);
     if (contents_ && contents_->getPot() == this)

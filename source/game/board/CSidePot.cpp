@@ -32,7 +32,9 @@ void CSidePot::createSideCell()
     INormalGameLevel* level = getLevel();
     if (!level)
         return;
-    IGameCell* cell = level->spawnCell("sidecell", "normal", sidePathID());
+    // Through the level's limits, like every cell of play (they are off
+    // while the board is set up).
+    IGameCell* cell = level->spawnLimitedCell("sidecell", "normal", sidePathID(), false);
     IPotContents* contents = cell ? cell->asPotContents() : nullptr;
     if (!contents)
         return;

@@ -91,11 +91,8 @@ CoinScale::CoinScale(CoinScaleClass* scaleClass)
 
 CoinScale::~CoinScale()
 {
-    if (IVornhelmTooltip* tooltip = tooltip_) {
-        RefPtr<IVornhelmTooltip> held = tooltip;
-        tooltip->dismiss();
-        tooltip_ = nullptr;
-    }
+    releaseTooltipFocus(this, tooltip_);
+    tooltip_ = nullptr;
     if (acidEatSound_) {
         acidEatSound_->stop();
         acidEatSound_ = nullptr;

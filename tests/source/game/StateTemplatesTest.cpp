@@ -1,11 +1,13 @@
 // The state templates on a small owner whose state base appends one
 // operation of its own: layout states with and without a layout, their
-// close and exit, delay states and region changes overtaken by another
-// slide.
+// close and exit (what the exit does with the screen for each time-out),
+// delay states and region changes overtaken by another slide.
 
 #include "engine/Container.h"
+#include "engine/Scene.h"
 #include "engine/StaticState.h"
 #include "engine/StaticStateMachine.h"
+#include "engine/UpdateContext.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/game/StateTemplates.h"
 #include "source/tools/VornhelmScene.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -150,6 +153,39 @@ TEST_F(StateTemplatesTest, ExitWhileShowingEmptiesTheLayoutButNotAfterDone)
         EXPECT_EQ(state.screen, nullptr);
         EXPECT_EQ(screen->getChildCount() == 0, c.emptied);
         EXPECT_EQ((screen->getOwnFlags() & engine::Component::FLAG_DELETE_PENDING) != 0, c.emptied);
+    }
+}
+
+// The time-out ran out when it lies strictly between -100 (never armed) and
+// 0: only then is the screen, popped by close, left to its own hide.
+TEST_F(StateTemplatesTest, ExitTakesTheScreenOffItsStackAndEmptiesItUnlessTheTimeOutRanOut)
+{
+    struct Case {
+        float timeOut;
+        bool closed;
+    };
+    RefPtr<engine::Scene> scene = new engine::Scene;
+    for (const Case c : {Case{-1.0f, false}, Case{-99.0f, false}, Case{-100.0f, true}, Case{0.0f, true},
+                         Case{5.0f, true}}) {
+        SCOPED_TRACE(c.timeOut);
+        Layout state;
+        state.showLayout("screen.xml", 0.1f, 0.5f, false, false, true);
+        ASSERT_NE(state.screen, nullptr);
+        GenericScreen* raw = state.screen.get();
+        RefPtr<GenericScreen> watch(raw);
+        raw->addChild(new engine::Container);
+        scene->addChild(raw);
+        app.popsNow.clear();
+        state.timeOut = c.timeOut;
+        state.exit();
+        EXPECT_EQ(state.screen, nullptr) << "the state always lets go";
+        EXPECT_EQ(raw->getChildCount(), c.closed ? 0 : 1);
+        EXPECT_EQ(app.popsNow, c.closed ? std::vector<GenericScreen*>{raw} : std::vector<GenericScreen*>{});
+        engine::UpdateContext context;
+        scene->update(&context);
+        EXPECT_EQ(scene->containsChild(raw), !c.closed) << "the scene deletes a closed screen";
+        if (scene->containsChild(raw))
+            scene->removeChild(raw);
     }
 }
 

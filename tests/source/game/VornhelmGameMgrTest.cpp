@@ -531,6 +531,8 @@ TEST_F(GameMgrStatesTest, FocusLostInTheIntroOpensTheMenuOnceInPlay)
     EXPECT_FALSE(app.pushedScreens[0].popup);
     EXPECT_TRUE(app.pushedScreens[0].newInputLayer);
     EXPECT_EQ(gameScene->getTargetRegion(), "sky");
+    // The application keeps it under the menus opened over it.
+    EXPECT_EQ(static_cast<IVornhelmGameMgr&>(*manager).getInGameMenuScreen(), app.pushedScreens[0].screen);
 }
 
 TEST_F(GameMgrStatesTest, FocusLossPausesNothingWhileDebugActionsAreAllowed)

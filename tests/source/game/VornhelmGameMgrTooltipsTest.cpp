@@ -1,25 +1,33 @@
 // The game manager's tooltip queue over small frame layouts: tooltips off,
 // one shown at a time in turn, a focus that is not ready yet, the coin goal
-// reached, closing by name and a tooltip dismissed before it showed; on a
+// reached, closing by name, a tooltip dismissed before it showed and a
+// focus that goes while tooltips still name it; on a
 // scene with the manager's states: the pause a shown tooltip holds, the queue
 // waiting while the camera is away from the land, and a tooltip ending under
 // the quit dialog.
+#include "source/data/CellClass.h"
+#include "source/data/CoinScaleClass.h"
+#include "source/data/PotClass.h"
 #include "source/data/VornhelmAppClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
 #include "source/data/VornhelmTooltipBackgroundSetClass.h"
 #include "source/data/VornhelmTooltipClass.h"
 #include "source/game/VornhelmToolTip.h"
+#include "source/game/board/CNormalPot.h"
 #include "source/game/board/ITooltipFocus.h"
 #include "source/game/gamestates/GameStates.h"
 #include "source/game/gamestates/PauseState.h"
 #include "source/game/gamestates/QuitConfirmState.h"
+#include "source/game/hud/CoinScale.h"
 #include "source/game/users/VornhelmUserData.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/source/game/GameMgrTestFixture.h"
+#include "tests/support/game/TestCell.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -164,6 +172,70 @@ TEST_F(GameMgrTooltips, ATooltipThePlayerHasSeenIsNotQueuedAndAShownOneIsMarkedS
     EXPECT_EQ(shownName(), "second");
     EXPECT_EQ(player->getSeenTooltips().count("second"), 1u);
     app.userData = nullptr;
+}
+
+// A focus keeps one tooltip: a trigger of two keys for one focus leaves the
+// first tooltip pointing at it while the focus holds the second. The real
+// focus objects (a cell, a pot, the coin scale) go while the first waits in
+// the queue or shows; every tooltip that names the going focus is dismissed,
+// so nothing reaches back into it afterwards (under ASan the old queue read
+// a freed focus here).
+TEST_F(GameMgrTooltips, RegressionAQueuedTooltipNeverPointsAtAReleasedFocus)
+{
+    dir.write("scale.xml", "<screen><group name='tray' x='0' y='0'/><group name='bottom' x='0' y='200'/></screen>");
+    RefPtr<CellClass> cellClass = new CellClass;
+    cellClass->name = "normal";
+    RefPtr<CoinScaleClass> scaleClass = new CoinScaleClass;
+    scaleClass->name = "scale";
+    scaleClass->layout = "scale.xml";
+    scaleClass->trayGroup = "tray";
+    scaleClass->trayLowerBound = "bottom";
+    scaleClass->stacks.emplace_back();
+    scaleClass->stacks.back().layoutAttach = "tray";
+
+    struct Focus {
+        RefPtr<engine::Object> object;
+        ITooltipFocus* focus;
+    };
+    struct Kind {
+        const char* name;
+        std::function<Focus()> make;
+    };
+    const Kind kinds[] = {
+        {"cell",
+         [&] {
+             RefPtr<testsupport::TestCell> cell = new testsupport::TestCell(cellClass.get());
+             return Focus{cell, cell.get()};
+         }},
+        {"pot",
+         [] {
+             RefPtr<CNormalPot> pot = new CNormalPot(PotClass());
+             return Focus{pot, pot.get()};
+         }},
+        {"coin scale",
+         [&] {
+             RefPtr<CoinScale> scale = new CoinScale(scaleClass.get());
+             return Focus{scale, scale.get()};
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const bool shownFirst : {false, true}) {
+            SCOPED_TRACE(std::string(kind.name) + (shownFirst ? ", the first tooltip shown" : ", both queued"));
+            Focus made = kind.make();
+            ASSERT_TRUE(manager->showTooltipsFor("first,second", made.focus));
+            ASSERT_EQ(manager->tooltipQueue.size(), 2u);
+            if (shownFirst) {
+                manager->updateTooltips(0.0f);
+                ASSERT_EQ(shownName(), "first");
+            }
+            made = Focus{};  // the focus goes
+            manager->updateTooltips(0.0f);
+            if (manager->shownTooltip)
+                closeShown();
+            EXPECT_EQ(shownName(), "");
+            EXPECT_TRUE(manager->tooltipQueue.empty());
+        }
+    }
 }
 
 // The same queue under the manager's own states, on a scene with the land,

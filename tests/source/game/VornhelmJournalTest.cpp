@@ -404,6 +404,29 @@ TEST_F(VornhelmJournalTest, PagesAreStartedWhileInViewAndStoppedWhenTheyLeaveItO
     EXPECT_EQ(log, std::vector<std::string>{"C stop"});
 }
 
+// A page is in view when its top or its bottom lies in [position, position
+// + view), or when it spans all of that: a 300-high page on a view of 300,
+// scrolled one view down, ends where the view begins and counts as in view.
+TEST_F(VornhelmJournalTest, RegressionAPageWhoseBottomIsTheViewsTopIsInView)
+{
+    JournalRef journal = make();
+    RefPtr<GenericScreen> first(new GenericScreen(pageFile(300), nullptr));
+    RefPtr<GenericScreen> second(new GenericScreen(pageFile(100), nullptr));
+    journal->addPage(first.get(), false);
+    journal->addPage(second.get(), false);
+    ASSERT_EQ(journal->getPageTop(second.get()), 600);
+    journal->show();
+    settle(*journal);
+    EXPECT_TRUE(journal->isPageInView(first.get()));
+    EXPECT_FALSE(journal->isPageInView(second.get()));
+
+    journal->pageDown();
+    settle(*journal);
+    ASSERT_EQ(journal->getScrollPosition(), 300.0f);
+    EXPECT_TRUE(journal->isPageInView(first.get())) << "its bottom, 300, is the view's top";
+    EXPECT_FALSE(journal->isPageInView(second.get())) << "its top, 600, is the view's end";
+}
+
 TEST_F(VornhelmJournalTest, ScrollActionsBecomeRequestsAndReachTheLayoutsSignal)
 {
     struct Case {

@@ -109,23 +109,30 @@ TEST_F(VornhelmDebugManagerTest, TheManagersLogNeedsItsOwnSwitchAndDebugPrintThe
     EXPECT_FALSE(engine().logContains("trace 3"));
 }
 
-TEST_F(VornhelmDebugManagerTest, StartUpSwitchFromTheDataOrTheDebugWord)
+// The application's start sets its debug manager up through initDebugActions
+// (and, without a manager, the log through startUpLogging).
+TEST_F(VornhelmDebugManagerTest, StartUpSwitchesFromTheDataTheDebugWordAndTheLogWord)
 {
     const struct {
         const char* commandLine;
         bool data;
         bool allowed;
+        bool logging;
     } cases[] = {
-        {"", false, false},          {"", true, true},
-        {"-quorbelt", false, true},  {"/QUORBELT -log", false, true},
-        {"-quibzort", false, false}, {"-log", false, false},
+        {"", false, false, false},          {"", true, true, true},
+        {"-quorbelt", false, true, true},   {"/QUORBELT -log", false, true, true},
+        {"-quibzort", false, false, false}, {"-log", false, false, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.commandLine) + (c.data ? " with the data's switch" : ""));
         engine().getCmdLineParser()->parse(c.commandLine);
         RefPtr<VornhelmDebugManager> manager = new VornhelmDebugManager(nullptr);
         manager->initDebugActions(c.data);
-        EXPECT_EQ(manager->debugActionsAllowed, c.allowed) << c.commandLine << " data " << c.data;
-        EXPECT_EQ(engine().isLogging(), c.allowed) << c.commandLine;
+        EXPECT_EQ(manager->debugActionsAllowed, c.allowed);
+        EXPECT_EQ(manager->logging, c.logging);
+        EXPECT_EQ(engine().isLogging(), c.logging);
+        EXPECT_EQ(VornhelmDebugManager::startUpDebugActions(c.data), c.allowed);
+        EXPECT_EQ(VornhelmDebugManager::startUpLogging(c.data), c.logging);
     }
 }
 

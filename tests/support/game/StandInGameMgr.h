@@ -1,9 +1,9 @@
 // A stand-in for the running game's manager in board tests: while it lives it
 // is the process-wide game manager (getVornhelmGameMgr()). It answers a
-// settable current level, HUD, overlay flags, debug spawn list and timed flag,
-// and records fired events, score, splats, statistics, tooltips and acid,
-// multiplier sources and saved stars;
-// it can make real splats and remove them as the splat factory does.
+// settable current level, HUD, overlay flags, debug spawn list, timed flag
+// and in-game menu screen, and records fired events, score, splats,
+// statistics, tooltips and acid, multiplier sources and saved stars; it can
+// make real splats and remove them as the splat factory does.
 //
 // For the game mode it is made through the "gameoptions" slot (fillSlot; the
 // last made is made()) and restored as "currentgame": it records start, the
@@ -154,6 +154,7 @@ public:
         acidSpits.push_back({flight, position});
     }
     bool isTimedGame() override { return timed; }
+    GenericScreen* getInGameMenuScreen() const override { return inGameMenu; }
 
     // Stores a started mark, as a game saves its progress when it starts.
     void start(GameMode* started) override
@@ -230,6 +231,7 @@ public:
     bool overlayClicks = false;
     bool tooltipsAllowed = true;
     bool timed = false;
+    GenericScreen* inGameMenu = nullptr;  // not counted
     // spawnSplat makes real splats in the layer (else it makes none).
     bool makesSplats = false;
     RefPtr<engine::Container> splatLayer = new engine::Container;

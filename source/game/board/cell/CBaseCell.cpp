@@ -95,11 +95,10 @@ CBaseCell::CBaseCell(CellClass* cellClass)
 
 CBaseCell::~CBaseCell()
 {
-    // The tooltip does not count its focus: it is dismissed here, so that it
-    // forgets the cell before the cell is gone (it may wait in the game
-    // manager's queue for a board that is long released).
-    if (RefPtr<IVornhelmTooltip> tooltip = tooltip_)
-        tooltip->dismiss();
+    // A tooltip does not count its focus: the one the cell holds, and any
+    // other still queued for it, forget the cell before it is gone (they may
+    // wait in the game manager's queue for a board that is long released).
+    releaseTooltipFocus(this, tooltip_.get());
     tooltip_ = nullptr;
     if (!skipLevelUnregister_)
         unregisterFromLevel();
@@ -277,7 +276,9 @@ void CBaseCell::onClick(bool rightButton)
     popSoundEvent_.clear();
     PathLengthMeter* meter = level->getPathLengthMeter();
     PLMTierInstance* tier = meter ? meter->getCurrentTier() : nullptr;
-    const bool capped = tier && meter->isLastTier(tier) && tier->getRank() >= tier->getRankCount() - 1;
+    // Capped once the last tier's lit ranks (one more than the index of the
+    // top one) reach one short of its ranks: the click that fills the meter.
+    const bool capped = tier && meter->isLastTier(tier) && tier->getRank() + 1 >= tier->getRankCount() - 1;
     playSounds(capped ? "frenzyclick_metercapped" : "frenzyclick");
     advancePathMeter();
     IVornhelmGameMgr* manager = getVornhelmGameMgr();

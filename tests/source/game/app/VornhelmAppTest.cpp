@@ -28,6 +28,7 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
 #include "tests/source/game/app/VornhelmAppFixture.h"
+#include "source/game/StateTemplates.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/game/options/VornhelmOptions.h"
@@ -40,7 +41,9 @@
 #include "tests/support/TestSurface.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/TempStore.h"
+#include "tests/support/game/StandInGameMgr.h"
 #include "ui/HighScoreScreen.h"
+#include "ui/ImageButton.h"
 #include "ui/TextButton.h"
 #include "ui/GenericScreen.h"
 #include "ui/MenuStack.h"
@@ -49,6 +52,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +73,8 @@ public:
     }
     int updates = 0;
 };
+
+using ScreenList = MenuStack::ScreenList;
 
 TEST_F(VornhelmAppTest, ConfigureAsksForTheTitledWindowOfTheClass)
 {
@@ -496,6 +503,111 @@ TEST_F(VornhelmAppTest, ScreensGoOnTheStackTheyAskFor)
     EXPECT_TRUE(app->getPendingPops().empty());
 }
 
+// Options opened from the in-game menu go over it: the menu stays shown under
+// them, darkened by the sky's darkening layer, and takes input again once
+// they close. The title stays under its menus the same way.
+TEST_F(VornhelmAppTest, RegressionTheInGameMenuIsDarkenedUnderTheMenusOpenedFromIt)
+{
+    start();
+    RefPtr<testsupport::StandInGameMgr> manager = new testsupport::StandInGameMgr;
+    RefPtr<GenericScreen> inGameMenu = new GenericScreen;
+    RefPtr<GenericScreen> title = new GenericScreen;
+    manager->inGameMenu = inGameMenu.get();
+    app->titleScreen = title;
+    for (GenericScreen* under : {inGameMenu.get(), title.get()}) {
+        SCOPED_TRACE(under == title.get() ? "the title" : "the in-game menu");
+        RefPtr<GenericScreen> options = new GenericScreen;
+        ASSERT_TRUE(app->pushScreen(under, true, false, true));
+        frame();
+        ASSERT_TRUE(app->pushScreen(options.get(), true, false, true));
+        frame();
+        frame();
+        const ScreenList unders{RefPtr<GenericScreen>(under)};
+        EXPECT_EQ(app->skyStack->getUnderMenus(), unders);
+        EXPECT_EQ(under->getState(), GenericScreen::STATE_SHOWN) << "not hidden";
+        EXPECT_EQ(app->getScene()->getDarkenLayer("darken_sky")->target, 0.5f);
+        EXPECT_FALSE(app->getScene()->isInputAllowed(under));
+        EXPECT_TRUE(app->getScene()->isInputAllowed(options.get()));
+
+        EXPECT_TRUE(app->popScreenNow(options.get()));
+        frame();
+        EXPECT_EQ(app->getScene()->getDarkenLayer("darken_sky")->target, 0.0f);
+        EXPECT_TRUE(app->getScene()->isInputAllowed(under));
+        EXPECT_TRUE(app->popScreenNow(under));
+        frame();
+    }
+    app->titleScreen = nullptr;
+}
+
+namespace bubble {
+
+class Owner;
+class OwnerState : public StaticState<Owner> {};
+class BubbleState : public LayoutState<OwnerState> {
+public:
+    void onDone() override {}
+};
+
+} // namespace bubble
+
+// The level's "Level complete!" bubble goes on the land stack as the level's
+// cool-down shows it; the game is then left while it shows (the level's state
+// exits before its time-out): the bubble leaves the stack with its input
+// layer, and the scene deletes it.
+TEST_F(VornhelmAppTest, RegressionALayoutStateLeftWhileItsScreenShowsTakesItOffItsMenuStack)
+{
+    start();
+    engine().setBaseDirectory(VH_GAMEDATA_DIR);
+    VornhelmScene* scene = app->getScene();
+    auto* menuLayer = dynamic_cast<engine::Container*>(scene->getLayer("menu"));
+    ASSERT_NE(menuLayer, nullptr);
+    const int inputLayers = scene->getInputLayerCount();
+
+    bubble::BubbleState state;
+    state.showLayout("config/screens/levelcompletebubble.xml", 0.3f, 0.5f, false, false, true);
+    GenericScreen* shown = state.screen.get();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(app->landStack->contains(shown));
+    EXPECT_EQ(scene->getInputLayerCount(), inputLayers + 1);
+    EXPECT_EQ(menuLayer->getChildCount(), 1);
+    frame();
+
+    state.exit();
+    EXPECT_FALSE(app->landStack->contains(shown));
+    EXPECT_EQ(scene->getInputLayerCount(), inputLayers);
+    EXPECT_TRUE(app->landStack->getMenus().empty());
+    EXPECT_TRUE(app->landStack->getPopups().empty());
+    EXPECT_TRUE(app->landStack->getUnderMenus().empty());
+    frame();
+    EXPECT_EQ(menuLayer->getChildCount(), 0) << "the scene deleted the bubble";
+}
+
+// A table that keeps no rows takes no score, empty or not; an empty table
+// that keeps rows takes any. Both tables answer the same way through the
+// application (the untimed one without a game mode).
+TEST_F(VornhelmAppTest, RegressionTheApplicationAndItsTableAgreeWhetherAScoreIsAHighScore)
+{
+    testsupport::TempStore store;
+    engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
+    RefPtr<engine::PersistKey> root(testsupport::TempStore::openUserKey("V\\G"));
+    ASSERT_NE(root, nullptr);
+    struct Case {
+        int maxEntries;
+        bool high;
+    };
+    for (const Case c : {Case{0, false}, Case{3, true}}) {
+        SCOPED_TRACE(c.maxEntries);
+        RefPtr<HighScoreScreenClass> tableClass = new HighScoreScreenClass;
+        tableClass->maxEntries = c.maxEntries;
+        RefPtr<engine::PersistKey> key(engine().openChildKey(root.get(), "untimed" + std::to_string(c.maxEntries)));
+        app->untimedHighScores = new HighScoreScreen(tableClass.get(), key.get());
+        ASSERT_TRUE(app->untimedHighScores->getRows().empty());
+        EXPECT_EQ(app->untimedHighScores->isHighScore(100), c.high);
+        EXPECT_EQ(app->isHighScore(100), c.high);
+        app->untimedHighScores = nullptr;
+    }
+}
+
 TEST_F(VornhelmAppTest, HighScoresRoundUpToTheNextTenWithoutOverflow)
 {
     const std::pair<int, int> cases[] = {
@@ -535,6 +647,8 @@ TEST_F(VornhelmAppTest, HighScoresGoRoundedIntoTheTableOfTheirMode)
     app->untimedHighScores = nullptr;
 }
 
+// Without a theme nothing starts: the success path runs on the shipped
+// theme in the title suite.
 TEST_F(VornhelmAppTest, EffectsStartInTheFxLayerAndAnEmptyNameSpawnsNothing)
 {
     start();
@@ -565,6 +679,50 @@ TEST_F(VornhelmAppTest, HoverAndButtonsFeedTheCursorConditions)
     EXPECT_FALSE(states.count("buttonname:play"));
     EXPECT_FALSE(states.count("leftmousedown"));
     EXPECT_FALSE(states.count("rightmousedown"));
+}
+
+// A button under the pointer that leaves the scene, because its screen is
+// emptied (its last reference then the scene's) or because it is taken out
+// while something else keeps it, ends its hover at the next frame: the
+// cursor conditions it asked for are withdrawn without the pointer moving.
+TEST_F(VornhelmAppTest, RegressionAHoveredButtonThatLeavesTheSceneWithdrawsItsCursorConditions)
+{
+    start();
+    const std::set<std::string>& states = app->getMouseCursorMgr()->getActiveStates();
+    RefPtr<testsupport::TestSurface> face = new testsupport::TestSurface(40, 20, "face");
+    for (const bool keptElsewhere : {false, true}) {
+        SCOPED_TRACE(keptElsewhere ? "taken out, kept elsewhere" : "its screen emptied");
+        RefPtr<GenericScreen> screen = new GenericScreen;
+        RefPtr<ImageButton> button = new ImageButton;
+        button->setName("play");
+        ASSERT_TRUE(button->setImages(face.get(), nullptr, nullptr));
+        button->setPosition(100.0f, 100.0f);
+        screen->addChild(button.get());
+        ASSERT_TRUE(app->pushScreen(screen.get(), true, false, true));
+        frame();
+        frame();
+        engine().mouseMoveSignal.emit(engine::Vector2<int>(110, 105));
+        ASSERT_EQ(button->getState(), ButtonBase::STATE_OVER);
+        ASSERT_TRUE(states.count("overbutton"));
+        ASSERT_TRUE(states.count("buttonname:play"));
+
+        ButtonBase* watched = button.get();
+        if (keptElsewhere) {
+            screen->removeChild(button.get());
+        } else {
+            screen->removeAllChildren();
+            button = nullptr;
+        }
+        frame();
+        EXPECT_FALSE(states.count("overbutton"));
+        EXPECT_FALSE(states.count("buttonname:play"));
+        EXPECT_EQ(app->getScene()->getHover(), nullptr);
+        if (keptElsewhere) {
+            EXPECT_EQ(watched->getState(), ButtonBase::STATE_UP);
+        }
+        EXPECT_TRUE(app->popScreenNow(screen.get()));
+        frame();
+    }
 }
 
 TEST_F(VornhelmAppTest, KeyOFlipsTheSceneDebugSwitchesOnlyWithDebugActions)

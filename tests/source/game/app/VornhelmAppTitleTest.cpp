@@ -9,6 +9,10 @@
 #include "engine/PersistKey.h"
 #include "engine/WindowConfig.h"
 #include "music/BassMusicPlayer.h"
+#include "platform/Audio.h"
+#include "resources/ParticleSystem.h"
+#include "resources/Theme.h"
+#include "simplesound/SoundHandle.h"
 #include "source/data/PersistRootMap.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/app/CreateVornhelmApp.h"
@@ -167,6 +171,62 @@ TEST_P(VornhelmAppTitleTest, TheLoadEndsInOneInitializingFrameThenTheTitleWithIt
     frame();
     EXPECT_TRUE(inSky(app->userManager->getEntryScreen())) << "nobody to play: the name entry opens";
     EXPECT_FALSE(engine().logContains("WARNING")) << engine().getLog();
+}
+
+// The shipped theme's "tiersparks" through the application: in the scene's
+// "fx" layer at (0, 0), at full size and opacity, started and going once
+// finished; at a position without a game manager; nothing for an empty or
+// unknown name.
+TEST_P(VornhelmAppTitleTest, EffectsStartInTheFxLayerAndAnEmptyNameSpawnsNothing)
+{
+    startToTitle();
+    auto* fx = dynamic_cast<engine::Container*>(app->getScene()->getLayer("fx"));
+    ASSERT_NE(fx, nullptr);
+    const int before = fx->getChildCount();
+
+    app->spawnEffectAt("", engine::Vector2<float>(5.0f, 5.0f));
+    EXPECT_EQ(app->spawnEffect("nosuch", nullptr), nullptr);
+    EXPECT_EQ(fx->getChildCount(), before);
+
+    ParticleSystem* effect = app->spawnEffect("tiersparks", nullptr);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->getParent(), fx);
+    EXPECT_EQ(effect->getPosition(), engine::Vector2<float>(0.0f, 0.0f));
+    EXPECT_EQ(effect->getScale(), engine::Vector2<float>(1.0f, 1.0f));
+    EXPECT_EQ(effect->getAlpha(), 1.0f);
+    EXPECT_NE(effect->getOwnFlags() & engine::Component::FLAG_DELETE_WHEN_FINISHED, 0u);
+    EXPECT_TRUE(effect->isPlaying());
+
+    app->spawnEffectAt("TierSparks", engine::Vector2<float>(120.0f, 80.0f));
+    ASSERT_EQ(fx->getChildCount(), before + 2);
+    EXPECT_NE(fx->getChild(before + 1), effect);
+    EXPECT_EQ(fx->getChild(before + 1)->getPosition(), engine::Vector2<float>(120.0f, 80.0f));
+}
+
+// The shipped theme's "menuclick" through the application: its play handle
+// comes back while sounds are on (the pool's other voice the second time);
+// nothing plays and no handle comes back for a sound the theme lacks or with
+// sounds off.
+TEST_P(VornhelmAppTitleTest, RegressionPlaySoundHandsBackThePlayHandle)
+{
+    std::shared_ptr<plat::Audio> audio = plat::Audio::createManual();
+    plat::Audio::setShared(audio);
+    startToTitle();
+    ASSERT_NE(app->options, nullptr);
+    app->options->setSoundOn(true);
+
+    simplesound::SoundHandle* handle = app->playSound("menuclick", 1.0f, 1.0f);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(handle->isPlaying());
+    simplesound::SoundHandle* second = app->playSound("menuclick", 1.0f, 1.0f);
+    EXPECT_NE(second, nullptr);
+    EXPECT_NE(second, handle) << "the pool's other voice";
+    EXPECT_EQ(app->playSound("nosuch", 1.0f, 1.0f), nullptr);
+    app->options->setSoundOn(false);
+    EXPECT_EQ(app->playSound("menuclick", 1.0f, 1.0f), nullptr);
+    app->shutdown();
+    app = nullptr;
+    plat::Audio::setShared(nullptr);
 }
 
 TEST_P(VornhelmAppTitleTest, TheNextStartRestoresTheSameTables)

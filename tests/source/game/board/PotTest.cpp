@@ -4,6 +4,8 @@
 // the pots come from the board's own factory.
 #include "engine/Params.h"
 #include "resources/Theme.h"
+#include "source/data/AutoCellLimiterClass.h"
+#include "source/data/CellClass.h"
 #include "source/data/CellSpawningPoolClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/GameboardClass.h"
@@ -295,6 +297,62 @@ TEST_F(Pots, AnEmptiedSidePotMakesANewSideCellOnTheNextFrame)
     EXPECT_EQ(std::count_if(cells.made.begin(), cells.made.end(),
                             [](const RefPtr<StubCell>& made) { return made->kind.name == "sidecell"; }),
               2);
+}
+
+// A side cell made again in play goes through the level's limits like every
+// cell of play: a class limiter or a cool-down of "sidecell" turns it into
+// the class they name. The first side cell, made while the board is set up
+// (limits off), stays a side cell.
+TEST_F(Pots, RegressionASideCellMadeAgainInPlayKeepsToTheLevelsLimits)
+{
+    struct Case {
+        const char* name;
+        bool limiter;  // else a cool-down
+    };
+    // A level started once: each case then starts a fresh level of the
+    // class, which makes the case's limiters.
+    place(0, 0, describe({}));
+    start();
+    for (const Case c : {Case{"a class limiter", true}, Case{"a cool-down", false}}) {
+        SCOPED_TRACE(c.name);
+        Gameboard::replacePotFactory([](const PotClass& description) -> IPot* {
+            if (description.sidePot)
+                return new EmptiableSidePot(description);
+            return createPot(description);
+        });
+        boardClass->layout.clear();
+        levelClass->cellLimiters.clear();
+        levelClass->cellCooldownTurns.clear();
+        levelClass->cellCooldownConvertTo.clear();
+        place(0, 0, describe({}));
+        place(1, 0, describe({}));
+        place(2, 0, describe({}));
+        place(1, 1, describe({{"sidepot", "true"}}));
+        if (c.limiter) {
+            RefPtr<AutoCellLimiterClass> limit = new AutoCellLimiterClass;
+            limit->checkClasses = {"sidecell"};
+            limit->convertToClass = "fed";
+            limit->max = 0;
+            levelClass->cellLimiters.push_back(limit);
+        } else {
+            levelClass->cellCooldownTurns["sidecell"] = 3;
+            levelClass->cellCooldownConvertTo["sidecell"] = "fed";
+        }
+        start();
+        auto* side = dynamic_cast<EmptiableSidePot*>(at(1, 1));
+        ASSERT_NE(side, nullptr);
+        auto* first = dynamic_cast<StubCell*>(side->getContents());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->kind.name, "sidecell") << "made while the board was set up";
+
+        if (!c.limiter)
+            level->cooldownCounters[findDataItemAs<CellClass>("sidecell")] = 2;  // a side cell went two turns ago
+        side->empty();
+        frame(0.1f);
+        auto* again = dynamic_cast<StubCell*>(side->getContents());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->kind.name, "fed");
+    }
 }
 
 // Scenario 1 on the board's own pots: three vertical spans, spacing 48x56.

@@ -17,6 +17,7 @@
 #include "source/game/cells/CellImageLayerStack.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/game/board/cell/CellFixture.h"
+#include "tests/support/game/MeterRanks.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/StubCellReward.h"
 #include "ui/MouseCursorMgr.h"
@@ -357,6 +358,50 @@ TEST_F(Cells, TheFrenzyClickRewardsTheCellInsteadOfTurningIt)
     EXPECT_EQ(cell->getRewardColour(), "gold");
     EXPECT_TRUE(cell->getPopSoundEvent().empty());
     EXPECT_EQ(level->frenzyRewardedCells.count(cell), 1u);
+}
+
+// The level's path meter has one tier of twenty ranks, the last tier. A
+// frenzy click plays the capped sound once the tier's lit ranks reach one
+// short of its ranks: the click that lights the top rank is the first.
+class FrenzyClicks : public CellFixture {
+protected:
+    void SetUp() override
+    {
+        column(0, 4);
+        start();
+    }
+};
+
+TEST_F(FrenzyClicks, RegressionTheClickThatFillsTheMeterPlaysTheCappedSound)
+{
+    addSound(normal, "frenzyclick");
+    addSound(normal, "frenzyclick_metercapped");
+    RefPtr<testsupport::StubCellReward> reward = new testsupport::StubCellReward;
+    const auto previous =
+        CBaseCell::RewardState::setRewardFinder([&](const std::string&) -> RefPtr<ICellReward> { return reward; });
+    startFrenzy();
+    constexpr int kRanks = testsupport::MeterRanks::kRanks;
+    while (meterAdvances() < kRanks - 3)
+        level->advancePathMeter();
+    struct Case {
+        int litBefore;
+        bool capped;
+    };
+    const Case cases[] = {{kRanks - 3, false}, {kRanks - 2, false}, {kRanks - 1, true}, {kRanks, true}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.litBefore);
+        ASSERT_EQ(meterAdvances(), c.litBefore);
+        TestCell* clicked = cellAt(0, row++);
+        ASSERT_NE(clicked, nullptr);
+        const int plain = played("frenzyclick");
+        const int capped = played("frenzyclick_metercapped");
+        clicked->click(false);
+        EXPECT_EQ(played("frenzyclick") - plain, c.capped ? 0 : 1);
+        EXPECT_EQ(played("frenzyclick_metercapped") - capped, c.capped ? 1 : 0);
+    }
+    EXPECT_EQ(meterAdvances(), kRanks);
+    CBaseCell::RewardState::setRewardFinder(previous);
 }
 
 TEST_F(Cells, TheLevelDoneSwitchPutsAScheduledLevelDoneCellInThePot)
