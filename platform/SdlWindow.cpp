@@ -204,9 +204,12 @@ bool SdlWindow::coverDisplay()
     return true;
 }
 
-void SdlWindow::keepCovering()
+void SdlWindow::restoreAfterRenderer()
 {
-    if (window_ != nullptr && covering_) {
+    if (window_ == nullptr) {
+        return;
+    }
+    if (covering_) {
         coverDisplay();
     }
 }

@@ -50,9 +50,9 @@ public:
     // is a borderless window covering the display (nobody would honour the
     // full-screen request otherwise).
     bool hasWindowManager() const;
-    // Puts a covering full-screen window back over its display: a renderer
-    // may make the window anew where it was first created.
-    void keepCovering();
+    // A renderer may make the window anew (where it was first created): puts
+    // a covering full-screen window back over its display.
+    void restoreAfterRenderer();
     // The X11 window id (0 elsewhere), for screenshots in tests.
     std::uint64_t nativeId() const;
 
