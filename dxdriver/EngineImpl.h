@@ -173,6 +173,10 @@ private:
     void createWindow();
     void prepareLoop();
     int mainLoop();
+    // Waits for the frame due at the tick: for input through the whole
+    // milliseconds before it (an event that comes is taken, and the loop
+    // drains the rest and looks at the time again), then sleeps to the tick.
+    void waitForFrame(int64_t due, int64_t now, const std::function<void(const plat::Event&)>& take);
     int64_t runFrame();
     void shutdown();
 
