@@ -137,6 +137,7 @@ int EngineImpl::run(const char* commandLine, engine::InstanceHandle instance)
 
 void EngineImpl::createWindow()
 {
+    window().setClassName(kWindowClass);
     if (!window().create(config_.title, config_.width, config_.height)) {
         log("Could not create the game window (%d x %d)\n", config_.width, config_.height);
         return;

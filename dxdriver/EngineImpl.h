@@ -48,6 +48,9 @@ public:
     // An optional hook for callHook: (a, b, data) -> result.
     using HookFunction = int (*)(intptr_t a, intptr_t b, void* data);
 
+    // The class of the game's window, as the desktop knows it.
+    static constexpr const char* kWindowClass = "Tavro";
+
     struct Options {
         ApplicationFactory createApplication;
         // What the version getters answer.

@@ -342,7 +342,7 @@ TEST_F(EngineLoop, ShutdownEndsTheApplicationThenTheTimerDisplayAndSounds)
     EXPECT_EQ(sound.purges, 1);
 }
 
-TEST_F(EngineLoop, TheWindowHasTheConfiguredClientSizeTitleAndIcon)
+TEST_F(EngineLoop, TheWindowHasTheConfiguredClientSizeTitleIconAndTheGamesClass)
 {
     bool checked = false;
     prepareApp([this, &checked](TestApplication& app) {
@@ -351,6 +351,7 @@ TEST_F(EngineLoop, TheWindowHasTheConfiguredClientSizeTitleAndIcon)
             EXPECT_EQ(window_->clientSize(), (plat::Size{800, 600}));
             EXPECT_EQ(window_->title(), "Test Game");
             EXPECT_EQ(window_->icon(), 203);
+            EXPECT_EQ(window_->className(), "Tavro");
             EXPECT_TRUE(window_->isVisible()); // the display shows it
             EXPECT_EQ(engine->getWidth(), 800);
             EXPECT_EQ(engine->getHeight(), 600);

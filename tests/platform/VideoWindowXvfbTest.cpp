@@ -317,6 +317,26 @@ INSTANTIATE_TEST_SUITE_P(BothPathsBothModes, XvfbPresentPaths,
                                     (info.param.fullScreen ? "FullScreen" : "Windowed");
                          });
 
+// Desktops group and pin windows by their class: the game's window carries
+// the class it was given, also after a renderer made the window anew.
+TEST_F(XvfbTest, TheWindowCarriesItsClassName)
+{
+    window->setClassName("Tavro");
+    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{plat::PresentPath::Renderer, false});
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false)) << presenter.errorText();
+    settle(presenter, 2);
+    const std::string command = "xprop -id " + std::to_string(window->nativeId()) + " WM_CLASS";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        text += buffer;
+    }
+    pclose(pipe);
+    EXPECT_NE(text.find(", \"Tavro\""), std::string::npos) << text;
+}
+
 // A window that goes full screen with its first device (a game started full
 // screen) lies over the whole display, though the renderer makes it anew.
 TEST_F(XvfbTest, AFullScreenStartIsNotLeftWhereTheWindowWasCreated)
