@@ -1,7 +1,8 @@
 // The game's own figures, measured on the real program (glimmerock beside
 // this benchmark's folder, run from its archive folder) in the X server of
 // DISPLAY with the dummy audio driver, each run on a store of its own seeded
-// with a windowed player "Ann" who has seen the tooltips:
+// with a player "Ann" who has seen the tooltips, windowed and then full
+// screen (letterboxed on the X server's screen):
 //   - start to the title menu: from the moment the program is started to its
 //     log's "STATE app: Title";
 //   - the idle title menu: the program's CPU time over some seconds at rest on
@@ -53,6 +54,7 @@ namespace {
 constexpr double kTitleGoalMs = 1000.0;
 constexpr double kFrameGoalMs = 3.0;
 constexpr double kIdleGoalPercent = 5.0;
+constexpr double kPresentGoalMs = 1.0;
 constexpr double kMemoryGoalMb = 150.0;
 
 // The title's "Story", the game journal's "Next" and the chapter intro's button.
@@ -73,6 +75,7 @@ struct Options {
     int levelRuns = 3;
     double idleSeconds = 5.0;
     double playSeconds = 6.0;
+    bool fullScreen = false; // the mode the store starts the game in
     std::string game;
     std::string data;
 };
@@ -134,8 +137,9 @@ std::string firstLineOf(const std::string& command)
     return text;
 }
 
-// The store the game reads at its start: windowed, Ann playing, her tooltips off.
-bool seedStore(const std::string& home)
+// The store the game reads at its start: windowed or full screen, Ann
+// playing, her tooltips off.
+bool seedStore(const std::string& home, bool fullScreen)
 {
     dxdriver::RegistryStore::setDatabasePath(dxdriver::RegistryStore::ROOT_USER, home + "/store-user.sqlite");
     bool ok = true;
@@ -146,7 +150,7 @@ bool seedStore(const std::string& home)
         else
             ok = false;
     };
-    withKey("Glimmerock\\Game", [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
+    withKey("Glimmerock\\Game", [&](engine::PersistKey* key) { key->setInt("FullScreen", fullScreen ? 1 : 0); });
     withKey("Glimmerock\\Game\\users", [](engine::PersistKey* key) { key->setString("activeUser", "Ann"); });
     // "Ann" in the store's encoded form of sub-key names (capitals escaped).
     withKey("Glimmerock\\Game\\users\\%41nn", [](engine::PersistKey* key) { key->setInt("showtooltips", 0); });
@@ -167,8 +171,9 @@ public:
         home_ = folder_ + "/home";
         fs::create_directories(home_);
         frames_ = folder_ + "/frames.txt";
-        if (!seedStore(home_))
+        if (!seedStore(home_, options.fullScreen))
             return;
+        fullScreen_ = options.fullScreen;
 
         std::vector<std::string> args = {options.game, "-log"};
         if (debugKeys)
@@ -269,6 +274,8 @@ public:
     }
     void click(Point at, int button = 1)
     {
+        if (fullScreen_)
+            at = onScreen(at);
         xdotool("mousemove --window " + window() + " " + std::to_string(at.x) + " " + std::to_string(at.y));
         xdotool("click " + std::to_string(button));
     }
@@ -340,6 +347,20 @@ public:
     }
 
 private:
+    // A point of the 800 x 600 game in the full-screen window: the game
+    // scaled into the middle of the screen.
+    Point onScreen(Point at)
+    {
+        int width = 0, height = 0;
+        std::istringstream(firstLineOf("xdotool getdisplaygeometry")) >> width >> height;
+        if (width <= 0 || height <= 0)
+            return at;
+        const double scale = std::min(width / 800.0, height / 600.0);
+        return {static_cast<int>((width - 800 * scale) / 2 + (at.x + 0.5) * scale),
+                static_cast<int>((height - 600 * scale) / 2 + (at.y + 0.5) * scale)};
+    }
+
+    bool fullScreen_ = false;
     std::string folder_, home_, frames_, logPath_, window_;
     pid_t pid_ = -1;
     int64_t started_ = 0;
@@ -488,6 +509,76 @@ std::string folderOf(const std::string& path)
 
 } // namespace
 
+// The title and level runs in the mode of the options, and their medians;
+// false when some run did not finish.
+bool runMode(const Options& options)
+{
+    const char* mode = options.fullScreen ? "full screen" : "windowed";
+    std::printf("\n== %s\n", mode);
+
+    std::vector<TitleRun> titles;
+    for (int i = 0; i < options.runs; ++i) {
+        if (std::optional<TitleRun> run = runTitle(options)) {
+            std::printf("title run %d: title %.0f ms (first frame %.0f ms, CPU %.0f ms), idle %.2f %% (update+draw "
+                        "%.2f %%: %.1f frames/s of %.3f ms CPU, present %.3f ms CPU, software GL threads %.2f %%), peak %.1f MB\n",
+                        i + 1, run->titleMs, run->firstFrameMs, run->startCpuMs, run->idlePercent, run->ownPercent,
+                        run->idleFps,  run->idleFrameCpuMs, run->idlePresentCpuMs, run->glPercent, run->peakMb);
+            titles.push_back(*run);
+        }
+        std::fflush(stdout);
+    }
+    std::mt19937 rng(42);
+    std::vector<LevelRun> levels;
+    for (int i = 0; i < options.levelRuns; ++i) {
+        if (std::optional<LevelRun> run = runLevel(options, rng)) {
+            std::printf("level run %d: update+draw %.3f ms (CPU %.3f, 90th %.3f; update %.3f, draw %.3f, present "
+                        "%.3f, CPU %.3f), %.1f frames/s, peak %.1f MB%s\n",
+                        i + 1, run->frameMs, run->frameCpuMs, run->frameP90Ms, run->updateMs, run->drawMs,
+                        run->presentMs, run->presentCpuMs, run->fps, run->peakMb,
+                        run->leftPlay ? " (the level was won meanwhile)" : "");
+            levels.push_back(*run);
+        }
+        std::fflush(stdout);
+    }
+
+    std::printf("\nmedians over the runs, %s (range)                              goal\n", mode);
+    if (!titles.empty()) {
+        printRange("start to the title menu (archive)", column(titles, &TitleRun::titleMs), "ms", "< 1000 ms");
+        printRange("  of it: the program's first frame", column(titles, &TitleRun::firstFrameMs), "ms", "");
+        printRange("  CPU time of the program by then", column(titles, &TitleRun::startCpuMs), "ms", "");
+        printRange("idle title menu, share of a core", column(titles, &TitleRun::idlePercent), "%", "< 5 %");
+        printRange("  of it: update+draw", column(titles, &TitleRun::ownPercent), "%", "");
+        printRange("  present a frame (CPU)", column(titles, &TitleRun::idlePresentCpuMs), "ms", "");
+        printRange("  software GL threads (llvmpipe)", column(titles, &TitleRun::glPercent), "%", "");
+        printRange("peak memory at the title (VmHWM)", column(titles, &TitleRun::peakMb), "MB", "");
+    }
+    if (!levels.empty()) {
+        printRange("level in play: update+draw a frame (wall)", column(levels, &LevelRun::frameMs), "ms", "< 3 ms");
+        printRange("level in play: update+draw a frame (CPU)", column(levels, &LevelRun::frameCpuMs), "ms", "< 3 ms");
+        printRange("level in play: 90th percentile (wall)", column(levels, &LevelRun::frameP90Ms), "ms", "");
+        printRange("level in play: update (wall)", column(levels, &LevelRun::updateMs), "ms", "");
+        printRange("level in play: draw (wall)", column(levels, &LevelRun::drawMs), "ms", "");
+        printRange("level in play: present (wall)", column(levels, &LevelRun::presentMs), "ms", "");
+        printRange("level in play: present (CPU)", column(levels, &LevelRun::presentCpuMs), "ms", "");
+        printRange("peak memory, campaign and a level (VmHWM)", column(levels, &LevelRun::peakMb), "MB", "< 150 MB");
+    }
+    auto verdict = [mode](const char* name, double value, double goal) {
+        if (value >= 0)
+            std::printf("%s, %s: %s\n", name, mode, value < goal ? "within the goal" : "MISSES the goal");
+    };
+    if (!titles.empty()) {
+        verdict("start to the title", median(column(titles, &TitleRun::titleMs)), kTitleGoalMs);
+        verdict("idle title", median(column(titles, &TitleRun::idlePercent)), kIdleGoalPercent);
+    }
+    if (!levels.empty()) {
+        verdict("level frame", median(column(levels, &LevelRun::frameCpuMs)), kFrameGoalMs);
+        verdict("peak memory", median(column(levels, &LevelRun::peakMb)), kMemoryGoalMb);
+        verdict("level present (CPU)", median(column(levels, &LevelRun::presentCpuMs)), kPresentGoalMs);
+    }
+    return titles.size() == static_cast<std::size_t>(options.runs) &&
+           levels.size() == static_cast<std::size_t>(options.levelRuns);
+}
+
 int main(int argc, char** argv)
 {
     Options options;
@@ -526,69 +617,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_game needs %s and %s/Glimmerock.saf\n", options.game.c_str(), options.data.c_str());
         return 1;
     }
-    std::printf("game %s in %s, %d title runs of %.0f s idle, %d level runs of %.0f s play\n", options.game.c_str(),
-                options.data.c_str(), options.runs, options.idleSeconds, options.levelRuns, options.playSeconds);
-
-    std::vector<TitleRun> titles;
-    for (int i = 0; i < options.runs; ++i) {
-        if (std::optional<TitleRun> run = runTitle(options)) {
-            std::printf("title run %d: title %.0f ms (first frame %.0f ms, CPU %.0f ms), idle %.2f %% (update+draw "
-                        "%.2f %%: %.1f frames/s of %.3f ms CPU, present %.3f ms CPU, software GL threads %.2f %%), peak %.1f MB\n",
-                        i + 1, run->titleMs, run->firstFrameMs, run->startCpuMs, run->idlePercent, run->ownPercent,
-                        run->idleFps,  run->idleFrameCpuMs, run->idlePresentCpuMs, run->glPercent, run->peakMb);
-            titles.push_back(*run);
-        }
-        std::fflush(stdout);
+    std::printf("game %s in %s, %d title runs of %.0f s idle, %d level runs of %.0f s play, windowed and full screen\n",
+                options.game.c_str(), options.data.c_str(), options.runs, options.idleSeconds, options.levelRuns,
+                options.playSeconds);
+    bool complete = true;
+    for (const bool fullScreen : {false, true}) {
+        options.fullScreen = fullScreen;
+        complete = runMode(options) && complete;
     }
-    std::mt19937 rng(42);
-    std::vector<LevelRun> levels;
-    for (int i = 0; i < options.levelRuns; ++i) {
-        if (std::optional<LevelRun> run = runLevel(options, rng)) {
-            std::printf("level run %d: update+draw %.3f ms (CPU %.3f, 90th %.3f; update %.3f, draw %.3f, present "
-                        "%.3f, CPU %.3f), %.1f frames/s, peak %.1f MB%s\n",
-                        i + 1, run->frameMs, run->frameCpuMs, run->frameP90Ms, run->updateMs, run->drawMs,
-                        run->presentMs, run->presentCpuMs, run->fps, run->peakMb,
-                        run->leftPlay ? " (the level was won meanwhile)" : "");
-            levels.push_back(*run);
-        }
-        std::fflush(stdout);
-    }
-
-    std::printf("\nmedians over the runs (range)                              goal\n");
-    if (!titles.empty()) {
-        printRange("start to the title menu (archive)", column(titles, &TitleRun::titleMs), "ms", "< 1000 ms");
-        printRange("  of it: the program's first frame", column(titles, &TitleRun::firstFrameMs), "ms", "");
-        printRange("  CPU time of the program by then", column(titles, &TitleRun::startCpuMs), "ms", "");
-        printRange("idle title menu, share of a core", column(titles, &TitleRun::idlePercent), "%", "< 5 %");
-        printRange("  of it: update+draw", column(titles, &TitleRun::ownPercent), "%", "");
-        printRange("  present a frame (CPU)", column(titles, &TitleRun::idlePresentCpuMs), "ms", "");
-        printRange("  software GL threads (llvmpipe)", column(titles, &TitleRun::glPercent), "%", "");
-        printRange("peak memory at the title (VmHWM)", column(titles, &TitleRun::peakMb), "MB", "");
-    }
-    if (!levels.empty()) {
-        printRange("level in play: update+draw a frame (wall)", column(levels, &LevelRun::frameMs), "ms", "< 3 ms");
-        printRange("level in play: update+draw a frame (CPU)", column(levels, &LevelRun::frameCpuMs), "ms", "< 3 ms");
-        printRange("level in play: 90th percentile (wall)", column(levels, &LevelRun::frameP90Ms), "ms", "");
-        printRange("level in play: update (wall)", column(levels, &LevelRun::updateMs), "ms", "");
-        printRange("level in play: draw (wall)", column(levels, &LevelRun::drawMs), "ms", "");
-        printRange("level in play: present (wall)", column(levels, &LevelRun::presentMs), "ms", "");
-        printRange("level in play: present (CPU)", column(levels, &LevelRun::presentCpuMs), "ms", "");
-        printRange("peak memory, campaign and a level (VmHWM)", column(levels, &LevelRun::peakMb), "MB", "< 150 MB");
-    }
-    auto verdict = [](const char* name, double value, double goal) {
-        if (value >= 0)
-            std::printf("%s: %s\n", name, value < goal ? "within the goal" : "MISSES the goal");
-    };
-    if (!titles.empty()) {
-        verdict("start to the title", median(column(titles, &TitleRun::titleMs)), kTitleGoalMs);
-        verdict("idle title", median(column(titles, &TitleRun::idlePercent)), kIdleGoalPercent);
-    }
-    if (!levels.empty()) {
-        verdict("level frame", median(column(levels, &LevelRun::frameCpuMs)), kFrameGoalMs);
-        verdict("peak memory", median(column(levels, &LevelRun::peakMb)), kMemoryGoalMb);
-    }
-    return titles.size() == static_cast<std::size_t>(options.runs) &&
-                   levels.size() == static_cast<std::size_t>(options.levelRuns)
-               ? 0
-               : 1;
+    return complete ? 0 : 1;
 }

@@ -119,6 +119,9 @@ void DDrawDisplay::notePresentPath()
         engine_->log("Incompatible primary surface.  Forcing GDI blt.\n");
     else
         engine_->log("Compatible primary surface.  Using ddraw blt.\n");
+    const std::string why = presenter_.pathNote();
+    if (!why.empty())
+        engine_->log("%s.\n", why.c_str());
 }
 
 void DDrawDisplay::takeDown()
@@ -168,6 +171,12 @@ void DDrawDisplay::present()
         engine_->log("Transient ddraw blt failure.  %s.\n", error_.c_str());
     else
         engine_->log("DDraw blt failed. %s.\n", error_.c_str());
+}
+
+void DDrawDisplay::repaint()
+{
+    presenter_.invalidate();
+    present();
 }
 
 void DDrawDisplay::flip()

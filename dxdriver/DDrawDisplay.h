@@ -64,6 +64,10 @@ public:
     // Presents through the presenter's fallback path (the window surface).
     bool usesFallback() const;
 
+    // On an expose: shows the whole picture again (a present shows only what
+    // changed since the last one).
+    void repaint();
+
     // --- AbstractDisplay --------------------------------------------------------
     void present() override;
     void flip() override;
@@ -92,7 +96,7 @@ public:
 private:
     bool setupWindow();
     bool setupFullScreen();
-    // Logs which path the presenter took.
+    // Logs which path the presenter took, and why.
     void notePresentPath();
 
     void onMinimise();

@@ -140,6 +140,7 @@ int EngineImpl::run(const char* commandLine, engine::InstanceHandle instance)
 
 void EngineImpl::createWindow()
 {
+    window().setClassName(kWindowClass);
     if (!window().create(config_.title, config_.width, config_.height)) {
         log("Could not create the game window (%d x %d)\n", config_.width, config_.height);
         return;
@@ -180,32 +181,28 @@ void EngineImpl::prepareLoop()
 
 int EngineImpl::mainLoop()
 {
-    // About one millisecond in ticks: below it the loop polls instead of sleeping.
-    static const int64_t kSleepThreshold =
-        static_cast<int64_t>(static_cast<float>(HighResTimer::kTicksPerSecond) * 0.001f);
-
     int64_t nextFrameDue = getTicks();
     bool running = true;
     int exitCode = 0;
+    const std::function<void(const plat::Event&)> take = [&](const plat::Event& event) {
+        if (event.type == plat::EventType::Quit) {
+            running = false;
+            exitCode = event.exitCode;
+        }
+        dispatchEvent(event);
+    };
     while (running) {
         if (!minimised_) {
             plat::Event event;
-            while (running && events().poll(event)) {
-                if (event.type == plat::EventType::Quit) {
-                    running = false;
-                    exitCode = event.exitCode;
-                }
-                dispatchEvent(event);
-            }
+            while (running && events().poll(event))
+                take(event);
             if (minimised_)
                 continue; // minimised during the drain: no frame until restored
             const int64_t now = getTicks();
-            if (now < nextFrameDue) {
-                if (nextFrameDue - now > kSleepThreshold)
-                    clock().sleepMs(1);
-            } else {
+            if (now >= nextFrameDue)
                 nextFrameDue = runFrame();
-            }
+            else if (running)
+                waitForFrame(nextFrameDue, now, take);
         } else {
             // Nothing to show: block until the window is back or the program ends.
             while (running && minimised_) {
@@ -216,17 +213,30 @@ int EngineImpl::mainLoop()
                     exitCode = -1;
                     break;
                 }
-                if (event.type == plat::EventType::Quit) {
-                    running = false;
-                    exitCode = event.exitCode;
-                    break;
-                }
-                dispatchEvent(event);
+                take(event);
             }
         }
     }
     shutdown();
     return exitCode;
+}
+
+void EngineImpl::waitForFrame(int64_t due, int64_t now, const std::function<void(const plat::Event&)>& take)
+{
+    // About one millisecond in ticks: the last of it before the due time is
+    // slept to the tick, the whole milliseconds before it wait for input.
+    static const int64_t kLastMillisecond =
+        static_cast<int64_t>(static_cast<float>(HighResTimer::kTicksPerSecond) * 0.001f);
+    const int64_t left = due - now;
+    if (left > kLastMillisecond) {
+        const int64_t ms = (left - kLastMillisecond) * 1000 / getTicksPerSecond();
+        plat::Event event;
+        if (ms > 0 && events().waitFor(event, static_cast<int>(ms))) {
+            take(event);
+            return;
+        }
+    }
+    timer_.sleepUntil(due);
 }
 
 int64_t EngineImpl::runFrame()

@@ -48,6 +48,9 @@ public:
     // An optional hook for callHook: (a, b, data) -> result.
     using HookFunction = int (*)(intptr_t a, intptr_t b, void* data);
 
+    // The class of the game's window, as the desktop knows it.
+    static constexpr const char* kWindowClass = "Tavro";
+
     struct Options {
         ApplicationFactory createApplication;
         // What the version getters answer.
@@ -174,6 +177,10 @@ private:
     void createWindow();
     void prepareLoop();
     int mainLoop();
+    // Waits for the frame due at the tick: for input through the whole
+    // milliseconds before it (an event that comes is taken, and the loop
+    // drains the rest and looks at the time again), then sleeps to the tick.
+    void waitForFrame(int64_t due, int64_t now, const std::function<void(const plat::Event&)>& take);
     int64_t runFrame();
     void shutdown();
 

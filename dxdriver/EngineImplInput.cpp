@@ -47,7 +47,7 @@ void EngineImpl::dispatchEvent(const plat::Event& event)
     case EventType::Expose:
         if (display_ && !window().isMinimised()) {
             display_->ensureDisplay();
-            display_->present();
+            display_->repaint();
         }
         break;
     case EventType::DisplayChange:

@@ -36,4 +36,20 @@ std::int64_t HighResTimer::ticks()
     return static_cast<std::int64_t>(ticks > limit ? limit : ticks);
 }
 
+void HighResTimer::sleepUntil(std::int64_t ticks)
+{
+    plat::Clock* clock = clock_.load();
+    const std::uint64_t frequency = frequency_.load();
+    if (clock == nullptr || frequency == 0 || ticks <= 0)
+        return;
+    // The first reading whose ticks reach the value: the tick's start in
+    // counts, rounded up.
+    const unsigned __int128 counts =
+        (static_cast<unsigned __int128>(ticks) * frequency + kTicksPerSecond - 1) / kTicksPerSecond;
+    const unsigned __int128 reading = counts + start_.load();
+    if (reading > std::numeric_limits<std::uint64_t>::max())
+        return;
+    clock->sleepUntil(static_cast<std::uint64_t>(reading));
+}
+
 } // namespace dxdriver

@@ -24,6 +24,10 @@ public:
     // Ticks since start: (last reading - start reading) x 65535 / frequency,
     // truncated; the last reading only ever grows. 0 when not running.
     std::int64_t ticks();
+    // Sleeps until ticks() reaches the value (returns at once when it has, or
+    // when the timer does not run): as precise as the system's timer, never
+    // early.
+    void sleepUntil(std::int64_t ticks);
 
 private:
     std::atomic<plat::Clock*> clock_{nullptr};

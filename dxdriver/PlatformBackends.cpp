@@ -12,7 +12,9 @@ namespace dxdriver {
 
 PlatformBackends PlatformBackends::createSdl()
 {
-    return createSdlWith(SdlOptions{});
+    SdlOptions options;
+    options.presentPath = plat::SdlPresenter::pathFromEnvironment();
+    return createSdlWith(options);
 }
 
 PlatformBackends PlatformBackends::createSdlWith(const SdlOptions& options)
@@ -22,7 +24,7 @@ PlatformBackends PlatformBackends::createSdlWith(const SdlOptions& options)
     auto process = std::make_unique<plat::SystemProcess>();
     auto window = std::make_unique<plat::SdlWindow>();
     auto presenter =
-        std::make_unique<plat::SdlPresenter>(*window, plat::SdlPresenter::Options{options.forceFallback, options.vsync});
+        std::make_unique<plat::SdlPresenter>(*window, plat::SdlPresenter::Options{options.presentPath, options.vsync});
     auto events = std::make_unique<plat::SdlEvents>(*window);
     events->setPresenter(presenter.get());
     events->setNotifySource(process.get());

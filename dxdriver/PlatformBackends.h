@@ -27,9 +27,10 @@ struct PlatformBackends {
     std::unique_ptr<plat::Clipboard> clipboard;
 
     struct SdlOptions {
-        // Present through the window surface only (the presenter's fallback
-        // path) instead of a renderer.
-        bool forceFallback = false;
+        // How the presenter brings the picture to the window: its own choice
+        // (the window surface when the renderer would draw in software), or
+        // the renderer or the window surface (the fallback path) alone.
+        plat::PresentPath presentPath = plat::PresentPath::Automatic;
         bool vsync = false;
     };
 
@@ -37,6 +38,8 @@ struct PlatformBackends {
     // the system clock and the system process (whose notify reaches the
     // event queue, and whose message boxes sit on the game window). Mouse
     // positions and pointer warps go through the presenter's viewport.
+    // createSdl takes the present path from the environment (VH_PRESENT:
+    // "renderer" or "surface"), so that either can be tried on one machine.
     static PlatformBackends createSdl();
     static PlatformBackends createSdlWith(const SdlOptions& options);
 

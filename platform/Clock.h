@@ -1,4 +1,5 @@
-// Time for the engine: a monotonic high-resolution counter, 1 ms sleeps, and
+// Time for the engine: a monotonic high-resolution counter, 1 ms sleeps and
+// sleeps to a moment, and
 // the calendar time (UTC for ids, local for people). Back ends: SystemClock
 // (real) and FakeClock (tests, moved by hand).
 #pragma once
@@ -36,6 +37,9 @@ public:
     virtual std::uint64_t frequency() = 0;
     // Sleeps about the given number of milliseconds (1 ms is honoured closely).
     virtual void sleepMs(unsigned milliseconds) = 0;
+    // Sleeps until the counter reaches the value (at once when it has):
+    // never early, late by the system's timer slack.
+    virtual void sleepUntil(std::uint64_t counter) = 0;
     // The current time in UTC with milliseconds.
     virtual DateTime systemTime() = 0;
     // The current local time.

@@ -15,6 +15,9 @@ public:
     // Blocks until an event arrives (used while the window is minimised);
     // false only when the queue is broken.
     virtual bool wait(Event& out) = 0;
+    // Waits at most the given milliseconds for an event (the main loop's wait
+    // for its next frame); false when none came.
+    virtual bool waitFor(Event& out, int milliseconds) = 0;
     // Queues a Quit event carrying the exit code; it arrives after the events
     // already queued.
     virtual void postQuit(int exitCode) = 0;

@@ -17,4 +17,11 @@ void FakeClock::sleepMs(unsigned milliseconds)
     advanceMs(milliseconds);
 }
 
+void FakeClock::sleepUntil(std::uint64_t counter)
+{
+    const std::uint64_t slept = counter > counter_ ? counter - counter_ : 0;
+    sleepsUntil_.push_back(slept);
+    counter_ += slept;
+}
+
 } // namespace plat

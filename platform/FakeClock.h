@@ -17,6 +17,8 @@ public:
     std::uint64_t counter() override;
     std::uint64_t frequency() override { return frequency_; }
     void sleepMs(unsigned milliseconds) override;
+    // Moves the counter to the value (when it is below it).
+    void sleepUntil(std::uint64_t counter) override;
     DateTime systemTime() override { return systemTime_; }
     DateTime localTime() override { return localTime_; }
 
@@ -30,6 +32,8 @@ public:
     void setOnRead(std::function<void(FakeClock&, int)> hook) { hook_ = std::move(hook); }
 
     const std::vector<unsigned>& sleeps() const { return sleeps_; }
+    // The counts each sleepUntil slept (0 when the counter had reached it).
+    const std::vector<std::uint64_t>& sleepsUntil() const { return sleepsUntil_; }
     int reads() const { return reads_; }
 
 private:
@@ -38,6 +42,7 @@ private:
     DateTime systemTime_{2024, 3, 5, 12, 8, 30, 15, 250};
     DateTime localTime_{2024, 3, 5, 12, 9, 30, 15, 250};
     std::vector<unsigned> sleeps_;
+    std::vector<std::uint64_t> sleepsUntil_;
     int reads_ = 0;
     std::function<void(FakeClock&, int)> hook_;
 };

@@ -51,6 +51,15 @@ bool FakeEvents::wait(Event& out)
     return poll(out);
 }
 
+bool FakeEvents::waitFor(Event& out, int milliseconds)
+{
+    if (queue_.empty()) {
+        timedWaits_.push_back(milliseconds);
+        return false;
+    }
+    return poll(out);
+}
+
 void FakeEvents::postQuit(int exitCode)
 {
     Event e;

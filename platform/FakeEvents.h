@@ -5,6 +5,7 @@
 #include "platform/Events.h"
 
 #include <deque>
+#include <vector>
 
 namespace plat {
 
@@ -19,18 +20,23 @@ public:
     // A script has nothing to wait for: an empty queue answers false and
     // counts the call in emptyWaits().
     bool wait(Event& out) override;
+    // No time passes: an empty queue answers false at once and the wait's
+    // milliseconds go into timedWaits().
+    bool waitFor(Event& out, int milliseconds) override;
     void postQuit(int exitCode) override;
     void discardInput() override;
 
     std::size_t pending() const { return queue_.size(); }
     int waits() const { return waits_; }
     int emptyWaits() const { return emptyWaits_; }
+    const std::vector<int>& timedWaits() const { return timedWaits_; }
     int discards() const { return discards_; }
 
 private:
     std::deque<Event> queue_;
     int waits_ = 0;
     int emptyWaits_ = 0;
+    std::vector<int> timedWaits_;
     int discards_ = 0;
 };
 

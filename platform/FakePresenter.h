@@ -20,6 +20,7 @@ public:
     std::uint32_t* backBuffer() override { return back_.empty() ? nullptr : back_.data(); }
 
     bool present() override;
+    void invalidate() override { ++invalidations_; }
 
     int monitorFrequency() const override { return frequency_; }
     Viewport viewport() const override;
@@ -39,6 +40,7 @@ public:
     int presents() const { return presents_; }
     int setups() const { return setups_; }
     int takeDowns() const { return takeDowns_; }
+    int invalidations() const { return invalidations_; }
 
 private:
     int width_ = 0;
@@ -57,6 +59,7 @@ private:
     int presents_ = 0;
     int setups_ = 0;
     int takeDowns_ = 0;
+    int invalidations_ = 0;
     std::string error_;
 };
 

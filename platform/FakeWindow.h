@@ -10,6 +10,7 @@ namespace plat {
 
 class FakeWindow : public Window {
 public:
+    void setClassName(const std::string& name) override { className_ = name; }
     bool create(const std::string& title, int clientWidth, int clientHeight) override;
     void destroy() override;
     bool exists() const override { return exists_; }
@@ -39,6 +40,7 @@ public:
     void setDesktopMode(const DisplayMode& mode) { desktop_ = mode; }
     void setFullScreenFails(bool fails) { fullScreenFails_ = fails; }
     const std::string& title() const { return title_; }
+    const std::string& className() const { return className_; }
     int icon() const { return icon_; }
     int raises() const { return raises_; }
     // Runs when a minimised window is restored: a test queues the window
@@ -52,6 +54,7 @@ private:
     bool fullScreen_ = false;
     bool fullScreenFails_ = false;
     std::string title_;
+    std::string className_;
     int icon_ = 0;
     int raises_ = 0;
     std::function<void()> onRestored_;

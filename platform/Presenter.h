@@ -13,6 +13,13 @@
 
 namespace plat {
 
+// How a presenter brings the picture to the window.
+enum class PresentPath {
+    Automatic,     // a renderer, unless it draws in software: then the window surface
+    Renderer,      // the renderer, whatever draws it
+    WindowSurface, // the window surface (the stand-in of the GDI blit)
+};
+
 // A picture read back from the presenter: the whole window, alpha 0xFF.
 struct Frame {
     int width = 0;
@@ -47,9 +54,12 @@ public:
     // take-downs.
     virtual std::uint32_t* backBuffer() = 0;
 
-    // Shows the back buffer. False when not set up, lost, or on a failure
-    // (errorText tells which).
+    // Shows the back buffer: only what changed since the last present (nothing
+    // when the picture is the one shown). False when not set up, lost, or on
+    // a failure (errorText tells which).
     virtual bool present() = 0;
+    // The window lost its picture (an expose): the next present shows all of it.
+    virtual void invalidate() = 0;
 
     // There is no raster position to read: always -1.
     virtual int scanline() const { return -1; }
@@ -59,6 +69,9 @@ public:
     virtual Viewport viewport() const = 0;
     // The window-surface path (the stand-in of the GDI blit) is in use.
     virtual bool usesFallback() const = 0;
+    // Why the path in use was chosen, for the log; empty when there is
+    // nothing to say.
+    virtual std::string pathNote() const { return {}; }
     virtual const std::string& errorText() const = 0;
 
     // Keep a copy of every presented picture for readBack (costs a read of

@@ -99,6 +99,27 @@ bool SdlEvents::wait(Event& out)
     }
 }
 
+bool SdlEvents::waitFor(Event& out, int milliseconds)
+{
+    const Uint64 until = SDL_GetTicks64() + static_cast<Uint64>(milliseconds > 0 ? milliseconds : 0);
+    for (;;) {
+        if (poll(out)) {
+            return true;
+        }
+        const Uint64 now = SDL_GetTicks64();
+        if (now >= until) {
+            return false;
+        }
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now)) == 0) {
+            return false; // the time is up (or the wait failed: the loop goes on)
+        }
+        // An event SDL has no translation for leaves the queue empty: wait on.
+        refreshViewport();
+        translator_.translate(e, queued_);
+    }
+}
+
 void SdlEvents::postQuit(int exitCode)
 {
     SDL_Event e;

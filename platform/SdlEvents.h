@@ -31,6 +31,9 @@ public:
 
     bool poll(Event& out) override;
     bool wait(Event& out) override;
+    // Sleeps in the window system's event wait until an event comes or the
+    // time is up (the notify is looked at before the wait).
+    bool waitFor(Event& out, int milliseconds) override;
     void postQuit(int exitCode) override;
     void discardInput() override;
 

@@ -1,10 +1,22 @@
-// The presenter over SDL2: a renderer with one streaming ARGB8888 texture of
-// the game's size, drawn into the window (scaled and centred in full screen).
-// When the renderer cannot be had, or when asked, the window surface is the
-// fallback path: the back buffer is blitted into it by SDL's software blitter.
+// The presenter over SDL2, on one of two paths. The renderer: one streaming
+// ARGB8888 texture of the game's size, drawn into the window (scaled with
+// filtering and centred in full screen). The window surface: the picture is
+// copied into it, or scaled into it with the same filtering (BilinearScaler),
+// and SDL hands it to the window system. The surface is the path when the
+// renderer cannot be had, when asked, and on its own when the renderer
+// would draw in software (SDL's software renderer, or OpenGL without a
+// graphics card): there it costs the CPU far more than the surface does.
+//
+// Each present shows only what changed since the last one (PictureChanges):
+// nothing when the picture is the one shown, else the changed areas; after
+// a setup, an expose, a resize or a lost device it shows the whole picture.
 #pragma once
 
+#include "platform/BilinearScaler.h"
+#include "platform/PictureChanges.h"
 #include "platform/Presenter.h"
+
+#include <optional>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,8 +30,19 @@ class SdlWindow;
 class SdlPresenter : public Presenter {
 public:
     struct Options {
-        bool forceFallback = false; // use the window surface only
+        PresentPath path = PresentPath::Automatic;
         bool vsync = false;
+    };
+    // The environment variable that forces a path: "renderer" or "surface"
+    // (anything else, or none, leaves the choice to the presenter).
+    static constexpr const char* kPathVariable = "VH_PRESENT";
+    static PresentPath pathFromEnvironment();
+
+    // What a present did.
+    enum class Shown {
+        Nothing, // the picture was the one shown
+        Areas,   // the changed areas only
+        Whole,   // the whole window
     };
 
     explicit SdlPresenter(SdlWindow& window);
@@ -39,22 +62,35 @@ public:
     std::uint32_t* backBuffer() override { return back_.empty() ? nullptr : back_.data(); }
 
     bool present() override;
+    void invalidate() override { changes_.forget(); }
 
     int monitorFrequency() const override;
     Viewport viewport() const override;
     bool usesFallback() const override { return setUp_ && renderer_ == nullptr; }
+    std::string pathNote() const override { return pathNote_; }
     const std::string& errorText() const override { return error_; }
 
     void setKeepFrames(bool keep) override { keepFrames_ = keep; }
     bool readBack(Frame& out) const override;
 
+    // What the last present did, and the window areas it updated (the whole
+    // window for Whole, none for Nothing).
+    Shown lastShown() const { return lastShown_; }
+    const std::vector<Rect>& lastAreas() const { return lastAreas_; }
+
 private:
     static int watchEvents(void* self, SDL_Event* event);
     bool enterMode(bool fullScreen);
     bool createRenderer();
+    // Whether the renderer draws in software; says which in pathNote_.
+    bool rendererIsSoftware();
     void destroyDevice();
-    bool presentRenderer(const Viewport& view);
-    bool presentSurface(const Viewport& view);
+    bool presentRenderer(const Viewport& view, const std::vector<Rect>& changed);
+    bool presentSurface(const std::vector<Rect>& changed);
+    // The picture's rectangle into the window surface (view: where the
+    // picture lies in it); the window area it covers.
+    Rect drawIntoSurface(SDL_Surface* target, const Viewport& view, const Rect& area);
+    void keepFrame(SDL_Surface* target);
     Size outputSize() const;
 
     SdlWindow& window_;
@@ -64,11 +100,27 @@ private:
     std::vector<std::uint32_t> back_;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    // Learnt at the first setup that made a renderer: it draws in software.
+    std::optional<bool> softwareRenderer_;
+    std::string pathNote_;
     bool setUp_ = false;
     bool lost_ = false;
     bool fullScreen_ = false;
     bool havePlacement_ = false;
     Rect savedPlacement_;
+
+    PictureChanges changes_;
+    BilinearScaler scaler_;
+    // The window surface last drawn into and its size: another one (after a
+    // resize) holds none of the picture.
+    SDL_Surface* surface_ = nullptr;
+    Size surfaceSize_;
+    // Window-sized pixels for a window surface that is not 32-bit XRGB: the
+    // picture is drawn here and converted by SDL.
+    std::vector<std::uint32_t> staging_;
+    Shown lastShown_ = Shown::Nothing;
+    std::vector<Rect> lastAreas_;
+
     bool keepFrames_ = false;
     Frame frame_;
     bool haveFrame_ = false;

@@ -6,6 +6,7 @@
 #include <SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace plat {
@@ -38,6 +39,8 @@ bool SdlWindow::create(const std::string& title, int clientWidth, int clientHeig
         error_ = std::string("SDL_CreateWindow: ") + SDL_GetError();
         return false;
     }
+    // Hidden still: the desktop reads the class when the window first shows.
+    applyClassName();
     return true;
 }
 
@@ -204,11 +207,52 @@ bool SdlWindow::coverDisplay()
     return true;
 }
 
-void SdlWindow::keepCovering()
+void SdlWindow::restoreAfterRenderer()
 {
-    if (window_ != nullptr && covering_) {
+    if (window_ == nullptr) {
+        return;
+    }
+    applyClassName();
+    if (covering_) {
         coverDisplay();
     }
+}
+
+void SdlWindow::setClassName(const std::string& name)
+{
+    className_ = name;
+    applyClassName();
+}
+
+void SdlWindow::applyClassName()
+{
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (className_.empty() || window_ == nullptr || !SDL_GetWindowWMInfo(window_, &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    const ::Window x11Window = info.info.x11.window;
+    // The instance name stays the one SDL gave (the program's name).
+    XClassHint old{};
+    std::string instance = "glimmerock";
+    if (XGetClassHint(display, x11Window, &old) != 0) {
+        if (old.res_name != nullptr) {
+            instance = old.res_name;
+            XFree(old.res_name);
+        }
+        if (old.res_class != nullptr) {
+            XFree(old.res_class);
+        }
+    }
+    XClassHint hint{};
+    hint.res_name = instance.data();
+    hint.res_class = className_.data();
+    XSetClassHint(display, x11Window, &hint);
+    XFlush(display);
+#endif
 }
 
 bool SdlWindow::setFullScreen(bool fullScreen)

@@ -20,6 +20,7 @@ public:
     bool videoReady() const { return videoReady_; }
     const std::string& errorText() const { return error_; }
 
+    void setClassName(const std::string& name) override;
     bool create(const std::string& title, int clientWidth, int clientHeight) override;
     void destroy() override;
     bool exists() const override { return window_ != nullptr; }
@@ -50,9 +51,10 @@ public:
     // is a borderless window covering the display (nobody would honour the
     // full-screen request otherwise).
     bool hasWindowManager() const;
-    // Puts a covering full-screen window back over its display: a renderer
-    // may make the window anew where it was first created.
-    void keepCovering();
+    // A renderer may make the window anew (where it was first created, with
+    // SDL's own class): puts a covering full-screen window back over its
+    // display and gives the new window its class again.
+    void restoreAfterRenderer();
     // The X11 window id (0 elsewhere), for screenshots in tests.
     std::uint64_t nativeId() const;
 
@@ -60,9 +62,13 @@ private:
     // Puts the window, borderless, over its display; false (error set) when
     // the display's bounds cannot be had.
     bool coverDisplay();
+    // Sets the X11 class of the window (WM_CLASS: the program's name and the
+    // class name), when there is a class name and the window is on X11.
+    void applyClassName();
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
     bool covering_ = false; // full screen as a covering borderless window
+    std::string className_;
     std::string error_;
 };
 

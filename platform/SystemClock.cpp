@@ -19,6 +19,13 @@ void SystemClock::sleepMs(unsigned milliseconds)
     }
 }
 
+void SystemClock::sleepUntil(std::uint64_t counter)
+{
+    const timespec until{static_cast<time_t>(counter / 1000000000u), static_cast<long>(counter % 1000000000u)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
 DateTime SystemClock::systemTime()
 {
     timespec ts{};

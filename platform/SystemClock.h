@@ -11,6 +11,7 @@ public:
     std::uint64_t counter() override;
     std::uint64_t frequency() override { return 1000000000u; }
     void sleepMs(unsigned milliseconds) override;
+    void sleepUntil(std::uint64_t counter) override;
     DateTime systemTime() override;
     DateTime localTime() override;
 };

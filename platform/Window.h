@@ -15,6 +15,10 @@ class Window {
 public:
     virtual ~Window() = default;
 
+    // The class the desktop knows the program's windows by (groups them,
+    // pins them to its launcher): X11's WM_CLASS. Set before create; a window
+    // that exists takes it at once.
+    virtual void setClassName(const std::string& name) = 0;
     // Creates the window hidden, with a client area of exactly the given size,
     // at a place the desktop chooses. No sizing border. False on failure.
     virtual bool create(const std::string& title, int clientWidth, int clientHeight) = 0;

@@ -130,7 +130,7 @@ protected:
 TEST_F(SdlEngine, TheBackSurfaceAppearsInTheWindow)
 {
     VH_REQUIRE_X_SERVER(useX11());
-    start();
+    start(dxdriver::PlatformBackends::SdlOptions{plat::PresentPath::Renderer, false});
     plat::Frame shot;
     Look shown{5};
     script = [&](uint64_t frame) {
@@ -150,7 +150,7 @@ TEST_F(SdlEngine, TheBackSurfaceAppearsInTheWindow)
 TEST_F(SdlEngine, TheFallbackPathShowsTheSamePicture)
 {
     VH_REQUIRE_X_SERVER(useX11());
-    start(dxdriver::PlatformBackends::SdlOptions{true, false});
+    start(dxdriver::PlatformBackends::SdlOptions{plat::PresentPath::WindowSurface, false});
     plat::Frame shot;
     Look shown{5};
     script = [&](uint64_t frame) {
@@ -225,7 +225,7 @@ TEST_F(SdlEngine, FullScreenLetterboxesTheGameAndTheWindowComesBack)
 TEST_F(SdlEngine, ARenderDeviceResetIsRecoveredThroughEnsureDisplay)
 {
     VH_REQUIRE_X_SERVER(useX11());
-    start();
+    start(dxdriver::PlatformBackends::SdlOptions{plat::PresentPath::Renderer, false});
     plat::Frame shot;
     Look shown{8};
     script = [&](uint64_t frame) {

@@ -57,10 +57,15 @@ TEST_F(EngineLoop, FramesStartOneIntervalApartAt60Fps)
         EXPECT_GE(gap, kInterval60);
         EXPECT_LE(gap, kInterval60 + kSlack);
     }
-    // Waiting is done in one-millisecond sleeps.
-    ASSERT_FALSE(clock_->sleeps().empty());
-    for (unsigned ms : clock_->sleeps())
-        EXPECT_EQ(ms, 1u);
+    // The loop waits for input through the whole milliseconds before a frame
+    // is due, then sleeps to its tick: it never polls the clock in a spin.
+    EXPECT_TRUE(clock_->sleeps().empty());
+    ASSERT_FALSE(clock_->sleepsUntil().empty());
+    ASSERT_FALSE(events_->timedWaits().empty());
+    for (int ms : events_->timedWaits()) {
+        EXPECT_GE(ms, 1);
+        EXPECT_LE(ms, 16);
+    }
 }
 
 TEST_F(EngineLoop, TheFirstFrameRunsAtOnce)
@@ -169,6 +174,7 @@ TEST_F(EngineLoop, ATargetOfZeroRunsFramesBackToBack)
     run("-log");
     EXPECT_EQ(engine_->getFrameInterval(), 0);
     EXPECT_TRUE(clock_->sleeps().empty());
+    EXPECT_TRUE(clock_->sleepsUntil().empty());
     EXPECT_GE(record_.frames.size(), 21u);
     EXPECT_NE(logText().find("targetFPS: 0\r\n"), std::string::npos);
 }
@@ -336,7 +342,7 @@ TEST_F(EngineLoop, ShutdownEndsTheApplicationThenTheTimerDisplayAndSounds)
     EXPECT_EQ(sound.purges, 1);
 }
 
-TEST_F(EngineLoop, TheWindowHasTheConfiguredClientSizeTitleAndIcon)
+TEST_F(EngineLoop, TheWindowHasTheConfiguredClientSizeTitleIconAndTheGamesClass)
 {
     bool checked = false;
     prepareApp([this, &checked](TestApplication& app) {
@@ -345,6 +351,7 @@ TEST_F(EngineLoop, TheWindowHasTheConfiguredClientSizeTitleAndIcon)
             EXPECT_EQ(window_->clientSize(), (plat::Size{800, 600}));
             EXPECT_EQ(window_->title(), "Test Game");
             EXPECT_EQ(window_->icon(), 203);
+            EXPECT_EQ(window_->className(), "Tavro");
             EXPECT_TRUE(window_->isVisible()); // the display shows it
             EXPECT_EQ(engine->getWidth(), 800);
             EXPECT_EQ(engine->getHeight(), 600);

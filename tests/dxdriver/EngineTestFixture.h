@@ -56,7 +56,7 @@ struct FrameRecord {
     uint64_t number = 0;
     float timeStep = 0.0f;
     int64_t ticks = 0;       // getTicks() in the update slot
-    std::size_t sleeps = 0;  // the clock's sleeps so far
+    std::size_t sleeps = 0;  // the clock's sleeps so far (by time and to a moment)
     int detailLevel = 0;     // the update context's
 };
 
@@ -123,7 +123,7 @@ private:
         frame.number = context->frameNumber;
         frame.timeStep = context->timeStep;
         frame.ticks = engine_->getTicks();
-        frame.sleeps = clock ? clock->sleeps().size() : 0;
+        frame.sleeps = clock ? clock->sleeps().size() + clock->sleepsUntil().size() : 0;
         frame.detailLevel = context->detailLevel;
         record_.frames.push_back(frame);
         record_.calls.push_back("update " + std::to_string(context->frameNumber));

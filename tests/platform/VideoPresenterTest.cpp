@@ -112,7 +112,7 @@ protected:
 
 TEST_F(SdlPresenterHeadless, RendererShowsTheBackBuffer)
 {
-    plat::SdlPresenter presenter(window);
+    plat::SdlPresenter presenter(window, plat::SdlPresenter::Options{plat::PresentPath::Renderer, false});
     presenter.setKeepFrames(true);
     ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
     EXPECT_FALSE(presenter.usesFallback());
@@ -127,7 +127,7 @@ TEST_F(SdlPresenterHeadless, RendererShowsTheBackBuffer)
 
 TEST_F(SdlPresenterHeadless, FallbackShowsTheSamePicture)
 {
-    plat::SdlPresenter presenter(window, plat::SdlPresenter::Options{true, false});
+    plat::SdlPresenter presenter(window, plat::SdlPresenter::Options{plat::PresentPath::WindowSurface, false});
     presenter.setKeepFrames(true);
     ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
     EXPECT_TRUE(presenter.usesFallback());
@@ -168,6 +168,77 @@ TEST_F(SdlPresenterHeadless, NoWindowNoDevice)
     plat::SdlPresenter presenter(window);
     EXPECT_FALSE(presenter.setup(160, 120, false));
     EXPECT_FALSE(presenter.errorText().empty());
+}
+
+} // namespace
+
+namespace {
+
+class SdlPresenterPaths : public SdlPresenterHeadless, public ::testing::WithParamInterface<plat::PresentPath> {};
+
+// A present of the picture that is shown does nothing; a small change shows
+// only the window areas over it, and the window then shows the whole new
+// picture; after an expose the next present shows the whole window again.
+TEST_P(SdlPresenterPaths, APresentShowsOnlyWhatChangedAndAllAfterAnExpose)
+{
+    plat::SdlPresenter presenter(window, plat::SdlPresenter::Options{GetParam(), false});
+    presenter.setKeepFrames(true);
+    ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
+    EXPECT_EQ(presenter.usesFallback(), GetParam() == plat::PresentPath::WindowSurface);
+    drawSwapPattern(presenter.backBuffer(), 160, 120);
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    EXPECT_EQ(presenter.lastShown(), plat::SdlPresenter::Shown::Whole);
+
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    EXPECT_EQ(presenter.lastShown(), plat::SdlPresenter::Shown::Nothing);
+    EXPECT_TRUE(presenter.lastAreas().empty());
+
+    // One pixel of the top-left quadrant turns white.
+    presenter.backBuffer()[30 * 160 + 20] = 0xFFFFFFFFu;
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    EXPECT_EQ(presenter.lastShown(), plat::SdlPresenter::Shown::Areas);
+    ASSERT_FALSE(presenter.lastAreas().empty());
+    bool over = false;
+    for (const plat::Rect& r : presenter.lastAreas()) {
+        over = over || r.contains(plat::Point{20, 30});
+        EXPECT_LT(r.width * r.height, 160 * 120 / 4);
+    }
+    EXPECT_TRUE(over);
+    plat::Frame frame;
+    ASSERT_TRUE(presenter.readBack(frame));
+    ASSERT_EQ(frame.pixels.size(), 160u * 120u);
+    EXPECT_EQ(frame.pixels[30 * 160 + 20], 0xFFFFFFFFu);
+    frame.pixels[30 * 160 + 20] = 0xFFFF0000u; // back to the red quadrant
+    expectPattern(frame, 160, 120);
+
+    presenter.invalidate();
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    EXPECT_EQ(presenter.lastShown(), plat::SdlPresenter::Shown::Whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, SdlPresenterPaths,
+                         ::testing::Values(plat::PresentPath::Renderer, plat::PresentPath::WindowSurface),
+                         [](const ::testing::TestParamInfo<plat::PresentPath>& info) {
+                             return info.param == plat::PresentPath::Renderer ? "Renderer" : "WindowSurface";
+                         });
+
+// Without a graphics card the presenter takes the window surface on its own,
+// and says why in its note; the environment forces either path.
+TEST_F(SdlPresenterHeadless, ASoftwareRendererIsPassedOverForTheWindowSurfaceUnlessOneIsAsked)
+{
+    {
+        plat::SdlPresenter presenter(window);
+        ASSERT_TRUE(presenter.setup(160, 120, false)) << presenter.errorText();
+        EXPECT_TRUE(presenter.usesFallback());
+        EXPECT_NE(presenter.pathNote().find("software"), std::string::npos) << presenter.pathNote();
+    }
+    for (const auto& [value, path] : {std::pair{"renderer", plat::PresentPath::Renderer},
+                                      std::pair{"surface", plat::PresentPath::WindowSurface},
+                                      std::pair{"", plat::PresentPath::Automatic},
+                                      std::pair{"gpu", plat::PresentPath::Automatic}}) {
+        testsupport::ScopedEnv forced{plat::SdlPresenter::kPathVariable, value};
+        EXPECT_EQ(plat::SdlPresenter::pathFromEnvironment(), path) << value;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "tests/support/DisplayPattern.h"
 #include "tests/support/XServer.h"
 #include "tests/support/WindowShot.h"
+#include "platform/BilinearScaler.h"
 #include "platform/SdlCursors.h"
 #include "platform/SdlEvents.h"
 #include "platform/SdlPresenter.h"
@@ -140,7 +141,7 @@ protected:
 
 TEST_F(XvfbTest, WindowShowsThePresentedPicture)
 {
-    plat::SdlPresenter presenter(*window);
+    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{plat::PresentPath::Renderer, false});
     presenter.setKeepFrames(true);
     ASSERT_TRUE(presenter.setup(kWidth, kHeight, false)) << presenter.errorText();
     EXPECT_FALSE(presenter.usesFallback());
@@ -155,7 +156,7 @@ TEST_F(XvfbTest, WindowShowsThePresentedPicture)
 
 TEST_F(XvfbTest, FallbackPathShowsTheSamePicture)
 {
-    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{true, false});
+    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{plat::PresentPath::WindowSurface, false});
     ASSERT_TRUE(presenter.setup(kWidth, kHeight, false)) << presenter.errorText();
     EXPECT_TRUE(presenter.usesFallback());
     drawPattern(presenter.backBuffer(), kWidth, kHeight);
@@ -209,12 +210,131 @@ void XvfbTest::fullScreenRoundTrip(plat::SdlPresenter::Options options)
 
 TEST_F(XvfbTest, FullScreenLetterboxesAndWindowedModeComesBack)
 {
-    fullScreenRoundTrip(plat::SdlPresenter::Options{});
+    fullScreenRoundTrip(plat::SdlPresenter::Options{plat::PresentPath::Renderer, false});
 }
 
 TEST_F(XvfbTest, FallbackPathInFullScreen)
 {
-    fullScreenRoundTrip(plat::SdlPresenter::Options{true, false});
+    fullScreenRoundTrip(plat::SdlPresenter::Options{plat::PresentPath::WindowSurface, false});
+}
+
+// What the window shows is the back surface, on either path, windowed and
+// letterboxed on the display (scaled with filtering: compared, within the
+// rounding of a graphics card's filter, with the picture scaled so); and a
+// change of a few pixels, which is all a present then updates, shows too.
+struct ShownCase {
+    plat::PresentPath path;
+    bool fullScreen;
+};
+
+class XvfbPresentPaths : public XvfbTest, public ::testing::WithParamInterface<ShownCase> {
+protected:
+    // The back surface as the window should show it: black bars around the
+    // picture scaled into the viewport.
+    static std::vector<std::uint32_t> expectedWindow(const std::uint32_t* back, const plat::Viewport& view, int width,
+                                                     int height)
+    {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * height, 0xFF000000u);
+        plat::BilinearScaler scaler;
+        scaler.prepare(kWidth, kHeight, view.width, view.height);
+        scaler.draw(back, out.data() + static_cast<std::size_t>(view.y) * width + view.x, width,
+                    plat::Rect{0, 0, view.width, view.height});
+        for (std::uint32_t& p : out) {
+            p |= 0xFF000000u;
+        }
+        return out;
+    }
+
+    // Pixels further than the tolerance from the expected, in any channel.
+    static int offPixels(const Frame& shot, const std::vector<std::uint32_t>& expected, int tolerance)
+    {
+        int off = 0;
+        for (std::size_t i = 0; i < expected.size() && i < shot.pixels.size(); ++i) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int a = static_cast<int>(shot.pixels[i] >> shift & 0xFFu);
+                const int b = static_cast<int>(expected[i] >> shift & 0xFFu);
+                if (a - b > tolerance || b - a > tolerance) {
+                    ++off;
+                    break;
+                }
+            }
+        }
+        return off;
+    }
+};
+
+TEST_P(XvfbPresentPaths, TheWindowShowsTheBackSurfaceAndEachSmallChange)
+{
+    const ShownCase c = GetParam();
+    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{c.path, false});
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, c.fullScreen)) << presenter.errorText();
+    EXPECT_EQ(presenter.usesFallback(), c.path == plat::PresentPath::WindowSurface);
+    EXPECT_EQ(presenter.isFullScreen(), c.fullScreen);
+    drawPattern(presenter.backBuffer(), kWidth, kHeight);
+    settle(presenter);
+    const plat::DisplayMode desktop = window->desktopMode();
+    const int width = c.fullScreen ? desktop.width : kWidth;
+    const int height = c.fullScreen ? desktop.height : kHeight;
+    const plat::Viewport view = presenter.viewport();
+    if (c.fullScreen) {
+        ASSERT_EQ(view, plat::Viewport::letterbox(1024, 768, kWidth, kHeight));
+    }
+    // The renderer's filter weighs in finer steps than the surface's.
+    const int tolerance = c.fullScreen ? 2 : 0;
+    std::vector<std::uint32_t> expected = expectedWindow(presenter.backBuffer(), view, width, height);
+    Frame shot = lookAt(presenter, [&](const Frame& f) {
+        return f.width == width && f.height == height && offPixels(f, expected, tolerance) == 0;
+    });
+    ASSERT_EQ(shot.width, width);
+    ASSERT_EQ(shot.height, height);
+    EXPECT_EQ(offPixels(shot, expected, tolerance), 0);
+
+    // A white square in the lower-right quadrant, then the same picture.
+    for (int y = 150; y < 158; ++y) {
+        for (int x = 300; x < 308; ++x) {
+            presenter.backBuffer()[y * kWidth + x] = 0xFFFFFFFFu;
+        }
+    }
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    EXPECT_EQ(presenter.lastShown(), plat::SdlPresenter::Shown::Areas);
+    ASSERT_TRUE(presenter.present()) << presenter.errorText();
+    EXPECT_EQ(presenter.lastShown(), plat::SdlPresenter::Shown::Nothing);
+    expected = expectedWindow(presenter.backBuffer(), view, width, height);
+    shot = lookAt(presenter, [&](const Frame& f) {
+        return f.width == width && f.height == height && offPixels(f, expected, tolerance) == 0;
+    });
+    EXPECT_EQ(offPixels(shot, expected, tolerance), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPathsBothModes, XvfbPresentPaths,
+                         ::testing::Values(ShownCase{plat::PresentPath::Renderer, false},
+                                           ShownCase{plat::PresentPath::Renderer, true},
+                                           ShownCase{plat::PresentPath::WindowSurface, false},
+                                           ShownCase{plat::PresentPath::WindowSurface, true}),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) {
+                             return std::string(info.param.path == plat::PresentPath::Renderer ? "Renderer"
+                                                                                                : "WindowSurface") +
+                                    (info.param.fullScreen ? "FullScreen" : "Windowed");
+                         });
+
+// Desktops group and pin windows by their class: the game's window carries
+// the class it was given, also after a renderer made the window anew.
+TEST_F(XvfbTest, TheWindowCarriesItsClassName)
+{
+    window->setClassName("Tavro");
+    plat::SdlPresenter presenter(*window, plat::SdlPresenter::Options{plat::PresentPath::Renderer, false});
+    ASSERT_TRUE(presenter.setup(kWidth, kHeight, false)) << presenter.errorText();
+    settle(presenter, 2);
+    const std::string command = "xprop -id " + std::to_string(window->nativeId()) + " WM_CLASS";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        text += buffer;
+    }
+    pclose(pipe);
+    EXPECT_NE(text.find(", \"Tavro\""), std::string::npos) << text;
 }
 
 // A window that goes full screen with its first device (a game started full
