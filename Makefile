@@ -2,6 +2,7 @@
 # Both install what is missing first (scripts/setup.sh).
 
 JOBS ?= $(shell nproc)
+ARGS ?=
 .PHONY: run test bench fuzz setup build clean
 
 setup:
@@ -11,8 +12,9 @@ build: setup
 	cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/normal -j $(JOBS)
 
+# The game's options go in ARGS: make run ARGS="-log -quorbelt"
 run: build
-	@bash scripts/run.sh
+	@bash scripts/run.sh $(ARGS)
 
 # The set-up is the first of the test script's timed phases.
 test:

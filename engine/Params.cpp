@@ -70,6 +70,9 @@ bool Params::getBool(const std::string& key, bool def) const
     return def;
 }
 
+// "(min, max)", or one number for both ends; a value that does not read as
+// a number keeps the default range (a bracketed end that does not read keeps
+// the default's end).
 std::pair<float, float> Params::getRange(const std::string& key, std::pair<float, float> def) const
 {
     const std::string* value = find(key);
@@ -80,8 +83,11 @@ std::pair<float, float> Params::getRange(const std::string& key, std::pair<float
         std::sscanf(value->c_str(), "( %f , %f )", &r.first, &r.second);
         return r;
     }
+    // A value that is no number keeps the whole default: a slip of the pen
+    // must not narrow a spread to nothing.
     float min = def.first;
-    std::sscanf(value->c_str(), "%f", &min);
+    if (std::sscanf(value->c_str(), "%f", &min) != 1)
+        return def;
     return {min, min};
 }
 

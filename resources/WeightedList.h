@@ -1,6 +1,8 @@
 // A list of values with weights from which one value is picked at random in
 // proportion to its weight. Each item keeps the running total of the weights
-// up to and including it, so a pick is one bisection over those totals.
+// up to and including it; a pick walks those totals from the first. Weights
+// are kept as written, zero and negative ones too, so the totals need not
+// rise: the walk takes the first total that reaches the draw.
 #pragma once
 
 #include "engine/Random.h"
@@ -12,7 +14,8 @@
 template <class T>
 class WeightedList {
 public:
-    // Appends the value; weights are not checked (callers skip weights <= 0).
+    // Appends the value; weights are not checked (some callers skip weights
+    // <= 0, reward choices keep them).
     void add(const T& value, float weight)
     {
         total_ += weight;
@@ -31,20 +34,14 @@ public:
         return pickAt(r);
     }
 
-    // The first item whose running total is not below r (the last one when r
-    // is above the total), found by bisection. The list must not be empty.
+    // The first item, in the order added, whose running total is not below r
+    // (the last one when none is). The list must not be empty.
     const T& pickAt(float r) const
     {
-        std::size_t low = 0;
-        std::size_t high = items_.size() - 1;
-        while (low < high) {
-            const std::size_t mid = low + (high - low) / 2;
-            if (items_[mid].second < r)
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        return items_[low].first;
+        for (const std::pair<T, float>& item : items_)
+            if (item.second >= r)
+                return item.first;
+        return items_.back().first;
     }
 
     void clear()

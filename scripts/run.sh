@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the game from the build tree (built by `make run` before this runs),
-# in its data folder; arguments go to the game (-log, -quorbelt).
+# in its data folder; arguments go to the game (-log, -quorbelt), and
+# `make run ARGS="-log -quorbelt"` passes them here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 GAME=build/normal/glimmerock

@@ -1,5 +1,6 @@
 #include "source/data/BonusLevelThingySequenceClassLoader.h"
 
+#include "engine/FatalError.h"
 #include "engine/StringUtil.h"
 #include "source/data/MotionPathFile.h"
 
@@ -55,6 +56,13 @@ bool BonusLevelThingySequenceClassLoader::onThingyEvent(const engine::Params& a)
 {
     std::vector<float> times;
     parseFloatList(times, a.getString("times", ""));
+    // A time that is no number would never come due and never let the
+    // timetable end ("nan" does not even sort): refused here.
+    for (float time : times)
+        if (!std::isfinite(time))
+            engine::fatalErrorNoBox(
+                "BONUS LEVEL SEQUENCE %s: THINGY EVENT \"times\" \"%s\" HOLDS A TIME THAT IS NOT A FINITE NUMBER",
+                itemName.c_str(), a.getString("times", "").c_str());
     // "2" and "2.0" are one time: the event is due there once.
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());

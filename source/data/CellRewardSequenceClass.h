@@ -20,7 +20,8 @@ public:
 
     // Reward, sequence or random-choice names, used in turn.
     std::vector<std::string> sequence;
-    // How many sub-rewards are made.
+    // How many sub-rewards are made (the loader's default: one per name);
+    // 0 makes none.
     int size = 0;
     float prepareTimeStep = 0.2f;
     float actionTimeStep = 0.2f;

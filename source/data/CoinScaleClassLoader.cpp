@@ -57,9 +57,14 @@ bool CoinScaleClassLoader::onStack(const engine::Params& a)
         engine::fatalErrorNoBox("COIN SCALE %s: STACK NEEDS A POSITIVE \"compartmentsize\"", itemName.c_str());
     stack.itemHeight = a.getInt("itemheight", stack.itemHeight);
     compartments = a.getInt("maxcompartments", compartments);
-    // Kept inside int: a huge count must not overflow into a negative capacity.
+    // The capacity is reserved whole when the level starts: one slip of a
+    // digit must stop the load, not take the memory.
     const int64_t items = static_cast<int64_t>(compartments) * stack.compartmentSize;
-    stack.maxItems = static_cast<int>(items > INT_MAX ? INT_MAX : items < INT_MIN ? INT_MIN : items);
+    if (items > CoinScaleStackClass::kMaxCapacity)
+        engine::fatalErrorNoBox(
+            "COIN SCALE %s: A STACK HOLDS AT MOST %d COINS, NOT %lld (\"maxcompartments\" %d OF %d)", itemName.c_str(),
+            CoinScaleStackClass::kMaxCapacity, static_cast<long long>(items), compartments, stack.compartmentSize);
+    stack.maxItems = static_cast<int>(items < INT_MIN ? INT_MIN : items);
     stack.layoutAttach = a.getString("layoutattach", "");
     if (follows && stack.layoutAttach.empty())
         engine::fatalErrorNoBox("NEED LAYOUT ATTACH FOR COIN SCALE STACK!");

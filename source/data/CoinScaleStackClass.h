@@ -12,6 +12,9 @@ class CoinScaleStackClass : public engine::Object {
 public:
     ~CoinScaleStackClass() override = default;
 
+    // The most coins a stack may hold: the game's stacks hold tens.
+    static constexpr int kMaxCapacity = 10000;
+
     int compartmentSize = 1;
     int maxItems = 10;  // capacity in coins: compartments times compartmentSize
     int itemHeight = 5;

@@ -69,7 +69,11 @@ public:
     float musicDelay = 0.0f;
     std::string fallbackPathId = "02";
     float bonusTimeGrowStarScale = 1.0f;
+    // The fraction of the level's time per bonus star of the time count;
+    // 0 or less: none.
     float bonusTimeBonusStarPct = 0.5f;
+    // The smallest positive "bonustimebonusstarpct": a hundred stars a level.
+    static constexpr float kMinBonusTimeBonusStarPct = 0.01f;
     bool useJackpotChest = true;
     int ignoreFundage = 0;
     float bonusStarExtraValue = 10.0f;

@@ -4,6 +4,8 @@
 #include "engine/StringUtil.h"
 #include "source/data/GameboardClass.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr const char* kPrivateSetPrefix = "__gamelevelprivate/";
@@ -78,6 +80,14 @@ void GameLevelClassLoader::startItem(const engine::Params& a)
     c.fallbackPathId = a.getString("fallbackpathid", c.fallbackPathId);
     c.bonusTimeGrowStarScale = a.getFloat("bonustimegrowstarscale", c.bonusTimeGrowStarScale);
     c.bonusTimeBonusStarPct = a.getFloat("bonustimebonusstarpct", c.bonusTimeBonusStarPct);
+    // The end-of-level count gives a star at every such fraction of the
+    // level's time: a tiny step would give thousands at once, or none ever
+    // and loop. 0 or less gives none.
+    if (!std::isfinite(c.bonusTimeBonusStarPct) ||
+        (c.bonusTimeBonusStarPct > 0.0f && c.bonusTimeBonusStarPct < GameLevelClass::kMinBonusTimeBonusStarPct))
+        engine::fatalErrorNoBox("GAME LEVEL %s: \"bonustimebonusstarpct\" %g MUST BE 0 (NO STARS) OR AT LEAST %g",
+                                itemName.c_str(), static_cast<double>(c.bonusTimeBonusStarPct),
+                                static_cast<double>(GameLevelClass::kMinBonusTimeBonusStarPct));
     c.useJackpotChest = a.getBool("usejackpotchest", c.useJackpotChest);
     c.ignoreFundage = a.getInt("ignorefundage", c.ignoreFundage);
     c.bonusStarExtraValue = a.getFloat("bonusstarextravalue", c.bonusStarExtraValue);

@@ -76,4 +76,8 @@ public:
     // Entry n: the points of a network of n heads; the last entry serves
     // every larger n.
     std::vector<int> endpointBonuses{0, 0};
+
+    // The most heads an "endpointbonus" may name: a network is never longer
+    // than a board, and no board places pots beyond its layout's extent.
+    static const int kMaxEndpointHeads;
 };

@@ -3,6 +3,10 @@
 #include "engine/FatalError.h"
 #include "engine/StringUtil.h"
 #include "source/data/AttributeLists.h"
+#include "source/data/GameboardClassLoader.h"
+
+const int UnlockProcessorClass::kMaxEndpointHeads =
+    (2 * GameboardClassLoader::kMaxLayoutExtent + 1) * (2 * GameboardClassLoader::kMaxLayoutExtent + 1);
 
 void UnlockProcessorClassLoader::registerTagHandlers()
 {
@@ -51,6 +55,12 @@ bool UnlockProcessorClassLoader::onEndpointBonus(const engine::Params& a)
     const int points = a.getInt("points", 0);
     if (heads < 1 || points < 1)
         engine::fatalErrorNoBox("ENPODINT BONUS NEEDS POSITIVE \"heads\" AND \"points\" properties\n");
+    // The table grows to "heads" entries: a wild count is refused here
+    // rather than allocated.
+    if (heads > UnlockProcessorClass::kMaxEndpointHeads)
+        engine::fatalErrorNoBox(
+            "UNLOCK PROCESSOR %s: \"endpointbonus\" \"heads\" %d IS MORE THAN A BOARD HOLDS (AT MOST %d)",
+            itemName.c_str(), heads, UnlockProcessorClass::kMaxEndpointHeads);
     std::vector<int>& table = typedItem->endpointBonuses;
     if (static_cast<std::size_t>(heads) < table.size())
         table[static_cast<std::size_t>(heads)] = points;

@@ -63,12 +63,22 @@ TEST(Params, RangeForms)
         {"0.5", {0.5f, 0.5f}},
         {"(0.5, 2)", {0.5f, 2.0f}},
         {"( 1.5,2 )", {1.5f, 2.0f}},
-        {" (0.5, 2)", {9, 9}}, // a leading blank reads a plain number, which fails
+        {" (0.5, 2)", {9, 10}}, // a leading blank reads a plain number, which fails
         {"(x, 2)", {9, 10}},
         {"(3, x)", {3, 10}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(one("r", c.text).getRange("r", def), c.expected) << c.text;
+}
+
+// A value that does not read as a number once gave (default minimum,
+// default minimum), narrowing a spread to nothing; it keeps the default.
+TEST(Params, RegressionAnUnreadableRangeKeepsTheWholeDefault)
+{
+    const std::pair<float, float> def{720, 1080};
+    for (const char* text : {"", "fast", "-", " (0.5, 2)", "[1, 2]", "x0.5"})
+        EXPECT_EQ(one("r", text).getRange("r", def), def) << '"' << text << '"';
+    EXPECT_EQ(one("r", " 7").getRange("r", def), std::make_pair(7.0f, 7.0f));
 }
 
 TEST(Params, VectorsAndRectanglesKeepDefaultsForWhatDoesNotRead)

@@ -442,6 +442,30 @@ TEST(WeightedListPick, FollowsTheRunningTotals)
     EXPECT_NEAR(heavy, 3000, 150);
 }
 
+// Weights are kept as written, zero and negative ones too, so the running
+// totals need not rise: a pick takes the first total, in the order added,
+// that reaches the draw, and the last entry when none does. A bisection over
+// such totals once picked past the entry the draw fell on.
+TEST(WeightedListPick, RegressionPickAtWalksTheTotalsWhenAWeightIsNegative)
+{
+    WeightedList<std::string> list;  // totals 1, 0, 2, 2
+    list.add("a", 1.0f);
+    list.add("b", -1.0f);
+    list.add("c", 2.0f);
+    list.add("d", 0.0f);
+    const std::pair<float, const char*> cases[] = {
+        {-1.0f, "a"}, {0.0f, "a"}, {0.5f, "a"}, {1.0f, "a"}, {1.5f, "c"}, {2.0f, "c"}, {2.5f, "d"},
+    };
+    for (const auto& [draw, expected] : cases)
+        EXPECT_EQ(list.pickAt(draw), expected) << draw;
+
+    WeightedList<std::string> falling;  // totals -1, -3: no total reaches 0
+    falling.add("x", -1.0f);
+    falling.add("y", -2.0f);
+    EXPECT_EQ(falling.pickAt(-2.0f), "x");
+    EXPECT_EQ(falling.pickAt(-0.5f), "y");
+}
+
 // --- report of unused entries ------------------------------------------------------
 
 TEST_F(ThemeCatalogues, ReportUnusedListsEachCategoryInOrderAndKeysInByteOrder)

@@ -131,4 +131,22 @@ TEST_F(BonusLevels, AMotionPathOutsideTheDataMissingOrPathlessStopsTheLoad)
             << file;
 }
 
+// A time that is no finite number ("nan", "inf") once went into the
+// timetable: its thingies never came and the sequence never ended. Every
+// time of the list must be a finite number.
+TEST_F(BonusLevels, RegressionAThingyEventTimeThatIsNoFiniteNumberIsRefused)
+{
+    for (const char* times : {"nan", "1,inf", "-inf,2", "3,NAN,4", "infinity"})
+        EXPECT_EQ(error(std::string(R"xml(<bonuslevelsequence name="s"><thingyevent thingy="t" times=")xml") + times +
+                        R"xml("/></bonuslevelsequence>)xml"),
+                  inFile(std::string("BONUS LEVEL SEQUENCE s: THINGY EVENT \"times\" \"") + times +
+                             "\" HOLDS A TIME THAT IS NOT A FINITE NUMBER",
+                         "data.xml"))
+            << times;
+    load(R"xml(<bonuslevelsequence name="s"><thingyevent thingy="t" times="-1,0,1e30"/></bonuslevelsequence>)xml");
+    const BonusLevelThingySequenceClass* s = item<BonusLevelThingySequenceClass>("s");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->times, (std::set<float>{-1.0f, 0.0f, 1e30f}));
+}
+
 } // namespace

@@ -202,4 +202,19 @@ TEST_F(CellClasses, ChildrenOutOfPlaceStopTheLoad)
                      "data.xml"));
 }
 
+// A range that does not read as a number once became (default minimum,
+// default minimum): a typo silently took a cell's fall spread away. It keeps
+// the default range now; a bracketed end that does not read keeps that end.
+TEST_F(CellClasses, RegressionAnUnreadableFallRangeKeepsTheDefaultSpread)
+{
+    const CellClass* c = load(R"xml(<cellclass name="n" fallaccel="fast" fallstartspeed=" (50, 60)" lifetime="(3, x)"/>)xml",
+                              "n");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->fallAccel, std::make_pair(720.0f, 1080.0f));
+    EXPECT_EQ(c->fallStartSpeed, std::make_pair(48.0f, 72.0f));
+    const CellClass* plain = load(R"xml(<cellclass name="p"/>)xml", "p");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(c->lifetime, std::make_pair(3.0f, plain->lifetime.second));
+}
+
 } // namespace

@@ -152,4 +152,27 @@ TEST_F(GameLevels, ADerivedLevelsBoardDoesNotReplaceItsBasesBoard)
     EXPECT_EQ(item<GameLevelClass>("e")->privateDataSet, l->privateDataSet);
 }
 
+// The time count at a level's end gives a star at every "bonustimebonusstarpct"
+// of the level's time: a tiny step once looped for ever or burst thousands of
+// stars in one frame. 0 or less still means no bonus stars.
+TEST_F(GameLevels, RegressionATinyBonusStarStepIsRefusedAtLoad)
+{
+    const std::pair<const char*, const char*> refused[] = {
+        {"0.001", "0.001"}, {"1e-9", "1e-09"}, {"0.0099", "0.0099"}, {"nan", "nan"}, {"inf", "inf"}};
+    for (const auto& [written, shown] : refused)
+        EXPECT_EQ(error(std::string(R"xml(<gamelevel name="l" bonustimebonusstarpct=")xml") + written + "\"/>"),
+                  inFile(std::string("GAME LEVEL l: \"bonustimebonusstarpct\" ") + shown +
+                             " MUST BE 0 (NO STARS) OR AT LEAST 0.01",
+                         "data.xml"))
+            << written;
+    load(R"xml(<gamelevel name="a" bonustimebonusstarpct="0"/><gamelevel name="b" bonustimebonusstarpct="-1"/>
+               <gamelevel name="c" bonustimebonusstarpct="0.01"/><gamelevel name="d"/>)xml");
+    const std::pair<const char*, float> kept[] = {{"a", 0.0f}, {"b", -1.0f}, {"c", 0.01f}, {"d", 0.5f}};
+    for (const auto& [name, step] : kept) {
+        const GameLevelClass* level = item<GameLevelClass>(name);
+        ASSERT_NE(level, nullptr) << name;
+        EXPECT_EQ(level->bonusTimeBonusStarPct, step) << name;
+    }
+}
+
 } // namespace

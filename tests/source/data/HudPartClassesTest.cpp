@@ -214,4 +214,30 @@ TEST_F(HudParts, ElementsWithoutChildrenRefuseThem)
             << tag;
 }
 
+// A stack's capacity is reserved whole when a level starts: one typo once
+// reserved hundreds of megabytes (the count was only kept inside int).
+TEST_F(HudParts, RegressionAStackCapacityAboveTenThousandCoinsIsRefused)
+{
+    const struct {
+        const char* stack;
+        const char* written;
+    } refused[] = {
+        {R"xml(<stack maxcompartments="10001"/>)xml", "10001 (\"maxcompartments\" 10001 OF 1)"},
+        {R"xml(<stack compartmentsize="4" maxcompartments="2501"/>)xml", "10004 (\"maxcompartments\" 2501 OF 4)"},
+        {R"xml(<stack compartmentsize="2000000000" maxcompartments="2000000000"/>)xml",
+         "4000000000000000000 (\"maxcompartments\" 2000000000 OF 2000000000)"},
+        // A later stack counts its compartments with the size it inherits.
+        {R"xml(<stack compartmentsize="20"/><stack maxcompartments="501" layoutattach="s"/>)xml",
+         "10020 (\"maxcompartments\" 501 OF 20)"},
+    };
+    for (const auto& [stack, written] : refused)
+        EXPECT_EQ(error(std::string(R"xml(<coinscale name="c">)xml") + stack + "</coinscale>"),
+                  inFile(std::string("COIN SCALE c: A STACK HOLDS AT MOST 10000 COINS, NOT ") + written, "data.xml"))
+            << stack;
+    load(R"xml(<coinscale name="c"><stack compartmentsize="4" maxcompartments="2500"/></coinscale>)xml");
+    const CoinScaleClass* c = item<CoinScaleClass>("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->stacks.at(0).maxItems, 10000);
+}
+
 } // namespace

@@ -159,4 +159,28 @@ TEST_F(UnlockProcessors, Errors)
               inFile("UNLOCK PROCESSOR CLASS u CANNOT FIND BASE CLASS z", "data.xml"));
 }
 
+// "heads" sizes the bonus table: a count no board reaches once took
+// gigabytes on the loader thread and ended as an unspecified loading error.
+TEST_F(UnlockProcessors, RegressionEndpointBonusHeadsBeyondAnyBoardAreRefusedAtLoad)
+{
+    auto processor = [](long long heads) {
+        return R"xml(<unlockprocessor name="u"><endpointbonuses><endpointbonus heads=")xml" + std::to_string(heads) +
+               R"xml(" points="5"/></endpointbonuses></unlockprocessor>)xml";
+    };
+    const int most = UnlockProcessorClass::kMaxEndpointHeads;
+    EXPECT_GE(most, 20 * 20) << "a big board's network still gets its bonus";
+    load(processor(most));
+    const UnlockProcessorClass* u = item<UnlockProcessorClass>("u");
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(u->endpointBonuses.size(), static_cast<std::size_t>(most) + 1);
+    EXPECT_EQ(u->endpointBonuses.back(), 5);
+    // The first case fails at once where the table would still be made.
+    for (long long heads : {static_cast<long long>(most) + 1, 2000000000LL})
+        ASSERT_EQ(error(processor(heads)),
+                  inFile("UNLOCK PROCESSOR u: \"endpointbonus\" \"heads\" " + std::to_string(heads) +
+                             " IS MORE THAN A BOARD HOLDS (AT MOST " + std::to_string(most) + ")",
+                         "data.xml"))
+            << heads;
+}
+
 } // namespace

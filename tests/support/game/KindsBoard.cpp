@@ -112,6 +112,8 @@ CellRewardSequenceClass* KindsBoard::addSequence(const std::string& name, const 
 {
     RefPtr<CellRewardSequenceClass> sequence = new CellRewardSequenceClass;
     sequence->sequence = names;
+    // As the loader reads a sequence without "size": one child per name.
+    sequence->size = static_cast<int>(names.size());
     testData->addItem(dataItemKey<CellRewardSequenceClass>(name), sequence);
     return sequence.get();
 }

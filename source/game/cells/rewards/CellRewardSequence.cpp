@@ -98,7 +98,9 @@ CellRewardSequence::~CellRewardSequence() = default;
 
 int CellRewardSequence::getSize() const
 {
-    return dataClass->size > 0 ? dataClass->size : static_cast<int>(dataClass->sequence.size());
+    // The loader gives "size" the number of names when it is not written;
+    // a written 0 (or less) makes no child.
+    return std::max(dataClass->size, 0);
 }
 
 void CellRewardSequence::removeFromScene()

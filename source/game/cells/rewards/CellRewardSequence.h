@@ -34,7 +34,8 @@ public:
     bool isDone() override;
 
     const std::vector<RefPtr<ICellReward>>& getChildren() const { return children_; }
-    // "size", or the number of names when it is not set.
+    // How many children it makes: "size" (which the loader sets to the
+    // number of names when it is not written); never below 0.
     int getSize() const;
 
 private:

@@ -1,6 +1,7 @@
 // Finding rewards by name (with the circular and missing cases), the single
 // reward's two timelines, and the sequence that makes its children step by
 // step and gives them last first.
+#include "engine/Random.h"
 #include "source/data/DataErrorSuppression.h"
 #include "source/game/board/cell/CPathedCell.h"
 #include "source/game/cells/CellImageLayerStack.h"
@@ -59,6 +60,28 @@ TEST_F(Rewards, ARandomOfOneEntryGivesItWhateverItsWeight)
     addRandom("only", {{"coin", 0.0f}});
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(classOf(findReward("only")), coin);
+}
+
+// A random keeps its weights as written, a negative one too: the running
+// totals here are 1, 0 and 3, and the pick takes the first total that
+// reaches the draw (0 to 3), so the copper coin comes for a third of the
+// draws. A bisection over totals that do not rise gave it almost never.
+TEST_F(Rewards, RegressionARandomWithANegativeWeightPicksTheFirstTotalThatReachesTheDraw)
+{
+    CellRewardClass* copper = addReward("coin_copper");
+    addReward("nothing");
+    CellRewardClass* gold = addReward("coin_gold");
+    addRandom("luckycoin", {{"coin_copper", 1.0f}, {"nothing", -1.0f}, {"coin_gold", 3.0f}});
+    engine::srand(7);
+    int coppers = 0;
+    int golds = 0;
+    for (int i = 0; i < 3000; ++i) {
+        CellRewardClass* picked = classOf(findReward("luckycoin"));
+        coppers += picked == copper;
+        golds += picked == gold;
+    }
+    EXPECT_NEAR(coppers, 1000, 120);
+    EXPECT_EQ(coppers + golds, 3000) << "a negative weight is never picked";
 }
 
 TEST_F(Rewards, AnEmptyPreparingTimelineIsDoneAtOnce)
@@ -184,6 +207,24 @@ TEST_F(Sequences, ASizeWithoutNamesMakesNoChild)
     s->start();
     s->update(1.0f);
     EXPECT_TRUE(s->getChildren().empty());
+}
+
+// "size" 0 written in data means no child: such a sequence once paid every
+// name it holds. A size below 0 makes none either.
+TEST_F(Sequences, RegressionASequenceOfSizeZeroPaysNothing)
+{
+    for (int size : {0, -2}) {
+        sequence->size = size;
+        sequence->prepareTimeStep = 0.0f;
+        RefPtr<CellRewardSequence> s = made();
+        s->start();
+        s->update(1.0f);
+        EXPECT_TRUE(s->getChildren().empty()) << size;
+        EXPECT_TRUE(s->isDone()) << size;
+        s->give();
+        s->update(0.3f);
+        EXPECT_TRUE(s->isFinished()) << size;
+    }
 }
 
 TEST_F(Sequences, ChildrenWalkFromTheCellsOriginOneRandomStepAtATime)
