@@ -5,7 +5,7 @@
 #include "engine/Font.h"
 #include "engine/Image.h"
 #include "engine/Surface.h"
-#include "tests/resources/themes/RealSurfaceEngine.h"
+#include "tests/support/RealSurfaceEngine.h"
 #include "ui/EditBox.h"
 #include "ui/GenericScreen.h"
 
