@@ -32,14 +32,29 @@ configure_and_build() {
 
 phase_set-up() { bash scripts/setup.sh; }
 phase_normal-build() { configure_and_build build/normal -DCMAKE_BUILD_TYPE=RelWithDebInfo; }
-phase_normal-suite() { ctest --test-dir build/normal --output-on-failure -j "$TEST_JOBS" --timeout 900; }
+# Runs one build's suite. In CI a test that skips itself fails the suite:
+# what a build cannot run is not registered in it.
+run_suite() {
+  local dir=$1 timeout=$2 out status
+  out=$(mktemp)
+  ctest --test-dir "$dir" --output-on-failure -j "$TEST_JOBS" --timeout "$timeout" | tee "$out"
+  status=${PIPESTATUS[0]}
+  if [ -n "${CI:-}" ] && [ "$CI" != false ] && [ "$CI" != 0 ] && grep -q '\*\*\*Skipped' "$out"; then
+    echo "In CI no test may skip itself; these did:"
+    grep '\*\*\*Skipped' "$out"
+    status=1
+  fi
+  rm -f "$out"
+  return "$status"
+}
+phase_normal-suite() { run_suite build/normal 900; }
 # The sanitizer build is clang's (it also builds the fuzz targets, whose seeds
 # run as tests) and uses the content the normal build generated.
 phase_sanitizer-build() {
   CC=clang CXX=clang++ configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVH_SANITIZE=ON \
     -DVH_CONTENT_FROM="$ROOT/build/normal"
 }
-phase_sanitizer-suite() { ctest --test-dir build/asan --output-on-failure -j "$TEST_JOBS" --timeout 1200; }
+phase_sanitizer-suite() { run_suite build/asan 1200; }
 
 names=() walls=() cpus=() results=()
 status=0
