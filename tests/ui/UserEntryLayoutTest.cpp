@@ -17,7 +17,7 @@ namespace {
 
 const char* const kUserEntry = "config/screens/users/entry.xml";
 
-class UserEntryLayout : public themetest::GameDataSourceTest {
+class UserEntryLayout : public testsupport::GameDataSourceTest {
 protected:
     // The screen drawn onto a new 800 x 600 surface.
     RefPtr<engine::Surface> render(GenericScreen* screen)
@@ -64,7 +64,7 @@ TEST_P(UserEntryLayout, RegressionANameThatFillsTheFieldIsDrawnInsideIt)
     int changedOutside = 0;
     for (int y = 0; y < 600; ++y)
         for (int x = 0; x < 800; ++x) {
-            if (themetest::pixelAt(empty.get(), x, y) == themetest::pixelAt(named.get(), x, y))
+            if (testsupport::pixelAt(empty.get(), x, y) == testsupport::pixelAt(named.get(), x, y))
                 continue;
             if (engine::rectContains(inside, x, y))
                 ++changedInside;
@@ -76,6 +76,6 @@ TEST_P(UserEntryLayout, RegressionANameThatFillsTheFieldIsDrawnInsideIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, UserEntryLayout, ::testing::Values(false, true),
-                         themetest::GameDataSourceTest::sourceName);
+                         testsupport::GameDataSourceTest::sourceName);
 
 } // namespace
