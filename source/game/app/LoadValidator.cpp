@@ -3,7 +3,9 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "resources/AnimationData.h"
+#include "engine/StringUtil.h"
 #include "resources/VornhelmTheme.h"
+#include "source/data/BonusLevelClass.h"
 #include "source/data/CellClass.h"
 #include "source/data/CellRewardClass.h"
 #include "source/data/ClickFrenzyMeterClass.h"
@@ -19,6 +21,7 @@
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmJournalClass.h"
 #include "source/data/VornhelmMapClass.h"
@@ -83,6 +86,8 @@ void LoadValidator::run()
     checkCoinClips();
     checkMapPaths();
     checkStatistics();
+    checkBuildingTiers();
+    checkRewardActions();
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (engine::Engine* engine = engine::getEngine())
@@ -314,5 +319,93 @@ void LoadValidator::checkStatistics()
                 term(formula.statName2);
             }
         }
+    });
+}
+
+// --- building tiers and reward actions -----------------------------------------------------------
+
+namespace {
+
+// The chapter's slot for the game's next bonus level.
+constexpr const char* kBonusSlot = "__bonus";
+
+// The tier names a level's tier name stands for in the building, as the
+// building reads it when the level is won: the name lower-cased, and a bonus
+// tier's one statue for each bonus slot it may fill.
+std::vector<std::string> buildingTiersOf(const std::string& tier, const VornhelmBuildingClass& building)
+{
+    const std::string name = toLowerCopy(tier);
+    const int variants = building.maxBonusStatues < 0 ? -building.maxBonusStatues : building.maxBonusStatues;
+    if (!building.bonusTiers.count(name) || variants == 0)
+        return {name};
+    std::vector<std::string> statues;
+    for (int i = 0; i < variants; ++i)
+        statues.push_back(name + "_" + std::to_string(i));
+    return statues;
+}
+
+// A level funds its tier when it is won: without a tier, or with one its
+// chapter's building does not hold, that moment is fatal.
+void checkLevelTier(const char* kind, const std::string& level, const std::string& tier, const std::string& chapter,
+                    const VornhelmBuildingClass* building, const std::string& buildingName)
+{
+    if (tier.empty())
+        engine::fatalError("%s %s (CHAPTER %s) NAMES NO \"buildingtiername\"", kind, level.c_str(), chapter.c_str());
+    if (!building)
+        return;
+    for (const std::string& name : buildingTiersOf(tier, *building))
+        if (!building->tiers.count(name))
+            engine::fatalError("%s %s (CHAPTER %s) NAMES BUILDING TIER \"%s\", WHICH BUILDING %s LACKS", kind,
+                               level.c_str(), chapter.c_str(), name.c_str(), buildingName.c_str());
+}
+
+} // namespace
+
+void LoadValidator::checkBuildingTiers()
+{
+    if (!set_)
+        return;
+    forEach<BonusLevelClass>([&](const std::string& name, BonusLevelClass& bonus) {
+        if (bonus.buildingTierName.empty())
+            engine::fatalError("BONUS LEVEL %s NAMES NO \"buildingtiername\"", name.c_str());
+    });
+    // Any bonus level of a game's list may fill a chapter's bonus slot.
+    std::set<std::string> bonusLevels;
+    forEach<VornhelmGameMgrClass>([&](const std::string&, VornhelmGameMgrClass& game) {
+        bonusLevels.insert(game.bonusLevelProgression.begin(), game.bonusLevelProgression.end());
+    });
+    forEach<VornhelmChapterClass>([&](const std::string& chapterName, VornhelmChapterClass& chapter) {
+        const VornhelmBuildingClass* building =
+            chapter.buildingScript.empty()
+                ? nullptr
+                : dynamic_cast<VornhelmBuildingClass*>(
+                      set_->findItem(dataItemKey<VornhelmBuildingClass>(chapter.buildingScript)));
+        DataSet* levels = chapter.privateLevels ? chapter.privateLevels.get() : set_;
+        for (const std::string& entry : chapter.levelProgression) {
+            if (entry == kBonusSlot) {
+                for (const std::string& bonusName : bonusLevels)
+                    if (auto* bonus = dynamic_cast<BonusLevelClass*>(
+                            set_->findItem(dataItemKey<BonusLevelClass>(bonusName))))
+                        checkLevelTier("BONUS LEVEL", bonusName, bonus->buildingTierName, chapterName, building,
+                                       chapter.buildingScript);
+                continue;
+            }
+            if (auto* level = dynamic_cast<GameLevelClass*>(levels->findItem(dataItemKey<GameLevelClass>(entry))))
+                checkLevelTier("LEVEL", entry, level->buildingTierName, chapterName, building, chapter.buildingScript);
+        }
+    });
+}
+
+void LoadValidator::checkRewardActions()
+{
+    forEach<CellRewardClass>([&](const std::string& name, CellRewardClass& reward) {
+        for (const CellRewardClass::Timeline* timeline : {&reward.prepareActions, &reward.giveActions})
+            for (const auto& [time, actions] : *timeline) {
+                (void)time;
+                for (const RefPtr<CellRewardActionClass>& action : actions)
+                    if (action && !CellRewardActionClass::isTypeWord(action->action))
+                        engine::fatalError("CELL REWARD %s NAMES UNKNOWN REWARD ACTION \"%s\"", name.c_str(),
+                                           action->action.c_str());
+            }
     });
 }

@@ -2,8 +2,11 @@
 // classes and the game's fixed paths name holds the items the code needs
 // (RequiredLayoutItems), every quote's game string has text, every coin clip
 // has the frames the coin scale shows, every map class has its motion path,
-// and every statistic that cells, rewards, unlock processors, chapters and
-// statistics screens name exists in the game statistics "std". The first
+// every statistic that cells, rewards, unlock processors, chapters and
+// statistics screens name exists in the game statistics "std", every level a
+// chapter plays (and every bonus level that may fill its bonus slot) names a
+// tier of the chapter's building, and every reward action's word is one the
+// game makes an action of. The first
 // lack is a fatal error naming the file or class and the item, so broken
 // data stops before the title rather than in the middle of play. Each
 // layout is parsed once and nothing is built.
@@ -42,6 +45,8 @@ public:
     void checkCoinClips();
     void checkMapPaths();
     void checkStatistics();
+    void checkBuildingTiers();
+    void checkRewardActions();
 
 private:
     // A data-keyed row's values: (key, value) pairs, a key repeated for each

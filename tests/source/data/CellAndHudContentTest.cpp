@@ -146,7 +146,7 @@ TEST_P(CellAndHudContent, LoadsWithoutAWarning)
     EXPECT_TRUE(side->noRotate);
     EXPECT_FALSE(side->canFall);
     EXPECT_TRUE(has<VornhelmScoringEventClass>("scorebonuslorise"));
-    for (const char* event : {"tiercomplete", "tally"})
+    for (const char* event : {"tiercomplete", "_path_completed"})
         EXPECT_TRUE(has<VornhelmScoringEventClass>(event)) << event;
 }
 

@@ -212,9 +212,11 @@ TEST_F(CellClasses, RegressionAnUnreadableFallRangeKeepsTheDefaultSpread)
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->fallAccel, std::make_pair(720.0f, 1080.0f));
     EXPECT_EQ(c->fallStartSpeed, std::make_pair(48.0f, 72.0f));
+    // The next load replaces this one's data: keep what is compared.
+    const std::pair<float, float> lifetime = c->lifetime;
     const CellClass* plain = load(R"xml(<cellclass name="p"/>)xml", "p");
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(c->lifetime, std::make_pair(3.0f, plain->lifetime.second));
+    EXPECT_EQ(lifetime, std::make_pair(3.0f, plain->lifetime.second));
 }
 
 } // namespace

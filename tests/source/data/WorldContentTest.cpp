@@ -45,7 +45,7 @@ TEST_P(WorldContent, TheUnlockProcessorBonusLevelAndMapsLoadWithoutAWarning)
     EXPECT_EQ(unlock->endpointBonuses, (std::vector<int>{0, 0, 50, 100, 200}));
     ASSERT_EQ(unlock->sparkles.size(), 1u);
     EXPECT_EQ(unlock->sparkles.pick()->fireSound, "sparklefire");
-    EXPECT_EQ(unlock->tallySplat, "tally");
+    EXPECT_EQ(unlock->tallySplat, "_path_completed");
     ASSERT_EQ(unlock->tagEvents.size(), 1u);
     EXPECT_EQ(unlock->tagEvents[0].tags, std::set<std::string>{"creature"});
     EXPECT_NE(findDataItemAs<VornhelmScoringEventClass>(unlock->tagEvents[0].splat), nullptr);

@@ -48,6 +48,19 @@ protected:
     std::vector<std::string> actions;
 };
 
+// The version and the level's id are for testers: the shipped level screens
+// once showed "Game Version: 1.0.1" and "l1a" to every player.
+TEST_P(ChapterScreensContent, RegressionTheShippedLevelScreensShowNoVersionOrLevelId)
+{
+    for (const char* path :
+         {"config/screens/levellayouts/5x4level.xml", "config/screens/levellayouts/5x4sideslevel.xml"}) {
+        RefPtr<GenericScreen> level = screen(path);
+        ASSERT_TRUE(level->findGroup("boardcells")) << path;
+        for (const char* text : {"dbgbuild", "dbglevelname"})
+            EXPECT_EQ(level->findComponent(text), nullptr) << path << ": " << text;
+    }
+}
+
 TEST_P(ChapterScreensContent, TheLevelScreenHoldsTheBoardsGroupsAndItsCutOutLiesOverThePotsInsideTheWell)
 {
     RefPtr<GenericScreen> level = screen("config/screens/levellayouts/5x4level.xml");
@@ -56,8 +69,6 @@ TEST_P(ChapterScreensContent, TheLevelScreenHoldsTheBoardsGroupsAndItsCutOutLies
         EXPECT_TRUE(level->findGroup(group)) << group;
     for (const char* item : {"boardbacking", "normalbacking", "frenzybacking"})
         EXPECT_TRUE(level->findComponent(item)) << item;
-    for (const char* text : {"dbgbuild", "dbglevelname"})
-        EXPECT_TRUE(level->findTextItem(text)) << text;
     EXPECT_EQ(level->findComponent("normalbacking")->getEffectiveOwnFlags() & engine::Component::FLAG_VISIBLE,
               engine::Component::FLAG_VISIBLE);
 

@@ -1,6 +1,7 @@
 #include "source/game/board/cell/RewardState.h"
 
 #include "engine/Container.h"
+#include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "source/data/CellClass.h"
 #include "source/game/IVornhelmGameMgr.h"
@@ -102,6 +103,9 @@ void CBaseCell::RewardState::startReward(const std::string& name)
         reward_ = rewardFinder()(name);
     if (!reward_)
         engine::fatalError("Could not spawn reward \"%s\"", name.c_str());
+    // One line per payout, so that a log shows what play paid.
+    if (engine::Engine* engine = engine::getEngine())
+        engine->log("CELL %s PAYS REWARD %s\n", c->dataClass->name.c_str(), name.c_str());
     reward_->setExtra(c->extraReward_);
     reward_->build();
     reward_->setCell(c);

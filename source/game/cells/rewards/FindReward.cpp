@@ -1,5 +1,6 @@
 #include "source/game/cells/rewards/FindReward.h"
 
+#include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "source/data/CellRewardRandomClass.h"
 #include "source/data/DataAccess.h"
@@ -54,8 +55,11 @@ RefPtr<ICellReward> findReward(const std::string& name)
             random = findDataItemAs<CellRewardRandomClass>(name);
         }
         const std::string picked = random ? random->rewards.pick() : std::string();
-        if (!picked.empty())
+        if (!picked.empty()) {
+            if (engine::Engine* engine = engine::getEngine())
+                engine->log("REWARD %s PICKS %s\n", name.c_str(), picked.c_str());
             reward = findReward(picked);
+        }
     }
     if (!reward)
         engine::fatalError("Could not find reward, rewardsequence or rewardrandom named \"%s\"!!!", name.c_str());

@@ -1,23 +1,29 @@
 // The start-up data checks on small data sets built here: a layout lacking
 // an item the code needs stops the start naming the file and the item, the
 // kind of item and the items that data names count, includes are followed;
-// statistics, quotes and map paths are checked with their owners named.
+// statistics, quotes and map paths are checked with their owners named, and
+// so are the building tiers levels fund and the words of reward actions.
 // The game's own data passes, loose and from the archive, without a warning.
 
 #include "engine/RefPtr.h"
 #include "resources/LinearPath.h"
+#include "source/data/BonusLevelClass.h"
 #include "source/data/CellClass.h"
+#include "source/data/CellRewardActionClass.h"
 #include "source/data/CellRewardClass.h"
 #include "source/data/ClickFrenzyMeterClass.h"
 #include "source/data/CoinScaleClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
+#include "source/data/GameLevelClass.h"
 #include "source/data/GameStatsClass.h"
 #include "source/data/GameStatsScreenClass.h"
 #include "source/data/GameStringClass.h"
 #include "source/data/MidasDudeClass.h"
+#include "source/data/VornhelmBuildingClass.h"
 #include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmMapClass.h"
 #include "source/data/VornhelmAppClass.h"
@@ -30,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -248,6 +255,85 @@ TEST_F(LoadValidatorTest, AMapClassWithoutAMotionPathStops)
     EXPECT_EQ(errorOfRun(), "");
 }
 
+// A level's tier is read when the level is won: a name its chapter's
+// building lacks, or none (a bonus level's too), was fatal only then, at the
+// end of a level played through.
+TEST_F(LoadValidatorTest, RegressionTheTierALevelFundsIsCheckedBeforeTheTitle)
+{
+    RefPtr<VornhelmBuildingClass> building = new VornhelmBuildingClass;
+    building->bonusTiers = {"statue"};
+    building->maxBonusStatues = 2;
+    for (const char* tier : {"l1a", "statue_0", "statue_1"})
+        building->tiers[tier] = new VornhelmBuildingTierClass;
+    add<VornhelmBuildingClass>("ch1b", building.get());
+    RefPtr<GameLevelClass> level = new GameLevelClass;
+    level->buildingTierName = "l1a";
+    RefPtr<VornhelmChapterClass> chapter = new VornhelmChapterClass;
+    chapter->buildingScript = "ch1b";
+    chapter->levelProgression = {"l1a", "__bonus"};
+    chapter->privateLevels = new DataSet("ch1 levels", false);
+    chapter->privateLevels->addItem(dataItemKey<GameLevelClass>("l1a"), level.get());
+    add<VornhelmChapterClass>("ch1", chapter.get());
+    RefPtr<BonusLevelClass> bonus = new BonusLevelClass;
+    bonus->buildingTierName = "statue";
+    add<BonusLevelClass>("bonus1", bonus.get());
+    RefPtr<VornhelmGameMgrClass> game = new VornhelmGameMgrClass;
+    game->bonusLevelProgression = {"bonus1"};
+    add<VornhelmGameMgrClass>("storygame", game.get());
+    EXPECT_EQ(errorOfRun(), "");
+
+    const struct {
+        std::function<void()> change;
+        const char* error;
+    } cases[] = {
+        {[&] { level->buildingTierName = "L1A"; }, ""},
+        {[&] { level->buildingTierName = "l1z"; },
+         "LEVEL l1a (CHAPTER ch1) NAMES BUILDING TIER \"l1z\", WHICH BUILDING ch1b LACKS"},
+        {[&] { level->buildingTierName = ""; }, "LEVEL l1a (CHAPTER ch1) NAMES NO \"buildingtiername\""},
+        // A bonus tier stands for one statue per bonus slot it may fill.
+        {[&] { building->tiers.erase("statue_1"); },
+         "BONUS LEVEL bonus1 (CHAPTER ch1) NAMES BUILDING TIER \"statue_1\", WHICH BUILDING ch1b LACKS"},
+        {[&] { building->maxBonusStatues = 1; }, ""},
+        {[&] { bonus->buildingTierName = "tower"; },
+         "BONUS LEVEL bonus1 (CHAPTER ch1) NAMES BUILDING TIER \"tower\", WHICH BUILDING ch1b LACKS"},
+        {[&] { chapter->levelProgression = {"l1a"}; }, ""},
+        {[&] { bonus->buildingTierName.clear(); }, "BONUS LEVEL bonus1 NAMES NO \"buildingtiername\""},
+    };
+    for (const auto& c : cases) {
+        // Each case starts from the passing data with its one change.
+        level->buildingTierName = "l1a";
+        building->tiers["statue_1"] = new VornhelmBuildingTierClass;
+        building->maxBonusStatues = 2;
+        bonus->buildingTierName = "statue";
+        chapter->levelProgression = {"l1a", "__bonus"};
+        c.change();
+        EXPECT_EQ(errorOfRun(), c.error) << c.error;
+    }
+}
+
+// The word of a reward's action was looked up at the first pay-out: a typo
+// ended the game there with "COULD NOT CREATE REWARD ACTION".
+TEST_F(LoadValidatorTest, RegressionAnUnknownRewardActionStopsBeforeTheTitle)
+{
+    RefPtr<CellRewardClass> reward = new CellRewardClass;
+    auto action = [&](bool prepare, const std::string& word) {
+        RefPtr<CellRewardActionClass> made = new CellRewardActionClass;
+        made->action = word;
+        (prepare ? reward->prepareActions : reward->giveActions)[0.1f].push_back(made);
+    };
+    action(true, "star");
+    action(false, "lightning");
+    action(false, "frenzylightning");
+    action(false, "time");
+    add<CellRewardClass>("lightning", reward.get());
+    EXPECT_EQ(errorOfRun(), "");
+    for (const auto& [prepare, word] : {std::make_pair(false, "lightnin"), std::make_pair(true, "Star")}) {
+        action(prepare, word);
+        EXPECT_EQ(errorOfRun(), std::string("CELL REWARD lightning NAMES UNKNOWN REWARD ACTION \"") + word + "\"");
+        (prepare ? reward->prepareActions : reward->giveActions)[0.1f].pop_back();
+    }
+}
+
 // --- the game's own data ---------------------------------------------------------------------
 
 class ShippedDataValidation : public datatest::GameContent {};
@@ -269,6 +355,32 @@ TEST_P(ShippedDataValidation, PassesWithoutAWarning)
               "");
     EXPECT_TRUE(engine().logContains("DATA CHECKS PASSED"));
     EXPECT_EQ(engine().getLog().find("WARNING"), std::string::npos) << engine().getLog();
+}
+
+// The shipped names: a level of the story whose tier its building lacks, or
+// a coin reward whose action word is misspelt, stops the start.
+TEST_P(ShippedDataValidation, RegressionATierOrActionWordTypoInTheShippedDataStopsBeforeTheTitle)
+{
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    ASSERT_TRUE(top);
+    auto run = [&] { return testsupport::errorOf([&] { LoadValidator(top.get(), "", false).run(); }); };
+    auto* chapter = findDataItemAs<VornhelmChapterClass>("ch1");
+    ASSERT_NE(chapter, nullptr);
+    auto* level = findDataItemAs<GameLevelClass>("l1b", chapter->privateLevels.get());
+    ASSERT_NE(level, nullptr);
+    const std::string tier = level->buildingTierName;
+    level->buildingTierName = "l1bb";
+    EXPECT_EQ(run(), "LEVEL l1b (CHAPTER ch1) NAMES BUILDING TIER \"l1bb\", WHICH BUILDING ch1b LACKS");
+    level->buildingTierName = tier;
+
+    auto* coin = findDataItemAs<CellRewardClass>("coin_copper");
+    ASSERT_NE(coin, nullptr);
+    ASSERT_FALSE(coin->giveActions.empty());
+    CellRewardActionClass& pop = *coin->giveActions.begin()->second.at(0);
+    ASSERT_EQ(pop.action, "popcoin");
+    pop.action = "popcion";
+    EXPECT_EQ(run(), "CELL REWARD coin_copper NAMES UNKNOWN REWARD ACTION \"popcion\"");
+    pop.action = "popcoin";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ShippedDataValidation,
