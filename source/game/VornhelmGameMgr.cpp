@@ -149,6 +149,7 @@ void GameProgress::save()
     key->setString(kChapterPersistName, chapterPersistName);
     key->setString(kCheckpoint, checkpoint);
     key->seal();
+    ++writeCount;
 }
 
 // --- construction ------------------------------------------------------------------------
@@ -666,6 +667,7 @@ void VornhelmGameMgr::restoreCheckpoint()
         checkpoint = GameCheckpoint::restore();
     if (!checkpoint)
         return;
+    ++checkpointRestores;
     progress.score = checkpoint->score;
     initContinueThresholds(progress.score);
     progress.chapterPersistName.clear();

@@ -63,6 +63,9 @@ public:
     // Writes the nine values in the same order and seals the key.
     void save();
 
+    // How often the record has been written (by this object).
+    unsigned writes() const { return writeCount; }
+
     VornhelmGameMgr* owner;  // not counted
     engine::PersistKey* key = nullptr;  // the owner's key; not counted
     float bonusThingyExtraLifeTime = 0.0f;
@@ -74,6 +77,9 @@ public:
     std::string bonusLevelChapterMark;
     std::string chapterPersistName;
     std::string checkpoint;
+
+private:
+    unsigned writeCount = 0;
 };
 
 class VornhelmGameMgr : public sigslot::HasSlots,
@@ -217,6 +223,18 @@ public:
 
     // --- scoring, events and continues -----------------------------------------------------
     static void addScoreCallback(int points);
+    // Where the record stood when points set off on a splat: the record's
+    // writes and the checkpoint restores so far.
+    struct PointsSetOff {
+        unsigned recordWrites = 0;
+        unsigned checkpointRestores = 0;
+    };
+    PointsSetOff pointsSetOffNow() const { return {progress.writes(), checkpointRestores}; }
+    // After points that set off then have landed: when the record was written
+    // while they flew (a level's end books the score before the coin meter's
+    // last points land), it is written again so that it holds them; points of
+    // an attempt a checkpoint restore threw away are not booked.
+    void bookLandedPoints(const PointsSetOff& setOff);
     // The scoring event started, or null when the name was none.
     RefPtr<VornhelmScoringEvent> fireEvent(const std::string& name, const engine::Vector2<float>& position,
                                            int points, const std::string& text);
@@ -262,6 +280,7 @@ public:
     RefPtr<engine::PersistKey> persistKey;
     bool pauseRequested = false;
     RefPtr<GameCheckpoint> checkpoint;
+    unsigned checkpointRestores = 0;
     std::size_t chapterCursor = 0;  // index in the chapter progression
     std::size_t bonusCursor = 0;    // index in the bonus-level progression (size: at the end)
     GameMode* gameMode = nullptr;   // not counted

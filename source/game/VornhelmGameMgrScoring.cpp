@@ -52,6 +52,15 @@ void VornhelmGameMgr::addScoreCallback(int points)
         manager->addScore(points);
 }
 
+void VornhelmGameMgr::bookLandedPoints(const PointsSetOff& setOff)
+{
+    if (setOff.checkpointRestores != checkpointRestores || setOff.recordWrites == progress.writes())
+        return;
+    // The score and the continues now hold the landed points; the stars stay
+    // as the booking took them.
+    progress.save();
+}
+
 void VornhelmGameMgr::initContinueThresholds(int score)
 {
     continueSchedule = ContinueSchedule(dataClass ? dataClass->continuesAt : std::set<int>());
@@ -113,8 +122,16 @@ Splat* VornhelmGameMgr::spawnSplat(const std::string& name, const engine::Vector
     Splat* splat = splats ? splats->spawn(name, position.x, position.y) : nullptr;
     if (!splat)
         return nullptr;
-    if (landing)
-        splat->landing = [landing, points] { landing(points); };
+    if (landing) {
+        const VornhelmGameMgr* origin = this;  // compared, never followed
+        const PointsSetOff setOff = pointsSetOffNow();
+        splat->landing = [landing, points, origin, setOff] {
+            landing(points);
+            VornhelmGameMgr* manager = getRunningGameMgr();
+            if (manager && manager == origin)
+                manager->bookLandedPoints(setOff);
+        };
+    }
     // A splat without a font shows no text.
     if (splat->getFont()) {
         const std::string message = Splat::messageText(format.empty() ? splat->textFormat : format, points);
