@@ -375,7 +375,7 @@ private:
         }
         int tallies = 0;
         for (const auto& event : gameMgr_->events)
-            tallies += event.names == "tally";
+            tallies += event.names == "_path_completed"; // the world's "tallysplat"
         engine_->log("REFILLED\n");
         engine_->log("COINS %zu\n", hud_->coins.size());
         engine_->log("TALLIES %d\n", tallies);

@@ -3,6 +3,8 @@
 // unlocking while coins fly, and a flight that would never arrive.
 #include "engine/Component.h"
 #include "engine/Container.h"
+#include "resources/AnimationData.h"
+#include "resources/Theme.h"
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
 #include "source/game/cells/kinds/CKrakenCell.h"
@@ -21,8 +23,13 @@ protected:
     {
         // The coins thrown are read off the recording HUD.
         recordHud();
-        // The level throws coins as images of the theme.
-        theme->addSurface("coin_gold", coinImage.get());
+        // The level throws coins as the theme's spinning animations.
+        RefPtr<AnimationData> spin = new AnimationData;
+        for (int i = 0; i < 4; ++i) {
+            RefPtr<testsupport::TestSurface> frame = new testsupport::TestSurface(8, 8, "coin_gold");
+            spin->addFrameToSequence(frame.get(), "flip", 24.0f);
+        }
+        theme->addAnimationData("coin_gold", spin.get());
         krakenClass = addCreature("kraken", "kraken");
         place(0, 0, "kraken");
     }
@@ -46,7 +53,6 @@ protected:
     }
 
     CellClass* krakenClass = nullptr;
-    RefPtr<testsupport::TestSurface> coinImage = new testsupport::TestSurface(8, 8, "coin_gold");
 };
 
 TEST_F(Kraken, LetsTwoCoinsPassTakesTheThirdAndCountsNothingDuringItsPause)
