@@ -59,22 +59,26 @@ phase_sanitizer-suite() { run_suite build/asan 1200; }
 names=() walls=() cpus=() results=()
 status=0
 start_all=$SECONDS
-# The CPU seconds this shell's children used so far (user + system).
-children_cpu() {
-  local t
-  t=$(times | tail -n 1)
-  awk -v t="$t" 'BEGIN {
-    n = split(t, f, " "); s = 0
+# The CPU seconds this shell's children used so far (user + system), into
+# $cpu_now. `times` must run in this shell: in a subshell ($(...)) it would
+# know no children.
+times_file=$(mktemp)
+trap 'rm -f "$times_file"' EXIT
+read_children_cpu() {
+  times > "$times_file"
+  cpu_now=$(awk 'END {
+    n = split($0, f, " "); s = 0
     for (i = 1; i <= n; i++) { split(f[i], m, "m"); sub("s", "", m[2]); s += m[1] * 60 + m[2] }
-    printf "%d", s }'
+    printf "%d", s }' "$times_file")
 }
 
 for phase in $ALL_PHASES; do
   case " $PHASES " in *" $phase "*) ;; *) continue ;; esac
   echo "== $phase ($JOBS jobs)"
-  wall0=$SECONDS cpu0=$(children_cpu)
+  read_children_cpu; wall0=$SECONDS cpu0=$cpu_now
   if "phase_$phase"; then result=passed; else result=FAILED; status=1; fi
-  names+=("$phase") walls+=($((SECONDS - wall0))) cpus+=($(($(children_cpu) - cpu0))) results+=("$result")
+  read_children_cpu
+  names+=("$phase") walls+=($((SECONDS - wall0))) cpus+=($((cpu_now - cpu0))) results+=("$result")
   # A build that failed leaves nothing for its suite to run.
   if [ "$result" = FAILED ] && [[ $phase == *-build || $phase == set-up ]]; then break; fi
 done
