@@ -94,6 +94,11 @@ bool isGameArchiveMounted()
     return g_archiveMounted;
 }
 
+void forgetGameArchive()
+{
+    g_archiveMounted = false;
+}
+
 VornhelmApp* createVornhelmApp()
 {
     engine::Engine* engine = engine::getEngine();

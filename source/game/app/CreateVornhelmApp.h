@@ -19,3 +19,7 @@ VornhelmApp* createVornhelmApp();
 
 // Whether the start mounted the game archive (the loading screen reads it).
 bool isGameArchiveMounted();
+
+// Forgets the mount: the engine that held the archive is gone (a program
+// that makes engines one after another, as tests do, calls it between them).
+void forgetGameArchive();

@@ -47,6 +47,7 @@ protected:
         releaseVornhelmDebugManager();
         BassMusicPlayer::destroyInstance();
         setPersistRoot(VornhelmApp::kPersistRoot, nullptr);
+        forgetGameArchive();
     }
 
     void write(const std::string& relative, const std::string& text)

@@ -72,6 +72,7 @@ protected:
         BassMusicPlayer::destroyInstance();
         setPersistRoot(VornhelmApp::kPersistRoot, nullptr);
         setPersistRoot(kPersistRootPlayer, nullptr);
+        forgetGameArchive();
     }
 
     // Start to the first update that finds the loader done: the loading
