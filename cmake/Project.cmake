@@ -98,6 +98,54 @@ endfunction()
 # Its tests are discovered into CTest one by one. WINDOW: every test of it runs on
 # an X server of its own (tests/support/XServer) and carries the label "window",
 # so that `ctest -L window` (or -LE window) runs them alone (or leaves them out).
+# Where a test program's start costs more than most of its tests (the
+# sanitizer build: about 0.3 s of CPU each start, thousands of tests),
+# CTest runs it in shards of about VH_TEST_SHARD_SIZE tests (gtest's own
+# sharding: each shard a process running every n-th test) instead of one
+# process a test. 0 registers every test on its own, as the normal build does.
+if(VH_SANITIZE)
+  set(VH_TEST_SHARD_SIZE 16 CACHE STRING "tests a CTest entry runs in one process (0: one a test)")
+else()
+  set(VH_TEST_SHARD_SIZE 0 CACHE STRING "tests a CTest entry runs in one process (0: one a test)")
+endif()
+
+# Registers <name>.<i>of<n>: the shards of test program <name>, as many as its
+# sources' test macros make of VH_TEST_SHARD_SIZE. Each keeps the program's
+# filter and properties; its time limit covers its tests together. Under CI a
+# shard fails when one of its tests skips itself, as a lone test fails its
+# suite there (scripts/test.sh).
+function(vh_register_test_shards name filter sources props)
+  set(count 0)
+  foreach(src ${sources})
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(STRINGS ${src} macros REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\(")
+    list(LENGTH macros n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + ${VH_TEST_SHARD_SIZE} - 1) / ${VH_TEST_SHARD_SIZE}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  set(args "")
+  if(filter)
+    set(args "--gtest_filter=${filter}")
+  endif()
+  cmake_parse_arguments(P "" "TIMEOUT" "" ${props})
+  math(EXPR timeout "${P_TIMEOUT} * 3")
+  set(ci "$ENV{CI}")
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR n "${i} + 1")
+    set(test ${name}.${n}of${shards})
+    add_test(NAME ${test} COMMAND ${name} ${args} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES ${props} TIMEOUT ${timeout}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+    if(ci AND NOT ci STREQUAL "false" AND NOT ci STREQUAL "0")
+      set_tests_properties(${test} PROPERTIES FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+    endif()
+  endforeach()
+endfunction()
+
 function(vh_test name)
   cmake_parse_arguments(A "WINDOW" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
   if(NOT A_SOURCES)
@@ -126,6 +174,10 @@ function(vh_test name)
   endif()
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  if(VH_TEST_SHARD_SIZE AND NOT A_WINDOW)
+    vh_register_test_shards(${name} "${A_FILTER}" "${A_SOURCES}" "${props}")
+    return()
   endif()
   # FILTER (a gtest filter) registers only the tests it matches.
   set(filter "")
