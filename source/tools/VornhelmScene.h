@@ -14,6 +14,7 @@
 #include "engine/sigslot.h"
 #include "source/data/VornhelmClassInstance.h"
 #include "source/data/VornhelmSceneClass.h"
+#include "ui/IMenuScene.h"
 
 #include <map>
 #include <set>
@@ -24,7 +25,7 @@ class RectangleItem;
 class Theme;
 class VornhelmMenuSlideTransition;
 
-class VornhelmScene : public VornhelmClassInstance<VornhelmSceneClass>, public engine::Scene {
+class VornhelmScene : public VornhelmClassInstance<VornhelmSceneClass>, public engine::Scene, public IMenuScene {
 public:
     // One darkening layer's fade.
     struct DarkenLayerState {
@@ -71,6 +72,13 @@ public:
     const DarkenLayerState* getDarkenLayer(const std::string& name) const;
     // Shows (and lets take input) or hides the full-screen-only layers.
     void setFullscreen(bool on);
+
+    // The scene as the menu stacks see it.
+    bool declaresLayer(const std::string& name) override;
+    engine::Component* layerNamed(const std::string& name) override { return getLayer(name); }
+    void darken(bool on, const std::string& layer) override { setDarken(on, layer); }
+    void setInputExclusive(bool exclusive) override { setExclusive(exclusive); }
+    float regionDistance(const std::string& region) const override { return getRegionDistance(region); }
 
     engine::Container* getCameraContainer() const { return cameraContainer_.get(); }
     engine::Container* getShakeContainer() const { return shakeContainer_.get(); }
