@@ -45,6 +45,16 @@ VornhelmScene::VornhelmScene(VornhelmSceneClass* sceneClass)
         regions_[name] = region->pos;
 }
 
+VornhelmScene* VornhelmScene::create(VornhelmSceneClass* sceneClass)
+{
+    VornhelmScene* scene = new VornhelmScene(sceneClass);
+    if (!scene->valid) {
+        delete scene;
+        return nullptr;
+    }
+    return scene;
+}
+
 VornhelmScene::~VornhelmScene()
 {
     regionTransition_ = nullptr;

@@ -40,6 +40,9 @@ public:
 
     // Builds the containers and the layers of the class, in its layer order.
     explicit VornhelmScene(VornhelmSceneClass* sceneClass);
+    // A new scene of the class (count 0), or null when it did not come out
+    // valid. The scene class's factory slot makes its scenes with it.
+    static VornhelmScene* create(VornhelmSceneClass* sceneClass);
     ~VornhelmScene() override;
 
     // The layer component of that name (not counted for the caller); null for

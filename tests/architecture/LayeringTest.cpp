@@ -261,11 +261,8 @@ std::vector<std::string> filesUnder(const std::vector<std::string>& folders)
 // an entry that no longer occurs fails the test too, so the list only
 // shrinks. Nothing new may be added to it.
 const std::set<std::string> kPendingEdges = {
-    // The scene class makes its scene (source_data -> source_tools).
-    "source_data links source_tools",
     // The cursor manager and the high-score screen over their data classes.
     "ui links source_data",
-    "source/data/VornhelmSceneClass.cpp -> source/tools/VornhelmScene.h",
     // Screens bound to their data classes.
     "ui/HighScoreScreen.h -> source/data/HighScoreScreenClass.h",
     "ui/HighScoreScreen.h -> source/data/PersistRootMap.h",
