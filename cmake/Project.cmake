@@ -65,6 +65,7 @@ function(vh_library name)
   if(A_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY VH_LIBRARIES ${name})
 endfunction()
 
 # vh_executable(<name> SOURCES <files...> [DEPS <targets...>])
@@ -76,6 +77,7 @@ function(vh_executable name)
   if(A_DEPS)
     target_link_libraries(${name} PRIVATE ${A_DEPS})
   endif()
+  set_property(GLOBAL APPEND PROPERTY VH_PROGRAMS ${name})
 endfunction()
 
 # vh_runtime_needs(<target> <needs...>): what a test program needs when it

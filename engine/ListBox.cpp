@@ -5,7 +5,7 @@
 #include "engine/Font.h"
 #include "engine/MouseEvent.h"
 #include "engine/RefPtr.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 
 #include <algorithm>
 

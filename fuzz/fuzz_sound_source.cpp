@@ -7,7 +7,7 @@
 #include "platform/Audio.h"
 #include "simplesound/FileStreamSource.h"
 #include "simplesound/SimpleSoundDX.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "simplesound/SoundInputStreamAdapter.h"
 #include "simplesound/WaveBufferSource.h"
 

@@ -1,7 +1,6 @@
 #include "resources/CoinBounce.h"
 
-#include "source/game/IVornhelmApp.h"
-#include "source/tools/VornhelmScene.h"
+#include "resources/IEffectHost.h"
 
 #include <algorithm>
 
@@ -12,9 +11,8 @@ CoinBounce::CoinBounce(engine::Component* visual, int bounceCount, float speedFa
       speedFactor_(speedFactor), soundName_(soundName), lastEndScale_(lastEndScale), endPoint_(endPoint)
 {
     if (!parent_) {
-        IVornhelmApp* app = getVornhelmApp();
-        VornhelmScene* scene = app ? app->getScene() : nullptr;
-        parent_ = scene ? dynamic_cast<engine::Container*>(scene->getLayer("coins")) : nullptr;
+        IEffectHost* host = getEffectHost();
+        parent_ = host ? host->getSceneLayer("coins") : nullptr;
     }
     bouncesLeft_ = bounceCount_ - 1;
     const engine::Vector2<float> offset = worldOffsetOf(parent_);
@@ -46,8 +44,8 @@ bool CoinBounce::update(float seconds)
         }
         if (bouncesLeft_ < 0)
             return true;
-        if (IVornhelmApp* app = getVornhelmApp())
-            app->playSound(soundName_, 1.0f, 1.0f);
+        if (IEffectHost* host = getEffectHost())
+            host->playSound(soundName_, 1.0f, 1.0f);
         const engine::Vector2<float> from = worldOffsetOf(visual_.get());
         engine::Vector2<float> next = from + engine::Vector2<float>(step_, 0.0f) - worldOffsetOf(parent_);
         --bouncesLeft_;

@@ -4,10 +4,9 @@
 #include "engine/FatalError.h"
 #include "engine/Random.h"
 #include "resources/AnimatedImage.h"
+#include "resources/IEffectHost.h"
 #include "resources/ParticleSystem.h"
 #include "resources/Theme.h"
-#include "source/game/IVornhelmApp.h"
-#include "source/tools/VornhelmScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +15,8 @@ namespace {
 
 engine::Container* sceneLayer(const char* name)
 {
-    IVornhelmApp* app = getVornhelmApp();
-    VornhelmScene* scene = app ? app->getScene() : nullptr;
-    return scene ? dynamic_cast<engine::Container*>(scene->getLayer(name)) : nullptr;
+    IEffectHost* host = getEffectHost();
+    return host ? host->getSceneLayer(name) : nullptr;
 }
 
 
@@ -37,9 +35,9 @@ CoinFlip::CoinFlip(const std::string& animationName, const std::string& effectNa
     if ((value < 0 || value > 3) && engine)
         engine->debugPrint("WARNING VALUE OUTSIDE OF EXPECTED RANGE! %s: %d\n", animationName.c_str(), value);
     RefPtr<engine::Container> visual = new engine::Container("CoinFlip: " + animationName + "/" + effectName);
-    IVornhelmApp* app = getVornhelmApp();
-    if (app && !effectName.empty())
-        effect_ = app->spawnEffect(effectName, visual.get());
+    IEffectHost* host = getEffectHost();
+    if (host && !effectName.empty())
+        effect_ = host->spawnEffect(effectName, visual.get());
     if (!animationName.empty())
         addSpinningCoin(visual.get(), animationName);
     setUp(visual.get(), value, parent, speed, startWorld, target, 1.0f, startScale);
@@ -47,8 +45,8 @@ CoinFlip::CoinFlip(const std::string& animationName, const std::string& effectNa
 
 AnimatedImage* CoinFlip::addSpinningCoin(engine::Container* container, const std::string& animationName)
 {
-    IVornhelmApp* app = getVornhelmApp();
-    Theme* theme = app ? app->getTheme() : nullptr;
+    IEffectHost* host = getEffectHost();
+    Theme* theme = host ? host->getTheme() : nullptr;
     if (!theme)
         engine::fatalError("NO THEME FOR THE COIN ANIMATION \"%s\"", animationName.c_str());
     RefPtr<AnimatedImage> animation = theme->getAnimation(animationName);

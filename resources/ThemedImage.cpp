@@ -1,15 +1,15 @@
 #include "resources/ThemedImage.h"
 
 #include "engine/FatalError.h"
+#include "resources/IEffectHost.h"
 #include "resources/Theme.h"
-#include "source/game/IVornhelmApp.h"
 
 ThemedImage::ThemedImage(const std::string& name, Pivot pivot)
 {
     engine::Surface* surface = nullptr;
     if (!name.empty()) {
-        IVornhelmApp* app = getVornhelmApp();
-        Theme* theme = app ? app->getTheme() : nullptr;
+        IEffectHost* host = getEffectHost();
+        Theme* theme = host ? host->getTheme() : nullptr;
         if (!theme)
             engine::fatalError("NO THEME FOR THE THEMED IMAGE \"%s\"", name.c_str());
         surface = theme->getSurface(name, false);

@@ -8,7 +8,7 @@
 
 #include "engine/Object.h"
 #include "platform/AudioVoice.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 
 #include <atomic>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/RefPtr.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 
 #include <cstdint>
 #include <deque>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/Object.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "simplesound/SoundHandlePool.h"
 
 #include <cstdint>

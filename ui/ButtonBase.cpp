@@ -5,9 +5,9 @@
 #include "engine/Image.h"
 #include "engine/MouseEvent.h"
 #include "engine/Scene.h"
+#include "engine/SoundHandle.h"
 #include "engine/UpdateContext.h"
-#include "simplesound/SoundHandle.h"
-#include "source/game/IVornhelmApp.h"
+#include "ui/GenericApplication.h"
 #include "ui/Selector.h"
 
 #include <algorithm>
@@ -336,7 +336,7 @@ void ButtonBase::playButtonSound(simplesound::SoundHandle* handle, const std::st
     }
     if (name.empty())
         return;
-    if (IVornhelmApp* app = getVornhelmApp())
+    if (GenericApplication* app = getGenericApplication())
         app->playSound(name, volume, 1.0f);
 }
 

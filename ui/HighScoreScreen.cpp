@@ -4,7 +4,7 @@
 #include "engine/FatalError.h"
 #include "engine/PersistTransaction.h"
 #include "engine/StringUtil.h"
-#include "source/game/IVornhelmApp.h"
+#include "resources/IEffectHost.h"
 #include "ui/TextItem.h"
 
 #include <algorithm>
@@ -42,8 +42,8 @@ long rowOfValueName(const std::string& name)
 HighScoreScreen::HighScoreScreen(HighScoreScreenClass* dataClass, engine::PersistKey* key)
     : VornhelmPersistedClassInstance<HighScoreScreenClass>(key, dataClass)
 {
-    IVornhelmApp* app = getVornhelmApp();
-    loadLayout(dataClass->layout, app ? app->getTheme() : nullptr);
+    IEffectHost* host = getEffectHost();
+    loadLayout(dataClass->layout, host ? host->getTheme() : nullptr);
     for (const std::string& name : dataClass->hideComponents)
         hideElement(name);
     if (!persistKey)

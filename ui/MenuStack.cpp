@@ -1,8 +1,7 @@
 #include "ui/MenuStack.h"
 
 #include "engine/Container.h"
-#include "source/game/IVornhelmApp.h"
-#include "source/tools/VornhelmScene.h"
+#include "ui/IMenuScene.h"
 
 #include <algorithm>
 
@@ -16,10 +15,10 @@ MenuStack::MenuStack(const std::string& menuLayer, const std::string& underMenuL
 
 MenuStack::~MenuStack() = default;
 
-VornhelmScene* MenuStack::scene()
+IMenuScene* MenuStack::scene()
 {
-    IVornhelmApp* app = getVornhelmApp();
-    return app ? app->getScene() : nullptr;
+    IMenuSceneHost* host = getMenuSceneHost();
+    return host ? host->getMenuScene() : nullptr;
 }
 
 MenuStack::ScreenList& MenuStack::stackFor(bool under, bool popup)
@@ -49,8 +48,8 @@ bool MenuStack::push(GenericScreen* screen, bool under, bool popup, bool newLaye
 
     if (engine::Container* parent = screen->getParent())
         parent->removeChild(screen);
-    if (VornhelmScene* gameScene = scene()) {
-        if (auto* layer = dynamic_cast<engine::Container*>(gameScene->getLayer(getLayerName(popup, under))))
+    if (IMenuScene* gameScene = scene()) {
+        if (auto* layer = dynamic_cast<engine::Container*>(gameScene->layerNamed(getLayerName(popup, under))))
             layer->addChild(screen);
     }
     screen->show();
@@ -119,25 +118,25 @@ void MenuStack::refresh()
     const bool wasNoneOpen = noneOpen_;
     noneOpen_ = popups_.empty() && menus_.empty() && underMenus_.empty();
 
-    VornhelmScene* gameScene = scene();
+    IMenuScene* gameScene = scene();
     // An empty name would mean the scene's default darkening: a stack
     // without a darkening layer darkens nothing.
     if (gameScene && !darkenLayer_.empty())
-        gameScene->setDarken(menuDarken, darkenLayer_);
+        gameScene->darken(menuDarken, darkenLayer_);
     if (gameScene && !popupDarkenLayer_.empty())
-        gameScene->setDarken(popupDarken, popupDarkenLayer_);
+        gameScene->darken(popupDarken, popupDarkenLayer_);
     if (noneOpen_ != wasNoneOpen)
         menuOpenChanged.emit(!noneOpen_);
     if (gameScene)
-        gameScene->setExclusive(popupDarken);
+        gameScene->setInputExclusive(popupDarken);
 }
 
 void MenuStack::checkRegion()
 {
     bool wanted = true;
     if (!region_.empty()) {
-        VornhelmScene* gameScene = scene();
-        wanted = gameScene && gameScene->getRegionDistance(region_) == 0.0f;
+        IMenuScene* gameScene = scene();
+        wanted = gameScene && gameScene->regionDistance(region_) == 0.0f;
     }
     if (wanted != active_)
         setActive(wanted);
@@ -147,14 +146,13 @@ void MenuStack::setActive(bool active)
 {
     active_ = active;
     refresh();
-    VornhelmScene* gameScene = scene();
-    const VornhelmSceneClass* sceneClass = gameScene ? gameScene->getDataClass() : nullptr;
-    if (!sceneClass)
+    IMenuScene* gameScene = scene();
+    if (!gameScene)
         return;
     for (const std::string* name : {&menuLayer_, &underMenuLayer_, &popupLayer_}) {
-        if (name->empty() || !sceneClass->findLayer(*name))
+        if (name->empty() || !gameScene->declaresLayer(*name))
             continue;
-        if (engine::Component* layer = gameScene->getLayer(*name))
+        if (engine::Component* layer = gameScene->layerNamed(*name))
             layer->setInteractive(active);
     }
 }

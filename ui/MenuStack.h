@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-class VornhelmScene;
+class IMenuScene;
 
 class MenuStack : public engine::Object {
 public:
@@ -56,7 +56,7 @@ public:
     const ScreenList& getUnderMenus() const { return underMenus_; }
 
 private:
-    static VornhelmScene* scene();
+    static IMenuScene* scene();
     ScreenList& stackFor(bool under, bool popup);
     // Before a push onto the target: a screen held already leaves its old
     // place, the screen below it showing again unless it stays on that

@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
+#include "resources/IEffectHost.h"
 #include "resources/Theme.h"
-#include "source/game/IVornhelmApp.h"
 
 MouseCursorMgr::MouseCursorMgr(MouseCursorMgrClass* cursorClass)
     : VornhelmClassInstance<MouseCursorMgrClass>(cursorClass)
@@ -78,8 +78,8 @@ void MouseCursorMgr::applyCursor(const MouseCursorEntry* entry)
         pushed_ = true;
         return;
     }
-    IVornhelmApp* app = getVornhelmApp();
-    Theme* theme = app ? app->getTheme() : nullptr;
+    IEffectHost* host = getEffectHost();
+    Theme* theme = host ? host->getTheme() : nullptr;
     engine::Surface* surface = theme ? theme->getSurface(entry->hardwareCursorImg, true) : nullptr;
     if (!surface)
         engine::fatalError("COULD NOT GET SURFACE \"%s\" FOR MOUSE CURSOR", entry->hardwareCursorImg.c_str());

@@ -1,9 +1,8 @@
 #include "ui/UserListStore.h"
 
 #include "engine/Engine.h"
+#include "engine/PersistKeyName.h"
 #include "engine/PersistTransaction.h"
-#include "source/data/PersistKeyName.h"
-#include "source/data/VornhelmAppClass.h"
 
 #include <algorithm>
 
@@ -70,7 +69,7 @@ int UserListStore::compareNames(const std::string& a, const std::string& b)
 bool UserListStore::open(const std::string& company, const std::string& product)
 {
     close();
-    if (!VornhelmAppClass::isSafeStoreName(company) || !VornhelmAppClass::isSafeStoreName(product)) {
+    if (!PersistKeyName::isSafeStoreName(company) || !PersistKeyName::isSafeStoreName(product)) {
         engine::getEngine()->debugPrint("USER LIST: \"%s\" AND \"%s\" CANNOT NAME THE STORE KEY\n", company.c_str(),
                                         product.c_str());
         return false;

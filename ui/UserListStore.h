@@ -12,7 +12,7 @@
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
 #include "engine/sigslot.h"
-#include "source/game/UserInfo.h"
+#include "ui/UserInfo.h"
 
 #include <cstddef>
 #include <string>

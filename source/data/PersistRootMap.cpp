@@ -3,7 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/PersistTransaction.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 
 #include <cinttypes>
 #include <cstdio>

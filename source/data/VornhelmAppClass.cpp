@@ -2,6 +2,7 @@
 
 #include "engine/FatalError.h"
 #include "engine/Params.h"
+#include "engine/PersistKeyName.h"
 #include "source/data/FactorySlot.h"
 
 AbstractClassInstance* VornhelmAppClass::createInstance(void* argument)
@@ -51,14 +52,7 @@ void VornhelmAppClass::parseDifficultyMode(const engine::Params& attributes)
 
 bool VornhelmAppClass::isSafeStoreName(const std::string& name)
 {
-    if (name.empty() || name.size() > 64 || name[0] == '.' || name[0] == ' ')
-        return false;
-    for (char c : name) {
-        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit && c != ' ' && c != '-' && c != '_' && c != '.')
-            return false;
-    }
-    return true;
+    return PersistKeyName::isSafeStoreName(name);
 }
 
 bool VornhelmAppClass::hasSafeStorePath() const

@@ -2,21 +2,11 @@
 
 #include "engine/Params.h"
 #include "engine/StringUtil.h"
-#include "source/tools/VornhelmScene.h"
+#include "source/data/FactorySlot.h"
 
-VornhelmScene* VornhelmSceneClass::createInstance()
+AbstractClassInstance* VornhelmSceneClass::createInstance(void* argument)
 {
-    VornhelmScene* scene = new VornhelmScene(this);
-    if (!scene->valid) {
-        delete scene;
-        return nullptr;
-    }
-    return scene;
-}
-
-AbstractClassInstance* VornhelmSceneClass::createInstance(void*)
-{
-    return createInstance();
+    return FactorySlot<VornhelmSceneClass>::create(this, argument);
 }
 
 void VornhelmSceneClass::readSceneAttributes(const engine::Params& attributes)

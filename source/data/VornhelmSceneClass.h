@@ -28,9 +28,10 @@ public:
 
     ~VornhelmSceneClass() override = default;
 
-    // A new scene made from this class (reference count 0), or null when it
-    // did not come out valid.
-    virtual VornhelmScene* createInstance();
+    // The scene, through the class's factory slot (the game scene lives in
+    // source/tools, above the data core): count 0, or null when it did not
+    // come out valid or the slot is empty. VornhelmScene::create makes one
+    // directly.
     AbstractClassInstance* createInstance(void* argument) override;
 
     // --- reading the element ----------------------------------------------------

@@ -1,8 +1,10 @@
 #include "source/game/IVornhelmApp.h"
 
 #include "engine/Component.h"
+#include "engine/Container.h"
 #include "resources/ParticleSystem.h"
 #include "source/tools/IScenePositioned.h"
+#include "source/tools/VornhelmScene.h"
 
 namespace {
 
@@ -18,6 +20,19 @@ IVornhelmApp* getVornhelmApp()
 void setVornhelmApp(IVornhelmApp* app)
 {
     g_app = app;
+    setEffectHost(app);
+    setMenuSceneHost(app);
+}
+
+engine::Container* IVornhelmApp::getSceneLayer(const std::string& name)
+{
+    VornhelmScene* scene = getScene();
+    return scene ? dynamic_cast<engine::Container*>(scene->getLayer(name)) : nullptr;
+}
+
+IMenuScene* IVornhelmApp::getMenuScene()
+{
+    return getScene();
 }
 
 VornhelmScene* gameScene()

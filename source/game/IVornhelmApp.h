@@ -1,11 +1,15 @@
 // The application's service interface: every part of the game reaches the
 // current theme, the game scene, the menu stacks, effects, sounds and the
 // frame-rate throttle through it. getVornhelmApp() gives the one application's
-// interface, or null before the application exists.
+// interface, or null before the application exists. Effects and the scene
+// reach the same services through IEffectHost, the menu stacks the scene
+// through IMenuSceneHost: registering the application registers both.
 #pragma once
 
 #include "engine/Vector2.h"
+#include "resources/IEffectHost.h"
 #include "source/data/MessageMap.h"
+#include "ui/IMenuScene.h"
 
 #include <set>
 #include <string>
@@ -26,14 +30,14 @@ class Theme;
 class VornhelmScene;
 class VornhelmUserData;
 
-class IVornhelmApp {
+class IVornhelmApp : public IEffectHost, public IMenuSceneHost {
 public:
-    // The theme of the current dataset; null when there is none.
-    virtual Theme* getTheme() = 0;
     // The game scene (null before the application's init).
     virtual VornhelmScene* getScene() = 0;
-    // While set, the frame rate is not lowered to the background rate.
-    virtual void suppressThrottle(bool suppress) = 0;
+    // The scene's layer of that name, through getScene().
+    engine::Container* getSceneLayer(const std::string& name) override;
+    // The scene, through getScene().
+    IMenuScene* getMenuScene() override;
     virtual const std::string& getCompanyName() = 0;
     virtual const std::string& getProductName() = 0;
     // Pushes a screen on the sky or land menu stack; false when refused.
@@ -43,14 +47,6 @@ public:
     // The screen leaves whichever menu stack holds it at once (a pop asked
     // for earlier is forgotten); false when no stack held it.
     virtual bool popScreenNow(GenericScreen* /*screen*/) { return false; }
-    // The theme's particle effect of that name, started in the container (the
-    // scene's layer "fx" for null) at (0, 0), opacity and scale 1, deleting
-    // itself once finished; null when the theme has no such effect.
-    virtual ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) = 0;
-    // An effect at a position of the default layer; an empty name does nothing.
-    virtual void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) = 0;
-    // Plays a theme sound while sounds are on; the play handle or null.
-    virtual simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) = 0;
     // The game's one map of named messages.
     virtual MessageMap& getMessageMap() = 0;
     // The one cursor manager; null without one.
@@ -99,7 +95,8 @@ protected:
 // The application's interface, or null before the application exists.
 IVornhelmApp* getVornhelmApp();
 // The application registers itself when it is made and removes itself (null)
-// when it goes; tests install stand-ins the same way.
+// when it goes; tests install stand-ins the same way. It becomes the effect
+// host and the menu-scene host as well.
 void setVornhelmApp(IVornhelmApp* app);
 // The application's scene, theme and message map, or null while there is no
 // application.

@@ -5,8 +5,8 @@
 #include "engine/Engine.h"
 #include "engine/RefPtr.h"
 #include "engine/Scene.h"
+#include "resources/IEffectHost.h"
 #include "source/data/VornhelmDebugManagerClass.h"
-#include "source/game/IVornhelmApp.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/DebugHud.h"
 #include "ui/GenericScreen.h"
@@ -43,17 +43,16 @@ VornhelmDebugManager::VornhelmDebugManager(VornhelmDebugManagerClass* dataClass)
     hud_ = new DebugHud(kFontFile);
     own->addChild(hud_.get());
 
-    IVornhelmApp* app = getVornhelmApp();
-    treeStatsScreen_ = new GenericScreen(kTreeStatsLayout, app ? app->getTheme() : nullptr);
+    IEffectHost* host = getEffectHost();
+    treeStatsScreen_ = new GenericScreen(kTreeStatsLayout, host ? host->getTheme() : nullptr);
     own->addChild(treeStatsScreen_.get());
     treeStatsScreen_->setVisible(false);
     own->setVisible(false);
 
     // A layer the scene lacks is a fatal data error of the scene.
     if (dataClass && !dataClass->sceneLayer.empty())
-        if (VornhelmScene* scene = app ? app->getScene() : nullptr)
-            if (auto* layer = dynamic_cast<engine::Container*>(scene->getLayer(dataClass->sceneLayer)))
-                layer->addChild(own);
+        if (engine::Container* layer = host ? host->getSceneLayer(dataClass->sceneLayer) : nullptr)
+            layer->addChild(own);
 
     timingGraph_ = new TimingGraph;
     own->addChild(timingGraph_.get());
@@ -147,14 +146,14 @@ void VornhelmDebugManager::toggleDebugActions()
     setDebugActionsAllowed(allowed);
     if (allowed)
         log("Debug actions on\n");
-    IVornhelmApp* app = getVornhelmApp();
-    if (!app)
+    IEffectHost* host = getEffectHost();
+    if (!host)
         return;
     if (allowed) {
-        app->playSound("levelcomplete", 1.0f, 1.0f);
-        app->spawnEffectAt("bonusFx", engine::Vector2<float>(400.0f, 300.0f));
+        host->playSound("levelcomplete", 1.0f, 1.0f);
+        host->spawnEffectAt("bonusFx", engine::Vector2<float>(400.0f, 300.0f));
     } else {
-        app->playSound("acideat", 1.0f, 1.0f);
+        host->playSound("acideat", 1.0f, 1.0f);
     }
 }
 

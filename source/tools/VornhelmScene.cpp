@@ -6,9 +6,9 @@
 #include "engine/FatalError.h"
 #include "engine/Random.h"
 #include "engine/UpdateContext.h"
+#include "resources/IEffectHost.h"
 #include "resources/ParticleSystem.h"
 #include "resources/Theme.h"
-#include "source/game/IVornhelmApp.h"
 #include "ui/RectangleItem.h"
 #include "ui/Transition.h"
 #include "ui/VornhelmMenuSlideTransition.h"
@@ -43,6 +43,16 @@ VornhelmScene::VornhelmScene(VornhelmSceneClass* sceneClass)
         createLayer(name);
     for (const auto& [name, region] : dataClass->getRegions())
         regions_[name] = region->pos;
+}
+
+VornhelmScene* VornhelmScene::create(VornhelmSceneClass* sceneClass)
+{
+    VornhelmScene* scene = new VornhelmScene(sceneClass);
+    if (!scene->valid) {
+        delete scene;
+        return nullptr;
+    }
+    return scene;
 }
 
 VornhelmScene::~VornhelmScene()
@@ -109,6 +119,11 @@ engine::Component* VornhelmScene::findLayer(const std::string& name)
     return getLayer(name);
 }
 
+bool VornhelmScene::declaresLayer(const std::string& name)
+{
+    return dataClass && dataClass->findLayer(name);
+}
+
 engine::Component* VornhelmScene::getLayer(const std::string& name)
 {
     VornhelmSceneLayerClass* layer = dataClass ? dataClass->findLayer(name) : nullptr;
@@ -160,8 +175,8 @@ float VornhelmScene::getRegionDistance(const std::string& name) const
 
 void VornhelmScene::suppressThrottle(bool on)
 {
-    if (IVornhelmApp* app = getVornhelmApp())
-        app->suppressThrottle(on);
+    if (IEffectHost* host = getEffectHost())
+        host->suppressThrottle(on);
 }
 
 void VornhelmScene::slideToRegion(float seconds, const std::string& name)

@@ -14,6 +14,7 @@
 #include "engine/sigslot.h"
 #include "source/data/VornhelmClassInstance.h"
 #include "source/data/VornhelmSceneClass.h"
+#include "ui/IMenuScene.h"
 
 #include <map>
 #include <set>
@@ -24,7 +25,7 @@ class RectangleItem;
 class Theme;
 class VornhelmMenuSlideTransition;
 
-class VornhelmScene : public VornhelmClassInstance<VornhelmSceneClass>, public engine::Scene {
+class VornhelmScene : public VornhelmClassInstance<VornhelmSceneClass>, public engine::Scene, public IMenuScene {
 public:
     // One darkening layer's fade.
     struct DarkenLayerState {
@@ -39,6 +40,9 @@ public:
 
     // Builds the containers and the layers of the class, in its layer order.
     explicit VornhelmScene(VornhelmSceneClass* sceneClass);
+    // A new scene of the class (count 0), or null when it did not come out
+    // valid. The scene class's factory slot makes its scenes with it.
+    static VornhelmScene* create(VornhelmSceneClass* sceneClass);
     ~VornhelmScene() override;
 
     // The layer component of that name (not counted for the caller); null for
@@ -71,6 +75,13 @@ public:
     const DarkenLayerState* getDarkenLayer(const std::string& name) const;
     // Shows (and lets take input) or hides the full-screen-only layers.
     void setFullscreen(bool on);
+
+    // The scene as the menu stacks see it.
+    bool declaresLayer(const std::string& name) override;
+    engine::Component* layerNamed(const std::string& name) override { return getLayer(name); }
+    void darken(bool on, const std::string& layer) override { setDarken(on, layer); }
+    void setInputExclusive(bool exclusive) override { setExclusive(exclusive); }
+    float regionDistance(const std::string& region) const override { return getRegionDistance(region); }
 
     engine::Container* getCameraContainer() const { return cameraContainer_.get(); }
     engine::Container* getShakeContainer() const { return shakeContainer_.get(); }

@@ -11,7 +11,7 @@
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameButtons.h"
 #include "tests/support/ProgramStore.h"

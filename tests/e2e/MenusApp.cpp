@@ -128,7 +128,7 @@ private:
         auto* sceneClass = findDataItemAs<VornhelmSceneClass>("main");
         if (!sceneClass)
             return false;
-        scene_ = sceneClass->createInstance();
+        scene_ = VornhelmScene::create(sceneClass);
         if (!scene_)
             return false;
         scene_->jumpToRegion("land");

@@ -51,7 +51,7 @@ private:
         sceneClass_->addLayer("hud", hud.get(), false);
         sceneClass_->addRegion("land", {0.0f, 0.0f});
         sceneClass_->addRegion("sky", {0.0f, -600.0f});
-        scene_ = sceneClass_->createInstance();
+        scene_ = VornhelmScene::create(sceneClass_);
         scene_->jumpToRegion("land");
 
         RefPtr<ThemedImage> land = new ThemedImage("bg_play");

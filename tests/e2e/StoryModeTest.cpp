@@ -24,7 +24,7 @@
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
 #include "platform/Geometry.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/GameButtons.h"
 #include "tests/support/ProgramStore.h"

@@ -7,7 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/AudioTestFiles.h"
 #include "simplesound/SimpleSoundDX.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "tests/support/HeadlessEngineTest.h"
 
 #include <gtest/gtest.h>

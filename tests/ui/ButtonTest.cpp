@@ -6,7 +6,7 @@
 #include "engine/MouseEvent.h"
 #include "engine/Scene.h"
 #include "engine/UpdateContext.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeGenericApplication.h"
 #include "tests/support/FixedWidthFont.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/RecordingDrawContext.h"
@@ -93,7 +93,7 @@ protected:
     RefPtr<TestSurface> over = new TestSurface(100, 40, "over");
     RefPtr<TestSurface> active = new TestSurface(100, 40, "active");
     Listener listener;
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeGenericApplication app;
 };
 
 engine::Surface* surfaceOf(Selector* selector, int index)

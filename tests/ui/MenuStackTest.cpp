@@ -41,7 +41,7 @@ protected:
         sceneClass->addRegion("land", {0.0f, 0.0f});
         sceneClass->addRegion("sky", {0.0f, -600.0f});
         sceneClass->setDefaultRegion("land");
-        scene = sceneClass->createInstance();
+        scene = VornhelmScene::create(sceneClass);
         app.scene = scene.get();
         stack = new MenuStack("menu", "menu_under", "darken", "menupopup", "darkenpopup");
         stack->setRegion("land");

@@ -4,7 +4,7 @@
 // a failed add, and the list box model.
 
 #include "dxdriver/RegistryKey.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TempStore.h"
 #include "ui/UserListModel.h"

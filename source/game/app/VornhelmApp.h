@@ -19,7 +19,7 @@
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "source/game/ITitleHost.h"
 #include "source/game/IVornhelmApp.h"
-#include "source/game/app/GenericApplication.h"
+#include "ui/GenericApplication.h"
 #include "source/game/options/IOptionScreenHost.h"
 #include "source/game/users/CurrentPlayer.h"
 

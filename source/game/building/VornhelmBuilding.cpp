@@ -7,7 +7,7 @@
 #include "engine/FatalError.h"
 #include "engine/StringUtil.h"
 #include "engine/Surface.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/IVornhelmGameMgr.h"

@@ -12,7 +12,9 @@
 
 #include "source/data/FactorySlot.h"
 #include "source/data/VornhelmDebugManagerClass.h"
+#include "source/data/VornhelmSceneClass.h"
 #include "source/tools/VornhelmDebugManager.h"
+#include "source/tools/VornhelmScene.h"
 
 #include "source/data/VornhelmJournalClass.h"
 #include "source/data/VornhelmTooltipClass.h"
@@ -57,7 +59,11 @@ void registerGameFactories()
     registerHudFactories();
     registerMapFactories();
 
-    // The debug manager lives in source/tools, which the screens do not link.
+    // The game scene and the debug manager live in source/tools, above the
+    // data core.
+    FactorySlot<VornhelmSceneClass>::fill([](VornhelmSceneClass* sceneClass, void*) -> AbstractClassInstance* {
+        return new VornhelmScene(sceneClass);
+    });
     FactorySlot<VornhelmDebugManagerClass>::fill(
         [](VornhelmDebugManagerClass* managerClass, void*) -> AbstractClassInstance* {
             return new VornhelmDebugManager(managerClass);

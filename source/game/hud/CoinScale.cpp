@@ -8,7 +8,7 @@
 #include "resources/CoinFlip.h"
 #include "resources/FreezableContainer.h"
 #include "resources/Theme.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "source/data/CoinScaleClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"

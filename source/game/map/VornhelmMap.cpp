@@ -9,7 +9,7 @@
 #include "resources/AnimatedImage.h"
 #include "resources/Path.h"
 #include "resources/Theme.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "source/game/IBuildingCompRegistry.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/map/ItemCentre.h"

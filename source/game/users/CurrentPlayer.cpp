@@ -1,7 +1,7 @@
 #include "source/game/users/CurrentPlayer.h"
 
 #include "engine/Engine.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "source/data/PersistRootMap.h"
 #include "source/data/VornhelmAppClass.h"
 #include "ui/UserListStore.h"

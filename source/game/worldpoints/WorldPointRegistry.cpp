@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/PersistTransaction.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "source/data/RestorePersisted.h"
 
 #include <limits>

@@ -37,7 +37,7 @@ protected:
         coins->baseOffset = {10.0f, 20.0f};
         sceneClass->addLayer("coins", coins.get(), false);
         sceneClass->addLayer("fx", new VornhelmSceneLayerClass, false);
-        scene = sceneClass->createInstance();
+        scene = VornhelmScene::create(sceneClass);
         app.scene = scene.get();
         app.spawner = [](const std::string&, Container* layer) {
             auto* effect = new ParticleSystem;

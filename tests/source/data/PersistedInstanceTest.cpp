@@ -4,7 +4,7 @@
 
 #include "dxdriver/RegistryFormat.h"
 #include "engine/PersistTransaction.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "source/data/RestorePersisted.h"
 #include "source/data/VornhelmPersistedClassInstance.h"
 #include "tests/support/DataSetStackTest.h"

@@ -5,6 +5,7 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/HeadlessEngineTest.h"
+#include "tests/support/ScopedFactorySlots.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,10 @@ TEST_F(SceneClasses, ALaterLayerOrRegionOfTheSameNameReplacesTheFirst)
 
 TEST_F(SceneClasses, CreateInstanceMakesAValidUnheldSceneBoundToTheClass)
 {
+    // The game fills the class's slot with the scene's maker at start.
+    testsupport::ScopedFactorySlots slots;
+    slots.fill<VornhelmSceneClass>(
+        [](VornhelmSceneClass* sceneClass, void*) -> AbstractClassInstance* { return VornhelmScene::create(sceneClass); });
     RefPtr<VornhelmSceneClass> c = new VornhelmSceneClass;
     AbstractClassInstance* made = static_cast<IBaseDataClass*>(c.get())->createInstance(nullptr);
     ASSERT_NE(made, nullptr);

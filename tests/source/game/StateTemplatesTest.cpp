@@ -205,7 +205,7 @@ TEST_F(StateTemplatesTest, ARegionChangeReactsToTheFirstArrivalOfAnySlide)
     sceneClass->addRegion("land", {0.0f, 600.0f});
     sceneClass->addRegion("map", {800.0f, 600.0f});
     sceneClass->setDefaultRegion("land");
-    RefPtr<VornhelmScene> scene = sceneClass->createInstance();
+    RefPtr<VornhelmScene> scene = VornhelmScene::create(sceneClass);
     app.scene = scene.get();
 
     RegionChange state;

@@ -11,7 +11,7 @@
 #include "source/data/DataErrorSuppression.h"
 #include "source/data/GameLevelClass.h"
 #include "source/data/GameModeClass.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/game/VornhelmChapter.h"
 #include "source/game/mode/GameMode.h"

@@ -263,7 +263,7 @@ TEST_F(GameMgrDebug, GBooksTheDebugStatisticsInTheGamesAndTheChaptersStatistics)
 TEST_F(GameMgrDebug, F10DumpsTheSceneTree)
 {
     RefPtr<VornhelmSceneClass> sceneClass = new VornhelmSceneClass;
-    RefPtr<VornhelmScene> scene = sceneClass->createInstance();
+    RefPtr<VornhelmScene> scene = VornhelmScene::create(sceneClass);
     scene->getScreenContainer()->setName("dumped screen");
     app.scene = scene.get();
     engine().clearLog();

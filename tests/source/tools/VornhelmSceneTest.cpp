@@ -74,7 +74,7 @@ protected:
         sceneClass->addRegion("sky", {0.0f, -600.0f});
         sceneClass->addRegion("east", {800.0f, 0.0f});
 
-        scene = sceneClass->createInstance();
+        scene = VornhelmScene::create(sceneClass);
         scene->regionChangeStarted.connect(&listener, &Listener::started);
         scene->regionChanged.connect(&listener, &Listener::changed);
         app.scene = scene.get();
@@ -301,7 +301,7 @@ TEST_F(Scenes, ALayerTiedToARegionDarkensOnlyThere)
 TEST_F(Scenes, ADarkenTimeOfZeroSwitchesAtOnce)
 {
     sceneClass->findLayer("dark")->darkenTime = 0.0f;
-    RefPtr<VornhelmScene> other = sceneClass->createInstance();
+    RefPtr<VornhelmScene> other = VornhelmScene::create(sceneClass);
     other->setDarken(true, "dark");
     engine::UpdateContext ctx = frame(0.0f);
     other->update(&ctx);

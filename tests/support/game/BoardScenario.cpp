@@ -178,7 +178,7 @@ VornhelmScene* BoardScenario::addScene()
     sceneClass->addRegion("sky", {0.0f, 0.0f});
     sceneClass->addRegion("land", {0.0f, 600.0f});
     sceneClass->setDefaultRegion("land");
-    scene = sceneClass->createInstance();
+    scene = VornhelmScene::create(sceneClass);
     app.scene = scene.get();
     return scene.get();
 }

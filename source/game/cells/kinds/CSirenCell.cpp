@@ -1,6 +1,6 @@
 #include "source/game/cells/kinds/CSirenCell.h"
 
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "source/data/CellClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/board/cell/GameCellState.h"

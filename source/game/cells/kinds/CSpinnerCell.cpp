@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Vector2.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "source/data/CellClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/board/cell/GameCellState.h"

@@ -8,7 +8,7 @@
 
 #include "dxdriver/RegistryKey.h"
 #include "engine/ListBox.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/options/VornhelmOptionScreen.h"
 #include "source/game/options/VornhelmOptions.h"

@@ -12,7 +12,7 @@
 #include "platform/Audio.h"
 #include "resources/ParticleSystem.h"
 #include "resources/Theme.h"
-#include "simplesound/SoundHandle.h"
+#include "engine/SoundHandle.h"
 #include "source/data/PersistRootMap.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/app/CreateVornhelmApp.h"

@@ -191,7 +191,7 @@ protected:
             layer->baseRegion = "land";
             sceneClass->addLayer(name, layer.get(), false);
         }
-        scene = sceneClass->createInstance();
+        scene = VornhelmScene::create(sceneClass);
         scene->jumpToRegion("land");
         app.scene = scene.get();
     }

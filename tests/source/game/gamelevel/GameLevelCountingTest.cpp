@@ -394,7 +394,7 @@ TEST_F(GameLevelCountingTest, RegressionACountedCoinFliesToTheLandingSpotOnTheLa
         layer->baseRegion = "land";
         sceneClass->addLayer(name, layer.get(), false);
     }
-    RefPtr<VornhelmScene> scene = sceneClass->createInstance();
+    RefPtr<VornhelmScene> scene = VornhelmScene::create(sceneClass);
     scene->jumpToRegion("land");
     app.scene = scene.get();
     auto* menu = dynamic_cast<engine::Container*>(scene->findLayer("menu"));

@@ -37,7 +37,7 @@ protected:
         sceneClass->addRegion("land", {0.0f, 600.0f});
         sceneClass->setDefaultRegion("land");
         sceneClass_ = sceneClass;
-        scene = sceneClass->createInstance();
+        scene = VornhelmScene::create(sceneClass);
         ASSERT_TRUE(scene);
         app.scene = scene.get();
         for (const std::string& name : layers)

@@ -66,7 +66,7 @@ protected:
 
         for (const char* layer : {"underhud", "hud", "coins"})
             sceneClass->addLayer(layer, new VornhelmSceneLayerClass, false);
-        scene = sceneClass->createInstance();
+        scene = VornhelmScene::create(sceneClass);
         app.scene = scene.get();
 
         hudClass->layoutFile = "hud.xml";

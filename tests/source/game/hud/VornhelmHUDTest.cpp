@@ -90,7 +90,7 @@ protected:
         for (const char* layer : {"underhud", "hud", "coins", "midas"})
             sceneClass->addLayer(layer, new VornhelmSceneLayerClass, false);
         sceneClass->appendLayerOrder("underhud,hud,coins,midas");
-        scene = sceneClass->createInstance();
+        scene = VornhelmScene::create(sceneClass);
         scene->jumpToRegion("land");
         app.scene = scene.get();
 

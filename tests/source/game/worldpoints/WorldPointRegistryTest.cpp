@@ -5,7 +5,7 @@
 
 #include "dxdriver/RegistryKey.h"
 #include "source/data/DataSet.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 #include "source/game/worldpoints/WorldPointRegistry.h"
 #include "tests/support/DataSetStackTest.h"
 #include "tests/support/TempStore.h"

@@ -1,4 +1,4 @@
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 
 namespace {
 
@@ -80,4 +80,16 @@ bool PersistKeyName::decode(const std::string& name, std::string& id)
 bool PersistKeyName::isEncodedSubKeyName(const std::string& name)
 {
     return walk(name, true, nullptr);
+}
+
+bool PersistKeyName::isSafeStoreName(const std::string& name)
+{
+    if (name.empty() || name.size() > 64 || name[0] == '.' || name[0] == ' ')
+        return false;
+    for (char c : name) {
+        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!letterOrDigit && c != ' ' && c != '-' && c != '_' && c != '.')
+            return false;
+    }
+    return true;
 }

@@ -21,4 +21,8 @@ public:
     // The name is in the encoded form, ':' allowed too (a sub-key name made
     // of a type prefix, ":" and an encoded id).
     static bool isEncodedSubKeyName(const std::string& name);
+    // A name that may stand as it is in a store path ("Software\<vendor>\<game>"):
+    // 1 to 64 letters, digits, spaces, "-", "_" and ".", not beginning with
+    // "." or a space.
+    static bool isSafeStoreName(const std::string& name);
 };

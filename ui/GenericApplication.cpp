@@ -1,4 +1,4 @@
-#include "source/game/app/GenericApplication.h"
+#include "ui/GenericApplication.h"
 
 #include "engine/Engine.h"
 #include "simplesound/SimpleSoundDX.h"

@@ -1,4 +1,4 @@
-#include "source/game/UserInfo.h"
+#include "ui/UserInfo.h"
 
 #include "engine/PersistKey.h"
 

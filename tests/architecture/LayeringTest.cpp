@@ -1,0 +1,498 @@
+// The layers of the code point one way: every quoted include of a source
+// file, and every library a library links, reaches a library on an earlier
+// line of the layer list in docs/architecture.md (never one on its own line
+// or a later one). Which library holds a file comes from the build
+// (layering/libraries.txt); a header belongs with the .cpp of its name, else
+// with the lowest library of its folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kRoot = VH_SOURCE_DIR;
+
+// The folders whose code makes up the game's libraries.
+const std::vector<std::string> kSourceFolders = {"engine", "platform", "dxdriver", "simplesound", "music",
+                                                 "resources", "ui", "source"};
+// Folders that sit above every library: nothing in a library includes them.
+const std::vector<std::string> kOuterFolders = {"tests", "tools", "bench", "fuzz"};
+
+struct LayerOrder {
+    std::map<std::string, int> lineOf;  // library -> line of the layer list, 0 lowest
+    std::vector<std::string> problems;
+};
+
+// The fenced "layers" block of docs/architecture.md: one line per layer,
+// lowest first, library names separated by spaces.
+LayerOrder readLayerOrder(const fs::path& doc)
+{
+    LayerOrder order;
+    std::ifstream in(doc);
+    if (!in) {
+        order.problems.push_back("cannot read " + doc.string());
+        return order;
+    }
+    std::string line;
+    bool inBlock = false;
+    bool seen = false;
+    int number = 0;
+    while (std::getline(in, line)) {
+        if (!inBlock && line == "```layers") {
+            inBlock = seen = true;
+            continue;
+        }
+        if (inBlock && line.rfind("```", 0) == 0)
+            break;
+        if (!inBlock)
+            continue;
+        std::istringstream words(line);
+        std::string name;
+        bool any = false;
+        while (words >> name) {
+            if (!order.lineOf.emplace(name, number).second)
+                order.problems.push_back("library " + name + " is named twice in the layer list");
+            any = true;
+        }
+        if (any)
+            ++number;
+    }
+    if (!seen)
+        order.problems.push_back(doc.string() + " has no ```layers block");
+    return order;
+}
+
+struct Library {
+    std::string name;
+    fs::path folder;  // relative to the root
+    std::set<std::string> links;
+};
+
+struct LibraryMap {
+    std::vector<Library> libraries;
+    std::map<std::string, std::string> ownerOfSource;  // root-relative .cpp -> library
+    std::set<std::string> programSources;             // the programs' own files: above every library
+    std::string error;
+};
+
+bool startsWithFolder(const std::string& path, const std::string& folder)
+{
+    return path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
+std::string relativeToRoot(const fs::path& path)
+{
+    return fs::path(path).lexically_normal().lexically_relative(kRoot).generic_string();
+}
+
+LibraryMap readLibraryMap(const fs::path& file)
+{
+    LibraryMap map;
+    std::ifstream in(file);
+    if (!in) {
+        map.error = "cannot read " + file.string() + " (written when CMake configures)";
+        return map;
+    }
+    std::string line;
+    bool inProgram = false;
+    fs::path programFolder;
+    while (std::getline(in, line)) {
+        const std::size_t space = line.find(' ');
+        if (space == std::string::npos)
+            continue;
+        const std::string kind = line.substr(0, space);
+        const std::string rest = line.substr(space + 1);
+        if (kind == "program") {
+            inProgram = true;
+            programFolder = relativeToRoot(rest.substr(rest.find(' ') + 1));
+            continue;
+        }
+        if (inProgram && kind == "source") {
+            fs::path source(rest);
+            if (source.is_relative())
+                source = kRoot / programFolder / source;
+            map.programSources.insert(relativeToRoot(source));
+            continue;
+        }
+        if (kind == "library")
+            inProgram = false;
+        else if (inProgram)
+            continue;
+        if (kind == "library") {
+            const std::size_t split = rest.find(' ');
+            Library library;
+            library.name = rest.substr(0, split);
+            library.folder = relativeToRoot(rest.substr(split + 1));
+            map.libraries.push_back(library);
+        } else if (map.libraries.empty()) {
+            continue;
+        } else if (kind == "source") {
+            fs::path source(rest);
+            if (source.is_relative())
+                source = kRoot / map.libraries.back().folder / source;
+            const std::string relative = relativeToRoot(source);
+            if (relative.rfind("..", 0) != 0)
+                map.ownerOfSource[relative] = map.libraries.back().name;
+        } else if (kind == "link") {
+            map.libraries.back().links.insert(rest);
+        }
+    }
+    return map;
+}
+
+bool inAny(const std::string& path, const std::vector<std::string>& folders)
+{
+    return std::any_of(folders.begin(), folders.end(),
+                       [&](const std::string& folder) { return startsWithFolder(path, folder); });
+}
+
+class Layering {
+public:
+    Layering(LibraryMap map, LayerOrder order) : map_(std::move(map)), order_(std::move(order)) {}
+
+    // The library that holds the file (root-relative), if any. A file that
+    // no library lists goes with the lowest library of its folder (the
+    // highest, for the folder a test mirrors).
+    std::optional<std::string> ownerOf(const std::string& path, bool highest = false) const
+    {
+        if (auto it = map_.ownerOfSource.find(path); it != map_.ownerOfSource.end())
+            return it->second;
+        const fs::path file(path);
+        const std::string twin = (file.parent_path() / file.stem()).generic_string() + ".cpp";
+        if (auto it = map_.ownerOfSource.find(twin); it != map_.ownerOfSource.end())
+            return it->second;
+        // The lowest library of the nearest folder that holds one.
+        for (fs::path folder = file.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+            std::optional<std::string> lowest;
+            for (const Library& library : map_.libraries) {
+                if (library.folder != folder)
+                    continue;
+                if (!lowest || (highest ? lineOf(library.name) > lineOf(*lowest)
+                                        : lineOf(library.name) < lineOf(*lowest)))
+                    lowest = library.name;
+            }
+            if (lowest)
+                return lowest;
+        }
+        return std::nullopt;
+    }
+
+    int lineOf(const std::string& library) const
+    {
+        auto it = order_.lineOf.find(library);
+        return it == order_.lineOf.end() ? -1 : it->second;
+    }
+
+    bool layered(const std::string& library) const { return order_.lineOf.count(library) != 0; }
+    bool isProgramSource(const std::string& path) const { return map_.programSources.count(path) != 0; }
+
+    const LibraryMap& map() const { return map_; }
+    const LayerOrder& order() const { return order_; }
+
+private:
+    LibraryMap map_;
+    LayerOrder order_;
+};
+
+Layering loadLayering()
+{
+    return Layering(readLibraryMap(fs::path(VH_BINARY_DIR) / "layering" / "libraries.txt"),
+                    readLayerOrder(kRoot / "docs" / "architecture.md"));
+}
+
+struct Include {
+    std::string from;    // root-relative file
+    std::string text;    // as written
+    std::string target;  // root-relative file it names
+};
+
+// The quoted includes of the file that name a file of the tree (from the
+// root, or from the including file's folder).
+std::vector<Include> includesOf(const std::string& path)
+{
+    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<Include> found;
+    std::ifstream lines(kRoot / path);
+    std::string line;
+    std::smatch match;
+    while (std::getline(lines, line)) {
+        if (!std::regex_search(line, match, kInclude))
+            continue;
+        const std::string text = match[1];
+        for (const fs::path& candidate : {kRoot / text, (kRoot / path).parent_path() / text}) {
+            if (fs::is_regular_file(candidate)) {
+                found.push_back({path, text, relativeToRoot(candidate)});
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> filesUnder(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> files;
+    for (const std::string& folder : folders) {
+        if (!fs::is_directory(kRoot / folder))
+            continue;
+        for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (entry.is_regular_file() && (extension == ".cpp" || extension == ".h"))
+                files.push_back(relativeToRoot(entry.path()));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Upward edges that are still to be cut. Each is reported until it is gone;
+// an entry that no longer occurs fails the test too, so the list only
+// shrinks. Nothing new may be added to it.
+const std::set<std::string> kPendingEdges = {
+    // The cursor manager and the high-score screen over their data classes.
+    "ui links source_data",
+    // Screens bound to their data classes.
+    "ui/HighScoreScreen.h -> source/data/HighScoreScreenClass.h",
+    "ui/HighScoreScreen.h -> source/data/PersistRootMap.h",
+    "ui/HighScoreScreen.h -> source/data/VornhelmPersistedClassInstance.h",
+    "ui/MouseCursorMgr.h -> source/data/MouseCursorMgrClass.h",
+    "ui/MouseCursorMgr.h -> source/data/VornhelmClassInstance.h",
+    "ui/ScreenFactories.cpp -> source/data/FactorySlot.h",
+    "ui/ScreenFactories.cpp -> source/data/HighScoreScreenClass.h",
+    "ui/ScreenFactories.cpp -> source/data/MouseCursorMgrClass.h",
+    // Seams declared beside the class that implements them, above their users.
+    "source/game/IVornhelmGameMgr.h -> source/game/cells/rewards/VornhelmScoringEvent.h",
+    "source/game/hud/JackpotChest.h -> source/game/cells/rewards/VornhelmScoringEvent.h",
+    "source/game/board/cell/RewardState.cpp -> source/game/cells/rewards/ICellReward.h",
+    "source/game/board/CBasePath.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/CComboPath.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/CNormalPot.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/CPotBase.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/CSidePot.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/CellSpawningPool.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/Gameboard.cpp -> source/game/gamelevel/IGameLevel.h",
+    "source/game/board/Gameboard.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/PathEndpointImage.cpp -> source/game/gamelevel/IGameLevel.h",
+    "source/game/board/PathLengthMeter.cpp -> source/game/gamelevel/IGameLevel.h",
+    "source/game/board/PathLengthMeter.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/UnlockProcessor.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/CBaseCell.cpp -> source/game/gamelevel/IGameLevel.h",
+    "source/game/board/cell/CBaseCell.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/CPathedCell.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/CondemnedState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/FadeSwitchingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/FallingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/IdleState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/InactiveState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/PreviewingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/RewardState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/RotatingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/SparkleWaitingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/TimeBombState.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/cells/CellImageLayerBase.cpp -> source/game/gamelevel/IGameLevel.h",
+    "source/game/cells/CellImageLayerBase.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    // Tests that reach above the library they mirror.
+    "tests/resources/scene/CoinFlightTest.cpp -> source/data/VornhelmSceneClass.h",
+    "tests/resources/scene/CoinFlightTest.cpp -> source/tools/VornhelmScene.h",
+    "tests/source/data/DebugContentTest.cpp -> source/tools/VornhelmDebugManager.h",
+    "tests/source/data/GameDataTreeTest.cpp -> source/tools/VornhelmScene.h",
+    "tests/source/data/VornhelmSceneClassTest.cpp -> source/tools/VornhelmScene.h",
+    "tests/source/game/BuildingCompRegistryTest.cpp -> source/game/factories/GameFactories.h",
+    "tests/source/game/GameContentTest.h -> source/game/factories/GameFactories.h",
+    "tests/source/game/GameMgrTestFixture.h -> source/game/factories/GameFactories.h",
+    "tests/source/game/app/CreateVornhelmAppTest.cpp -> source/game/factories/GameFactories.h",
+    "tests/source/game/app/VornhelmAppFixture.h -> source/game/factories/GameFactories.h",
+    "tests/source/game/app/VornhelmAppTest.cpp -> source/game/factories/GameFactories.h",
+    "tests/source/game/app/VornhelmAppTitleTest.cpp -> source/game/factories/GameFactories.h",
+    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/gamelevel/GameLevelStates.h",
+    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/ClickFrenzyMeter.h",
+    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/GameTimer.h",
+    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/JackpotChest.h",
+    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/VornhelmHUD.h",
+    "tests/source/game/board/UnlockProcessorTest.cpp -> source/game/gamelevel/GameLevel.h",
+    "tests/source/game/bonuslevel/BonusLevelThingySequenceTest.cpp -> source/game/factories/GameFactories.h",
+    "tests/source/game/cells/CellImageLayerTest.cpp -> source/game/gamelevel/GameLevel.h",
+    "tests/source/game/gamelevel/GameLevelStatesTest.cpp -> source/game/hud/GameTimer.h",
+    "tests/source/game/gamelevel/GameLevelStatesTest.cpp -> source/game/hud/VornhelmHUD.h",
+    "tests/source/tools/VornhelmDebugManagerTest.cpp -> source/game/factories/GameFactories.h",
+    "tests/ui/HighScoreScreenTest.cpp -> source/data/DataSet.h",
+    "tests/ui/HighScoreScreenTest.cpp -> source/data/RestorePersisted.h",
+    "tests/ui/MenuStackTest.cpp -> source/data/VornhelmSceneClass.h",
+    "tests/ui/MenuStackTest.cpp -> source/data/VornhelmSceneLayerClass.h",
+    "tests/ui/MenuStackTest.cpp -> source/tools/VornhelmScene.h",
+    "tests/ui/MouseCursorMgrTest.cpp -> source/data/MouseCursorMgrClass.h",
+};
+
+// Sorts the found upward edges: new ones are problems, pending ones are
+// tolerated and ticked off.
+class EdgeReport {
+public:
+    void add(const std::string& key, const std::string& message)
+    {
+        if (kPendingEdges.count(key))
+            seenPending_.insert(key);
+        else
+            problems_.push_back(message);
+    }
+    const std::vector<std::string>& problems() const { return problems_; }
+    // Pending entries of the given kind ("links" or "->" in tests/ or not)
+    // that no longer occur.
+    std::vector<std::string> cutButListed(const std::function<bool(const std::string&)>& ofThisKind) const
+    {
+        std::vector<std::string> gone;
+        for (const std::string& key : kPendingEdges) {
+            if (ofThisKind(key) && !seenPending_.count(key))
+                gone.push_back(key + " (cut: take it off the pending list)");
+        }
+        return gone;
+    }
+
+private:
+    std::vector<std::string> problems_;
+    std::set<std::string> seenPending_;
+};
+
+bool isTestEdge(const std::string& key)
+{
+    return key.rfind("tests/", 0) == 0;
+}
+
+bool isLinkEdge(const std::string& key)
+{
+    return key.find(" links ") != std::string::npos;
+}
+
+// What a file of a library may not include: a file of a library that is not
+// on an earlier line, or a file of the outer folders. Empty when allowed.
+std::string upwardInclude(const Layering& layering, const std::string& owner, const Include& include)
+{
+    if (inAny(include.target, kOuterFolders))
+        return include.from + ": #include \"" + include.text + "\" reaches " + include.target +
+               ", outside the libraries";
+    const std::optional<std::string> target = layering.ownerOf(include.target);
+    if (!target || *target == owner || !layering.layered(*target))
+        return {};
+    if (layering.lineOf(*target) < layering.lineOf(owner))
+        return {};
+    return include.from + ": #include \"" + include.text + "\" reaches " + *target + " (layer " +
+           std::to_string(layering.lineOf(*target)) + ") from " + owner + " (layer " +
+           std::to_string(layering.lineOf(owner)) + ")";
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += "  " + line + "\n";
+    return text;
+}
+
+TEST(Layering, TheLayerListNamesEveryLibraryOnce)
+{
+    const Layering layering = loadLayering();
+    ASSERT_EQ(layering.map().error, "");
+    std::vector<std::string> problems = layering.order().problems;
+    std::set<std::string> built;
+    for (const Library& library : layering.map().libraries) {
+        built.insert(library.name);
+        if (inAny(library.folder.generic_string(), kSourceFolders) && !layering.layered(library.name))
+            problems.push_back("library " + library.name + " (" + library.folder.generic_string() +
+                               ") is missing from the layer list");
+    }
+    for (const auto& [name, line] : layering.order().lineOf) {
+        if (!built.count(name))
+            problems.push_back("the layer list names " + name + ", which the build does not make");
+    }
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(Layering, EveryLibraryLinksOnlyLibrariesBelowIt)
+{
+    const Layering layering = loadLayering();
+    ASSERT_EQ(layering.map().error, "");
+    EdgeReport report;
+    for (const Library& library : layering.map().libraries) {
+        if (!layering.layered(library.name))
+            continue;
+        for (const std::string& link : library.links) {
+            if (layering.layered(link) && layering.lineOf(link) >= layering.lineOf(library.name))
+                report.add(library.name + " links " + link,
+                           library.name + " (layer " + std::to_string(layering.lineOf(library.name)) + ") links " +
+                               link + " (layer " + std::to_string(layering.lineOf(link)) + ")");
+        }
+    }
+    EXPECT_TRUE(report.problems().empty()) << joined(report.problems());
+    const std::vector<std::string> gone = report.cutButListed(isLinkEdge);
+    EXPECT_TRUE(gone.empty()) << joined(gone);
+}
+
+TEST(Layering, NoSourceFileIncludesALibraryAboveItsOwn)
+{
+    const Layering layering = loadLayering();
+    ASSERT_EQ(layering.map().error, "");
+    EdgeReport report;
+    const std::vector<std::string> files = filesUnder(kSourceFolders);
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        const std::optional<std::string> owner = layering.ownerOf(file);
+        if (!owner || !layering.layered(*owner) || layering.isProgramSource(file))
+            continue;
+        for (const Include& include : includesOf(file)) {
+            const std::string problem = upwardInclude(layering, *owner, include);
+            if (!problem.empty())
+                report.add(include.from + " -> " + include.target, problem);
+        }
+    }
+    EXPECT_TRUE(report.problems().empty()) << report.problems().size() << " upward includes:\n"
+                                           << joined(report.problems());
+    const std::vector<std::string> gone =
+        report.cutButListed([](const std::string& key) { return !isLinkEdge(key) && !isTestEdge(key); });
+    EXPECT_TRUE(gone.empty()) << joined(gone);
+}
+
+// A test mirrors its sources: tests/<folder>/... tests the libraries of
+// <folder> and may include the highest of them, what lies on its line and
+// below, the tests' own files (tests/support) and the tools that make test
+// data (tools/).
+TEST(Layering, TestsIncludeOnlyTheirLibraryAndWhatLiesBelowIt)
+{
+    const Layering layering = loadLayering();
+    ASSERT_EQ(layering.map().error, "");
+    EdgeReport report;
+    for (const std::string& file : filesUnder({"tests"})) {
+        const std::string mirrored = file.substr(std::string("tests/").size());
+        if (!inAny(mirrored, kSourceFolders))
+            continue;
+        const std::optional<std::string> owner = layering.ownerOf(mirrored, true);
+        if (!owner || !layering.layered(*owner))
+            continue;
+        for (const Include& include : includesOf(file)) {
+            if (inAny(include.target, kOuterFolders))
+                continue;
+            const std::optional<std::string> target = layering.ownerOf(include.target);
+            if (target && layering.layered(*target) && layering.lineOf(*target) == layering.lineOf(*owner))
+                continue;
+            const std::string problem = upwardInclude(layering, *owner, include);
+            if (!problem.empty())
+                report.add(include.from + " -> " + include.target, problem);
+        }
+    }
+    EXPECT_TRUE(report.problems().empty()) << report.problems().size() << " upward includes:\n"
+                                           << joined(report.problems());
+    const std::vector<std::string> gone = report.cutButListed(isTestEdge);
+    EXPECT_TRUE(gone.empty()) << joined(gone);
+}
+
+} // namespace
