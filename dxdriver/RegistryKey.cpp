@@ -1,6 +1,7 @@
 #include "dxdriver/RegistryKey.h"
 
 #include "dxdriver/RegistryFormat.h"
+#include "dxdriver/RegistryNames.h"
 #include "engine/Engine.h"
 #include "engine/Md5.h"
 #include "engine/StringUtil.h"
@@ -41,53 +42,6 @@ void report(const char* format, const std::string& subject, const std::string& e
         e->debugPrint(format, subject.c_str(), error.c_str());
     else
         std::fprintf(stderr, format, subject.c_str(), error.c_str());
-}
-
-// Names go through C strings on their way to the store.
-std::string cutAtNul(const std::string& name)
-{
-    return std::string(name.c_str());
-}
-
-std::string lowerCase(const std::string& text)
-{
-    std::string out = text;
-    for (char& c : out)
-        c = asciiLower(c);
-    return out;
-}
-
-std::vector<std::string> splitAtBackslashes(const std::string& path)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = path.find('\\', start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!part.empty())
-            out.push_back(part);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return out;
-}
-
-std::string lastComponent(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool isMapKeyName(const std::string& name)
-{
-    return !name.empty() && name[0] == kMapKeyPrefix;
-}
-
-void putLittleEndian(unsigned char out[4], uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
 } // namespace
@@ -165,15 +119,15 @@ bool RegistryKey::openRoot(int root, const std::string& path)
         return false;
     if (root != RegistryStore::ROOT_MACHINE && root != RegistryStore::ROOT_USER)
         return false;
-    const std::string fullPath = "Software\\" + cutAtNul(path);
+    const std::string fullPath = "Software\\" + cutNameAtNul(path);
     std::string error;
     std::shared_ptr<RegistryStore> store = RegistryStore::forRoot(root, error);
     if (!store) {
         report("Failed to open registry key %s.  %s\n", fullPath, error);
         return false;
     }
-    return openBelow(store, RegistryStore::TREE_ROOT_ID, splitAtBackslashes(fullPath), fullPath,
-                     lastComponent(fullPath));
+    return openBelow(store, RegistryStore::TREE_ROOT_ID, splitKeyPath(fullPath), fullPath,
+                     lastPathComponent(fullPath));
 }
 
 bool RegistryKey::openChild(engine::PersistKey* parent, const std::string& name)
@@ -185,7 +139,7 @@ bool RegistryKey::openChild(engine::PersistKey* parent, const std::string& name)
         parentKey->create();
     if (parentKey->handle_ == 0)
         return false;
-    const std::string childName = cutAtNul(name);
+    const std::string childName = cutNameAtNul(name);
     std::vector<std::string> components;
     if (!childName.empty())
         components.push_back(childName);
@@ -206,7 +160,7 @@ bool RegistryKey::close()
 bool RegistryKey::writeText(const std::string& name, const std::string& text)
 {
     // The stored form is the text up to its first NUL, and the NUL.
-    const std::string stored = cutAtNul(text);
+    const std::string stored = cutNameAtNul(text);
     if (!store_->writeValue(handle_, name, REGISTRY_TEXT, stored.c_str(), stored.size() + 1)) {
         report("Failed to set registry value %s.  %s\n", name, store_->errorText());
         return false;
@@ -224,7 +178,7 @@ bool RegistryKey::writePending()
 
 bool RegistryKey::setStringDeferred(const std::string& name, const std::string& text)
 {
-    pending_[lowerCase(cutAtNul(name))] = text;
+    pending_[registryLowerCase(cutNameAtNul(name))] = text;
     return true;
 }
 
@@ -233,10 +187,10 @@ bool RegistryKey::setString(const std::string& name, const std::string& text)
     StoreLock guard = lockStore();
     if (!create())
         return false;
-    const std::string valueName = cutAtNul(name);
+    const std::string valueName = cutNameAtNul(name);
     const auto saved = pending_;
     // This write is newer than a deferred one under the same name.
-    pending_.erase(lowerCase(valueName));
+    pending_.erase(registryLowerCase(valueName));
     if (pending_.empty())
         return writeText(valueName, text);
 
@@ -261,8 +215,8 @@ bool RegistryKey::setString(const std::string& name, const std::string& text)
 
 std::string RegistryKey::getString(const std::string& name, const std::string& def)
 {
-    const std::string valueName = cutAtNul(name);
-    const auto deferred = pending_.find(lowerCase(valueName));
+    const std::string valueName = cutNameAtNul(name);
+    const auto deferred = pending_.find(registryLowerCase(valueName));
     if (deferred != pending_.end())
         return deferred->second;
     if (handle_ == 0)
@@ -284,8 +238,8 @@ bool RegistryKey::setInt(const std::string& name, uint32_t value)
     if (!create())
         return false;
     unsigned char bytes[4];
-    putLittleEndian(bytes, value);
-    return store_->writeValue(handle_, cutAtNul(name), REGISTRY_INT32, bytes, sizeof bytes);
+    putLittleEndian32(bytes, value);
+    return store_->writeValue(handle_, cutNameAtNul(name), REGISTRY_INT32, bytes, sizeof bytes);
 }
 
 uint32_t RegistryKey::getInt(const std::string& name, uint32_t def)
@@ -294,7 +248,7 @@ uint32_t RegistryKey::getInt(const std::string& name, uint32_t def)
         return def;
     StoreLock guard = lockStore();
     RegistryStore::Value value;
-    if (store_->readValue(handle_, cutAtNul(name), value) != RegistryStore::Found::YES ||
+    if (store_->readValue(handle_, cutNameAtNul(name), value) != RegistryStore::Found::YES ||
         value.type != REGISTRY_INT32 || value.data.size() != 4)
         return def;
     return static_cast<uint32_t>(value.data[0]) | static_cast<uint32_t>(value.data[1]) << 8 |
@@ -323,7 +277,7 @@ bool RegistryKey::setBinary(const std::string& name, const void* data, uint32_t 
     StoreLock guard = lockStore();
     if (!create())
         return false;
-    return store_->writeValue(handle_, cutAtNul(name), REGISTRY_BINARY, data, size);
+    return store_->writeValue(handle_, cutNameAtNul(name), REGISTRY_BINARY, data, size);
 }
 
 uint32_t RegistryKey::getBinary(const std::string& name, void* buffer, uint32_t size)
@@ -333,7 +287,7 @@ uint32_t RegistryKey::getBinary(const std::string& name, void* buffer, uint32_t 
     StoreLock guard = lockStore();
     RegistryStore::Value value;
     const bool sizeOnly = !buffer || size == 0;
-    if (store_->readValue(handle_, cutAtNul(name), value, sizeOnly ? 0 : size) != RegistryStore::Found::YES ||
+    if (store_->readValue(handle_, cutNameAtNul(name), value, sizeOnly ? 0 : size) != RegistryStore::Found::YES ||
         value.type != REGISTRY_BINARY || value.size > UINT32_MAX)
         return 0;
     if (sizeOnly)
@@ -350,7 +304,7 @@ bool RegistryKey::deleteValue(const std::string& name)
     if (handle_ == 0)
         return false;
     StoreLock guard = lockStore();
-    const std::string valueName = cutAtNul(name);
+    const std::string valueName = cutNameAtNul(name);
     switch (store_->deleteValue(handle_, valueName)) {
     case RegistryStore::Found::YES:
         return true;
@@ -392,7 +346,7 @@ bool RegistryKey::deleteChild(const std::string& name, bool recursive)
     if (handle_ == 0)
         return false;
     StoreLock guard = lockStore();
-    const std::string childName = cutAtNul(name);
+    const std::string childName = cutNameAtNul(name);
     int64_t child = 0;
     switch (store_->findChild(handle_, childName, child)) {
     case RegistryStore::Found::NO:
@@ -449,7 +403,7 @@ void RegistryKey::clear()
 
 bool RegistryKey::openMapKey(const std::string& mapName, RegistryKey& child)
 {
-    const std::string childName = kMapKeyPrefix + cutAtNul(mapName);
+    const std::string childName = kMapKeyPrefix + cutNameAtNul(mapName);
     return child.openBelow(store_, handle_, {childName}, childName, childName);
 }
 
@@ -461,7 +415,7 @@ bool RegistryKey::listMapEntries(RegistryKey& child, std::vector<std::string>& n
     if (!store_->listValues(child.handle_, all))
         return false;
     for (std::string& name : all)
-        if (lowerCase(name) != kVerifyValueName)
+        if (registryLowerCase(name) != kVerifyValueName)
             names.push_back(std::move(name));
     return true;
 }
@@ -500,7 +454,7 @@ bool RegistryKey::replaceMap(const std::string& name, const Map& map, Write writ
     StoreLock guard = lockStore();
     if (!create())
         return false;
-    const std::string childName = kMapKeyPrefix + cutAtNul(name);
+    const std::string childName = kMapKeyPrefix + cutNameAtNul(name);
     RegistryStore::Transaction transaction(*store_);
     if (!transaction.started()) {
         report("Failed to set registry value %s.  %s\n", childName, store_->errorText());
@@ -596,7 +550,7 @@ bool RegistryKey::computeDigest(const std::vector<std::string>& names, Unreadabl
     engine::Md5Context context;
     engine::md5Init(context, kRegistryDigestSeed);
     unsigned char count[4];
-    putLittleEndian(count, static_cast<uint32_t>(names.size()));
+    putLittleEndian32(count, static_cast<uint32_t>(names.size()));
     engine::md5Update(context, count, sizeof count);
     for (const std::string& name : names) {
         RegistryStore::Value value;

@@ -30,3 +30,12 @@ void PersistKeyWriter::flush()
 {
     store();
 }
+
+bool PersistKeyWriter::commit()
+{
+    if (closed || !buffer || !key)
+        return false;
+    const bool stored = key->setBinary(valueName, buffer.get(), size);
+    BufferWriter::close();
+    return stored;
+}

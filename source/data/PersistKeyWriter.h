@@ -16,6 +16,10 @@ public:
 
     void close() override;
     void flush() override;
+    // Stores the bytes now without sealing the key (a caller writing several
+    // values seals once at the end) and ends the writer; false when nothing
+    // was written, the writer was closed or the store refused the value.
+    bool commit();
 
 private:
     void store();

@@ -1,12 +1,13 @@
 #include "source/game/BuildingCompRegistry.h"
 
 #include "engine/Engine.h"
-#include "engine/MemoryInputStream.h"
 #include "engine/MemoryWriter.h"
 #include "engine/PersistKey.h"
 #include "engine/PersistTransaction.h"
 #include "engine/StringUtil.h"
 #include "resources/Theme.h"
+#include "source/data/PersistKeyReader.h"
+#include "source/data/PersistKeyWriter.h"
 #include "source/game/IVornhelmApp.h"
 
 #include <cstdarg>
@@ -102,7 +103,9 @@ void BuildingCompRegistry::load()
 
 RefPtr<engine::Surface> BuildingCompRegistry::readPicture(engine::PersistKey* stored, const std::string& chapter)
 {
-    const uint32_t size = stored->getBinary(chapter, nullptr, 0);
+    // Counted: the image codec holds the stream while it reads.
+    RefPtr<PersistKeyReader> bytes(new PersistKeyReader(stored, chapter, kMaxPictureBytes));
+    const uint32_t size = bytes->getStoredSize();
     if (size == 0)
         return RefPtr<engine::Surface>();
     if (size > kMaxPictureBytes) {
@@ -110,8 +113,7 @@ RefPtr<engine::Surface> BuildingCompRegistry::readPicture(engine::PersistKey* st
                      chapter.c_str(), size);
         return RefPtr<engine::Surface>();
     }
-    std::string bytes(size, '\0');
-    if (stored->getBinary(chapter, bytes.data(), size) != size) {
+    if (bytes->getSize() != size) {
         logLine("BUILDING PICTURES: THE STORED PICTURE OF \"%s\" CANNOT BE READ; SKIPPED\n", chapter.c_str());
         return RefPtr<engine::Surface>();
     }
@@ -120,8 +122,7 @@ RefPtr<engine::Surface> BuildingCompRegistry::readPicture(engine::PersistKey* st
     if (!picture)
         return RefPtr<engine::Surface>();
     try {
-        RefPtr<engine::MemoryInputStream> input(new engine::MemoryInputStream(bytes));
-        picture->loadPng(input.get());
+        picture->loadPng(bytes.get());
     } catch (const std::exception& error) {
         logLine("BUILDING PICTURES: THE STORED PICTURE OF \"%s\" DOES NOT DECODE (%s); SKIPPED\n",
                      chapter.c_str(), error.what());
@@ -160,8 +161,12 @@ bool BuildingCompRegistry::save()
         // The "^comps" key stays even without pictures.
         engine::PersistTransaction pictureWrites(stored.get());
         ok = pictureWrites.started();
-        for (auto it = encoded.begin(); ok && it != encoded.end(); ++it)
-            ok = stored->setBinary(it->first, it->second.data(), static_cast<uint32_t>(it->second.size()));
+        for (auto it = encoded.begin(); ok && it != encoded.end(); ++it) {
+            RefPtr<PersistKeyWriter> writer(new PersistKeyWriter(stored.get(), it->first));
+            ok = writer->write(it->second.data(), static_cast<int32_t>(it->second.size())) ==
+                     static_cast<int32_t>(it->second.size()) &&
+                 writer->commit();
+        }
         ok = ok && pictureWrites.commit();
     }
     if (ok) {

@@ -46,19 +46,19 @@ public:
     virtual void requestPopScreen(GenericScreen* screen) = 0;
     // The screen leaves whichever menu stack holds it at once (a pop asked
     // for earlier is forgotten); false when no stack held it.
-    virtual bool popScreenNow(GenericScreen* /*screen*/) { return false; }
+    virtual bool popScreenNow(GenericScreen* screen) = 0;
     // The game's one map of named messages.
     virtual MessageMap& getMessageMap() = 0;
     // The one cursor manager; null without one.
     virtual MouseCursorMgr* getMouseCursorMgr() = 0;
     // The current player's data; null while no player is current. (The
     // application answers it for its options screen too.)
-    virtual VornhelmUserData* getUserData() { return nullptr; }
+    virtual VornhelmUserData* getUserData() = 0;
     // The theme of the application's own dataset "__custom", which holds the
     // pictures made in play (the building pictures); null without one.
-    virtual Theme* getCustomTheme() { return nullptr; }
+    virtual Theme* getCustomTheme() = 0;
 
-    // --- what a running game asks of the application (nothing by default) ---
+    // --- what a running game asks of the application ---
     // A game's score waiting for the high-score table.
     struct PendingHighScore {
         std::string userName;
@@ -67,26 +67,26 @@ public:
     };
     // The music stack: a piece over the current one, back to the one below,
     // and a stop of the playing piece (false without a music player).
-    virtual void pushMusic(const std::string& /*name*/) {}
-    virtual void popMusic() {}
-    virtual bool stopMusic() { return false; }
-    // The game's version line ("Game Version: ..."); "" by default.
+    virtual void pushMusic(const std::string& name) = 0;
+    virtual void popMusic() = 0;
+    virtual bool stopMusic() = 0;
+    // The game's version line ("Game Version: ...").
     virtual std::string formatVersionText() const { return {}; }
     // Whether a score would enter the untimed table, and an entry in the
     // untimed or timed table.
-    virtual bool isHighScore(int /*score*/) { return false; }
-    virtual void addHighScore(const std::string& /*userName*/, int /*score*/, bool /*untimed*/) {}
-    virtual void setPendingHighScore(const PendingHighScore& /*pending*/) {}
+    virtual bool isHighScore(int score) = 0;
+    virtual void addHighScore(const std::string& userName, int score, bool untimed) = 0;
+    virtual void setPendingHighScore(const PendingHighScore& pending) = 0;
     virtual PendingHighScore getPendingHighScore() { return {}; }
     // Whether the screen is on one of the menu stacks (the in-game menu).
-    virtual bool isInMenuStacks(GenericScreen* /*screen*/) const { return false; }
-    // --- what a running level asks of the application (nothing by default) ---
+    virtual bool isInMenuStacks(GenericScreen* screen) const = 0;
+    // --- what a running level asks of the application ---
     // The playing music becomes the named piece.
-    virtual void setMusic(const std::string& /*name*/) {}
+    virtual void setMusic(const std::string& name) = 0;
     // Forgets every pop requested so far, so that none of them takes effect.
-    virtual void clearPendingPops() {}
+    virtual void clearPendingPops() = 0;
     // The player's option to show the level timer's seconds as text.
-    virtual bool isTimerTextOn() const { return false; }
+    virtual bool isTimerTextOn() const = 0;
 
 protected:
     ~IVornhelmApp() = default;

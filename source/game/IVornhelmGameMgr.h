@@ -70,8 +70,8 @@ public:
     // The current game mode is timed.
     virtual bool isTimedGame() = 0;
     // Pushes a screen of the running game (a level's play tip) on the land
-    // menu stack; nothing by default.
-    virtual void pushScreen(GenericScreen* /*screen*/) {}
+    // menu stack.
+    virtual void pushScreen(GenericScreen* screen) = 0;
 
     // --- driven by the game mode ---------------------------------------------------
     // Builds the game for the mode (not counted; it outlives the manager).
@@ -86,49 +86,49 @@ public:
     // The name of the manager's own stored key (the game mode's saved game).
     virtual std::string getPersistedName() = 0;
 
-    // --- what a running level asks of the manager (nothing by default) -----------------
+    // --- what a running level asks of the manager -----------------
     // A level's notice to the manager's current state.
-    virtual void notifyLevelState() {}
+    virtual void notifyLevelState() = 0;
     // A star grows in the container (played, shown, then flown to the meter
     // unless kept); every growing star is let go.
-    virtual void startStarGrow(engine::Container* /*container*/, bool /*keep*/, float /*targetScale*/) {}
-    virtual void clearStarGrows() {}
+    virtual void startStarGrow(engine::Container* container, bool keep, float targetScale) = 0;
+    virtual void clearStarGrows() = 0;
     // Whether any star is still growing; the current score multiplier.
-    virtual bool hasStarGrows() const { return false; }
-    virtual float getScoreMultiplier() const { return 1.0f; }
+    virtual bool hasStarGrows() const = 0;
+    virtual float getScoreMultiplier() const = 0;
 
-    // --- what the HUD asks of the manager (nothing, 0 or null by default) ---------------
+    // --- what the HUD asks of the manager ---------------
     // The game's score as it stands.
-    virtual int getScore() { return 0; }
+    virtual int getScore() = 0;
     // The chapter being played, or null between chapters.
-    virtual IVornhelmChapter* getCurrentChapter() { return nullptr; }
+    virtual IVornhelmChapter* getCurrentChapter() = 0;
     // The player asked for the in-game menu.
-    virtual void requestPause() {}
+    virtual void requestPause() = 0;
     // Closes the tooltips the trigger opened.
-    virtual void closeTooltips(const std::string& /*trigger*/) {}
+    virtual void closeTooltips(const std::string& trigger) = 0;
 
-    // --- what the click-frenzy meter asks of the manager (nothing, 0 or false by default) ---
+    // --- what the click-frenzy meter asks of the manager ---
     // One named source of the score multiplier (1 removes the source); all
     // multipliers switched off or on again.
-    virtual void setScoreMultiplier(float /*factor*/, const std::string& /*source*/, bool /*show*/) {}
-    virtual void enableScoreMultipliers(bool /*enabled*/) {}
+    virtual void setScoreMultiplier(float factor, const std::string& source, bool show) = 0;
+    virtual void enableScoreMultipliers(bool enabled) = 0;
     // The stars the game keeps for the meter (saved with the progress).
-    virtual int getSavedStars() { return 0; }
-    virtual void setSavedStars(int /*stars*/) {}
+    virtual int getSavedStars() = 0;
+    virtual void setSavedStars(int stars) = 0;
     // The current state pauses play (the pause and in-game map overlays).
-    virtual bool isPlayPaused() { return false; }
+    virtual bool isPlayPaused() = 0;
 
     // --- what the application asks of the manager ---
     // The in-game menu screen, which the menu stacks keep under other menus;
     // null without one.
-    virtual GenericScreen* getInGameMenuScreen() const { return nullptr; }
+    virtual GenericScreen* getInGameMenuScreen() const = 0;
     // A tooltip focus is going: every tooltip of the game that points at it
     // forgets it and is dismissed (the ones queued and the one shown).
-    virtual void forgetTooltipFocus(ITooltipFocus* /*focus*/) {}
+    virtual void forgetTooltipFocus(ITooltipFocus* focus) = 0;
 
     // --- what the journal asks of the manager ---
     // The debug time scale: the game's own screens divide their frame time by it.
-    virtual float getTimeDivisor() const { return 1.0f; }
+    virtual float getTimeDivisor() const = 0;
 
 protected:
     ~IVornhelmGameMgr() = default;

@@ -71,83 +71,80 @@ public:
 
     // --- what a chapter calls (nothing, or false, without that part) ----------------------
     // A level starts or ends under the HUD.
-    virtual void beginLevel(IGameLevel* /*level*/) {}
-    virtual void endLevel(IGameLevel* /*level*/) {}
+    virtual void beginLevel(IGameLevel* level) = 0;
+    virtual void endLevel(IGameLevel* level) = 0;
     // Whether coins are still flying onto or settling on the coin scale.
-    virtual bool isCoinScaleBusy() { return false; }
+    virtual bool isCoinScaleBusy() = 0;
     // The coin scale starts over: new empty stacks, recounted at once.
-    virtual void rebuildCoinScale() {}
+    virtual void rebuildCoinScale() = 0;
     // A state of the commenting character may play or not.
-    virtual void setMidasStateActive(const std::string& /*state*/, bool /*active*/) {}
+    virtual void setMidasStateActive(const std::string& state, bool active) = 0;
 
     // --- what a level binds to (nothing, or false, without that part) ---------------------
     // The coin scale's goal (the tray's weights follow it) and the coins
     // lying on it, truncated (in flight not counted).
-    virtual void setCoinGoal(int /*goal*/) {}
-    virtual int getLyingCoins() { return 0; }
+    virtual void setCoinGoal(int goal) = 0;
+    virtual int getLyingCoins() = 0;
     // The jackpot chest takes part or not, and refreshes.
-    virtual void setJackpotChestEnabled(bool /*enabled*/) {}
+    virtual void setJackpotChestEnabled(bool enabled) = 0;
     // Whether the chest can be tapped now (it exists, is enabled and idle,
     // and is shut or fully open).
-    virtual bool canTapJackpotChest() { return false; }
+    virtual bool canTapJackpotChest() = 0;
     // Shows the jackpot count; answers whether the counter took the value.
-    virtual bool showJackpotCount(int /*count*/, bool /*animate*/) { return false; }
+    virtual bool showJackpotCount(int count, bool animate) = 0;
     // The click-frenzy meter's start and end signals; null without a meter.
-    virtual sigslot::signal0* getFrenzyStartedSignal() { return nullptr; }
-    virtual sigslot::signal0* getFrenzyEndedSignal() { return nullptr; }
+    virtual sigslot::signal0* getFrenzyStartedSignal() = 0;
+    virtual sigslot::signal0* getFrenzyEndedSignal() = 0;
     // The level timer: whether there is one, and its start for a level:
     // bonus step = bonusStep, next bonus threshold = (trunc(elapsed / total
     // / step) + 1) x total x step from the timer's current times, then a
     // reset to levelTime seconds.
-    virtual bool hasGameTimer() { return false; }
-    virtual void startGameTimer(float /*levelTime*/, float /*bonusStep*/) {}
+    virtual bool hasGameTimer() = 0;
+    virtual void startGameTimer(float levelTime, float bonusStep) = 0;
 
     // --- what a level's states ask (nothing, or 0 / false, without that part) -------------
     // The coin scale's stacks take acid (or stop taking it); every acid on
     // the scale ends.
-    virtual void setCoinAcidActive(bool /*active*/) {}
-    virtual void clearCoinAcid() {}
+    virtual void setCoinAcidActive(bool active) = 0;
+    virtual void clearCoinAcid() = 0;
     // The click-frenzy meter: whether the level is in play, a frenzy click
     // for its current state, and its fast-mode countdown.
-    virtual void setFrenzyLevelInPlay(bool /*inPlay*/) {}
-    virtual void onFrenzyClick() {}
-    virtual void setFrenzyFastModeCountdown(float /*seconds*/) {}
+    virtual void setFrenzyLevelInPlay(bool inPlay) = 0;
+    virtual void onFrenzyClick() = 0;
+    virtual void setFrenzyFastModeCountdown(float seconds) = 0;
     // The level timer: its freeze breaks; whether it is elapsing with less
     // than its warning time left; one step of play time (the elapsed time
     // grows by the seconds, up to the total, while the timer runs, is not
     // frozen and is thawed) answering elapsed / total; its resetting state.
-    virtual void breakTimerFreeze() {}
-    virtual bool isTimerHurrying() { return false; }
-    virtual float advanceGameTimer(float /*seconds*/) { return 0.0f; }
+    virtual void breakTimerFreeze() = 0;
+    virtual bool isTimerHurrying() = 0;
+    virtual float advanceGameTimer(float seconds) = 0;
     // The level timer has no time left (its elapsed time has reached its
     // total); false without a timer.
-    virtual bool isTimeUp() { return false; }
-    virtual void resetGameTimer() {}
+    virtual bool isTimeUp() = 0;
+    virtual void resetGameTimer() = 0;
 
     // --- what the end-of-level counting asks (nothing, or 0 / false, without that part) ----
     // The level timer: the time it has left (total minus elapsed), its
     // signal for each bonus threshold passed (null without a timer), the
     // change to its bonus counting, and the counting's progress (0 to 1)
     // given to its current state.
-    virtual float getTimerTimeLeft() { return 0.0f; }
-    virtual sigslot::signal0* getTimerBonusSignal() { return nullptr; }
-    virtual void startTimerBonusCount() {}
-    virtual void setTimerProgress(float /*progress*/) {}
+    virtual float getTimerTimeLeft() = 0;
+    virtual sigslot::signal0* getTimerBonusSignal() = 0;
+    virtual void startTimerBonusCount() = 0;
+    virtual void setTimerProgress(float progress) = 0;
     // The jackpot chest: whether there is one, its lock pops, it opens,
     // whether it is open, and the end of its lock pop (the chest fades out).
-    virtual bool hasJackpotChest() { return false; }
-    virtual void popChestLock() {}
-    virtual void openChest() {}
-    virtual bool isChestOpen() { return false; }
-    virtual void dropChestLockPop() {}
+    virtual bool hasJackpotChest() = 0;
+    virtual void popChestLock() = 0;
+    virtual void openChest() = 0;
+    virtual bool isChestOpen() = 0;
+    virtual void dropChestLockPop() = 0;
     // The coin scale: the value of the coins lying on it, and its top coin
     // of a random stack among the fullest taken off (its type, absolute
     // position and value); false when no stack holds a coin.
-    virtual float getCoinValueOnScale() { return 0.0f; }
-    virtual bool takeScaleCoin(std::string& /*type*/, engine::Vector2<float>& /*position*/, int& /*value*/)
-    {
-        return false;
-    }
+    virtual float getCoinValueOnScale() = 0;
+    virtual bool takeScaleCoin(std::string& type, engine::Vector2<float>& position, int& value) = 0;
 
 protected:
     ~IVornhelmHud() = default;

@@ -100,8 +100,12 @@ VornhelmChapter::VornhelmChapter(VornhelmChapterClass* chapterClass, engine::Per
     stats = restorePersistedRef<GameStats>(kPersistRootGameMgr, getName(), kStatsClass);
     seekLevel(persist.currentLevel);
     saveProgress();
-    if (StatesMaker maker = statesMaker())
+    if (StatesMaker maker = statesMaker()) {
         maker(*this);
+    } else if (engine::Engine* e = engine::getEngine()) {
+        e->log("CHAPTER %s: NO STATES MAKER IS REGISTERED (registerChapterStates); THE CHAPTER RUNS WITHOUT STATES\n",
+               getName().c_str());
+    }
     changeState(initialState.get());
 }
 

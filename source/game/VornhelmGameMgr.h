@@ -115,7 +115,8 @@ public:
     using OverlayState = StaticSubState<GameState>;
 
     // The states' library makes the ten states of a new manager (filling
-    // the members below); a manager made without one runs without states.
+    // the members below); a manager made while none is registered logs the
+    // missing maker and runs without states.
     using StatesMaker = void (*)(VornhelmGameMgr& manager);
     static void setStatesMaker(StatesMaker maker);
 

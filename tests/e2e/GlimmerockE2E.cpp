@@ -165,8 +165,8 @@ private:
             soundsHeard_ = true;
         }
         logLoading(app);
-        logTopScreen(app, app->skyStack.get(), skyShown_);
-        logTopScreen(app, app->landStack.get(), landShown_);
+        logTopScreen(app, app->getSkyStack(), skyShown_);
+        logTopScreen(app, app->getLandStack(), landShown_);
         logRegionAtRest(app->getScene());
         logGame();
         const std::deque<std::string>& music = app->getMusicStack();
@@ -182,9 +182,9 @@ private:
     // fill in percent as it grows.
     void logLoading(VornhelmApp* app)
     {
-        if (!app->loadingState || app->getCurrentState() != app->loadingState.get())
+        if (!app->getLoadingState() || app->getCurrentState() != app->getLoadingState())
             return;
-        GenericScreen* screen = app->loadingState->getScreen();
+        GenericScreen* screen = app->getLoadingState()->getScreen();
         if (!screen)
             return;
         const TextItem* job = screen->findTextItem("job");
@@ -500,7 +500,7 @@ private:
                 top = list->back().get();
         // At rest: the top screen shown, and the title's (and with it the
         // loading screen's) fade over.
-        const bool titleFading = app->titleScreen && !app->titleScreen->isIdle();
+        const bool titleFading = app->getTitleScreen() && !app->getTitleScreen()->isIdle();
         // A book takes input once its rollers have opened.
         const auto* book = dynamic_cast<const VornhelmJournal*>(top);
         const bool bookRolling = book && !book->canScroll();

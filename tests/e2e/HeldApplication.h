@@ -60,6 +60,23 @@ public:
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override;
     MessageMap& getMessageMap() override { return messages_; }
     MouseCursorMgr* getMouseCursorMgr() override { return nullptr; }
+    // No menu stacks, players, music or high-score tables here: each of
+    // these answers as a game without them would.
+    bool popScreenNow(GenericScreen*) override { return false; }
+    bool isInMenuStacks(GenericScreen*) const override { return false; }
+    void clearPendingPops() override {}
+    VornhelmUserData* getUserData() override { return nullptr; }
+    Theme* getCustomTheme() override { return nullptr; }
+    void setMusic(const std::string&) override {}
+    void pushMusic(const std::string&) override {}
+    void popMusic() override {}
+    bool stopMusic() override { return false; }
+    std::string formatVersionText() const override { return {}; }
+    bool isHighScore(int) override { return false; }
+    void addHighScore(const std::string&, int, bool) override {}
+    void setPendingHighScore(const PendingHighScore&) override {}
+    PendingHighScore getPendingHighScore() override { return {}; }
+    bool isTimerTextOn() const override { return false; }
 
 protected:
     // The program's part: built after the theme, released before it.

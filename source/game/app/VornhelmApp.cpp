@@ -1,7 +1,7 @@
 #include "source/game/app/VornhelmApp.h"
 
 #include "source/game/app/LoadingState.h"
-#include "source/game/app/PlayState.h"
+#include "source/game/app/AppPlayState.h"
 #include "source/game/app/ResettingToTitleState.h"
 #include "source/game/app/TitleState.h"
 
@@ -53,7 +53,7 @@ VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
       currentPlayer(appClass->vendorName, appClass->gameKey),
       loadingState(std::make_unique<LoadingState>()),
       titleState(std::make_unique<TitleState>()),
-      playState(std::make_unique<PlayState>()),
+      playState(std::make_unique<AppPlayState>()),
       resettingState(std::make_unique<ResettingToTitleState>()),
       states_(this)
 {
@@ -564,6 +564,37 @@ void VornhelmApp::setUserManager(VornhelmUserManager* manager)
     manager->userChanged.connect(this, &VornhelmApp::onUserChanged);
     manager->userDeleting.connect(this, &VornhelmApp::onUserDeleting);
     manager->done.connect(this, &VornhelmApp::onUserDone);
+}
+
+void VornhelmApp::setTitleScreen(GenericScreen* screen)
+{
+    titleScreen = screen;
+}
+
+void VornhelmApp::setQuitDialog(GenericScreen* dialog)
+{
+    quitDialog = dialog;
+}
+
+void VornhelmApp::setUserNameText(TextItem* text)
+{
+    userNameText = text;
+}
+
+void VornhelmApp::setHighScoreTables(HighScoreScreen* timed, HighScoreScreen* untimed)
+{
+    timedHighScores = timed;
+    untimedHighScores = untimed;
+}
+
+void VornhelmApp::setOptions(VornhelmOptions* settings)
+{
+    options = settings;
+}
+
+void VornhelmApp::dropGameMode()
+{
+    gameMode = nullptr;
 }
 
 void VornhelmApp::setOptionScreen(VornhelmOptionScreen* screen)

@@ -93,7 +93,7 @@ public:
     };
     class LoadingState;
     class TitleState;
-    class PlayState;
+    class AppPlayState;
     class ResettingToTitleState;
 
     // Bound to the class and to the key it is restored from (may be null).
@@ -236,35 +236,49 @@ public:
     DataSet* getCustomDataSet() const { return customDataSet_.get(); }
     engine::Engine* getEngine() const { return engine_; }
 
-    // Read and written by the game's states, modes and managers.
-    RefPtr<VornhelmScene> scene;
-    RefPtr<MenuStack> skyStack;
-    RefPtr<MenuStack> landStack;
-    RefPtr<GenericScreen> quitDialog;
-    RefPtr<GenericScreen> titleScreen;
-    // The title's credits book, pushed by openCredits.
-    RefPtr<VornhelmJournal> creditsBook;
-    // The player screens (setUserManager); updated each frame.
-    RefPtr<VornhelmUserManager> userManager;
-    // The options screen (setOptionScreen).
-    RefPtr<VornhelmOptionScreen> optionScreen;
-    // The title's "currentUserName", showing the current player's name.
-    RefPtr<TextItem> userNameText;
-    RefPtr<HighScoreScreen> timedHighScores;
-    RefPtr<HighScoreScreen> untimedHighScores;
-    RefPtr<MouseCursorMgr> cursorMgr;
-    RefPtr<BassMusicPlayer> musicPlayer;
-    // The player's settings: made and loaded by configure, saved at init,
-    // after a fatal error and at shutdown.
-    RefPtr<VornhelmOptions> options;
-    // The current player and its data (root 502); saved at shutdown.
-    CurrentPlayer currentPlayer;
-    MessageMap namedMessages;
-    PendingHighScore pendingHighScore;
-    bool storyMode = true;
-    bool showHighScoresOnTitle = false;
-    bool quitRequested = false;
-    // Emitted by onActivate with the new value.
+    // --- the parts the game's states, modes, managers and tests reach ------------------
+    MenuStack* getSkyStack() const { return skyStack.get(); }
+    MenuStack* getLandStack() const { return landStack.get(); }
+    GenericScreen* getTitleScreen() const { return titleScreen.get(); }
+    GenericScreen* getQuitDialog() const { return quitDialog.get(); }
+    GenericScreen* getWindowOverlay() const { return windowOverlay.get(); }
+    VornhelmJournal* getCreditsBook() const { return creditsBook.get(); }
+    VornhelmJournal* getHighScoreBook() const { return highScoreBook.get(); }
+    engine::Component* getCreditsButton() const { return creditsButton.get(); }
+    VornhelmUserManager* getUserManager() const { return userManager.get(); }
+    VornhelmOptionScreen* getOptionScreen() const { return optionScreen.get(); }
+    TextItem* getUserNameText() const { return userNameText.get(); }
+    HighScoreScreen* getTimedHighScores() const { return timedHighScores.get(); }
+    HighScoreScreen* getUntimedHighScores() const { return untimedHighScores.get(); }
+    BassMusicPlayer* getMusicPlayer() const { return musicPlayer.get(); }
+    VornhelmOptions* getOptions() const { return options.get(); }
+    CurrentPlayer& getCurrentPlayer() { return currentPlayer; }
+    // The running game mode; null on the title.
+    GameMode* getGameMode() const { return gameMode.get(); }
+    // Whether the last game started (or the next high-score book opens) in
+    // story mode rather than hero mode.
+    bool isStoryMode() const { return storyMode; }
+    // Whether the title's next entry opens the high scores.
+    bool showsHighScoresOnTitle() const { return showHighScoresOnTitle; }
+    LoadingState* getLoadingState() const { return loadingState.get(); }
+    TitleState* getTitleState() const { return titleState.get(); }
+    AppPlayState* getPlayState() const { return playState.get(); }
+    ResettingToTitleState* getResettingState() const { return resettingState.get(); }
+
+    // The title's screens, made by createScreens; tests install their own.
+    void setTitleScreen(GenericScreen* screen);
+    void setQuitDialog(GenericScreen* dialog);
+    void setUserNameText(TextItem* text);
+    // The two high-score tables (restored by createScreens).
+    void setHighScoreTables(HighScoreScreen* timed, HighScoreScreen* untimed);
+    // The player's settings (made by configure); null lets them go.
+    void setOptions(VornhelmOptions* settings);
+    // Story or hero mode, as the title's buttons choose it.
+    void setStoryMode(bool story) { storyMode = story; }
+    // Lets go of the running game mode (shutdown and the tests' teardown).
+    void dropGameMode();
+
+    // Connection points: emitted by onActivate with the new value.
     sigslot::signal1<bool> activated;
     // Emitted with the name of each sound playSound asks the theme for (sound on).
     sigslot::signal1<const std::string&> soundPlayed;
@@ -294,22 +308,6 @@ public:
     void onHighScoresCommand(const std::string& action);
     void onQuitDialogCommand(const std::string& action);
 
-    // The window buttons, in the scene's always-input list.
-    RefPtr<GenericScreen> windowOverlay;
-    // The book of the two high-score tables: the untimed first, the timed
-    // once the player has hero mode.
-    RefPtr<VornhelmJournal> highScoreBook;
-    // The running game mode; null on the title.
-    RefPtr<GameMode> gameMode;
-    // The title's "creditsbtn".
-    RefPtr<engine::Component> creditsButton;
-
-    // The four states, in the order they run.
-    std::unique_ptr<LoadingState> loadingState;
-    std::unique_ptr<TitleState> titleState;
-    std::unique_ptr<PlayState> playState;
-    std::unique_ptr<ResettingToTitleState> resettingState;
-
 private:
     // The table of that class under the id the value names (a new one the
     // first time), its id written back.
@@ -329,6 +327,51 @@ private:
     void handleQuitRequest();
     void popPendingScreens();
     void setCursorCondition(const void* owner, const std::string& condition, bool on);
+
+    // The parts the calls above reach; the application's own states use
+    // them directly.
+    RefPtr<VornhelmScene> scene;
+    RefPtr<MenuStack> skyStack;
+    RefPtr<MenuStack> landStack;
+    RefPtr<GenericScreen> quitDialog;
+    RefPtr<GenericScreen> titleScreen;
+    // The title's credits book, pushed by openCredits.
+    RefPtr<VornhelmJournal> creditsBook;
+    // The player screens (setUserManager); updated each frame.
+    RefPtr<VornhelmUserManager> userManager;
+    // The options screen (setOptionScreen).
+    RefPtr<VornhelmOptionScreen> optionScreen;
+    // The title's "currentUserName", showing the current player's name.
+    RefPtr<TextItem> userNameText;
+    RefPtr<HighScoreScreen> timedHighScores;
+    RefPtr<HighScoreScreen> untimedHighScores;
+    RefPtr<MouseCursorMgr> cursorMgr;
+    RefPtr<BassMusicPlayer> musicPlayer;
+    // The player's settings: made and loaded by configure, saved at init,
+    // after a fatal error and at shutdown.
+    RefPtr<VornhelmOptions> options;
+    // The current player and its data (root 502); saved at shutdown.
+    CurrentPlayer currentPlayer;
+    MessageMap namedMessages;
+    PendingHighScore pendingHighScore;
+    bool storyMode = true;
+    bool showHighScoresOnTitle = false;
+    bool quitRequested = false;
+    // The window buttons, in the scene's always-input list.
+    RefPtr<GenericScreen> windowOverlay;
+    // The book of the two high-score tables: the untimed first, the timed
+    // once the player has hero mode.
+    RefPtr<VornhelmJournal> highScoreBook;
+    // The running game mode; null on the title.
+    RefPtr<GameMode> gameMode;
+    // The title's "creditsbtn".
+    RefPtr<engine::Component> creditsButton;
+
+    // The four states, in the order they run.
+    std::unique_ptr<LoadingState> loadingState;
+    std::unique_ptr<TitleState> titleState;
+    std::unique_ptr<AppPlayState> playState;
+    std::unique_ptr<ResettingToTitleState> resettingState;
 
     engine::Engine* engine_ = nullptr;  // set by init
     bool active_ = true;

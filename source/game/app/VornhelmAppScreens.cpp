@@ -10,7 +10,7 @@
 #include "source/data/DataAccess.h"
 #include "source/data/RestorePersisted.h"
 #include "source/game/VornhelmJournal.h"
-#include "source/game/app/PlayState.h"
+#include "source/game/app/AppPlayState.h"
 #include "source/game/app/ResettingToTitleState.h"
 #include "source/game/app/TitleState.h"
 #include "source/game/mode/GameMode.h"

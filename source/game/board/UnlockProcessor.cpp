@@ -313,16 +313,6 @@ IGameCell* cellOf(ICellPathSegment* segment)
     return host ? host->asGameCell() : nullptr;
 }
 
-bool satisfied(const UnlockProcessorClass::Requirements& trigger, const NameCounts& counts)
-{
-    for (const auto& [tag, minimum] : trigger) {
-        const auto found = counts.find(tag);
-        if (found == counts.end() || found->second < minimum)
-            return false;
-    }
-    return true;
-}
-
 float draw(const UnlockProcessorClass::Range& range)
 {
     return range.first + static_cast<float>(engine::rand()) * (1.0f / 32767.0f) * (range.second - range.first);
@@ -336,7 +326,7 @@ void UnlockProcessor::beginUnlock()
     comboEmotePlaying_ = false;
     for (const UnlockProcessorClass::ComboEmote& emote : dataClass->comboEmotes) {
         const bool met = std::any_of(emote.triggers.begin(), emote.triggers.end(),
-                                     [&](const auto& trigger) { return satisfied(trigger, tagCounts_); });
+                                     [&](const auto& trigger) { return fitsCountLimits(trigger, tagCounts_); });
         if (!met)
             continue;
         if (!emote.midasEvent.empty()) {

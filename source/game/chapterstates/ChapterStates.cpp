@@ -6,7 +6,7 @@
 #include "source/game/chapterstates/CheckHeroModeUnlockState.h"
 #include "source/game/chapterstates/InitialChapterState.h"
 #include "source/game/chapterstates/LevelBuildingState.h"
-#include "source/game/chapterstates/LevelPlayState.h"
+#include "source/game/chapterstates/ChapterLevelPlayState.h"
 #include "source/game/chapterstates/LevelPostBuildingState.h"
 #include "source/game/chapterstates/LevelStatuesThrowingCoinsState.h"
 #include "source/game/chapterstates/LevelWaitState.h"
@@ -25,7 +25,7 @@ void makeChapterStates(VornhelmChapter& chapter)
     chapter.loadingDataState = std::make_unique<LoadingChapterDataState>();
     chapter.preChapterState = std::make_unique<PreChapterState>();
     chapter.statuesThrowingCoinsState = std::make_unique<LevelStatuesThrowingCoinsState>();
-    chapter.levelPlayState = std::make_unique<LevelPlayState>();
+    chapter.levelPlayState = std::make_unique<ChapterLevelPlayState>();
     chapter.levelBuildingState = std::make_unique<LevelBuildingState>();
     chapter.levelPostBuildingState = std::make_unique<LevelPostBuildingState>();
     chapter.checkContinueState = std::make_unique<CheckContinueState>();

@@ -70,7 +70,7 @@ public:
         // The name the level logs on entering the state ("STATE level l1a: Play").
         virtual const char* getName() const = 0;
     };
-    // The states (GameLevelStates.h).
+    // The states, one a file (GameLevelStates.h includes them all).
     class LevelInitState;
     class LevelIntroState;
     class LevelPlayState;

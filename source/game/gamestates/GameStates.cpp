@@ -9,7 +9,7 @@
 #include "source/game/gamestates/InGameMapState.h"
 #include "source/game/gamestates/MapState.h"
 #include "source/game/gamestates/PauseState.h"
-#include "source/game/gamestates/PlayState.h"
+#include "source/game/gamestates/GamePlayState.h"
 #include "source/game/gamestates/QuitConfirmState.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ void makeGameStates(VornhelmGameMgr& manager)
 {
     manager.gameInitState = std::make_unique<gamestates::GameInitState>();
     manager.chapterIntroState = std::make_unique<gamestates::ChapterIntroState>();
-    manager.playState = std::make_unique<gamestates::PlayState>();
+    manager.playState = std::make_unique<gamestates::GamePlayState>();
     manager.chapterOutroState = std::make_unique<gamestates::ChapterOutroState>();
     manager.mapState = std::make_unique<gamestates::MapState>();
     manager.gameOverState = std::make_unique<gamestates::GameOverState>();

@@ -158,7 +158,7 @@ void GameMode::ChapterSelectState::onMapClosed()
     finished = true;
 }
 
-void GameMode::PlayState::enter()
+void GameMode::ModePlayState::enter()
 {
     GameMode* mode = owner;
     popTitleScreen();
@@ -178,18 +178,18 @@ void GameMode::PlayState::enter()
     mode->seal();
 }
 
-void GameMode::PlayState::exit()
+void GameMode::ModePlayState::exit()
 {
     gameMgr = nullptr;
 }
 
-void GameMode::PlayState::update(float seconds)
+void GameMode::ModePlayState::update(float seconds)
 {
     if (gameMgr)
         gameMgr->update(seconds);
 }
 
-bool GameMode::PlayState::handleQuitRequest()
+bool GameMode::ModePlayState::handleQuitRequest()
 {
     if (gameMgr)
         gameMgr->requestQuit();

@@ -89,7 +89,7 @@ public:
     };
 
     // Runs the game manager.
-    class PlayState : public GameModeState {
+    class ModePlayState : public GameModeState {
     public:
         void enter() override;
         void exit() override;
@@ -155,7 +155,7 @@ public:
     InitState initState;
     CheckNewGameState checkNewGameState;
     ChapterSelectState chapterSelectState;
-    PlayState playState;
+    ModePlayState playState;
     KillState killState;
 
 private:

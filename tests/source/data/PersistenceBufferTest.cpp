@@ -123,4 +123,42 @@ TEST_F(PersistenceBuffers, AKeyReaderReadsTheValueInPiecesThenNothing)
     EXPECT_EQ(notBinary->read(piece, 2), 0);
 }
 
+TEST_F(PersistenceBuffers, ACommittedKeyWriterStoresOnceAndSaysWhetherItStored)
+{
+    {
+        RefPtr<PersistKeyWriter> writer(new PersistKeyWriter(key.get(), "records"));
+        writer->write("hello", 5);
+        EXPECT_TRUE(writer->commit());
+        EXPECT_EQ(stored("records"), "hello");
+        key->setBinary("records", "other", 5);
+        EXPECT_FALSE(writer->commit()) << "a committed writer is ended";
+    }
+    EXPECT_EQ(stored("records"), "other") << "a committed writer is not stored again when destroyed";
+
+    RefPtr<PersistKeyWriter> unused(new PersistKeyWriter(key.get(), "nothing"));
+    EXPECT_FALSE(unused->commit());
+    RefPtr<PersistKeyWriter> keyless(new PersistKeyWriter(nullptr, "nothing"));
+    keyless->write("x", 1);
+    EXPECT_FALSE(keyless->commit());
+    std::vector<std::string> names;
+    key->getValueNames(names);
+    EXPECT_EQ(names, std::vector<std::string>{"records"});
+}
+
+TEST_F(PersistenceBuffers, AKeyReaderOverItsCapCopiesNothingButTellsTheStoredSize)
+{
+    key->setBinary("records", "12345", 5);
+    struct CapCase {
+        uint32_t cap;
+        uint32_t readable;
+    };
+    for (const CapCase& c : {CapCase{4, 0}, CapCase{5, 5}, CapCase{PersistKeyReader::kNoCap, 5}}) {
+        RefPtr<PersistKeyReader> reader(new PersistKeyReader(key.get(), "records", c.cap));
+        EXPECT_EQ(reader->getStoredSize(), 5u) << c.cap;
+        EXPECT_EQ(reader->getSize(), c.readable) << c.cap;
+    }
+    RefPtr<PersistKeyReader> missing(new PersistKeyReader(key.get(), "absent", 4));
+    EXPECT_EQ(missing->getStoredSize(), 0u);
+}
+
 } // namespace

@@ -250,6 +250,29 @@ TEST_F(BuildingCompRegistryTest, WithoutACustomThemeNothingIsPublishedAndOneLine
     EXPECT_EQ(log.find("NO \"__custom\" THEME", first + 1), std::string::npos) << log;
 }
 
+// A damaged store may announce a picture of any size: one over the cap is
+// never copied out, only logged, and the other chapters' pictures load.
+TEST_F(BuildingCompRegistryTest, AStoredPictureOverTheCapIsSkippedUnreadAndLogged)
+{
+    {
+        BuildingCompRegistry& r = make();
+        r.recordComponent("ch1", picture(0xff010203).get(), "star", 5);
+        r.recordComponent("ch2", picture(0xff040506).get(), "coin", 3);
+    }
+    const std::string huge(BuildingCompRegistry::kMaxPictureBytes + 1, 'x');
+    ASSERT_TRUE(picturesKey()->setBinary("ch1", huge.data(), static_cast<uint32_t>(huge.size())));
+    engine().clearLog();
+    BuildingCompRegistry& r = restart();
+    std::string wreath;
+    int points = 0;
+    EXPECT_EQ(r.lookup("ch1", wreath, points), nullptr);
+    EXPECT_TRUE(engine().logContains("THE STORED PICTURE OF \"ch1\" IS TOO LARGE (" +
+                                     std::to_string(huge.size()) + " BYTES); SKIPPED"))
+        << engine().getLog();
+    EXPECT_TRUE(r.lookup("ch2", wreath, points));
+    EXPECT_EQ(points, 3);
+}
+
 TEST_F(BuildingCompRegistryTest, AStoredPictureThatDoesNotDecodeIsSkippedAndLoggedWhileItsRecordStays)
 {
     {

@@ -475,6 +475,21 @@ TEST_F(VornhelmChapterTest, ANewChapterEntersItsInitialStateAndLogsIt)
     releaseVornhelmDebugManager();
 }
 
+// A program that forgot to register the chapter's states gets a chapter
+// that never moves; the log names what is missing.
+TEST_F(VornhelmChapterTest, AChapterMadeWithoutAStatesMakerNamesTheMissingMakerInTheLog)
+{
+    const std::string missing = "CHAPTER ch: NO STATES MAKER IS REGISTERED (registerChapterStates)";
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered);
+        VornhelmChapter::setStatesMaker(registered ? +[](VornhelmChapter&) {} : VornhelmChapter::StatesMaker());
+        engine().clearLog();
+        makeChapter();
+        EXPECT_EQ(engine().logContains(missing), !registered);
+        EXPECT_EQ(chapter->getCurrentState(), nullptr);
+    }
+}
+
 TEST_F(VornhelmChapterTest, TheLoadingScreenGoesUpOnTheSkyAndTheSkyReplacesItOnceLoaded)
 {
     VornhelmScene* scene = useBackdropScene();

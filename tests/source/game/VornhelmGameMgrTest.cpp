@@ -68,6 +68,23 @@ TEST_F(VornhelmGameMgrTest, AFreshGameStartsAtTheFirstChapterAndSavesItsRecord)
     EXPECT_TRUE(key->verify());
 }
 
+// A program that forgot to register the game's states gets a manager that
+// never moves; the log names what is missing.
+TEST_F(VornhelmGameMgrTest, AManagerMadeWithoutAStatesMakerNamesTheMissingMakerInTheLog)
+{
+    const std::string missing = "GAMEMGR: NO STATES MAKER IS REGISTERED (registerGameStates)";
+    for (const bool registered : {false, true}) {
+        SCOPED_TRACE(registered);
+        VornhelmGameMgr::setStatesMaker(registered ? +[](VornhelmGameMgr&) {} : VornhelmGameMgr::StatesMaker());
+        engine().clearLog();
+        manager = nullptr;
+        make();
+        EXPECT_EQ(engine().logContains(missing), !registered);
+        EXPECT_EQ(manager->getCurrentState(), nullptr);
+    }
+    VornhelmGameMgr::setStatesMaker(nullptr);
+}
+
 TEST_F(VornhelmGameMgrTest, TheRecordRoundTripsThroughTheStore)
 {
     make();

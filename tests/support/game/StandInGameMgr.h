@@ -224,6 +224,12 @@ public:
     // The debug time scale the game's screens divide their frame time by.
     float getTimeDivisor() const override { return timeDivisor; }
     float timeDivisor = 1.0f;
+    // A level's notices to the manager's state, and the tooltip focuses
+    // that went (counted and recorded, not counted as references).
+    void notifyLevelState() override { ++levelStateNotices; }
+    void forgetTooltipFocus(ITooltipFocus* focus) override { forgottenFocuses.push_back(focus); }
+    int levelStateNotices = 0;
+    std::vector<ITooltipFocus*> forgottenFocuses;
 
     IGameLevel* level = nullptr;      // not counted
     IVornhelmHud* hud = nullptr;      // not counted

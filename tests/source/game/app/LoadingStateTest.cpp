@@ -36,7 +36,7 @@ protected:
         appClass->loadingScreenLayout = kLayout;
     }
 
-    VornhelmApp::LoadingState* loading() const { return app->loadingState.get(); }
+    VornhelmApp::LoadingState* loading() const { return app->getLoadingState(); }
     GenericScreen* screen() const { return loading()->getScreen(); }
     std::string job() const { return screen()->findTextItem("job")->getString(); }
     engine::Component* bar() const { return screen()->findComponent("loadbar"); }
@@ -117,7 +117,7 @@ TEST_F(LoadingStateTest, TheFirstUpdateAfterTheLoadOnlyShowsInitializingGame)
     frame();
     EXPECT_EQ(job(), "Initializing Game");
     EXPECT_EQ(app->getCurrentState(), loading());
-    EXPECT_EQ(app->titleScreen, nullptr) << "the screens come with the next update";
+    EXPECT_EQ(app->getTitleScreen(), nullptr) << "the screens come with the next update";
 }
 
 TEST_F(LoadingStateTest, WithoutTheDistributorSplashTheThreeLogoGroupShows)
@@ -134,7 +134,7 @@ TEST_F(LoadingStateTest, WithoutTheDistributorSplashTheThreeLogoGroupShows)
         RefPtr<VornhelmApp> fresh = new VornhelmApp(appClass.get(), nullptr);
         useFakeLoader(fresh.get());
         fresh->init(&engine());
-        GenericScreen* shown = fresh->loadingState->getScreen();
+        GenericScreen* shown = fresh->getLoadingState()->getScreen();
         ASSERT_NE(shown, nullptr);
         EXPECT_FLOAT_EQ(shown->findGroup("3LogoGrp")->getAlpha(), c.three);
         EXPECT_FLOAT_EQ(shown->findGroup("4LogoGrp")->getAlpha(), c.four);
@@ -170,7 +170,7 @@ TEST_F(LoadingStateTest, LoaderErrorTextIsNotReadAsAFormat)
 
 TEST_F(LoadingStateTest, AListMissingFromTheDataIsAClearError)
 {
-    app->loadingState->makeLoader = [](const std::string&) { return RefPtr<ILoadingThread>(); };
+    app->getLoadingState()->makeLoader = [](const std::string&) { return RefPtr<ILoadingThread>(); };
     const std::string error = testsupport::errorOf([this] { start(); });
     EXPECT_NE(error.find("The dataset list \"main\" is missing"), std::string::npos) << error;
 }
@@ -180,8 +180,8 @@ TEST_F(LoadingStateTest, LeavingLoadingLiftsItsThrottle)
     start();
     leaveLoading();
     EXPECT_EQ(engine().getTargetFps(), 60);
-    EXPECT_EQ(app->loadingState->getLoader(), nullptr);
-    EXPECT_EQ(app->loadingState->getScreen(), nullptr);
+    EXPECT_EQ(app->getLoadingState()->getLoader(), nullptr);
+    EXPECT_EQ(app->getLoadingState()->getScreen(), nullptr);
 }
 
 } // namespace

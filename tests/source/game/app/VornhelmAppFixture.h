@@ -55,7 +55,7 @@ protected:
     // The application's loading state takes the fixture's loader.
     void useFakeLoader(VornhelmApp* target)
     {
-        target->loadingState->makeLoader = [this](const std::string& listName) -> RefPtr<ILoadingThread> {
+        target->getLoadingState()->makeLoader = [this](const std::string& listName) -> RefPtr<ILoadingThread> {
             loaderListName = listName;
             return RefPtr<ILoadingThread>(loader.get());
         };
@@ -63,7 +63,7 @@ protected:
 
     // Straight to the title state, without screens: Loading's throttle and
     // its quit-at-once end.
-    void leaveLoading() { app->changeState(app->titleState.get()); }
+    void leaveLoading() { app->changeState(app->getTitleState()); }
     ~VornhelmAppFixture() override
     {
         if (app)

@@ -67,11 +67,11 @@ protected:
     }
     ~VornhelmAppPlayersTest() override
     {
-        if (app && app->userManager && app->getScene())
-            app->getScene()->removeChild(app->userManager->getSceneItem());
+        if (app && app->getUserManager() && app->getScene())
+            app->getScene()->removeChild(app->getUserManager()->getSceneItem());
         if (app) {
             app->setUserManager(nullptr);
-            app->optionScreen = nullptr;
+            app->setOptionScreen(nullptr);
         }
         users().close();
     }
@@ -92,21 +92,21 @@ protected:
         app->getScene()->addChild(manager->getSceneItem());
         manager->init("users.xml", "delete.xml", "entry.xml");
         app->setUserManager(manager.get());
-        app->userNameText = new TextItem;
+        app->setUserNameText(new TextItem);
         manager->checkNoUsers();
         frame();
     }
     void enter(const std::string& name)
     {
-        auto* box = dynamic_cast<EditBox*>(app->userManager->getEntryScreen()->findComponent("nameEntry"));
+        auto* box = dynamic_cast<EditBox*>(app->getUserManager()->getEntryScreen()->findComponent("nameEntry"));
         ASSERT_NE(box, nullptr);
         box->setString(name);
-        app->userManager->onAction("userEntryDone");
+        app->getUserManager()->onAction("userEntryDone");
         frame();
     }
     CheckBox* box(const char* name)
     {
-        return dynamic_cast<CheckBox*>(app->optionScreen->findComponent(name));
+        return dynamic_cast<CheckBox*>(app->getOptionScreen()->findComponent(name));
     }
     void openOptions()
     {
@@ -154,8 +154,8 @@ TEST_F(VornhelmAppPlayersTest, NamesThatAreNoPlainKeyNamesAreFourPlayersWithThei
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         enter(name);
-        EXPECT_EQ(app->currentPlayer.getName(), name);
-        EXPECT_EQ(app->userNameText->getString(), name);
+        EXPECT_EQ(app->getCurrentPlayer().getName(), name);
+        EXPECT_EQ(app->getUserNameText()->getString(), name);
         ASSERT_NE(app->getUserData(), nullptr);
         // Game code (the tooltips) reaches the same data through the application's interface.
         EXPECT_EQ(getVornhelmApp()->getUserData(), app->getUserData());
@@ -179,17 +179,17 @@ TEST_F(VornhelmAppPlayersTest, ARefusedNameMakesNoKeyAndKeepsThePlayer)
 {
     ASSERT_TRUE(users().addUser("ann"));
     startWithPlayers();
-    ASSERT_EQ(app->currentPlayer.getName(), "ann");
+    ASSERT_EQ(app->getCurrentPlayer().getName(), "ann");
     for (const std::string& name : {std::string(""), std::string(65, 'n')}) {
-        app->userManager->onAction("userSelectNew");
+        app->getUserManager()->onAction("userSelectNew");
         frame();
         enter(name);
-        EXPECT_EQ(app->currentPlayer.getName(), "ann");
+        EXPECT_EQ(app->getCurrentPlayer().getName(), "ann");
     }
     // Directly: a name that is no player name changes nothing either.
     app->onUserChanged(std::string(65, 'x'));
-    EXPECT_EQ(app->currentPlayer.getName(), "ann");
-    EXPECT_EQ(app->userNameText->getString(), "ann");
+    EXPECT_EQ(app->getCurrentPlayer().getName(), "ann");
+    EXPECT_EQ(app->getUserNameText()->getString(), "ann");
     EXPECT_EQ(playerKeys(), std::vector<std::string>{"ann"});
 }
 
@@ -198,13 +198,13 @@ TEST_F(VornhelmAppPlayersTest, ADeletedPlayersDataAreNotSavedBackIntoItsKey)
     for (const char* name : {"ann", "bob"})
         ASSERT_TRUE(users().addUser(name));
     startWithPlayers();
-    ASSERT_EQ(app->currentPlayer.getName(), "bob");
+    ASSERT_EQ(app->getCurrentPlayer().getName(), "bob");
     app->getUserData()->addUserTime(30.0);
-    app->userManager->onAction("userSelectDelete");
-    app->userManager->onAction("deleteUserYes");
+    app->getUserManager()->onAction("userSelectDelete");
+    app->getUserManager()->onAction("deleteUserYes");
     EXPECT_EQ(app->getUserData(), nullptr) << "the deleted player's data went at once";
     frame();
-    EXPECT_EQ(app->currentPlayer.getName(), "ann");
+    EXPECT_EQ(app->getCurrentPlayer().getName(), "ann");
     app->shutdown();
     EXPECT_EQ(playerKeys(), std::vector<std::string>{"ann"});
     EXPECT_TRUE(hasData("ann"));
@@ -230,9 +230,9 @@ TEST_F(VornhelmAppPlayersTest, TheManagersDoneAsksToPopItsScreen)
 {
     ASSERT_TRUE(users().addUser("ann"));
     startWithPlayers();
-    GenericScreen* select = app->userManager->getSelectScreen();
+    GenericScreen* select = app->getUserManager()->getSelectScreen();
     ASSERT_TRUE(app->pushScreen(select, true, false, true));
-    app->userManager->onAction("userSelectDone");
+    app->getUserManager()->onAction("userSelectDone");
     EXPECT_EQ(app->getPendingPops().count(select), 1u);
     frame();
     EXPECT_FALSE(app->isInMenuStacks(select));
@@ -243,7 +243,7 @@ TEST_F(VornhelmAppPlayersTest, WithoutASoundEngineTheOptionsSoundBoxesAreInertAn
     // Configured but not started: no sound system.
     engine::WindowConfig config;
     app->configure(config);
-    ASSERT_TRUE(app->options->save());
+    ASSERT_TRUE(app->getOptions()->save());
     EXPECT_FALSE(app->isSoundAvailable());
     EXPECT_FALSE(app->isMusicAvailable());
     openOptions();
@@ -253,13 +253,13 @@ TEST_F(VornhelmAppPlayersTest, WithoutASoundEngineTheOptionsSoundBoxesAreInertAn
         EXPECT_FLOAT_EQ(box(name)->getAlpha(), VornhelmOptionScreen::kInertAlpha);
     }
     box("soundOptionCheck")->setChecked(true);
-    app->optionScreen->fireAction("toggleSound");
+    app->getOptionScreen()->fireAction("toggleSound");
     box("musicOptionCheck")->setChecked(true);
-    app->optionScreen->fireAction("toggleMusic");
+    app->getOptionScreen()->fireAction("toggleMusic");
     EXPECT_FLOAT_EQ(app->getMusicTarget(), 1.0f);
     EXPECT_EQ(stored("SoundEnabled"), 1u);
     EXPECT_EQ(stored("MusicEnabled"), 1u);
-    app->options = nullptr;
+    app->setOptions(nullptr);
 }
 
 TEST_F(VornhelmAppPlayersTest, TheOptionsScreenSwitchesFullScreenAndFollowsThePlayer)
@@ -267,15 +267,15 @@ TEST_F(VornhelmAppPlayersTest, TheOptionsScreenSwitchesFullScreenAndFollowsThePl
     for (const char* name : {"ann", "bob"})
         ASSERT_TRUE(users().addUser(name));
     startWithPlayers();
-    ASSERT_EQ(app->currentPlayer.getName(), "bob");
+    ASSERT_EQ(app->getCurrentPlayer().getName(), "bob");
     app->getUserData()->setShowTooltips(false);
     openOptions();
 
     box("fullScreenOptionCheck")->setChecked(true);
-    app->optionScreen->fireAction("toggleFullScreen");
+    app->getOptionScreen()->fireAction("toggleFullScreen");
     EXPECT_TRUE(engine().isFullScreen());
     EXPECT_TRUE(app->isFullScreen());
-    EXPECT_TRUE(app->options->isFullScreen());
+    EXPECT_TRUE(app->getOptions()->isFullScreen());
     EXPECT_EQ(stored("FullScreen"), 1u);
 
     // Leaving full screen from elsewhere reaches the box through the application.
@@ -284,10 +284,10 @@ TEST_F(VornhelmAppPlayersTest, TheOptionsScreenSwitchesFullScreenAndFollowsThePl
 
     // Another player: the tooltip box shows that player's switch.
     EXPECT_FALSE(box("showTooltipCheckBox")->isChecked());
-    app->userManager->getSelectScreen()->getListBox()->setSelectedIndex(0);
-    app->userManager->onAction("userSelectDone");
+    app->getUserManager()->getSelectScreen()->getListBox()->setSelectedIndex(0);
+    app->getUserManager()->onAction("userSelectDone");
     frame();
-    ASSERT_EQ(app->currentPlayer.getName(), "ann");
+    ASSERT_EQ(app->getCurrentPlayer().getName(), "ann");
     EXPECT_TRUE(box("showTooltipCheckBox")->isChecked());
 }
 

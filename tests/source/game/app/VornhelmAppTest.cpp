@@ -103,7 +103,7 @@ TEST_F(VornhelmAppTest, TheWindowIsFullScreenAsTheStoredOptionsSay)
         engine::WindowConfig config;
         fresh->configure(config);
         EXPECT_EQ(config.fullScreen, stored);
-        fresh->options = nullptr;
+        fresh->setOptions(nullptr);
     }
 }
 
@@ -112,9 +112,9 @@ TEST_F(VornhelmAppTest, AFatalErrorSavesTheOptionsBeforeLeavingFullScreen)
     testsupport::TempStore store;
     engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
     start();
-    app->options->setMusicOn(false);  // changed, not saved yet
+    app->getOptions()->setMusicOn(false);  // changed, not saved yet
     engine::fatalErrorSignal().emit("here", 1, engine::ERROR_ACTION_NONE, "broken");
-    EXPECT_EQ(app->options, nullptr);
+    EXPECT_EQ(app->getOptions(), nullptr);
     RefPtr<engine::PersistKey> key(testsupport::TempStore::openUserKey("V\\G"));
     EXPECT_EQ(key->getInt("MusicEnabled", 1), 0u);
 }
@@ -124,10 +124,10 @@ TEST_F(VornhelmAppTest, TimePlayedSinceTheLastSaveIsKeptAtQuit)
     testsupport::TempStore store;
     engine().setPersistKeyFactories(&dxdriver::openRegistryRootKey, &dxdriver::openRegistryChildKey);
     start();
-    ASSERT_TRUE(app->currentPlayer.change("Ada"));
-    app->currentPlayer.getData()->addUserTime(12.5);
+    ASSERT_TRUE(app->getCurrentPlayer().change("Ada"));
+    app->getCurrentPlayer().getData()->addUserTime(12.5);
     app->shutdown();
-    EXPECT_EQ(app->currentPlayer.getData(), nullptr) << "shutdown lets the player's data go";
+    EXPECT_EQ(app->getCurrentPlayer().getData(), nullptr) << "shutdown lets the player's data go";
 
     CurrentPlayer next("V", "G");
     ASSERT_TRUE(next.change("Ada"));
@@ -151,8 +151,8 @@ TEST_F(VornhelmAppTest, InitLogsTheBannerAndBuildsSceneStacksAndCursor)
     EXPECT_EQ(getGenericApplication(), app.get());
     ASSERT_NE(app->getScene(), nullptr);
     EXPECT_EQ(app->getScene()->getCurrentRegion(), "sky");
-    EXPECT_EQ(app->skyStack->getRegion(), "sky");
-    EXPECT_EQ(app->landStack->getRegion(), "land");
+    EXPECT_EQ(app->getSkyStack()->getRegion(), "sky");
+    EXPECT_EQ(app->getLandStack()->getRegion(), "land");
     EXPECT_NE(app->getMouseCursorMgr(), nullptr);
     EXPECT_NE(getVornhelmDebugManager(), nullptr);
     EXPECT_NE(app->getCurrentState(), nullptr);
@@ -294,9 +294,9 @@ TEST_F(VornhelmAppTest, ActivationIsSignalled)
 TEST_F(VornhelmAppTest, MusicFadesAtTwoAndAHalfPerSecondAndIsSilentWhileInactive)
 {
     start();
-    ASSERT_NE(app->musicPlayer, nullptr);
+    ASSERT_NE(app->getMusicPlayer(), nullptr);
     std::vector<int> volumes;
-    app->musicPlayer->getBass()->fn.setConfig = [&](int option, int value) {
+    app->getMusicPlayer()->getBass()->fn.setConfig = [&](int option, int value) {
         if (option == plat::MusicBackend::kConfigStreamVolume)
             volumes.push_back(value);
         return true;
@@ -407,14 +407,14 @@ TEST_F(VornhelmAppTest, AnEmptyTopStopsThePlayingMusic)
     addMusic(*data->getTheme());
     start();
     app->setMusic("a");
-    ASSERT_NE(app->musicPlayer->getState(), nullptr);
-    EXPECT_TRUE(app->musicPlayer->getState()->isPlaying());
+    ASSERT_NE(app->getMusicPlayer()->getState(), nullptr);
+    EXPECT_TRUE(app->getMusicPlayer()->getState()->isPlaying());
     app->pushMusic("");
     frame(5.0f);
-    EXPECT_FALSE(app->musicPlayer->getState()->isPlaying());
+    EXPECT_FALSE(app->getMusicPlayer()->getState()->isPlaying());
     app->popMusic();
     EXPECT_EQ(app->getCurrentMusic(), "a");
-    EXPECT_TRUE(app->musicPlayer->getState()->isPlaying()) << "the track under it plays again";
+    EXPECT_TRUE(app->getMusicPlayer()->getState()->isPlaying()) << "the track under it plays again";
 }
 
 TEST_F(VornhelmAppTest, AModuleOfTheThemeJoinsThePlayersClipsAndPlays)
@@ -422,7 +422,7 @@ TEST_F(VornhelmAppTest, AModuleOfTheThemeJoinsThePlayersClipsAndPlays)
     data->getTheme()->addMusic("bonus", "music/bonus.MOD", 0.0f, 0.0f, 1.0f, 0, true);
     start();
     std::vector<std::string> loaded;
-    app->musicPlayer->getBass()->fn.musicLoad = [&](const std::string& file, uint32_t) {
+    app->getMusicPlayer()->getBass()->fn.musicLoad = [&](const std::string& file, uint32_t) {
         loaded.push_back(file);
         return TavroBassInstance::Handle(7);
     };
@@ -444,16 +444,16 @@ TEST_F(VornhelmAppTest, AQuitRequestWaitsForPendingPopsThenOpensTheDialog)
     start();
     leaveLoading();
     RefPtr<GenericScreen> menu = new GenericScreen;
-    app->quitDialog = new GenericScreen;
+    app->setQuitDialog(new GenericScreen);
     ASSERT_TRUE(app->pushScreen(menu.get(), false, false, true));
     app->requestPopScreen(menu.get());
     engine().closeRequestSignal.emit();
     EXPECT_TRUE(app->isQuitRequested());
     frame();
     EXPECT_FALSE(app->isInMenuStacks(menu.get())) << "the pop ran in this update";
-    EXPECT_FALSE(app->isInMenuStacks(app->quitDialog.get()));
+    EXPECT_FALSE(app->isInMenuStacks(app->getQuitDialog()));
     frame();
-    EXPECT_TRUE(app->skyStack->contains(app->quitDialog.get()));
+    EXPECT_TRUE(app->getSkyStack()->contains(app->getQuitDialog()));
     EXPECT_FALSE(app->isQuitRequested());
     EXPECT_FALSE(engine().hasQuit());
 }
@@ -462,18 +462,18 @@ TEST_F(VornhelmAppTest, AQuitRequestWaitsForTheRegionSlideToEnd)
 {
     start();
     leaveLoading();
-    app->quitDialog = new GenericScreen;
+    app->setQuitDialog(new GenericScreen);
     app->getScene()->slideToRegion(1.0f, "land");
     ASSERT_TRUE(app->getScene()->isSliding());
     engine().closeRequestSignal.emit();
     frame(0.1f);
     EXPECT_TRUE(app->isQuitRequested());
-    EXPECT_FALSE(app->isInMenuStacks(app->quitDialog.get()));
+    EXPECT_FALSE(app->isInMenuStacks(app->getQuitDialog()));
     for (int step = 0; step < 30 && app->getScene()->isSliding(); ++step)
         frame(0.1f);
     ASSERT_FALSE(app->getScene()->isSliding());
     frame(0.1f);
-    EXPECT_TRUE(app->skyStack->contains(app->quitDialog.get()));
+    EXPECT_TRUE(app->getSkyStack()->contains(app->getQuitDialog()));
     EXPECT_FALSE(app->isQuitRequested());
 }
 
@@ -494,8 +494,8 @@ TEST_F(VornhelmAppTest, ScreensGoOnTheStackTheyAskFor)
     RefPtr<GenericScreen> land = new GenericScreen;
     EXPECT_TRUE(app->pushScreen(sky.get(), true, false, true));
     EXPECT_TRUE(app->pushScreen(land.get(), false, true, true));
-    EXPECT_TRUE(app->skyStack->contains(sky.get()));
-    EXPECT_TRUE(app->landStack->contains(land.get()));
+    EXPECT_TRUE(app->getSkyStack()->contains(sky.get()));
+    EXPECT_TRUE(app->getLandStack()->contains(land.get()));
     EXPECT_TRUE(app->popScreenNow(land.get()));
     EXPECT_FALSE(app->popScreenNow(land.get()));
     app->requestPopScreen(land.get());  // on no stack: nothing happens
@@ -513,7 +513,7 @@ TEST_F(VornhelmAppTest, RegressionTheInGameMenuIsDarkenedUnderTheMenusOpenedFrom
     RefPtr<GenericScreen> inGameMenu = new GenericScreen;
     RefPtr<GenericScreen> title = new GenericScreen;
     manager->inGameMenu = inGameMenu.get();
-    app->titleScreen = title;
+    app->setTitleScreen(title.get());
     for (GenericScreen* under : {inGameMenu.get(), title.get()}) {
         SCOPED_TRACE(under == title.get() ? "the title" : "the in-game menu");
         RefPtr<GenericScreen> options = new GenericScreen;
@@ -523,7 +523,7 @@ TEST_F(VornhelmAppTest, RegressionTheInGameMenuIsDarkenedUnderTheMenusOpenedFrom
         frame();
         frame();
         const ScreenList unders{RefPtr<GenericScreen>(under)};
-        EXPECT_EQ(app->skyStack->getUnderMenus(), unders);
+        EXPECT_EQ(app->getSkyStack()->getUnderMenus(), unders);
         EXPECT_EQ(under->getState(), GenericScreen::STATE_SHOWN) << "not hidden";
         EXPECT_EQ(app->getScene()->getDarkenLayer("darken_sky")->target, 0.5f);
         EXPECT_FALSE(app->getScene()->isInputAllowed(under));
@@ -536,7 +536,7 @@ TEST_F(VornhelmAppTest, RegressionTheInGameMenuIsDarkenedUnderTheMenusOpenedFrom
         EXPECT_TRUE(app->popScreenNow(under));
         frame();
     }
-    app->titleScreen = nullptr;
+    app->setTitleScreen(nullptr);
 }
 
 namespace bubble {
@@ -567,17 +567,17 @@ TEST_F(VornhelmAppTest, RegressionALayoutStateLeftWhileItsScreenShowsTakesItOffI
     state.showLayout("config/screens/levelcompletebubble.xml", 0.3f, 0.5f, false, false, true);
     GenericScreen* shown = state.screen.get();
     ASSERT_NE(shown, nullptr);
-    ASSERT_TRUE(app->landStack->contains(shown));
+    ASSERT_TRUE(app->getLandStack()->contains(shown));
     EXPECT_EQ(scene->getInputLayerCount(), inputLayers + 1);
     EXPECT_EQ(menuLayer->getChildCount(), 1);
     frame();
 
     state.exit();
-    EXPECT_FALSE(app->landStack->contains(shown));
+    EXPECT_FALSE(app->getLandStack()->contains(shown));
     EXPECT_EQ(scene->getInputLayerCount(), inputLayers);
-    EXPECT_TRUE(app->landStack->getMenus().empty());
-    EXPECT_TRUE(app->landStack->getPopups().empty());
-    EXPECT_TRUE(app->landStack->getUnderMenus().empty());
+    EXPECT_TRUE(app->getLandStack()->getMenus().empty());
+    EXPECT_TRUE(app->getLandStack()->getPopups().empty());
+    EXPECT_TRUE(app->getLandStack()->getUnderMenus().empty());
     frame();
     EXPECT_EQ(menuLayer->getChildCount(), 0) << "the scene deleted the bubble";
 }
@@ -600,11 +600,11 @@ TEST_F(VornhelmAppTest, RegressionTheApplicationAndItsTableAgreeWhetherAScoreIsA
         RefPtr<HighScoreScreenClass> tableClass = new HighScoreScreenClass;
         tableClass->maxEntries = c.maxEntries;
         RefPtr<engine::PersistKey> key(engine().openChildKey(root.get(), "untimed" + std::to_string(c.maxEntries)));
-        app->untimedHighScores = new HighScoreScreen(tableClass.get(), key.get());
-        ASSERT_TRUE(app->untimedHighScores->getRows().empty());
-        EXPECT_EQ(app->untimedHighScores->isHighScore(100), c.high);
+        app->setHighScoreTables(nullptr, new HighScoreScreen(tableClass.get(), key.get()));
+        ASSERT_TRUE(app->getUntimedHighScores()->getRows().empty());
+        EXPECT_EQ(app->getUntimedHighScores()->isHighScore(100), c.high);
         EXPECT_EQ(app->isHighScore(100), c.high);
-        app->untimedHighScores = nullptr;
+        app->setHighScoreTables(nullptr, nullptr);
     }
 }
 
@@ -628,13 +628,13 @@ TEST_F(VornhelmAppTest, HighScoresGoRoundedIntoTheTableOfTheirMode)
     tableClass->maxEntries = 3;
     RefPtr<engine::PersistKey> timedKey(engine().openChildKey(root.get(), "timed"));
     RefPtr<engine::PersistKey> untimedKey(engine().openChildKey(root.get(), "untimed"));
-    app->timedHighScores = new HighScoreScreen(tableClass.get(), timedKey.get());
-    app->untimedHighScores = new HighScoreScreen(tableClass.get(), untimedKey.get());
+    app->setHighScoreTables(new HighScoreScreen(tableClass.get(), timedKey.get()),
+                            new HighScoreScreen(tableClass.get(), untimedKey.get()));
 
     app->addHighScore("Ada", 1234, true);
     app->addHighScore("Bo", 2147483645, false);
-    const auto untimed = app->untimedHighScores->getRows();
-    const auto timed = app->timedHighScores->getRows();
+    const auto untimed = app->getUntimedHighScores()->getRows();
+    const auto timed = app->getTimedHighScores()->getRows();
     ASSERT_EQ(untimed.size(), 1u);
     EXPECT_EQ(untimed[0].score, 1240);
     EXPECT_EQ(untimed[0].name, "Ada");
@@ -643,8 +643,7 @@ TEST_F(VornhelmAppTest, HighScoresGoRoundedIntoTheTableOfTheirMode)
     EXPECT_TRUE(app->isHighScore(1240)) << "the untimed table answers without a game mode";
     EXPECT_FALSE(app->isHighScore(1239));
 
-    app->timedHighScores = nullptr;
-    app->untimedHighScores = nullptr;
+    app->setHighScoreTables(nullptr, nullptr);
 }
 
 // Without a theme nothing starts: the success path runs on the shipped

@@ -17,7 +17,7 @@
 #include "source/game/VornhelmJournal.h"
 #include "source/game/app/CreateVornhelmApp.h"
 #include "source/game/app/LoadingState.h"
-#include "source/game/app/PlayState.h"
+#include "source/game/app/AppPlayState.h"
 #include "source/game/app/TitleState.h"
 #include "source/game/factories/GameFactories.h"
 #include "source/game/mode/GameMode.h"
@@ -64,7 +64,7 @@ protected:
     ~VornhelmAppTitleTest() override
     {
         if (app) {
-            app->gameMode = nullptr;
+            app->dropGameMode();
             app->shutdown();
         }
         app = nullptr;
@@ -88,8 +88,8 @@ protected:
         engine::WindowConfig config;
         app->configure(config);
         app->init(&engine());
-        ASSERT_EQ(app->getCurrentState(), app->loadingState.get());
-        ILoadingThread* loader = app->loadingState->getLoader();
+        ASSERT_EQ(app->getCurrentState(), app->getLoadingState());
+        ILoadingThread* loader = app->getLoadingState()->getLoader();
         ASSERT_NE(loader, nullptr);
         for (int i = 0; i < 3000 && !showsInitializing(); ++i) {
             const bool done = loader->isDone();
@@ -103,7 +103,7 @@ protected:
 
     bool showsInitializing() const
     {
-        GenericScreen* loading = app->loadingState->getScreen();
+        GenericScreen* loading = app->getLoadingState()->getScreen();
         TextItem* job = loading ? loading->findTextItem("job") : nullptr;
         return job && job->getString() == "Initializing Game";
     }
@@ -112,7 +112,7 @@ protected:
     {
         startToInitializing();
         frame();  // the screens
-        ASSERT_EQ(app->getCurrentState(), app->titleState.get());
+        ASSERT_EQ(app->getCurrentState(), app->getTitleState());
     }
 
     // A current player (its key as root 502), with or without hero mode.
@@ -126,7 +126,7 @@ protected:
 
     void frame(float seconds = 0.05f) { engine().emitUpdate(seconds); }
 
-    bool inSky(GenericScreen* screen) const { return screen && app->skyStack->contains(screen); }
+    bool inSky(GenericScreen* screen) const { return screen && app->getSkyStack()->contains(screen); }
 
     testsupport::TempStore store;
     testsupport::ScopedFactorySlots slots;
@@ -137,40 +137,40 @@ protected:
 TEST_P(VornhelmAppTitleTest, TheLoadEndsInOneInitializingFrameThenTheTitleWithItsScreens)
 {
     startToInitializing();
-    GenericScreen* loading = app->loadingState->getScreen();
-    EXPECT_EQ(app->titleScreen, nullptr) << "the screens wait a frame behind \"Initializing Game\"";
+    GenericScreen* loading = app->getLoadingState()->getScreen();
+    EXPECT_EQ(app->getTitleScreen(), nullptr) << "the screens wait a frame behind \"Initializing Game\"";
 
     frame();
-    EXPECT_EQ(app->getCurrentState(), app->titleState.get());
+    EXPECT_EQ(app->getCurrentState(), app->getTitleState());
     EXPECT_TRUE(engine().logContains("STATE app: Loading\nSTATE app: Title\n") ||
                 engine().logContains("STATE app: Title\n"));
     EXPECT_GE(loading->getState(), GenericScreen::STATE_HIDE_DELAY) << "the loading screen fades out";
-    EXPECT_TRUE(inSky(app->titleScreen.get()));
+    EXPECT_TRUE(inSky(app->getTitleScreen()));
     EXPECT_EQ(app->getMusicStack().back(), "title");
     EXPECT_EQ(app->getTargetFps(), 60) << "the loading throttle is gone";
 
-    ASSERT_NE(app->windowOverlay, nullptr);
-    EXPECT_EQ(app->windowOverlay->getParent(), app->getScene()->getLayer("windowoverlay"));
-    EXPECT_TRUE(app->windowOverlay->isModal());
-    EXPECT_NE(app->creditsButton, nullptr);
-    EXPECT_NE(app->userNameText, nullptr);
-    EXPECT_EQ(app->titleScreen->findTextItem("dbgbuild")->getString(), "Game Version: 1.0.1");
-    EXPECT_EQ(app->optionScreen->findTextItem("revNumber")->getString(), "Game Version: 1.0.1");
-    ASSERT_NE(app->creditsBook, nullptr);
-    EXPECT_EQ(app->creditsBook->getPages().size(), 1u);
-    ASSERT_NE(app->highScoreBook, nullptr);
-    EXPECT_TRUE(app->highScoreBook->containsPage(app->untimedHighScores.get()));
-    EXPECT_FALSE(app->highScoreBook->containsPage(app->timedHighScores.get())) << "no player with hero mode yet";
+    ASSERT_NE(app->getWindowOverlay(), nullptr);
+    EXPECT_EQ(app->getWindowOverlay()->getParent(), app->getScene()->getLayer("windowoverlay"));
+    EXPECT_TRUE(app->getWindowOverlay()->isModal());
+    EXPECT_NE(app->getCreditsButton(), nullptr);
+    EXPECT_NE(app->getUserNameText(), nullptr);
+    EXPECT_EQ(app->getTitleScreen()->findTextItem("dbgbuild")->getString(), "Game Version: 1.0.1");
+    EXPECT_EQ(app->getOptionScreen()->findTextItem("revNumber")->getString(), "Game Version: 1.0.1");
+    ASSERT_NE(app->getCreditsBook(), nullptr);
+    EXPECT_EQ(app->getCreditsBook()->getPages().size(), 1u);
+    ASSERT_NE(app->getHighScoreBook(), nullptr);
+    EXPECT_TRUE(app->getHighScoreBook()->containsPage(app->getUntimedHighScores()));
+    EXPECT_FALSE(app->getHighScoreBook()->containsPage(app->getTimedHighScores())) << "no player with hero mode yet";
 
     // Both tables are remembered by id in the application's key.
     engine::PersistKey* key = app->getPersistKey();
-    EXPECT_EQ(key->getString(VornhelmApp::kTimedTableValue, ""), app->timedHighScores->getPersistKey()->getName());
+    EXPECT_EQ(key->getString(VornhelmApp::kTimedTableValue, ""), app->getTimedHighScores()->getPersistKey()->getName());
     EXPECT_EQ(key->getString(VornhelmApp::kUntimedTableValue, ""),
-              app->untimedHighScores->getPersistKey()->getName());
-    EXPECT_FLOAT_EQ(app->options->getLastVersion(), 1.0f);
+              app->getUntimedHighScores()->getPersistKey()->getName());
+    EXPECT_FLOAT_EQ(app->getOptions()->getLastVersion(), 1.0f);
 
     frame();
-    EXPECT_TRUE(inSky(app->userManager->getEntryScreen())) << "nobody to play: the name entry opens";
+    EXPECT_TRUE(inSky(app->getUserManager()->getEntryScreen())) << "nobody to play: the name entry opens";
     EXPECT_FALSE(engine().logContains("WARNING")) << engine().getLog();
 }
 
@@ -213,8 +213,8 @@ TEST_P(VornhelmAppTitleTest, RegressionPlaySoundHandsBackThePlayHandle)
     std::shared_ptr<plat::Audio> audio = plat::Audio::createManual();
     plat::Audio::setShared(audio);
     startToTitle();
-    ASSERT_NE(app->options, nullptr);
-    app->options->setSoundOn(true);
+    ASSERT_NE(app->getOptions(), nullptr);
+    app->getOptions()->setSoundOn(true);
 
     simplesound::SoundHandle* handle = app->playSound("menuclick", 1.0f, 1.0f);
     ASSERT_NE(handle, nullptr);
@@ -223,7 +223,7 @@ TEST_P(VornhelmAppTitleTest, RegressionPlaySoundHandsBackThePlayHandle)
     EXPECT_NE(second, nullptr);
     EXPECT_NE(second, handle) << "the pool's other voice";
     EXPECT_EQ(app->playSound("nosuch", 1.0f, 1.0f), nullptr);
-    app->options->setSoundOn(false);
+    app->getOptions()->setSoundOn(false);
     EXPECT_EQ(app->playSound("menuclick", 1.0f, 1.0f), nullptr);
     app->shutdown();
     app = nullptr;
@@ -234,14 +234,14 @@ TEST_P(VornhelmAppTitleTest, TheNextStartRestoresTheSameTables)
 {
     startToTitle();
     app->addHighScore("Ann", 123456, true);
-    const std::string id = app->untimedHighScores->getPersistKey()->getName();
+    const std::string id = app->getUntimedHighScores()->getPersistKey()->getName();
     app->shutdown();
     app = nullptr;
     testsupport::TempStore::reopen();
 
     startToTitle();
-    EXPECT_EQ(app->untimedHighScores->getPersistKey()->getName(), id);
-    EXPECT_EQ(app->untimedHighScores->getRows().front().name, "Ann");
+    EXPECT_EQ(app->getUntimedHighScores()->getPersistKey()->getName(), id);
+    EXPECT_EQ(app->getUntimedHighScores()->getRows().front().name, "Ann");
 }
 
 TEST_P(VornhelmAppTitleTest, ACommandsScreenStaysThoughThePopsClosingTheOthersComeLater)
@@ -254,10 +254,10 @@ TEST_P(VornhelmAppTitleTest, ACommandsScreenStaysThoughThePopsClosingTheOthersCo
         GenericScreen* opens;
     };
     const Case cases[] = {
-        {"optionsmenu", app->optionScreen.get()},
-        {"highscores", app->highScoreBook.get()},
-        {"credits", app->creditsBook.get()},
-        {"manageusers", app->userManager->getSelectScreen()},
+        {"optionsmenu", app->getOptionScreen()},
+        {"highscores", app->getHighScoreBook()},
+        {"credits", app->getCreditsBook()},
+        {"manageusers", app->getUserManager()->getSelectScreen()},
     };
     GenericScreen* previous = nullptr;
     for (const Case& c : cases) {
@@ -273,13 +273,13 @@ TEST_P(VornhelmAppTitleTest, ACommandsScreenStaysThoughThePopsClosingTheOthersCo
     app->onTitleCommand("Credits");
     frame();
     EXPECT_TRUE(inSky(previous));
-    EXPECT_FALSE(inSky(app->creditsBook.get()));
+    EXPECT_FALSE(inSky(app->getCreditsBook()));
 
     app->onTitleCommand("credits");
     frame();
     app->onTitleCommand("creditsdone");
     frame();
-    EXPECT_FALSE(inSky(app->creditsBook.get()));
+    EXPECT_FALSE(inSky(app->getCreditsBook()));
 }
 
 TEST_P(VornhelmAppTitleTest, TheBooksCloseOnOkFromTheBookOrItsPages)
@@ -289,26 +289,26 @@ TEST_P(VornhelmAppTitleTest, TheBooksCloseOnOkFromTheBookOrItsPages)
     frame();
     app->onTitleCommand("credits");
     frame();
-    app->creditsBook->fireAction("ok");
+    app->getCreditsBook()->fireAction("ok");
     frame();
-    EXPECT_FALSE(inSky(app->creditsBook.get()));
+    EXPECT_FALSE(inSky(app->getCreditsBook()));
 
     app->onTitleCommand("highscores");
     frame();
-    app->timedHighScores->fireAction("ok");
+    app->getTimedHighScores()->fireAction("ok");
     frame();
-    EXPECT_FALSE(inSky(app->highScoreBook.get())) << "a table's own ok closes the book";
+    EXPECT_FALSE(inSky(app->getHighScoreBook())) << "a table's own ok closes the book";
     app->onTitleCommand("highscores");
     frame();
-    app->highScoreBook->fireAction("closejournal");
+    app->getHighScoreBook()->fireAction("closejournal");
     frame();
-    EXPECT_FALSE(inSky(app->highScoreBook.get()));
+    EXPECT_FALSE(inSky(app->getHighScoreBook()));
 
     app->onTitleCommand("optionsmenu");
     frame();
-    app->optionScreen->fireAction("optionsDone");
+    app->getOptionScreen()->fireAction("optionsDone");
     frame();
-    EXPECT_FALSE(inSky(app->optionScreen.get()));
+    EXPECT_FALSE(inSky(app->getOptionScreen()));
 }
 
 TEST_P(VornhelmAppTitleTest, QuitOpensTheDialogAtTheNextUpdateAndOnlyQuitYesQuits)
@@ -318,20 +318,20 @@ TEST_P(VornhelmAppTitleTest, QuitOpensTheDialogAtTheNextUpdateAndOnlyQuitYesQuit
     frame();
     app->onTitleCommand("quit");
     EXPECT_TRUE(app->isQuitRequested());
-    EXPECT_FALSE(inSky(app->quitDialog.get()));
+    EXPECT_FALSE(inSky(app->getQuitDialog()));
     frame();
-    EXPECT_TRUE(inSky(app->quitDialog.get()));
+    EXPECT_TRUE(inSky(app->getQuitDialog()));
     EXPECT_FALSE(app->isQuitRequested());
 
-    app->quitDialog->fireAction("quitno");
+    app->getQuitDialog()->fireAction("quitno");
     frame();
-    EXPECT_FALSE(inSky(app->quitDialog.get()));
+    EXPECT_FALSE(inSky(app->getQuitDialog()));
     EXPECT_FALSE(engine().hasQuit());
 
     engine().closeRequestSignal.emit();  // the window's close asks the same
     frame();
-    ASSERT_TRUE(inSky(app->quitDialog.get()));
-    app->quitDialog->fireAction("quityes");
+    ASSERT_TRUE(inSky(app->getQuitDialog()));
+    app->getQuitDialog()->fireAction("quityes");
     EXPECT_TRUE(engine().hasQuit());
     EXPECT_EQ(engine().getExitCode(), 0);
 }
@@ -345,15 +345,15 @@ TEST_P(VornhelmAppTitleTest, AnotherCommandClosesTheDialogAndClearsARequestStill
     app->onTitleCommand("highscores");
     EXPECT_FALSE(app->isQuitRequested());
     frame();
-    EXPECT_FALSE(inSky(app->quitDialog.get()));
-    EXPECT_TRUE(inSky(app->highScoreBook.get()));
+    EXPECT_FALSE(inSky(app->getQuitDialog()));
+    EXPECT_TRUE(inSky(app->getHighScoreBook()));
 }
 
 TEST_P(VornhelmAppTitleTest, HeroButtonsAndTheTimedTableFollowThePlayer)
 {
     startToTitle();
-    engine::Component* enabled = app->titleScreen->findComponent("heromodeenabled");
-    engine::Component* disabled = app->titleScreen->findComponent("heromodedisabled");
+    engine::Component* enabled = app->getTitleScreen()->findComponent("heromodeenabled");
+    engine::Component* disabled = app->getTitleScreen()->findComponent("heromodedisabled");
     ASSERT_TRUE(enabled && disabled);
     const uint32_t visible = engine::Component::FLAG_VISIBLE;
 
@@ -361,15 +361,15 @@ TEST_P(VornhelmAppTitleTest, HeroButtonsAndTheTimedTableFollowThePlayer)
     EXPECT_TRUE(enabled->getMaskFlags() & visible);
     EXPECT_FALSE(enabled->isInteractive());
     EXPECT_FALSE(disabled->getMaskFlags() & visible);
-    EXPECT_FALSE(app->highScoreBook->containsPage(app->timedHighScores.get()));
+    EXPECT_FALSE(app->getHighScoreBook()->containsPage(app->getTimedHighScores()));
 
     play("Bob", true);
     EXPECT_FALSE(enabled->getMaskFlags() & visible);
     EXPECT_TRUE(enabled->isInteractive());
     EXPECT_TRUE(disabled->getMaskFlags() & visible);
-    EXPECT_TRUE(app->highScoreBook->containsPage(app->timedHighScores.get()));
+    EXPECT_TRUE(app->getHighScoreBook()->containsPage(app->getTimedHighScores()));
     app->updateHeroModeButtons();
-    EXPECT_EQ(app->highScoreBook->getPages().size(), 2u) << "the timed table is added once";
+    EXPECT_EQ(app->getHighScoreBook()->getPages().size(), 2u) << "the timed table is added once";
 
     play("Ann", false);
     EXPECT_TRUE(enabled->getMaskFlags() & visible);
@@ -380,10 +380,10 @@ TEST_P(VornhelmAppTitleTest, TheBookOpensAtTheTableOfTheLastModePlayed)
     startToTitle();
     play("Ann", true);
     frame();
-    VornhelmJournal* book = app->highScoreBook.get();
+    VornhelmJournal* book = app->getHighScoreBook();
     const float last = book->getContentHeight() - book->getViewHeight();
     ASSERT_GT(last, 0.0f);
-    ASSERT_EQ(book->getPageTop(app->timedHighScores.get()), static_cast<int>(last));
+    ASSERT_EQ(book->getPageTop(app->getTimedHighScores()), static_cast<int>(last));
 
     struct Case {
         bool story;
@@ -391,7 +391,7 @@ TEST_P(VornhelmAppTitleTest, TheBookOpensAtTheTableOfTheLastModePlayed)
     };
     for (const Case c : {Case{false, last}, Case{true, 0.0f}, Case{false, last}}) {
         SCOPED_TRACE(c.story);
-        app->storyMode = c.story;
+        app->setStoryMode(c.story);
         app->onTitleCommand("highscores");
         EXPECT_FLOAT_EQ(book->getScrollPosition(), c.position);
         EXPECT_FLOAT_EQ(book->getScrollTarget(), c.position);
@@ -406,11 +406,11 @@ TEST_P(VornhelmAppTitleTest, TheWindowOverlayRestoresAWindowAndClosesTheGame)
     play("Ann", false);
     app->syncFullScreen(true);
     ASSERT_TRUE(engine().isFullScreen());
-    app->windowOverlay->fireAction("fsrestore");
+    app->getWindowOverlay()->fireAction("fsrestore");
     EXPECT_FALSE(engine().isFullScreen());
-    EXPECT_FALSE(app->options->isFullScreen());
+    EXPECT_FALSE(app->getOptions()->isFullScreen());
 
-    engine::Component* restore = app->windowOverlay->findComponent("restore");
+    engine::Component* restore = app->getWindowOverlay()->findComponent("restore");
     ASSERT_NE(restore, nullptr);
     engine().setFullScreenForced(true);
     app->refreshWindowButtons();
@@ -420,34 +420,34 @@ TEST_P(VornhelmAppTitleTest, TheWindowOverlayRestoresAWindowAndClosesTheGame)
     app->refreshWindowButtons();
     EXPECT_FALSE(restore->getMaskFlags() & engine::Component::FLAG_VISIBLE);
 
-    app->windowOverlay->fireAction("fsclose");
+    app->getWindowOverlay()->fireAction("fsclose");
     EXPECT_TRUE(app->isQuitRequested());
     frame();  // the title's own pop of the dialog goes first
     frame();
-    EXPECT_TRUE(inSky(app->quitDialog.get()));
+    EXPECT_TRUE(inSky(app->getQuitDialog()));
 }
 
 TEST_P(VornhelmAppTitleTest, AGameModeStartsForThePlayerAndTheTitleIgnoresCommandsWhileItExists)
 {
     startToTitle();
     app->onTitleCommand("startstorymode");
-    EXPECT_EQ(app->gameMode, nullptr) << "no player, no game";
+    EXPECT_EQ(app->getGameMode(), nullptr) << "no player, no game";
 
     play("Ann", false);
     frame();
-    app->storyMode = false;
+    app->setStoryMode(false);
     app->onTitleCommand("startstorymode");
-    ASSERT_NE(app->gameMode, nullptr);
-    EXPECT_EQ(app->gameMode->getName(), "story");
-    EXPECT_TRUE(app->storyMode);
-    EXPECT_EQ(app->getCurrentState(), app->playState.get());
+    ASSERT_NE(app->getGameMode(), nullptr);
+    EXPECT_EQ(app->getGameMode()->getName(), "story");
+    EXPECT_TRUE(app->isStoryMode());
+    EXPECT_EQ(app->getCurrentState(), app->getPlayState());
     EXPECT_TRUE(app->getCurrentState()->isInGame());
 
     app->onTitleCommand("optionsmenu");
     app->onTitleCommand("startheromode");
     frame(0.0f);
-    EXPECT_FALSE(inSky(app->optionScreen.get()));
-    EXPECT_EQ(app->gameMode->getName(), "story");
+    EXPECT_FALSE(inSky(app->getOptionScreen()));
+    EXPECT_EQ(app->getGameMode()->getName(), "story");
 }
 
 TEST_P(VornhelmAppTitleTest, ATimedModesScoreIsJudgedByTheTimedTable)
@@ -460,8 +460,8 @@ TEST_P(VornhelmAppTitleTest, ATimedModesScoreIsJudgedByTheTimedTable)
     EXPECT_FALSE(app->isHighScore(99990)) << "the untimed table is full of better scores";
 
     app->onTitleCommand("startheromode");
-    ASSERT_NE(app->gameMode, nullptr);
-    ASSERT_TRUE(app->gameMode->isTimed());
+    ASSERT_NE(app->getGameMode(), nullptr);
+    ASSERT_TRUE(app->getGameMode()->isTimed());
     EXPECT_TRUE(app->isHighScore(99990)) << "the timed table holds only its lower starting rows";
 }
 
@@ -471,17 +471,17 @@ TEST_P(VornhelmAppTitleTest, ResetToTitleSlidesBackDropsTheModeAndOpensTheScores
     play("Ann", false);
     frame();
     app->onTitleCommand("startstorymode");
-    ASSERT_NE(app->gameMode, nullptr);
+    ASSERT_NE(app->getGameMode(), nullptr);
     app->getScene()->jumpToRegion("land");
     app->resetToTitle(true);
-    EXPECT_NE(app->gameMode, nullptr) << "kept until the camera is home";
-    for (int i = 0; i < 100 && app->getCurrentState() != app->titleState.get(); ++i)
+    EXPECT_NE(app->getGameMode(), nullptr) << "kept until the camera is home";
+    for (int i = 0; i < 100 && app->getCurrentState() != app->getTitleState(); ++i)
         frame();
-    EXPECT_EQ(app->getCurrentState(), app->titleState.get());
-    EXPECT_EQ(app->gameMode, nullptr);
+    EXPECT_EQ(app->getCurrentState(), app->getTitleState());
+    EXPECT_EQ(app->getGameMode(), nullptr);
     EXPECT_EQ(app->getScene()->getCurrentRegion(), "sky");
-    EXPECT_TRUE(inSky(app->highScoreBook.get())) << "opened as the title starts";
-    EXPECT_FALSE(app->showHighScoresOnTitle);
+    EXPECT_TRUE(inSky(app->getHighScoreBook())) << "opened as the title starts";
+    EXPECT_FALSE(app->showsHighScoresOnTitle());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, VornhelmAppTitleTest, ::testing::Values(false, true),

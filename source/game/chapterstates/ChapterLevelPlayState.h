@@ -10,7 +10,7 @@
 
 namespace chapterstates {
 
-class LevelPlayState : public VornhelmChapter::ChapterState {
+class ChapterLevelPlayState : public VornhelmChapter::ChapterState {
 public:
     const char* name() const override { return "LevelPlay"; }
     void enter() override;

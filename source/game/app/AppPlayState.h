@@ -4,7 +4,7 @@
 
 #include "source/game/app/VornhelmApp.h"
 
-class VornhelmApp::PlayState : public VornhelmApp::AppState {
+class VornhelmApp::AppPlayState : public VornhelmApp::AppState {
 public:
     void update(float seconds) override;
     bool isInGame() override { return true; }

@@ -1,8 +1,8 @@
-#include "source/game/app/PlayState.h"
+#include "source/game/app/AppPlayState.h"
 
 #include "source/game/mode/GameMode.h"
 
-void VornhelmApp::PlayState::update(float seconds)
+void VornhelmApp::AppPlayState::update(float seconds)
 {
     if (owner->gameMode)
         owner->gameMode->update(seconds);

@@ -7,7 +7,7 @@
 
 namespace gamestates {
 
-class PlayState : public VornhelmGameMgr::GameState {
+class GamePlayState : public VornhelmGameMgr::GameState {
 public:
     void enter() override;
     void update(float seconds) override;

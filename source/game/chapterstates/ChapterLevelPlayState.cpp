@@ -1,4 +1,4 @@
-#include "source/game/chapterstates/LevelPlayState.h"
+#include "source/game/chapterstates/ChapterLevelPlayState.h"
 
 #include "engine/Container.h"
 #include "source/game/IVornhelmApp.h"
@@ -14,7 +14,7 @@
 
 namespace chapterstates {
 
-void LevelPlayState::enter()
+void ChapterLevelPlayState::enter()
 {
     VornhelmChapter* chapter = getOwner();
     VornhelmGameMgr* manager = gameMgr();
@@ -57,7 +57,7 @@ void LevelPlayState::enter()
         chapterItem->addChild(levelObject->getSceneItem());
 }
 
-void LevelPlayState::exit()
+void ChapterLevelPlayState::exit()
 {
     if (!level_)
         return;
@@ -69,7 +69,7 @@ void LevelPlayState::exit()
     leaving->selfDestruct();
 }
 
-void LevelPlayState::update(float seconds)
+void ChapterLevelPlayState::update(float seconds)
 {
     VornhelmChapter* chapter = getOwner();
     if (chapter->finishNowRequested) {
@@ -87,7 +87,7 @@ void LevelPlayState::update(float seconds)
         onLevelFinished();
 }
 
-void LevelPlayState::onLevelFinished()
+void ChapterLevelPlayState::onLevelFinished()
 {
     VornhelmChapter* chapter = getOwner();
     const RefPtr<IGameLevel> level = level_;
@@ -113,7 +113,7 @@ void LevelPlayState::onLevelFinished()
     chapter->changeState(chapter->levelPostBuildingState.get());
 }
 
-void LevelPlayState::completeBonusLevel()
+void ChapterLevelPlayState::completeBonusLevel()
 {
     if (VornhelmBuilding* building = getOwner()->getBuilding())
         building->raiseStatue(std::string());
@@ -121,29 +121,29 @@ void LevelPlayState::completeBonusLevel()
         manager->completeBonusLevel(getOwner()->getCurrentLevelName());
 }
 
-bool LevelPlayState::canShowTooltips()
+bool ChapterLevelPlayState::canShowTooltips()
 {
     return !level_ || level_->isBoardQuiet();
 }
 
-bool LevelPlayState::isBoardShown()
+bool ChapterLevelPlayState::isBoardShown()
 {
     return level_ && level_->isFadedIn();
 }
 
-void LevelPlayState::onMouseDown(const engine::Vector2<int>& point, int button)
+void ChapterLevelPlayState::onMouseDown(const engine::Vector2<int>& point, int button)
 {
     if (level_)
         level_->onMouseDown(point, button);
 }
 
-void LevelPlayState::onMouseWheel(const engine::Vector2<int>& point, int delta)
+void ChapterLevelPlayState::onMouseWheel(const engine::Vector2<int>& point, int delta)
 {
     if (level_)
         level_->onMouseWheel(point, delta);
 }
 
-void LevelPlayState::skip()
+void ChapterLevelPlayState::skip()
 {
     if (level_)
         level_->notifyState();

@@ -1,4 +1,4 @@
-#include "source/game/gamestates/PlayState.h"
+#include "source/game/gamestates/GamePlayState.h"
 
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmChapter.h"
@@ -9,14 +9,14 @@
 
 namespace gamestates {
 
-void PlayState::enter()
+void GamePlayState::enter()
 {
     VornhelmGameMgr* manager = getOwner();
     if (manager->gameMode && manager->chapter)
         manager->gameMode->setChapterDescription(manager->chapter->getDescription());
 }
 
-void PlayState::update(float seconds)
+void GamePlayState::update(float seconds)
 {
     VornhelmGameMgr* manager = getOwner();
     if (IVornhelmApp* app = getVornhelmApp())
@@ -35,24 +35,24 @@ void PlayState::update(float seconds)
         manager->gameOver();
 }
 
-void PlayState::requestQuit()
+void GamePlayState::requestQuit()
 {
     enterQuitConfirm(getOwner());
 }
 
-void PlayState::mouseDown(int x, int y, int button)
+void GamePlayState::mouseDown(int x, int y, int button)
 {
     if (IVornhelmChapter* chapter = getOwner()->chapter.get())
         chapter->onMouseDown(static_cast<float>(x), static_cast<float>(y), button);
 }
 
-void PlayState::mouseWheel(int x, int y, int delta)
+void GamePlayState::mouseWheel(int x, int y, int delta)
 {
     if (IVornhelmChapter* chapter = getOwner()->chapter.get())
         chapter->onMouseWheel(static_cast<float>(x), static_cast<float>(y), delta);
 }
 
-bool PlayState::canPause()
+bool GamePlayState::canPause()
 {
     IGameLevel* level = getOwner()->currentLevel();
     return !level || level->allowsPause();
