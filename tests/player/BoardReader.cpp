@@ -15,10 +15,9 @@
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/tools/ISceneObject.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
-#include <queue>
-#include <tuple>
+#include <limits>
 
 namespace player {
 
@@ -200,109 +199,114 @@ std::optional<BoardReader::Turn> BoardReader::greedyTurn(std::mt19937& random) c
     return best;
 }
 
-std::optional<BoardReader::Turn> BoardReader::plannedTurn(std::mt19937& random) const
+namespace {
+
+// The fewest clicks that turn a cell by the clockwise steps.
+int clicksOfSteps(int steps)
 {
-    // A search over (pot, side the path enters by), cheapest first: a cell
-    // passes the path on when one of its turns joins the entry side to an
-    // exit side; the cost is the clicks that turn takes (none when the cell
-    // already joins them). The path ends at another endpoint of the start's
-    // colour that has a side towards it.
-    struct Step {
-        const Pot* pot;
-        int entry;
-        int steps;  // the clockwise steps this pot needs
-        int previous;  // index of the step before, -1 at the start
-    };
-    auto clicksOf = [](int steps) { return steps <= kSides / 2 ? steps : steps - kSides; };
-    std::vector<Step> steps;
-    using Item = std::tuple<int, int, int>;  // cost, a tie breaker, index into steps
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
-    std::map<std::pair<const Pot*, int>, int> bestCost;
-    std::uniform_int_distribution<int> tie(0, 1 << 20);
-    for (const Pot& start : pots_) {
-        if (!start.energy || start.sides == 0)
-            continue;
-        steps.push_back({&start, -1, 0, -1});
-        open.emplace(0, tie(random), static_cast<int>(steps.size()) - 1);
-    }
-    auto originOf = [&](int index) {
-        while (steps[static_cast<std::size_t>(index)].previous >= 0)
-            index = steps[static_cast<std::size_t>(index)].previous;
-        return steps[static_cast<std::size_t>(index)].pot;
-    };
-    auto onPath = [&](int index, const Pot* pot) {
-        for (; index >= 0; index = steps[static_cast<std::size_t>(index)].previous)
-            if (steps[static_cast<std::size_t>(index)].pot == pot)
+    return steps <= kSides / 2 ? steps : steps - kSides;
+}
+
+} // namespace
+
+// A depth-first walk over simple paths from one endpoint: each pot on the
+// way is turned (or left) so that its path joins the side the walk came in
+// by to the side it goes on by; the cheapest walk that ends at another
+// endpoint of the colour wins.
+struct BoardReader::PlanSearch {
+    explicit PlanSearch(const BoardReader& board) : reader(board) {}
+
+    const BoardReader& reader;
+    const Pot* origin = nullptr;
+    std::vector<std::pair<const Pot*, int>> path;  // pot and its clockwise steps
+    std::vector<std::pair<const Pot*, int>> best;
+    int bestCost = std::numeric_limits<int>::max();
+    long budget = 200000;
+
+    bool onPath(const Pot* pot) const
+    {
+        for (const auto& [on, steps] : path)
+            if (on == pot)
                 return true;
         return false;
-    };
-    while (!open.empty()) {
-        const auto [cost, unused, index] = open.top();
-        (void)unused;
-        open.pop();
-        const Step step = steps[static_cast<std::size_t>(index)];
-        const Pot& pot = *step.pot;
-        const Pot* origin = originOf(index);
-        if (pot.energy && step.entry >= 0) {
-            if (&pot == origin || pot.colour != origin->colour)
+    }
+
+    void arrive(const Pot& pot, int entry, int cost)
+    {
+        if (&pot == origin || pot.colour != origin->colour)
+            return;
+        for (int turn = 0; turn < kSides; ++turn) {
+            if (turn != 0 && !pot.canTurn)
+                break;
+            if (!(turnSides(pot.sides, turn) & (1u << entry)))
                 continue;
-            // The endpoint reached: turned (when it turns) to face the path.
-            int arrival = -1;
-            for (int turn = 0; turn < kSides && arrival < 0; ++turn)
-                if ((turn == 0 || pot.canTurn) && (turnSides(pot.sides, turn) & (1u << step.entry)))
-                    arrival = turn;
-            if (arrival < 0)
-                continue;
-            // Joined: the first cell from the start that needs turning.
-            const Step* first = nullptr;
-            for (int at = step.previous; at >= 0; at = steps[static_cast<std::size_t>(at)].previous)
-                if (steps[static_cast<std::size_t>(at)].steps != 0)
-                    first = &steps[static_cast<std::size_t>(at)];
-            Step arrived = step;
-            arrived.steps = arrival;
-            if (!first && arrival != 0)
-                first = &arrived;
-            if (!first)
-                continue;  // already joined: the level sees to it
-            return Turn{first->pot->at, clicksOf(first->steps), static_cast<float>(-cost - std::abs(clicksOf(arrival))),
-                        "joining " + origin->colour + " endpoints through " + first->pot->cellClass + " at " +
-                            std::to_string(first->pot->column) + "," + std::to_string(first->pot->row)};
+            const int total = cost + std::abs(clicksOfSteps(turn));
+            bool needsTurn = turn != 0;
+            for (const auto& [on, steps] : path)
+                needsTurn = needsTurn || steps != 0;
+            // A way that needs no turn is joined already: the level sees to it.
+            if (needsTurn && total < bestCost) {
+                bestCost = total;
+                best = path;
+                best.emplace_back(&pot, turn);
+            }
+            return;
         }
-        const auto key = std::make_pair(step.pot, step.entry);
-        const auto seen = bestCost.find(key);
-        if (seen != bestCost.end() && seen->second <= cost)
-            continue;
-        bestCost[key] = cost;
+    }
+
+    void walk(const Pot& pot, int entry, int cost)
+    {
+        if (--budget < 0 || cost >= bestCost)
+            return;
+        if (pot.energy && entry >= 0) {
+            arrive(pot, entry, cost);
+            return;
+        }
         if (pot.sides == 0)
-            continue;
+            return;
         for (int turn = 0; turn < kSides; ++turn) {
             if (turn != 0 && !pot.canTurn)
                 break;
             const unsigned sides = turnSides(pot.sides, turn);
             if (turn != 0 && sides == pot.sides)
                 continue;
-            if (step.entry >= 0 && !(sides & (1u << step.entry)))
+            if (entry >= 0 && !(sides & (1u << entry)))
                 continue;
             // A path lit by a higher rank takes no lower light as it lies.
-            if (turn == 0 && step.entry >= 0 && pot.lit && pot.rank > origin->rank)
+            if (turn == 0 && entry >= 0 && pot.lit && pot.rank > origin->rank)
                 continue;
+            path.emplace_back(&pot, turn);
             for (int exit = 0; exit < kSides; ++exit) {
-                if (exit == step.entry || !(sides & (1u << exit)))
+                if (exit == entry || !(sides & (1u << exit)))
                     continue;
-                const Pot* next = neighbour(pot, exit);
-                if (!next || !next->cell || onPath(index, next))
+                const Pot* next = reader.neighbour(pot, exit);
+                if (!next || !next->cell || onPath(next))
                     continue;
-                // This pot as the path passes it (turned by its steps), then
-                // the next pot; each way keeps its own copy of the pot's turn.
-                Step through = step;
-                through.steps = turn;
-                steps.push_back(through);
-                const int throughIndex = static_cast<int>(steps.size()) - 1;
-                steps.push_back({next, (exit + kSides / 2) % kSides, 0, throughIndex});
-                open.emplace(cost + std::abs(clicksOf(turn)), tie(random), static_cast<int>(steps.size()) - 1);
+                walk(*next, (exit + kSides / 2) % kSides, cost + std::abs(clicksOfSteps(turn)));
             }
+            path.pop_back();
         }
     }
+};
+
+std::optional<BoardReader::Turn> BoardReader::plannedTurn(std::mt19937& random) const
+{
+    std::vector<const Pot*> starts;
+    for (const Pot& pot : pots_)
+        if (pot.energy && pot.sides != 0)
+            starts.push_back(&pot);
+    std::shuffle(starts.begin(), starts.end(), random);
+    PlanSearch search(*this);
+    for (const Pot* start : starts) {
+        search.origin = start;
+        search.path.clear();
+        search.walk(*start, -1, 0);
+    }
+    for (const auto& [pot, steps] : search.best)
+        if (steps != 0)
+            return Turn{pot->at, clicksOfSteps(steps), static_cast<float>(-search.bestCost),
+                        "joining " + search.best.front().first->colour + " endpoints through " + pot->cellClass +
+                            " at " + std::to_string(pot->column) + "," + std::to_string(pot->row)};
     return std::nullopt;
 }
 

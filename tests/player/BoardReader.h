@@ -67,6 +67,8 @@ public:
     static unsigned sidesOf(const std::string& pathText);
 
 private:
+    struct PlanSearch;
+
     const Pot* neighbour(const Pot& pot, int side) const;
     // How much joining the pot's cell turned to these sides is worth.
     float worth(const Pot& pot, unsigned sides) const;

@@ -59,7 +59,8 @@ const Bound kBounds[] = {
     {"map", "RevealBuilding", 60.0f},
     {"map", "PreMoveDelay", 30.0f},
     {"map", "Moving", 60.0f},
-    {"map", "FadingOut", 30.0f},
+    // The map's FadingOut is not here: once faded it stays in that state,
+    // hidden, until it is shown again.
 };
 
 // A timed level's play must end with its sun: its time and a margin for the
@@ -115,6 +116,15 @@ void GameChecks::requestStoreCheck(const std::string& why)
     storeCheckPending_ = true;
     storeCheckReason_ = why;
     storeCheckSince_ = session_.frameCount();
+    // The score the game holds now: the HUD counts up to it, and a bonus
+    // round that follows at once goes on from it before the HUD rests.
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    storeCheckScore_ = manager ? manager->progress.score : -1;
+    // The continues and the stars as the HUD shows them now: the next level
+    // may spend them before the score comes to rest.
+    int score = 0;
+    if (!shownProgress(score, storeCheckContinues_, storeCheckStars_))
+        storeCheckContinues_ = storeCheckStars_ = -1;
 }
 
 std::optional<std::string> GameChecks::afterFrame(const StateLines& states)
@@ -180,9 +190,16 @@ std::optional<std::string> GameChecks::checkCoins()
         return "the coins on the scale are not those that landed less those eaten or taken (" + counts + ")";
     if (tally.thrown != tally.landed + flying)
         return "the coins thrown at the scale are not those that landed and those in the air (" + counts + ")";
+    // The scale counts its coins in the HUD's update, which comes before the
+    // level's in a frame: coins the money count takes in a frame show in the
+    // next one, so the count may be that of the frame before.
     const TextItem* text = scale->getCoinsText();
-    const bool cachedRight = static_cast<int>(scale->getCoinsOnScale()) == lying &&
-                             (!text || text->getString() == std::to_string(lying));
+    auto showsCount = [&](int coins) {
+        return static_cast<int>(scale->getCoinsOnScale()) == coins &&
+               (!text || text->getString() == std::to_string(coins));
+    };
+    const bool cachedRight = showsCount(lying) || (lyingBefore_ >= 0 && showsCount(lyingBefore_));
+    lyingBefore_ = lying;
     coinMismatchFrames_ = cachedRight ? 0 : coinMismatchFrames_ + 1;
     if (coinMismatchFrames_ > kCoinLagFrames)
         return "the coin scale counts " + std::to_string(static_cast<int>(scale->getCoinsOnScale())) + " and shows \"" +
@@ -255,17 +272,15 @@ std::optional<std::string> GameChecks::checkStore()
     const std::string what = " (" + storeCheckReason_ + ")";
     if (!saved.present)
         return "the store holds no game" + what;
-    // The HUD counts the score up to the next ten.
-    const int shownStored = saved.score % 10 == 0 ? saved.score : saved.score + 10 - saved.score % 10;
-    if (shownStored != score)
-        return "the store holds the score " + std::to_string(saved.score) + ", the HUD shows " +
-               std::to_string(score) + what;
-    if (saved.continues != continues)
-        return "the store holds " + std::to_string(saved.continues) + " continues, the HUD shows " +
-               std::to_string(continues) + what;
-    if (saved.stars != stars)
-        return "the store holds " + std::to_string(saved.stars) + " stars, the meter shows " + std::to_string(stars) +
-               what;
+    if (storeCheckScore_ >= 0 && saved.score != storeCheckScore_)
+        return "the store holds the score " + std::to_string(saved.score) + ", the game had " +
+               std::to_string(storeCheckScore_) + what;
+    if (storeCheckContinues_ >= 0 && saved.continues != storeCheckContinues_)
+        return "the store holds " + std::to_string(saved.continues) + " continues, the HUD showed " +
+               std::to_string(storeCheckContinues_) + what;
+    if (storeCheckStars_ >= 0 && saved.stars != storeCheckStars_)
+        return "the store holds " + std::to_string(saved.stars) + " stars, the meter showed " +
+               std::to_string(storeCheckStars_) + what;
     IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
     if (chapter && saved.chapter != chapter->getName())
         return "the store holds the chapter " + saved.chapter + ", the game plays " + chapter->getName() + what;

@@ -51,7 +51,11 @@ private:
     GameSession& session_;
     std::optional<int> scoreSeen_;
     int coinMismatchFrames_ = 0;
+    int lyingBefore_ = -1;  // the coins lying on the scale at the last frame
     std::string storeCheckReason_;
+    int storeCheckScore_ = -1;  // the game's score when the check was asked for
+    int storeCheckContinues_ = -1;  // and the continues and stars the HUD showed then
+    int storeCheckStars_ = -1;
     bool storeCheckPending_ = false;
     uint64_t storeCheckSince_ = 0;
     std::string lastShownScore_;

@@ -27,6 +27,9 @@ const Expected kHeadlessLines[] = {
 
 bool StateLines::isProblem(const std::string& line)
 {
+    // A state's name is no report ("STATE midas: InState bonuslevelfailed").
+    if (line.rfind("STATE ", 0) == 0)
+        return false;
     for (const Expected& expected : kHeadlessLines)
         if (line.find(expected.text) != std::string::npos)
             return false;
