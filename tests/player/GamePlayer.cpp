@@ -28,6 +28,9 @@ namespace player {
 namespace {
 
 constexpr int kKeyReturn = 13;
+// Frames a greedy player goes on with no way to join endpoints before it
+// takes the board as one that cannot be won.
+constexpr uint64_t kNoPlanFrames = 5u * 60u * 60u;
 // Frames the HUD must show the same before the player reads it.
 constexpr uint64_t kResumeSteadyFrames = 30;
 // How far from any nasty thingy a click must land so as not to take it too.
@@ -249,6 +252,7 @@ void GamePlayer::onStateLine(const std::string& line)
         attemptLevel_ = level;
         attemptStart_ = session_.frameCount();
         attemptStyle_ = styleOfAttempt(level);
+        noPlanSince_ = 0;
         ++attempts_;
         const int score = manager ? manager->progress.score : 0;
         IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
@@ -501,8 +505,27 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
     std::optional<BoardReader::Turn> turn;
     if (attemptStyle_ == Style::Greedy) {
         turn = board.plannedTurn(random_);
-        if (!turn)
+        if (turn) {
+            noPlanSince_ = 0;
+        } else {
+            // No turns at all join two endpoints of a colour: a board that
+            // stays so no longer lets the level be won.
+            if (noPlanSince_ == 0)
+                noPlanSince_ = session_.frameCount();
+            if (session_.frameCount() - noPlanSince_ > kNoPlanFrames) {
+                std::string pots;
+                for (const BoardReader::Pot& pot : board.pots())
+                    if (pot.cell)
+                        pots += " " + std::to_string(pot.column) + "," + std::to_string(pot.row) + ":" +
+                                std::to_string(pot.sides) + (pot.lit ? "*" : "") + (pot.canTurn ? "" : "!") +
+                                (pot.energy ? "E" + pot.colour : "");
+                fail("for " + std::to_string(kNoPlanFrames / 3600) +
+                     " minutes no turns of the cells on the board join two endpoints of a colour, and nothing "
+                     "else changed it; the board (column,row:sides, * lit, ! fixed, E endpoint):" + pots);
+                return true;
+            }
             turn = board.greedyTurn(random_);
+        }
     }
     if (!turn || attemptStyle_ == Style::Random || chance(0.03))
         turn = board.randomTurn(random_);

@@ -106,6 +106,7 @@ private:
     std::string attemptLevel_;
     Style attemptStyle_ = Style::Greedy;
     uint64_t attemptStart_ = 0;
+    uint64_t noPlanSince_ = 0;  // the frame since which no turns join endpoints (0: they do)
     float idleSeconds_ = 0.0f;
     int attempts_ = 0;
     bool idleStretchDone_ = false;
