@@ -111,6 +111,14 @@ bool GameChecks::shownProgress(int& score, int& continues, int& stars) const
     return anyScore && anyContinues;
 }
 
+void GameChecks::levelBeginning()
+{
+    if (!storeCheckPending_)
+        return;
+    requestStoreCheck(storeCheckReason_ + ", checked as the next level begins");
+    storeCheckNow_ = true;
+}
+
 void GameChecks::requestStoreCheck(const std::string& why)
 {
     storeCheckPending_ = true;
@@ -261,12 +269,13 @@ std::optional<std::string> GameChecks::checkStore()
         lastShownScore_ = shown;
         shownScoreSince_ = now;
     }
-    if (now - shownScoreSince_ < kSteadyFrames) {
+    if (!storeCheckNow_ && now - shownScoreSince_ < kSteadyFrames) {
         if (now - storeCheckSince_ > kStoreCheckPatience)
             return "the HUD's score did not come to rest within a minute (" + storeCheckReason_ + ")";
         return std::nullopt;
     }
     storeCheckPending_ = false;
+    storeCheckNow_ = false;
     ++storeChecks_;
     const StoreReader::SavedGame saved = StoreReader::read(gameKey(), playerName(), modeId_);
     const std::string what = " (" + storeCheckReason_ + ")";

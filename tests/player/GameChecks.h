@@ -6,7 +6,6 @@
 // the store holds what the screens show.
 #pragma once
 
-#include "tests/player/RunOptions.h"
 
 #include <cstdint>
 #include <map>
@@ -20,7 +19,7 @@ class StateLines;
 
 class GameChecks {
 public:
-    GameChecks(const RunOptions& options, GameSession& session) : options_(options), session_(session) {}
+    explicit GameChecks(GameSession& session) : session_(session) {}
 
     // The first fault found after this frame, if any.
     std::optional<std::string> afterFrame(const StateLines& states);
@@ -30,6 +29,10 @@ public:
     // Compares the store with the screens as soon as the HUD's score has
     // come to rest.
     void requestStoreCheck(const std::string& why);
+    // The next level begins: a store check still waiting for the HUD to rest
+    // is made now, against what the game holds as the level begins (a
+    // chapter's end may have paid more since the last level ended).
+    void levelBeginning();
     int storeChecks() const { return storeChecks_; }
     // The mode whose saved game the store checks read ("storymode", "heromode").
     void setModeId(const std::string& modeId) { modeId_ = modeId; }
@@ -47,7 +50,6 @@ private:
     std::optional<std::string> checkBounds(const StateLines& states);
     std::optional<std::string> checkStore();
 
-    const RunOptions& options_;
     GameSession& session_;
     std::optional<int> scoreSeen_;
     int coinMismatchFrames_ = 0;
@@ -57,6 +59,7 @@ private:
     int storeCheckContinues_ = -1;  // and the continues and stars the HUD showed then
     int storeCheckStars_ = -1;
     bool storeCheckPending_ = false;
+    bool storeCheckNow_ = false;
     uint64_t storeCheckSince_ = 0;
     std::string lastShownScore_;
     uint64_t shownScoreSince_ = 0;

@@ -36,6 +36,12 @@ constexpr uint64_t kResumeSteadyFrames = 30;
 // How far from any nasty thingy a click must land so as not to take it too.
 constexpr float kClearOfNasty = 96.0f;
 
+// The score as the HUD and the score book show it: rounded up to tens.
+int scoreAsShown(int score)
+{
+    return score <= 0 || score % 10 == 0 ? score : score + 10 - score % 10;
+}
+
 std::string fileOf(const std::string& layout)
 {
     return std::filesystem::path(layout).filename().string();
@@ -66,7 +72,7 @@ GameSession::Options sessionOptions(const RunOptions& options)
 } // namespace
 
 GamePlayer::GamePlayer(const RunOptions& options)
-    : options_(options), random_(options.seed), session_(sessionOptions(options)), checks_(options_, session_)
+    : options_(options), random_(options.seed), session_(sessionOptions(options)), checks_(session_)
 {
     // VH_PLAYER_TRACE=1 prints every turn the player makes with the board it saw.
     trace_ = std::getenv("VH_PLAYER_TRACE") != nullptr;
@@ -248,6 +254,7 @@ void GamePlayer::onStateLine(const std::string& line)
         thingiesLeft_.clear();
     }
     if (isNormal && state == "Intro") {
+        checks_.levelBeginning();
         gameStarted_ = true;
         attemptLevel_ = level;
         attemptStart_ = session_.frameCount();
@@ -274,7 +281,8 @@ void GamePlayer::onStateLine(const std::string& line)
                   << (attemptStyle_ == Style::Greedy ? "greedy" : attemptStyle_ == Style::Random ? "random" : "idle")
                   << " at frame " << session_.frameCount() << ", score " << score << std::endl;
     }
-    if (isNormal && state == "Done") {
+    // The level's outcome is settled as its cool-down begins.
+    if (isNormal && state == "CoolDown") {
         IGameLevel* running = manager ? manager->currentLevel() : nullptr;
         if (running && running->isSucceeded())
             ++levelsWon_;
@@ -619,7 +627,7 @@ bool GamePlayer::checkResumed()
         return false;
     }
     const RunOptions::Resumed& expected = *options_.resumed;
-    const int expectedShown = expected.score % 10 == 0 ? expected.score : expected.score + 10 - expected.score % 10;
+    const int expectedShown = scoreAsShown(expected.score);
     std::string wrong;
     if (score != expectedShown)
         wrong += " score " + std::to_string(score) + " (the store held " + std::to_string(expected.score) + ")";
@@ -642,14 +650,22 @@ void GamePlayer::verifyEnd()
 {
     if (options_.mode != RunOptions::Mode::Story || options_.stopAfterResume)
         return;
-    // The story's end: hero mode unlocked, the score in the untimed table.
+    // The story's end: every level won (its levels have no clock to lose
+    // against), the bonus round played (a round lost returns in the next
+    // chapter), hero mode unlocked, the score in the untimed table.
+    if (levelsLost_ > 0 || levelsWon_ == 0)
+        fail("the story ended with " + std::to_string(levelsWon_) + " levels won and " +
+             std::to_string(levelsLost_) + " lost");
+    if (bonusRounds_ == 0)
+        fail("the story ended without a bonus round");
     const StoreReader::SavedGame saved = StoreReader::read(checks_.gameKey(), checks_.playerName(), "storymode");
     if (!saved.heroModeUnlocked)
         fail("the story ended without hero mode unlocked in the store");
     const std::vector<int> scores = StoreReader::highScoresOf(checks_.gameKey(), checks_.playerName(), true);
-    if (std::find(scores.begin(), scores.end(), lastGameScore_) == scores.end())
+    // The score book keeps the score as the HUD shows it, rounded up to tens.
+    if (std::find(scores.begin(), scores.end(), scoreAsShown(lastGameScore_)) == scores.end())
         fail("the untimed high-score table holds no entry of " + checks_.playerName() + " with the story's score " +
-             std::to_string(lastGameScore_));
+             std::to_string(lastGameScore_) + " (shown as " + std::to_string(scoreAsShown(lastGameScore_)) + ")");
 }
 
 bool GamePlayer::finished()
