@@ -161,6 +161,12 @@ void ScreenLayout::bindButtonAction(ButtonBase* button, const std::string& actio
     buttonActions_[button] = action;
 }
 
+std::string ScreenLayout::getButtonAction(const ButtonBase* button) const
+{
+    const auto found = buttonActions_.find(const_cast<ButtonBase*>(button));
+    return found == buttonActions_.end() ? std::string() : found->second;
+}
+
 void ScreenLayout::setDefaultAction(const std::string& action)
 {
     defaultAction_ = action;

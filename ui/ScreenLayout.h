@@ -70,6 +70,8 @@ public:
     TextItem* findTextItem(const std::string& name, bool retry = true);
 
     void onButtonClicked(ButtonBase* button);
+    // The action bound to the button ("" for a button of no action here).
+    std::string getButtonAction(const ButtonBase* button) const;
 
     const std::string& getDefaultAction() const { return defaultAction_; }
     const std::string& getCancelAction() const { return cancelAction_; }

@@ -28,11 +28,15 @@ public:
     // The exit code (-signal when killed), or kStillRunning when it did not end in time.
     int wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(60000));
     bool running() { return wait(std::chrono::milliseconds(0)) == kStillRunning; }
+    // The processor time (user and system, in seconds) the child used, once
+    // it has ended and been waited for; 0 before.
+    double cpuSeconds() const { return cpuSeconds_; }
 
 private:
     pid_t pid_ = -1;
     bool done_ = false;
     int status_ = 0;
+    double cpuSeconds_ = 0.0;
 };
 
 // The first line a shell command prints, without its line end.

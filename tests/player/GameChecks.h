@@ -1,0 +1,70 @@
+// What the player checks after every frame of a run, besides the log: that
+// the score never goes down within one attempt at a level (a continue or a
+// game over puts it back by design, and starts a new attempt), that the coins
+// on the coin scale are those that landed less those eaten or taken, that a
+// state waiting on no input ends within its bound, and that after each level
+// the store holds what the screens show.
+#pragma once
+
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace player {
+
+class GameSession;
+class StateLines;
+
+class GameChecks {
+public:
+    explicit GameChecks(GameSession& session) : session_(session) {}
+
+    // The first fault found after this frame, if any.
+    std::optional<std::string> afterFrame(const StateLines& states);
+
+    // A new attempt begins: the score may start anywhere.
+    void newAttempt() { scoreSeen_.reset(); }
+    // Compares the store with the screens as soon as the HUD's score has
+    // come to rest.
+    void requestStoreCheck(const std::string& why);
+    // The next level begins: a store check still waiting for the HUD to rest
+    // is made now, against what the game holds as the level begins (a
+    // chapter's end may have paid more since the last level ended).
+    void levelBeginning();
+    int storeChecks() const { return storeChecks_; }
+    // The mode whose saved game the store checks read ("storymode", "heromode").
+    void setModeId(const std::string& modeId) { modeId_ = modeId; }
+    const std::string& modeId() const { return modeId_; }
+    // The player the game is played by (the store keeps the game under it).
+    std::string playerName() const;
+    std::string gameKey() const;
+
+    // What the HUD shows now: score, continues and stars; false without a HUD.
+    bool shownProgress(int& score, int& continues, int& stars) const;
+
+private:
+    std::optional<std::string> checkScore();
+    std::optional<std::string> checkCoins();
+    std::optional<std::string> checkBounds(const StateLines& states);
+    std::optional<std::string> checkStore();
+
+    GameSession& session_;
+    std::optional<int> scoreSeen_;
+    int coinMismatchFrames_ = 0;
+    int lyingBefore_ = -1;  // the coins lying on the scale at the last frame
+    std::string storeCheckReason_;
+    int storeCheckScore_ = -1;  // the game's score when the check was asked for
+    int storeCheckContinues_ = -1;  // and the continues and stars the HUD showed then
+    int storeCheckStars_ = -1;
+    bool storeCheckPending_ = false;
+    bool storeCheckNow_ = false;
+    uint64_t storeCheckSince_ = 0;
+    std::string lastShownScore_;
+    uint64_t shownScoreSince_ = 0;
+    int storeChecks_ = 0;
+    std::string modeId_ = "storymode";
+};
+
+} // namespace player

@@ -1,0 +1,684 @@
+#include "tests/player/GamePlayer.h"
+
+#include "engine/Exception.h"
+#include "source/data/BonusLevelThingyClass.h"
+#include "source/game/IVornhelmChapter.h"
+#include "source/game/VornhelmGameMgr.h"
+#include "source/game/app/VornhelmApp.h"
+#include "source/game/bonuslevel/BonusLevel.h"
+#include "source/game/bonuslevel/BonusLevelStates.h"
+#include "source/game/bonuslevel/BonusLevelThingy.h"
+#include "source/game/bonuslevel/BonusLevelThingySequence.h"
+#include "source/game/gamelevel/GameLevel.h"
+#include "source/game/mode/GameMode.h"
+#include "tests/player/BoardReader.h"
+#include "ui/EditBox.h"
+#include "tests/player/StoreReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace player {
+
+namespace {
+
+constexpr int kKeyReturn = 13;
+// Frames a greedy player goes on with no way to join endpoints before it
+// takes the board as one that cannot be won.
+constexpr uint64_t kNoPlanFrames = 5u * 60u * 60u;
+// Frames the HUD must show the same before the player reads it.
+constexpr uint64_t kResumeSteadyFrames = 30;
+// How far from any nasty thingy a click must land so as not to take it too.
+constexpr float kClearOfNasty = 96.0f;
+
+// The score as the HUD and the score book show it: rounded up to tens.
+int scoreAsShown(int score)
+{
+    return score <= 0 || score % 10 == 0 ? score : score + 10 - score % 10;
+}
+
+std::string fileOf(const std::string& layout)
+{
+    return std::filesystem::path(layout).filename().string();
+}
+
+// "STATE level l1a: Intro" -> machine "level l1a", state "Intro".
+bool splitStateLine(const std::string& line, std::string& machine, std::string& state)
+{
+    static const std::string prefix = "STATE ";
+    const std::size_t colon = line.find(": ", prefix.size());
+    if (line.compare(0, prefix.size(), prefix) != 0 || colon == std::string::npos)
+        return false;
+    machine = line.substr(prefix.size(), colon - prefix.size());
+    state = line.substr(colon + 2);
+    return true;
+}
+
+GameSession::Options sessionOptions(const RunOptions& options)
+{
+    GameSession::Options session;
+    session.home = options.home;
+    session.dataDir = options.dataDir;
+    session.archiveDir = options.archiveDir;
+    session.gameSeed = options.seed;
+    return session;
+}
+
+} // namespace
+
+GamePlayer::GamePlayer(const RunOptions& options)
+    : options_(options), random_(options.seed), session_(sessionOptions(options)), checks_(session_)
+{
+    // VH_PLAYER_TRACE=1 prints every turn the player makes with the board it saw.
+    trace_ = std::getenv("VH_PLAYER_TRACE") != nullptr;
+    checks_.setModeId(options_.mode == RunOptions::Mode::Hero ? "heromode" : "storymode");
+}
+
+GamePlayer::~GamePlayer() = default;
+
+int GamePlayer::frames(int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random_);
+}
+
+bool GamePlayer::chance(double probability)
+{
+    return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability;
+}
+
+std::string GamePlayer::currentLevelName() const
+{
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
+    if (!chapter)
+        return "(no chapter)";
+    return chapter->getName() + "/" + chapter->getCurrentLevelName();
+}
+
+std::string GamePlayer::statesText() const
+{
+    std::string text;
+    for (const auto& [machine, seen] : states_.machines())
+        text += "    " + machine + ": " + seen.state + " (since frame " + std::to_string(seen.since) + ")\n";
+    return text;
+}
+
+void GamePlayer::fail(const std::string& why)
+{
+    if (failed_)
+        return;
+    failed_ = true;
+    report_ = "PLAYER FAILED: " + why + "\n";
+    report_ += "  seed: " + std::to_string(options_.seed) + " (replay with VH_PLAYER_SEED=" +
+               std::to_string(options_.seed) + ")\n";
+    report_ += "  frame: " + std::to_string(session_.frameCount()) + " (" +
+               std::to_string(static_cast<int>(session_.gameSeconds())) + " s of game time)\n";
+    report_ += "  level: " + currentLevelName() + "\n";
+    report_ += "  states:\n" + statesText();
+    report_ += "  last inputs:\n";
+    for (const std::string& input : session_.recentInputs())
+        report_ += "    " + input + "\n";
+    report_ += "  last log lines:\n";
+    for (const std::string& line : states_.tail())
+        report_ += "    " + line + "\n";
+}
+
+// --- the run --------------------------------------------------------------------------------------
+
+GamePlayer::Result GamePlayer::play()
+{
+    std::cout << "PLAYER SEED " << options_.seed << std::endl;
+    try {
+        session_.start();
+    } catch (const engine::Exception& e) {
+        fail("the game did not start: " + e.getMessage());
+        return Result::Failed;
+    }
+    const uint64_t lastFrame = static_cast<uint64_t>(options_.gameMinutes) * 60u * 60u;
+    while (!failed_ && !halted_) {
+        runFrame();
+        if (failed_ || halted_)
+            break;
+        if (finished()) {
+            verifyEnd();
+            if (failed_)
+                break;
+            report_ = "PLAYER PASSED after " + std::to_string(session_.frameCount()) + " frames (" +
+                      std::to_string(static_cast<int>(session_.gameSeconds())) + " s of game time): levels won " +
+                      std::to_string(levelsWon_) + ", lost " + std::to_string(levelsLost_) + ", bonus rounds " +
+                      std::to_string(bonusRounds_) + " (thingies clicked " + std::to_string(thingiesClicked_) +
+                      ", missed " + std::to_string(thingiesMissed_) + "), board clicks " +
+                      std::to_string(boardClicks_) + ", continues taken " + std::to_string(continuesTaken_) +
+                      ", game overs " + std::to_string(gameOvers_) + ", checkpoint restarts " +
+                      std::to_string(checkpointRestarts_) + ", store checks " + std::to_string(checks_.storeChecks()) +
+                      "\n";
+            return Result::Passed;
+        }
+        if (session_.frameCount() > lastFrame)
+            fail("the run did not end within " + std::to_string(options_.gameMinutes) + " minutes of game time");
+        else if (session_.frameCount() - lastStateLine_ > 20u * 60u * 60u)
+            fail("no state changed for 20 minutes of game time");
+    }
+    return failed_ ? Result::Failed : Result::Halted;
+}
+
+void GamePlayer::runFrame()
+{
+    deliverDueInputs();
+    try {
+        session_.frame();
+    } catch (const engine::Exception& e) {
+        states_.read(session_.engine().takeNewLines(), session_.frameCount());
+        fail("fatal error: " + e.getMessage());
+        return;
+    } catch (const std::exception& e) {
+        states_.read(session_.engine().takeNewLines(), session_.frameCount());
+        fail(std::string("exception: ") + e.what());
+        return;
+    }
+    states_.read(session_.engine().takeNewLines(), session_.frameCount());
+    for (const std::string& line : states_.fresh())
+        onStateLine(line);
+    if (VornhelmGameMgr* manager = getRunningGameMgr())
+        lastGameScore_ = manager->progress.score;
+    const std::vector<std::string> problems = states_.takeProblems();
+    if (!problems.empty()) {
+        std::string text;
+        for (const std::string& line : problems)
+            text += "\n    " + line;
+        fail("the log reports a problem:" + text);
+        return;
+    }
+    if (!session_.engine().getMessageBoxes().empty()) {
+        const auto box = session_.engine().getMessageBoxes().front();
+        fail("a message box: " + box.caption + ": " + box.text);
+        return;
+    }
+    if (session_.engine().hasQuit()) {
+        fail("the game quit");
+        return;
+    }
+    if (auto fault = checks_.afterFrame(states_)) {
+        fail(*fault);
+        return;
+    }
+    if (options_.resumed && !resumeChecked_ && !checkResumed())
+        return;
+    // The kill point: a frame of the level, or its end.
+    if (!options_.killLevel.empty() && !killLevelSeen_.empty()) {
+        const std::string state = states_.stateOf(killLevelSeen_);
+        if (session_.frameCount() - killLevelStart_ >= static_cast<uint64_t>(options_.killFrame) ||
+            state == "Done" || state == "CountMoney" || state == "Status") {
+            halted_ = true;
+            report_ = "PLAYER HALTED for the kill at frame " + std::to_string(session_.frameCount()) + " in " +
+                      killLevelSeen_ + " (" + state + ")\n";
+            return;
+        }
+    }
+    if (inputs_.empty() && session_.frameCount() >= nextLook_)
+        decide();
+}
+
+void GamePlayer::onStateLine(const std::string& line)
+{
+    lastStateLine_ = session_.frameCount();
+    std::string machine;
+    std::string state;
+    if (!splitStateLine(line, machine, state))
+        return;
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    if (machine == "app" && state == "Title")
+        ++titlesSeen_;
+    if (machine == "gamemgr" && state == "GameOver") {
+        ++gameOvers_;
+        chapterAtGameOver_ = manager && manager->chapter ? manager->chapter->getName() : "";
+    }
+    const bool isNormal = machine.rfind("level ", 0) == 0;
+    const bool isBonus = machine.rfind("bonuslevel ", 0) == 0;
+    const std::string level = isNormal || isBonus ? machine.substr(machine.find(' ') + 1) : std::string();
+    if ((isNormal && state == "Init") || (isBonus && state == "LevelIntro")) {
+        checks_.newAttempt();
+        if (!options_.killLevel.empty() && killLevelSeen_.empty() && level == options_.killLevel &&
+            (!options_.resumed || resumeChecked_)) {
+            killLevelSeen_ = machine;
+            killLevelStart_ = session_.frameCount();
+        }
+    }
+    if (isBonus && state == "LevelIntro") {
+        ++bonusRounds_;
+        thingiesLeft_.clear();
+    }
+    if (isNormal && state == "Intro") {
+        checks_.levelBeginning();
+        gameStarted_ = true;
+        attemptLevel_ = level;
+        attemptStart_ = session_.frameCount();
+        attemptStyle_ = styleOfAttempt(level);
+        noPlanSince_ = 0;
+        ++attempts_;
+        const int score = manager ? manager->progress.score : 0;
+        IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
+        const bool firstOfChapter = chapter && chapter->isAtFirstLevel();
+        if (gameOvers_ > checkpointRestarts_ && chapter) {
+            // The game after a game over starts again from the chapter's checkpoint.
+            ++checkpointRestarts_;
+            restartedLevel_ = machine;
+            if (!firstOfChapter || chapter->getName() != chapterAtGameOver_)
+                fail("after the game over the game went on at " + currentLevelName() +
+                     ", not at the first level of " + chapterAtGameOver_);
+            else if (score != scoreAtChapterStart_)
+                fail("after the game over the chapter started again with the score " + std::to_string(score) +
+                     ", its checkpoint held " + std::to_string(scoreAtChapterStart_));
+        }
+        if (firstOfChapter && scoreAtChapterStart_ < 0)
+            scoreAtChapterStart_ = score;
+        std::cout << "PLAYER LEVEL " << currentLevelName() << " attempt " << attempts_ << " as "
+                  << (attemptStyle_ == Style::Greedy ? "greedy" : attemptStyle_ == Style::Random ? "random" : "idle")
+                  << " at frame " << session_.frameCount() << ", score " << score << std::endl;
+    }
+    // The level's outcome is settled as its cool-down begins.
+    if (isNormal && state == "CoolDown") {
+        IGameLevel* running = manager ? manager->currentLevel() : nullptr;
+        if (running && running->isSucceeded())
+            ++levelsWon_;
+        else
+            ++levelsLost_;
+    }
+    if (machine.rfind("chapter ", 0) == 0 && state == "LevelPostBuilding")
+        checks_.requestStoreCheck("after the level " + attemptLevel_);
+}
+
+void GamePlayer::deliverDueInputs()
+{
+    while (!inputs_.empty() && inputs_.front().frame <= session_.frameCount()) {
+        const Input input = inputs_.front();
+        inputs_.pop_front();
+        switch (input.kind) {
+        case Input::Kind::Move:
+            session_.moveTo(input.at);
+            break;
+        case Input::Kind::Down:
+            session_.buttonDown(input.at, input.right);
+            break;
+        case Input::Kind::Up:
+            session_.buttonUp(input.at, input.right);
+            break;
+        case Input::Kind::Key:
+            session_.key(input.key);
+            break;
+        case Input::Kind::Char:
+            session_.typeChar(input.character);
+            break;
+        }
+    }
+}
+
+void GamePlayer::queueClick(engine::Vector2<int> at, bool right, int delay)
+{
+    uint64_t frame = inputs_.empty() ? session_.frameCount() : inputs_.back().frame;
+    frame += static_cast<uint64_t>(delay);
+    Input move;
+    move.frame = frame;
+    move.kind = Input::Kind::Move;
+    move.at = at;
+    inputs_.push_back(move);
+    Input down = move;
+    down.kind = Input::Kind::Down;
+    down.right = right;
+    down.frame = frame + static_cast<uint64_t>(delay > 0 ? frames(1, 3) : 0);
+    inputs_.push_back(down);
+    Input up = down;
+    up.kind = Input::Kind::Up;
+    up.frame = down.frame + static_cast<uint64_t>(frames(1, 4));
+    inputs_.push_back(up);
+}
+
+void GamePlayer::queueTyping(const std::string& text)
+{
+    uint64_t frame = session_.frameCount() + static_cast<uint64_t>(frames(20, 40));
+    for (char c : text) {
+        Input input;
+        input.frame = frame;
+        input.kind = Input::Kind::Char;
+        input.character = c;
+        inputs_.push_back(input);
+        frame += static_cast<uint64_t>(frames(4, 12));
+    }
+    Input enter;
+    enter.frame = frame + static_cast<uint64_t>(frames(10, 30));
+    enter.kind = Input::Kind::Key;
+    enter.key = kKeyReturn;
+    inputs_.push_back(enter);
+}
+
+// --- what to do next ------------------------------------------------------------------------------
+
+void GamePlayer::decide()
+{
+    VornhelmApp* app = session_.app();
+    if (!app || !app->getScene()) {
+        nextLook_ = session_.frameCount() + 10;
+        return;
+    }
+    SceneReader reader(app->getScene());
+    if (const std::vector<EditBox*> boxes = reader.typingBoxes(); !boxes.empty()) {
+        if (trace_ && session_.frameCount() % 600 == 0)
+            std::cout << "PLAYER waits on an edit box of " << SceneReader::screenOf(boxes.front()) << std::endl;
+        if (!nameTyped_) {
+            nameTyped_ = true;
+            queueTyping(options_.playerName);
+        }
+        nextLook_ = session_.frameCount() + 30;
+        return;
+    }
+    std::vector<SceneReader::Button> dialogs;
+    std::vector<SceneReader::Button> hud;
+    for (const SceneReader::Button& button : reader.clickableButtons())
+        (button.layout.find("/hud/") != std::string::npos ? hud : dialogs).push_back(button);
+    if (!dialogs.empty() && answerScreens(dialogs))
+        return;
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    IGameLevel* level = manager ? manager->currentLevel() : nullptr;
+    if (auto* normal = dynamic_cast<GameLevel*>(level); normal && playBoard(normal, hud))
+        return;
+    if (level && level->asBonusLevel() && playBonusRound())
+        return;
+    nextLook_ = session_.frameCount() + static_cast<uint64_t>(frames(4, 8));
+}
+
+bool GamePlayer::answerScreens(const std::vector<SceneReader::Button>& buttons)
+{
+    // The screen on top: the buttons of the first layout that offers any.
+    const std::string layout = buttons.front().layout;
+    std::vector<std::string> actions;
+    for (const SceneReader::Button& button : buttons)
+        if (button.layout == layout)
+            actions.push_back(button.action);
+    const std::string action = chooseAction(layout, actions);
+    if (action.empty())
+        return false;
+    for (const SceneReader::Button& button : buttons)
+        if (button.layout == layout && button.action == action) {
+            queueClick(button.at, false, frames(12, 45));
+            nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(20, 40));
+            return true;
+        }
+    return false;
+}
+
+std::string GamePlayer::chooseAction(const std::string& layout, const std::vector<std::string>& actions)
+{
+    auto has = [&](const std::string& action) {
+        return std::find(actions.begin(), actions.end(), action) != actions.end();
+    };
+    auto pick = [&](std::initializer_list<const char*> preferred) -> std::string {
+        for (const char* action : preferred)
+            if (has(action))
+                return action;
+        return "";
+    };
+    const std::string file = fileOf(layout);
+    if (file == "mainmenu.xml") {
+        if (finished())
+            return "";
+        return options_.mode == RunOptions::Mode::Hero ? pick({"startheromode"}) : pick({"startstorymode"});
+    }
+    if (file == "asknewgame.xml") {
+        // A saved game is continued when resuming, and after a game over
+        // (the game then stands at the chapter's checkpoint).
+        const bool resume = options_.resumed.has_value() || gameOvers_ > 0;
+        if (options_.resumed && !resumeChecked_ && has("continuegame") && !offeredToContinue_) {
+            offeredToContinue_ = true;
+            std::cout << "PLAYER the game offers to continue" << std::endl;
+        }
+        return pick({resume ? "continuegame" : "newgame"});
+    }
+    if (file.rfind("askcontinue", 0) == 0) {
+        ++continuesTaken_;
+        return pick({"ok"});
+    }
+    if (file.rfind("gameover", 0) == 0)
+        return pick({"gameoverpost", "ok"});
+    if (file == "quitconfirm.xml")
+        return pick({"quitno"});
+    if (file == "ingamequit.xml" || file == "endgame.xml")
+        return pick({"no"});
+    if (file == "ingamemenu.xml")
+        return pick({"resumegame"});
+    if (file == "options.xml")
+        return pick({"optionsDone"});
+    if (file == "journal.xml" && layout.find("/menus/") == std::string::npos)
+        return pick({"scrolldown", "ok"});
+    // Hurrying a count is left to chance, as a player would.
+    if (actions.size() == 1 && actions.front() == "hurry")
+        return chance(0.02) ? "hurry" : "";
+    return pick({"ok", "goon", "scrolldown", "resumegame"});
+}
+
+GamePlayer::Style GamePlayer::styleOfAttempt(const std::string& level)
+{
+    const Style base = options_.style == RunOptions::Style::Random ? Style::Random : Style::Greedy;
+    idleSeconds_ = 0.0f;
+    if (options_.mode == RunOptions::Mode::Hero) {
+        // Lost to the sun, then played; again lost, then (from the
+        // checkpoint) played: continues, a game over and a restart.
+        const int attempt = attempts_;  // attempts before this one
+        return attempt % 2 == 0 ? Style::Idle : base;
+    }
+    // The story: one level starts with an idle stretch.
+    if (!idleStretchDone_ && (chance(0.25) || level == "l2c")) {
+        idleStretchDone_ = true;
+        idleSeconds_ = static_cast<float>(frames(20, 45));
+        return Style::Idle;
+    }
+    return base;
+}
+
+bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Button>& hudButtons)
+{
+    GameLevel::LevelState* state = level->getCurrentState();
+    const std::string name = state ? state->getName() : "";
+    BoardReader board(level);
+    if (name == "ClickFrenzy") {
+        if (auto at = board.randomCell(random_)) {
+            queueClick(*at, chance(0.5), frames(1, 3));
+            nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(3, 8));
+            ++boardClicks_;
+            return true;
+        }
+        return false;
+    }
+    if (name != "Play")
+        return false;
+    if (attemptStyle_ == Style::Idle) {
+        const float idle = static_cast<float>(session_.frameCount() - attemptStart_) * GameSession::kFrameTime;
+        if (idleSeconds_ <= 0.0f || idle < idleSeconds_)
+            return true;
+        attemptStyle_ = Style::Greedy;
+        std::cout << "PLAYER ends its idle stretch after " << static_cast<int>(idle) << " s" << std::endl;
+    }
+    if (attemptStyle_ == Style::Greedy) {
+        for (const SceneReader::Button& button : hudButtons)
+            if (button.action == "clickfrenzy" && button.name == "button_ready") {
+                queueClick(button.at, false, frames(10, 30));
+                nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(10, 20));
+                return true;
+            }
+    }
+    std::optional<BoardReader::Turn> turn;
+    if (attemptStyle_ == Style::Greedy) {
+        turn = board.plannedTurn(random_);
+        if (turn) {
+            noPlanSince_ = 0;
+        } else {
+            // No turns at all join two endpoints of a colour: a board that
+            // stays so no longer lets the level be won.
+            if (noPlanSince_ == 0)
+                noPlanSince_ = session_.frameCount();
+            if (session_.frameCount() - noPlanSince_ > kNoPlanFrames) {
+                std::string pots;
+                for (const BoardReader::Pot& pot : board.pots())
+                    if (pot.cell)
+                        pots += " " + std::to_string(pot.column) + "," + std::to_string(pot.row) + ":" +
+                                std::to_string(pot.sides) + (pot.lit ? "*" : "") + (pot.canTurn ? "" : "!") +
+                                (pot.energy ? "E" + pot.colour : "");
+                fail("for " + std::to_string(kNoPlanFrames / 3600) +
+                     " minutes no turns of the cells on the board join two endpoints of a colour, and nothing "
+                     "else changed it; the board (column,row:sides, * lit, ! fixed, E endpoint):" + pots);
+                return true;
+            }
+            turn = board.greedyTurn(random_);
+        }
+    }
+    if (!turn || attemptStyle_ == Style::Random || chance(0.03))
+        turn = board.randomTurn(random_);
+    if (!turn)
+        return false;
+    if (trace_) {
+        std::cout << "PLAYER TURN frame " << session_.frameCount() << ": " << turn->what << " by " << turn->clicks
+                  << " (gain " << turn->gain << ") at " << turn->at.x << "," << turn->at.y << "; board:";
+        for (const BoardReader::Pot& pot : board.pots())
+            if (pot.cell)
+                std::cout << " " << pot.column << "," << pot.row << ":" << pot.sides << (pot.lit ? "*" : "")
+                          << (pot.canTurn ? "" : "!") << (pot.energy ? "E" + pot.colour : "");
+        std::cout << std::endl;
+    }
+    const bool right = turn->clicks > 0;
+    for (int i = 0; i < std::abs(turn->clicks); ++i) {
+        queueClick(turn->at, right, i == 0 ? frames(6, 18) : frames(3, 8));
+        ++boardClicks_;
+    }
+    nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(8, 20));
+    return true;
+}
+
+bool GamePlayer::playBonusRound()
+{
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    auto* round = dynamic_cast<BonusLevel*>(manager ? manager->currentLevel() : nullptr);
+    BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
+    if (!sequence || round->getCurrentState() != round->playingState.get())
+        return false;
+    const std::vector<RefPtr<BonusLevelThingy>>& live = sequence->getLiveThingies();
+    for (const RefPtr<BonusLevelThingy>& thingy : live) {
+        const BonusLevelThingyClass* definition = thingy->getDefinition();
+        if (!definition || definition->nasty || definition->changeToOnClick.empty() || thingy->isClicked() ||
+            thingy->isFinished() || thingy->getFlight() || thingiesLeft_.count(thingy.get()))
+            continue;
+        const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
+        const engine::Vector2<int> point(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
+        const engine::Vector2<float> click(static_cast<float>(point.x), static_cast<float>(point.y));
+        if (!round->isInPlayArea(click))
+            continue;
+        bool nastyNear = false;
+        for (const RefPtr<BonusLevelThingy>& other : live) {
+            const BonusLevelThingyClass* kind = other->getDefinition();
+            if (!kind || !kind->nasty || other->getFlight())
+                continue;
+            const engine::Vector2<float> there = other->getSceneItem()->getWorldPosition();
+            if (std::hypot(there.x - click.x, there.y - click.y) <= std::max(kClearOfNasty, kind->clickRadius))
+                nastyNear = true;
+        }
+        if (nastyNear)
+            continue;
+        thingiesLeft_.insert(thingy.get());
+        // Some gems get away, as they would from a player.
+        if (chance(0.2)) {
+            ++thingiesMissed_;
+            continue;
+        }
+        // Where the gem is now: the click comes before the next frame moves it.
+        queueClick(point, false, 0);
+        ++thingiesClicked_;
+        nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(6, 16));
+        return true;
+    }
+    return false;
+}
+
+// --- the end of a run -----------------------------------------------------------------------------
+
+bool GamePlayer::checkResumed()
+{
+    // Checked once the resumed chapter shows its intro, the HUD at rest.
+    IVornhelmChapter* chapter = getRunningGameMgr() ? getRunningGameMgr()->chapter.get() : nullptr;
+    if (!chapter || states_.stateOf("chapter " + chapter->getName()) != "PreChapter")
+        return true;
+    int score = 0;
+    int continues = 0;
+    int stars = 0;
+    if (!checks_.shownProgress(score, continues, stars))
+        return true;
+    const std::string shown = std::to_string(score) + "/" + std::to_string(continues) + "/" + std::to_string(stars);
+    if (shown != resumeShown_) {
+        resumeShown_ = shown;
+        resumeShownSince_ = session_.frameCount();
+    }
+    if (session_.frameCount() - resumeShownSince_ < kResumeSteadyFrames)
+        return true;
+    resumeChecked_ = true;
+    if (!offeredToContinue_) {
+        fail("the fresh game did not offer to continue the saved game");
+        return false;
+    }
+    const RunOptions::Resumed& expected = *options_.resumed;
+    const int expectedShown = scoreAsShown(expected.score);
+    std::string wrong;
+    if (score != expectedShown)
+        wrong += " score " + std::to_string(score) + " (the store held " + std::to_string(expected.score) + ")";
+    if (continues != expected.continues)
+        wrong += " continues " + std::to_string(continues) + " (held " + std::to_string(expected.continues) + ")";
+    if (stars != expected.stars)
+        wrong += " stars " + std::to_string(stars) + " (held " + std::to_string(expected.stars) + ")";
+    if (chapter->getName() != expected.chapter)
+        wrong += " chapter " + chapter->getName() + " (held " + expected.chapter + ")";
+    if (!wrong.empty()) {
+        fail("the resumed game shows" + wrong);
+        return false;
+    }
+    std::cout << "PLAYER the resumed game shows what the store held: score " << expected.score << ", continues "
+              << expected.continues << ", stars " << expected.stars << ", chapter " << expected.chapter << std::endl;
+    return true;
+}
+
+void GamePlayer::verifyEnd()
+{
+    if (options_.mode != RunOptions::Mode::Story || options_.stopAfterResume)
+        return;
+    // The story's end: every level won (its levels have no clock to lose
+    // against), the bonus round played (a round lost returns in the next
+    // chapter), hero mode unlocked, the score in the untimed table.
+    if (levelsLost_ > 0 || levelsWon_ == 0)
+        fail("the story ended with " + std::to_string(levelsWon_) + " levels won and " +
+             std::to_string(levelsLost_) + " lost");
+    if (bonusRounds_ == 0)
+        fail("the story ended without a bonus round");
+    const StoreReader::SavedGame saved = StoreReader::read(checks_.gameKey(), checks_.playerName(), "storymode");
+    if (!saved.heroModeUnlocked)
+        fail("the story ended without hero mode unlocked in the store");
+    const std::vector<int> scores = StoreReader::highScoresOf(checks_.gameKey(), checks_.playerName(), true);
+    // The score book keeps the score as the HUD shows it, rounded up to tens.
+    if (std::find(scores.begin(), scores.end(), scoreAsShown(lastGameScore_)) == scores.end())
+        fail("the untimed high-score table holds no entry of " + checks_.playerName() + " with the story's score " +
+             std::to_string(lastGameScore_) + " (shown as " + std::to_string(scoreAsShown(lastGameScore_)) + ")");
+}
+
+bool GamePlayer::finished()
+{
+    if (options_.stopAfterResume)
+        return resumeChecked_;
+    if (!options_.killLevel.empty())
+        return false;
+    VornhelmApp* app = session_.app();
+    if (options_.mode == RunOptions::Mode::Hero)
+        return checkpointRestarts_ > 0 && !restartedLevel_.empty() && states_.stateOf(restartedLevel_) == "Done";
+    // The story ends on the title once the game is over.
+    return gameStarted_ && titlesSeen_ >= 2 && app && !app->gameMode;
+}
+
+} // namespace player

@@ -1,0 +1,80 @@
+// The real game as the player runs it: the application the game's start
+// makes (its registration call, its data folder or archive, its store in a
+// fresh VH_HOME), on the player's engine, framed at 1/60 s per frame as fast
+// as the machine goes. Input reaches the game only through the engine's
+// signals, as the platform layer delivers them; the last inputs are kept for
+// reports. No frame runs while a dataset load works on its thread, so that
+// the same inputs at the same frames give the same game.
+#pragma once
+
+#include "engine/Vector2.h"
+#include "tests/player/PlayerEngine.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace plat {
+class Audio;
+}
+class VornhelmApp;
+
+namespace player {
+
+class GameSession {
+public:
+    static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr std::size_t kInputsKept = 20;
+
+    struct Options {
+        std::string home;      // VH_HOME: the store and the log
+        std::string dataDir;   // the game's data folder (its working folder)
+        std::string archiveDir;  // when set, the game starts here, beside its archive
+        uint32_t gameSeed = 0;   // the game's start seed (-seed)
+    };
+
+    explicit GameSession(const Options& options);
+    // Shuts the game down as the engine does at the end of a run.
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // The game's start: seed, application, window configuration, init.
+    void start();
+    // One frame of 1/60 s (after any pending load has stopped working), and
+    // the sound the frame made pulled out of the mixer.
+    void frame();
+
+    // --- input, as the platform layer delivers it -------------------------------------
+    void moveTo(engine::Vector2<int> at);
+    void buttonDown(engine::Vector2<int> at, bool right);
+    void buttonUp(engine::Vector2<int> at, bool right);
+    // A key stroke of a virtual-key code (down, then up).
+    void key(int virtualKey);
+    // A typed character: its key down, the character, its key up.
+    void typeChar(char c);
+
+    PlayerEngine& engine() { return *engine_; }
+    VornhelmApp* app() const { return app_; }
+    uint64_t frameCount() const { return frames_; }
+    float gameSeconds() const { return static_cast<float>(frames_) * kFrameTime; }
+    const std::deque<std::string>& recentInputs() const { return inputs_; }
+    const Options& options() const { return options_; }
+
+private:
+    void record(const std::string& input);
+    void waitForLoads();
+
+    Options options_;
+    std::string previousDir_;
+    std::unique_ptr<PlayerEngine> engine_;
+    engine::Engine* previousEngine_ = nullptr;
+    std::shared_ptr<plat::Audio> audio_;
+    VornhelmApp* app_ = nullptr;
+    uint64_t frames_ = 0;
+    std::deque<std::string> inputs_;
+    engine::Vector2<int> pointer_{0, 0};
+};
+
+} // namespace player
