@@ -84,7 +84,7 @@ int digitsOf(const std::string& text, bool& any)
 std::string GameChecks::playerName() const
 {
     VornhelmApp* app = session_.app();
-    return app ? app->currentPlayer.getName() : std::string();
+    return app ? app->getCurrentPlayer().getName() : std::string();
 }
 
 std::string GameChecks::gameKey() const

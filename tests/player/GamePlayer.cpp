@@ -678,7 +678,7 @@ bool GamePlayer::finished()
     if (options_.mode == RunOptions::Mode::Hero)
         return checkpointRestarts_ > 0 && !restartedLevel_.empty() && states_.stateOf(restartedLevel_) == "Done";
     // The story ends on the title once the game is over.
-    return gameStarted_ && titlesSeen_ >= 2 && app && !app->gameMode;
+    return gameStarted_ && titlesSeen_ >= 2 && app && !app->getGameMode();
 }
 
 } // namespace player

@@ -4,7 +4,7 @@
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
 #include "engine/RefPtr.h"
-#include "source/data/PersistKeyName.h"
+#include "engine/PersistKeyName.h"
 
 #include <filesystem>
 
