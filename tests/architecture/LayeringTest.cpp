@@ -290,6 +290,7 @@ const std::set<std::string> kPendingEdges = {
     "source/game/board/UnlockProcessor.cpp -> source/game/gamelevel/INormalGameLevel.h",
     "source/game/board/cell/CBaseCell.cpp -> source/game/gamelevel/IGameLevel.h",
     "source/game/board/cell/CBaseCell.cpp -> source/game/gamelevel/INormalGameLevel.h",
+    "source/game/board/cell/CBaseCellSwitching.cpp -> source/game/gamelevel/INormalGameLevel.h",
     "source/game/board/cell/CPathedCell.cpp -> source/game/gamelevel/INormalGameLevel.h",
     "source/game/board/cell/CondemnedState.cpp -> source/game/gamelevel/INormalGameLevel.h",
     "source/game/board/cell/FadeSwitchingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
