@@ -212,7 +212,7 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
     EXPECT_EQ(standard->cellSpawningPools,
               (std::map<std::string, std::string>{{"__default", "basic"}, {"special", "specials"}}));
     EXPECT_EQ(standard->pathIdPools, (std::map<std::string, std::string>{{"default", "mixed"}}));
-    ASSERT_EQ(standard->layout.size(), 6u) << "five columns and a plug";
+    ASSERT_EQ(standard->layout.size(), 13u) << "five columns, a plug and the seven pots no endpoint comes into";
     ASSERT_EQ(standard->vspanClasses.count(standard->layout[0]->spanClass), 1u);
     const std::vector<PotClass>& column = standard->vspanClasses[standard->layout[0]->spanClass]->pots;
     ASSERT_EQ(column.size(), 5u) << "of four pots and a feeder";
@@ -221,14 +221,20 @@ TEST_P(GameData, PathsBoardsPoolsAndTheMeterComeThroughMainWithTheirImages)
         EXPECT_EQ(column[i].stayEmpty, feeder) << i;
         EXPECT_EQ(column[i].spawningPoolId, feeder ? "__default" : "") << i;
         EXPECT_EQ(column[i].overlayImg, feeder ? "feeder" : "") << i;
+        EXPECT_EQ(column[i].spawnTags.count("endpoint"), feeder ? 0u : 1u) << i;
     }
     // The plug replaces the bottom pot of the middle column.
     const VSpanInstance& plug = *standard->layout[5];
     EXPECT_TRUE(plug.singlePot && plug.pot.stayEmpty);
     EXPECT_EQ(plug.pot.overlayImg, "plug");
     EXPECT_EQ(plug.pos, (engine::Vector2<int>{2, 0}));
-    ASSERT_EQ(sides->layout.size(), 10u);
-    for (std::size_t i = 6; i < sides->layout.size(); ++i) {
+    // The corners and the pots beside the plug take no endpoint.
+    for (std::size_t i = 6; i < standard->layout.size(); ++i) {
+        EXPECT_TRUE(standard->layout[i]->singlePot) << i;
+        EXPECT_EQ(standard->layout[i]->pot.spawnTags, (std::set<std::string>{"__default"})) << i;
+    }
+    ASSERT_EQ(sides->layout.size(), 17u);
+    for (std::size_t i = 13; i < sides->layout.size(); ++i) {
         EXPECT_TRUE(sides->layout[i]->singlePot && sides->layout[i]->pot.sidePot);
         EXPECT_EQ(sides->layout[i]->pos.x, -1) << "on the left edge";
     }
