@@ -263,8 +263,10 @@ int64_t EngineImpl::runFrame()
         frameTimes_->mark(FrameTimesFile::kUpdated);
 
     engine::DrawContext* drawContext = createFrameDrawContext();
-    if (displayReady())
+    if (displayReady()) {
         drawSignal.emit(drawContext);
+        finishFrameDrawing();
+    }
     const int64_t t2 = getTicks();
     if (frameTimes_)
         frameTimes_->mark(FrameTimesFile::kDrawn);

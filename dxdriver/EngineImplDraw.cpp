@@ -10,10 +10,21 @@ engine::DrawContext* EngineImpl::createFrameDrawContext()
 {
     if (!display_)
         return nullptr;
+    if (frameRedraw_) {
+        FrameDrawList* list = frameRedraw_->beginFrame(display_->getWidth(), display_->getHeight());
+        list->addRef();
+        return list;
+    }
     // Held for the frame; a slot that keeps a reference keeps it alive.
     auto* context = new DXDrawContext(display_.get());
     context->addRef();
     return context;
+}
+
+void EngineImpl::finishFrameDrawing()
+{
+    if (frameRedraw_ && display_)
+        frameRedraw_->finishFrame(display_.get());
 }
 
 void EngineImpl::destroyFrameDrawContext(engine::DrawContext* context)
