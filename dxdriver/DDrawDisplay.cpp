@@ -182,6 +182,11 @@ void DDrawDisplay::repaint()
     present();
 }
 
+void DDrawDisplay::noteUnchanged()
+{
+    presenter_.noteUnchanged();
+}
+
 void DDrawDisplay::flip()
 {
     // present shows the whole picture: there is no chain of buffers to turn.

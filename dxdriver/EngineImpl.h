@@ -223,6 +223,7 @@ private:
     // Draws what the frame's list changed into the back surface (nothing when
     // frames are drawn whole, straight into it).
     void finishFrameDrawing();
+    static std::unique_ptr<FrameRedraw> makeFrameRedraw();
     void destroyFrameDrawContext(engine::DrawContext* context);
 
     PlatformBackends backends_;
@@ -251,8 +252,7 @@ private:
     // The benchmark's per-frame times; null unless VH_FRAME_TIMES asks for them.
     std::unique_ptr<FrameTimesFile> frameTimes_;
     // Only what changed is drawn, unless VH_REDRAW=full asked for whole frames.
-    std::unique_ptr<FrameRedraw> frameRedraw_ =
-        FrameRedraw::fullRedrawAsked() ? nullptr : std::make_unique<FrameRedraw>();
+    std::unique_ptr<FrameRedraw> frameRedraw_ = makeFrameRedraw();
 
     // Input state.
     int mouseButtons_ = 0;

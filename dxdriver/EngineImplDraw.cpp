@@ -21,10 +21,21 @@ engine::DrawContext* EngineImpl::createFrameDrawContext()
     return context;
 }
 
+std::unique_ptr<FrameRedraw> EngineImpl::makeFrameRedraw()
+{
+    if (FrameRedraw::fullRedrawAsked())
+        return nullptr;
+    auto redraw = std::make_unique<FrameRedraw>();
+    redraw->setChecking(FrameRedraw::checkAsked());
+    return redraw;
+}
+
 void EngineImpl::finishFrameDrawing()
 {
-    if (frameRedraw_ && display_)
-        frameRedraw_->finishFrame(display_.get());
+    if (!frameRedraw_ || !display_)
+        return;
+    if (frameRedraw_->finishFrame(display_.get()).empty())
+        display_->noteUnchanged();
 }
 
 void EngineImpl::destroyFrameDrawContext(engine::DrawContext* context)

@@ -18,6 +18,14 @@ constexpr float kReachMargin = 2.0f;
 // as not cuttable), so no conversion to int overflows.
 constexpr float kFarAway = 1.0e6f;
 
+// Below this the renderer takes an angle as none (an axis-aligned blit).
+constexpr float kNoTurn = 1.0f / 4194304.0f;
+
+bool isSmoothingFlag(uint32_t flags)
+{
+    return (flags & engine::DrawState::kSmoothing) != 0;
+}
+
 uint64_t mixBits(uint64_t h, uint64_t v)
 {
     h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
@@ -241,6 +249,12 @@ void FrameDrawList::blit(engine::Surface* surface, const engine::Recti* source, 
     d->source = source ? *source : engine::Recti(0, 0, surface->getWidth(), surface->getHeight());
     d->x = x;
     d->y = y;
+    // Only aligned draws at their own size give, cut to a rectangle, exactly
+    // their pixels inside it: a cut filtered or scaled draw starts its
+    // sampling at the cut (a partly covered first column is dropped), a
+    // turned one steps its rows from there. Those are drawn whole.
+    d->cuttable = !isSmoothingFlag(d->flags) && std::fabs(d->scale.x) == 1.0f && std::fabs(d->scale.y) == 1.0f &&
+                  std::fabs(d->angle) < kNoTurn && d->effect == nullptr;
 
     engine::Rect<float> reach(-2.0f * kFarAway, -2.0f * kFarAway, 2.0f * kFarAway, 2.0f * kFarAway);
     if (!d->alwaysNew || d->effect == nullptr) {

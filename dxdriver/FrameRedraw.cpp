@@ -2,6 +2,8 @@
 
 #include "dxdriver/BlitModeDebug.h"
 #include "dxdriver/DXDrawContext.h"
+#include "dxdriver/EngineSurface.h"
+#include "engine/Engine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +116,12 @@ bool FrameRedraw::fullRedrawAsked()
 {
     const char* value = std::getenv("VH_REDRAW");
     return value != nullptr && std::strcmp(value, "full") == 0;
+}
+
+bool FrameRedraw::checkAsked()
+{
+    const char* value = std::getenv("VH_REDRAW");
+    return value != nullptr && std::strcmp(value, "check") == 0;
 }
 
 FrameDrawList* FrameRedraw::beginFrame(int width, int height)
@@ -281,6 +289,60 @@ void FrameRedraw::drawChanged(const FrameDrawList& now, engine::Surface* target)
     }
 }
 
+void FrameRedraw::keepLastPicture(engine::Surface* target)
+{
+    lastPicture_.clear();
+    engine::SurfaceLock* locked = target->lockToRead();
+    if (locked && locked->bits) {
+        for (int y = 0; y < locked->height; ++y) {
+            const uint32_t* row = locked->bits + static_cast<std::ptrdiff_t>(y) * locked->pitch;
+            lastPicture_.insert(lastPicture_.end(), row, row + locked->width);
+        }
+    }
+    target->unlock();
+}
+
+void FrameRedraw::checkAgainstWhole(const FrameDrawList& now, engine::Surface* target)
+{
+    const int width = target->getWidth();
+    const int height = target->getHeight();
+    if (lastPicture_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) || width <= 0)
+        return;
+    RefPtr<EngineSurface> whole(new EngineSurface());
+    whole->setSize(width, height);
+    std::copy(lastPicture_.begin(), lastPicture_.end(), whole->getPixels());
+    {
+        RefPtr<DXDrawContext> context(new DXDrawContext(whole.get()));
+        for (const RecordedDraw& d : now.draws())
+            replayDraw(*context, whole.get(), now, d, nullptr);
+    }
+    engine::SurfaceLock* locked = target->lockToRead();
+    int differing = 0;
+    int firstX = -1, firstY = -1;
+    if (locked && locked->bits) {
+        const uint32_t* expected = whole->getPixels();
+        for (int y = 0; y < height; ++y) {
+            const uint32_t* row = locked->bits + static_cast<std::ptrdiff_t>(y) * locked->pitch;
+            for (int x = 0; x < width; ++x) {
+                if (row[x] != expected[static_cast<std::size_t>(y) * width + x]) {
+                    if (differing++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+                }
+            }
+        }
+    }
+    target->unlock();
+    ++checkedFrames_;
+    if (differing == 0)
+        return;
+    ++mismatchedFrames_;
+    if (engine::Engine* engine = engine::getEngine())
+        engine->log("REDRAW MISMATCH: %d pixels differ from a whole redraw, the first at (%d, %d)\n", differing,
+                    firstX, firstY);
+}
+
 const std::vector<engine::Recti>& FrameRedraw::finishFrame(engine::Surface* target)
 {
     FrameDrawList& now = *lists_[current_];
@@ -300,7 +362,11 @@ const std::vector<engine::Recti>& FrameRedraw::finishFrame(engine::Surface* targ
     if (whole || tilesMarked_ * 100 >= tilesX_ * tilesY_ * kWholeFramePercent)
         markTiles(engine::Recti(0, 0, width, height));
     buildChangedRects(width, height);
+    if (checking_)
+        keepLastPicture(target);
     drawChanged(now, target);
+    if (checking_)
+        checkAgainstWhole(now, target);
 
     now.releaseHolds();
     lastTarget_ = target;

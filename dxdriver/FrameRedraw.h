@@ -5,7 +5,9 @@
 // tiles. The rest of the back surface keeps its pixels. The first frame,
 // a frame after anyone else touched the back surface, and a frame that
 // changes most of the picture are drawn whole. VH_REDRAW=full draws every
-// frame whole (the old way, for comparisons).
+// frame whole (the old way, for comparisons); VH_REDRAW=check draws only what
+// changed and also the whole list over a copy of the last picture, and logs
+// "REDRAW MISMATCH" for every frame whose two pictures differ.
 #pragma once
 
 #include "dxdriver/FrameDrawList.h"
@@ -28,6 +30,9 @@ public:
     // True when the environment asks for whole frames drawn straight into
     // the back surface (VH_REDRAW=full).
     static bool fullRedrawAsked();
+    // True when the environment asks for every frame to be checked against a
+    // whole redraw (VH_REDRAW=check).
+    static bool checkAsked();
 
     // The list the next frame draws into, begun for a target of that size.
     FrameDrawList* beginFrame(int width, int height);
@@ -41,6 +46,12 @@ public:
     // How many draws the last finishFrame carried out (for tests).
     int lastDrawCount() const { return lastDrawCount_; }
 
+    // Check every frame against a whole redraw over the last picture.
+    void setChecking(bool on) { checking_ = on; }
+    // Frames checked, and of them those whose pictures differed.
+    int checkedFrames() const { return checkedFrames_; }
+    int mismatchedFrames() const { return mismatchedFrames_; }
+
 private:
     void markTiles(const engine::Recti& box);
     bool anyTile(const engine::Recti& box) const;
@@ -48,6 +59,10 @@ private:
     void compareWithLast(const FrameDrawList& now, const FrameDrawList& last);
     void buildChangedRects(int width, int height);
     void drawChanged(const FrameDrawList& now, engine::Surface* target);
+    // Copies the target's pixels (before drawing) into lastPicture_.
+    void keepLastPicture(engine::Surface* target);
+    // Draws the whole list over lastPicture_ and compares with the target.
+    void checkAgainstWhole(const FrameDrawList& now, engine::Surface* target);
 
     RefPtr<FrameDrawList> lists_[2];
     int current_ = 0;
@@ -63,6 +78,11 @@ private:
     std::vector<std::pair<uint64_t, uint32_t>> lastByHash_;
     std::vector<uint8_t> lastUsed_;
     int lastDrawCount_ = 0;
+
+    bool checking_ = false;
+    int checkedFrames_ = 0;
+    int mismatchedFrames_ = 0;
+    std::vector<uint32_t> lastPicture_;
 };
 
 } // namespace dxdriver
