@@ -264,7 +264,9 @@ int64_t EngineImpl::runFrame()
 
     engine::DrawContext* drawContext = createFrameDrawContext();
     if (displayReady()) {
+        drawingFrame_ = true;
         drawSignal.emit(drawContext);
+        drawingFrame_ = false;
         finishFrameDrawing();
     }
     const int64_t t2 = getTicks();

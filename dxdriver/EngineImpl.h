@@ -253,6 +253,10 @@ private:
     std::unique_ptr<FrameTimesFile> frameTimes_;
     // Only what changed is drawn, unless VH_REDRAW=full asked for whole frames.
     std::unique_ptr<FrameRedraw> frameRedraw_ = makeFrameRedraw();
+    // The draw signal is running; screenshots asked for meanwhile wait for
+    // the frame's pixels.
+    bool drawingFrame_ = false;
+    std::vector<std::string> pendingScreenshots_;
 
     // Input state.
     int mouseButtons_ = 0;

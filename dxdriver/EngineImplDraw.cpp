@@ -34,8 +34,12 @@ void EngineImpl::finishFrameDrawing()
 {
     if (!frameRedraw_ || !display_)
         return;
-    if (frameRedraw_->finishFrame(display_.get()).empty())
+    if (frameRedraw_->finishFrame(display_.get()).empty() && pendingScreenshots_.empty())
         display_->noteUnchanged();
+    std::vector<std::string> screenshots;
+    screenshots.swap(pendingScreenshots_);
+    for (const std::string& prefix : screenshots)
+        saveScreenshot(prefix);
 }
 
 void EngineImpl::destroyFrameDrawContext(engine::DrawContext* context)

@@ -131,15 +131,19 @@ FrameDrawList* FrameRedraw::beginFrame(int width, int height)
     return list;
 }
 
+FrameRedraw::TileRange FrameRedraw::tilesUnder(const engine::Recti& box) const
+{
+    return {std::max(box.left, 0) / kTileSize, std::max(box.top, 0) / kTileSize,
+            std::min((box.right + kTileSize - 1) / kTileSize, tilesX_),
+            std::min((box.bottom + kTileSize - 1) / kTileSize, tilesY_)};
+}
+
 void FrameRedraw::markTiles(const engine::Recti& box)
 {
-    const int x0 = std::max(box.left, 0) / kTileSize;
-    const int y0 = std::max(box.top, 0) / kTileSize;
-    const int x1 = std::min((box.right + kTileSize - 1) / kTileSize, tilesX_);
-    const int y1 = std::min((box.bottom + kTileSize - 1) / kTileSize, tilesY_);
-    for (int y = y0; y < y1; ++y) {
+    const TileRange t = tilesUnder(box);
+    for (int y = t.y0; y < t.y1; ++y) {
         uint8_t* row = &tiles_[static_cast<std::size_t>(y) * tilesX_];
-        for (int x = x0; x < x1; ++x) {
+        for (int x = t.x0; x < t.x1; ++x) {
             tilesMarked_ += row[x] == 0 ? 1 : 0;
             row[x] = 1;
         }
@@ -148,13 +152,10 @@ void FrameRedraw::markTiles(const engine::Recti& box)
 
 bool FrameRedraw::anyTile(const engine::Recti& box) const
 {
-    const int x0 = std::max(box.left, 0) / kTileSize;
-    const int y0 = std::max(box.top, 0) / kTileSize;
-    const int x1 = std::min((box.right + kTileSize - 1) / kTileSize, tilesX_);
-    const int y1 = std::min((box.bottom + kTileSize - 1) / kTileSize, tilesY_);
-    for (int y = y0; y < y1; ++y) {
+    const TileRange t = tilesUnder(box);
+    for (int y = t.y0; y < t.y1; ++y) {
         const uint8_t* row = &tiles_[static_cast<std::size_t>(y) * tilesX_];
-        for (int x = x0; x < x1; ++x)
+        for (int x = t.x0; x < t.x1; ++x)
             if (row[x])
                 return true;
     }
@@ -163,13 +164,10 @@ bool FrameRedraw::anyTile(const engine::Recti& box) const
 
 bool FrameRedraw::allTiles(const engine::Recti& box) const
 {
-    const int x0 = std::max(box.left, 0) / kTileSize;
-    const int y0 = std::max(box.top, 0) / kTileSize;
-    const int x1 = std::min((box.right + kTileSize - 1) / kTileSize, tilesX_);
-    const int y1 = std::min((box.bottom + kTileSize - 1) / kTileSize, tilesY_);
-    for (int y = y0; y < y1; ++y) {
+    const TileRange t = tilesUnder(box);
+    for (int y = t.y0; y < t.y1; ++y) {
         const uint8_t* row = &tiles_[static_cast<std::size_t>(y) * tilesX_];
-        for (int x = x0; x < x1; ++x)
+        for (int x = t.x0; x < t.x1; ++x)
             if (!row[x])
                 return false;
     }

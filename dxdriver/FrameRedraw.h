@@ -53,6 +53,11 @@ public:
     int mismatchedFrames() const { return mismatchedFrames_; }
 
 private:
+    // The tiles a box of target pixels lies on: columns x0..x1, rows y0..y1 (ends excluded).
+    struct TileRange {
+        int x0, y0, x1, y1;
+    };
+    TileRange tilesUnder(const engine::Recti& box) const;
     void markTiles(const engine::Recti& box);
     bool anyTile(const engine::Recti& box) const;
     bool allTiles(const engine::Recti& box) const;
