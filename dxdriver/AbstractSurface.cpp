@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 
@@ -11,6 +12,26 @@ engine::Rect<int>& AbstractSurface::getOpaqueBounds(engine::Rect<int>& out)
 {
     out = engine::Rect<int>(0, 0, 0, 0);
     return out;
+}
+
+namespace {
+
+// Versions are handed out from one counter, so no two contents share one.
+std::atomic<uint64_t> lastContentVersion{0};
+
+} // namespace
+
+void AbstractSurface::touchContent()
+{
+    contentVersion_ = lastContentVersion.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+engine::SurfaceLock* AbstractSurface::lockToRead()
+{
+    const uint64_t kept = contentVersion_;
+    engine::SurfaceLock* locked = lock();
+    contentVersion_ = kept;
+    return locked;
 }
 
 void AbstractSurface::setPivotAnchor(int anchor)
@@ -46,12 +67,14 @@ void AbstractSurface::setPivot(float x, float y)
 {
     pivot_.x = x - static_cast<float>(trimX_);
     pivot_.y = y - static_cast<float>(trimY_);
+    touchContent();
 }
 
 void AbstractSurface::setAlphaMode(int mode, uint8_t threshold)
 {
     alphaMode_ = mode;
     alphaThreshold_ = threshold;
+    touchContent();
 }
 
 void AbstractSurface::dumpInfo()

@@ -13,7 +13,7 @@ namespace dxdriver {
 
 class AbstractSurface : public engine::Object, public engine::Surface {
 public:
-    AbstractSurface() = default;
+    AbstractSurface() { touchContent(); }
     ~AbstractSurface() override = default;
     AbstractSurface(const AbstractSurface&) = delete;
     AbstractSurface& operator=(const AbstractSurface&) = delete;
@@ -44,6 +44,9 @@ public:
     // width x height x 4 (capped at the largest int).
     int getByteSize() const override;
 
+    engine::SurfaceLock* lockToRead() override;
+    uint64_t getContentVersion() const override { return contentVersion_; }
+
     bool isTrimmed() const { return trimmed_; }
     int getUntrimmedWidth() const { return untrimmedWidth_; }
     int getUntrimmedHeight() const { return untrimmedHeight_; }
@@ -51,6 +54,9 @@ public:
     engine::Vector2<int> getTrimOffset() const { return {trimX_, trimY_}; }
 
 protected:
+    // The content may change: takes a new version.
+    void touchContent();
+
     int untrimmedWidth_ = 0;
     int untrimmedHeight_ = 0;
     int trimX_ = 0;
@@ -61,6 +67,9 @@ protected:
     engine::Vector2<float> pivot_;
     engine::SurfaceLock lock_;
     std::string name_;
+
+private:
+    uint64_t contentVersion_ = 0;
 };
 
 } // namespace dxdriver

@@ -50,6 +50,8 @@ bool DDrawDisplay::usesFallback() const
 
 void DDrawDisplay::setup(bool fullScreen)
 {
+    // A new device may bring a new back buffer: its pixels count as new.
+    touchContent();
     if (hasDevice() && fullScreen != fullScreen_)
         takeDown();
 
@@ -126,6 +128,7 @@ void DDrawDisplay::notePresentPath()
 
 void DDrawDisplay::takeDown()
 {
+    touchContent();
     unlock();
     if (presenter_.isSetUp())
         presenter_.takeDown();
@@ -179,6 +182,11 @@ void DDrawDisplay::repaint()
     present();
 }
 
+void DDrawDisplay::noteUnchanged()
+{
+    presenter_.noteUnchanged();
+}
+
 void DDrawDisplay::flip()
 {
     // present shows the whole picture: there is no chain of buffers to turn.
@@ -209,6 +217,7 @@ int DDrawDisplay::getScanline()
 
 engine::SurfaceLock* DDrawDisplay::lock(const engine::Rect<int>& area)
 {
+    touchContent();
     unlock();
     std::uint32_t* base = presenter_.backBuffer();
     const bool sized = base != nullptr && presenter_.width() == width_ && presenter_.height() == height_;
@@ -249,6 +258,7 @@ void DDrawDisplay::unlock()
 
 void DDrawDisplay::fill(const engine::Color& color)
 {
+    touchContent();
     engine::SurfaceLock* locked = lock();
     if (!locked)
         return;
@@ -262,6 +272,7 @@ void DDrawDisplay::fill(const engine::Color& color)
 
 void DDrawDisplay::fillRect(const engine::Color& color, const engine::Rect<int>& area)
 {
+    touchContent();
     const bool inside = area.left >= 0 && area.top >= 0 && area.right <= width_ && area.bottom <= height_;
     assert(inside && "fillRect outside the display");
     if (!inside)

@@ -70,6 +70,9 @@ public:
 
     // --- AbstractDisplay --------------------------------------------------------
     void present() override;
+    // The back surface holds what the last present showed: the next present
+    // skips comparing it.
+    void noteUnchanged();
     void flip() override;
     int getMonitorFrequency() override;
     int getScanline() override;

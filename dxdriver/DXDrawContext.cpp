@@ -118,7 +118,7 @@ void DXDrawContext::blit(engine::Surface* surface, const engine::Rect<int>* sour
     if (target.isEmpty())
         return;
     PixelImage image;
-    image.pixels = checkedAreaOf(surface->lock());
+    image.pixels = checkedAreaOf(surface == target_.get() ? surface->lock() : surface->lockToRead());
     if (image.pixels.isEmpty()) {
         unlockSource(surface, target_.get());
         return;
@@ -134,7 +134,7 @@ void DXDrawContext::blit(engine::Surface* surface, const engine::Rect<int>* sour
 
     PixelArea overlayArea;
     if (heldOverlay) {
-        overlayArea = checkedAreaOf(heldOverlay->lock());
+        overlayArea = checkedAreaOf(heldOverlay.get() == target_.get() ? heldOverlay->lock() : heldOverlay->lockToRead());
         overlayArea.x = 0;
         overlayArea.y = 0;
     }

@@ -263,8 +263,12 @@ int64_t EngineImpl::runFrame()
         frameTimes_->mark(FrameTimesFile::kUpdated);
 
     engine::DrawContext* drawContext = createFrameDrawContext();
-    if (displayReady())
+    if (displayReady()) {
+        drawingFrame_ = true;
         drawSignal.emit(drawContext);
+        drawingFrame_ = false;
+        finishFrameDrawing();
+    }
     const int64_t t2 = getTicks();
     if (frameTimes_)
         frameTimes_->mark(FrameTimesFile::kDrawn);

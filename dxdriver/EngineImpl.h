@@ -13,6 +13,7 @@
 
 #include "dxdriver/CursorStack.h"
 #include "dxdriver/DDrawDisplay.h"
+#include "dxdriver/FrameRedraw.h"
 #include "dxdriver/FrameTimesFile.h"
 #include "dxdriver/HighResTimer.h"
 #include "dxdriver/MessageMouse.h"
@@ -219,6 +220,10 @@ private:
     // The draw context of a frame over the display's back buffer, and its
     // end (EngineImplDraw.cpp); may be null.
     engine::DrawContext* createFrameDrawContext();
+    // Draws what the frame's list changed into the back surface (nothing when
+    // frames are drawn whole, straight into it).
+    void finishFrameDrawing();
+    static std::unique_ptr<FrameRedraw> makeFrameRedraw();
     void destroyFrameDrawContext(engine::DrawContext* context);
 
     PlatformBackends backends_;
@@ -246,6 +251,12 @@ private:
     int64_t frameInterval_ = 0;
     // The benchmark's per-frame times; null unless VH_FRAME_TIMES asks for them.
     std::unique_ptr<FrameTimesFile> frameTimes_;
+    // Only what changed is drawn, unless VH_REDRAW=full asked for whole frames.
+    std::unique_ptr<FrameRedraw> frameRedraw_ = makeFrameRedraw();
+    // The draw signal is running; screenshots asked for meanwhile wait for
+    // the frame's pixels.
+    bool drawingFrame_ = false;
+    std::vector<std::string> pendingScreenshots_;
 
     // Input state.
     int mouseButtons_ = 0;

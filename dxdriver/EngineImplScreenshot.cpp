@@ -11,6 +11,12 @@ void EngineImpl::saveScreenshot(const std::string& prefix)
         log("saveScreenshot: there is no display (%s)\n", prefix.c_str());
         return;
     }
+    // During the draw signal the frame's draws are still only written down:
+    // the picture is saved once they are in the back surface.
+    if (drawingFrame_ && frameRedraw_) {
+        pendingScreenshots_.push_back(prefix);
+        return;
+    }
     dxdriver::saveScreenshot(display_.get(), prefix);
 }
 

@@ -78,6 +78,7 @@ void namingFile(const std::string& file, Decode decode)
 
 void EngineSurface::setSize(int width, int height)
 {
+    touchContent();
     const std::size_t count = checkedBufferSize(width, height, 1);
     checkedBufferSize(width, height, 4);
     // The decoders refuse larger images with their own texts; this keeps every
@@ -113,6 +114,7 @@ std::string EngineSurface::maskNameFor(const std::string& name)
 
 void EngineSurface::load(const std::string& name, bool direct)
 {
+    touchContent();
     setName(name);
     engine::Engine* engine = engine::getEngine();
     if (!engine)
@@ -154,6 +156,7 @@ void EngineSurface::load(const std::string& name, bool direct)
 
 engine::SurfaceLock* EngineSurface::lock(const engine::Rect<int>& area)
 {
+    touchContent();
     if (area.left < 0 || area.top < 0 || area.right > width_ || area.bottom > height_ || area.left > area.right ||
         area.top > area.bottom)
         return nullptr;
@@ -168,6 +171,7 @@ engine::SurfaceLock* EngineSurface::lock(const engine::Rect<int>& area)
 
 engine::SurfaceLock* EngineSurface::lock()
 {
+    touchContent();
     lock_.width = width_;
     lock_.height = height_;
     lock_.x = 0;
@@ -201,6 +205,7 @@ engine::Rect<int>& EngineSurface::getOpaqueBounds(engine::Rect<int>& out)
 
 void EngineSurface::loadAlphaMask(const std::string& name, bool direct, bool premultiply)
 {
+    touchContent();
     engine::Engine* engine = engine::getEngine();
     if (!engine)
         throw engine::Exception("No engine to load the mask " + name + " through");
@@ -223,6 +228,7 @@ void EngineSurface::loadAlphaMask(const std::string& name, bool direct, bool pre
 
 void EngineSurface::fillRect(const engine::Color& color, const engine::Rect<int>& area)
 {
+    touchContent();
     const int left = std::max(area.left, 0);
     const int top = std::max(area.top, 0);
     const int right = std::min(area.right, width_);
@@ -237,6 +243,7 @@ void EngineSurface::fillRect(const engine::Color& color, const engine::Rect<int>
 
 void EngineSurface::fill(const engine::Color& color)
 {
+    touchContent();
     if (pixels_)
         std::fill_n(pixels_.get(), static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                     colorToArgb(color));
@@ -310,6 +317,7 @@ engine::Surface* EngineSurface::createScaledCopy(float scale)
 
 void EngineSurface::resample(float scaleX, float scaleY)
 {
+    touchContent();
     const float sx = std::fabs(scaleX);
     const float sy = std::fabs(scaleY);
     const int newWidth = engine::clampToInt(std::trunc(static_cast<double>(width_) * sx));
@@ -354,6 +362,7 @@ void EngineSurface::resample(float scale)
 
 void EngineSurface::applyFx(engine::PixelFx* effect, const engine::Rect<int>& area)
 {
+    touchContent();
     if (!effect)
         return;
     const int left = std::max(area.left, 0);
@@ -375,6 +384,7 @@ void EngineSurface::applyFx(engine::PixelFx* effect, const engine::Rect<int>& ar
 
 void EngineSurface::applyFx(engine::PixelFx* effect)
 {
+    touchContent();
     applyFx(effect, engine::Rect<int>(0, 0, width_, height_));
 }
 
@@ -388,6 +398,7 @@ void EngineSurface::savePng(engine::Writer* output)
 
 void EngineSurface::loadPng(engine::InputStream* input)
 {
+    touchContent();
     PngReader reader(input);
     setSize(reader.getWidth(), reader.getHeight());
     setAlphaMode(reader.alphaMode(), 0);
@@ -397,6 +408,7 @@ void EngineSurface::loadPng(engine::InputStream* input)
 
 void EngineSurface::trim()
 {
+    touchContent();
     if (trimmed_)
         return;
     engine::Rect<int> bounds;

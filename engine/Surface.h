@@ -43,6 +43,14 @@ public:
     virtual SurfaceLock* lock(const Rect<int>& area) = 0;
     virtual SurfaceLock* lock() = 0;
     virtual void unlock() = 0;
+    // A lock for reading only: the caller writes nothing through it, so the
+    // content version stays. Surfaces that keep no version lock as usual.
+    virtual SurfaceLock* lockToRead() { return lock(); }
+    // Changes whenever the pixels, pivot or alpha mode may have changed (a
+    // lock, a fill, an effect, a load); a value is never given to two
+    // contents, of this surface or any other. 0: not kept, so every use must
+    // take the content as new.
+    virtual uint64_t getContentVersion() const { return 0; }
     virtual uint8_t getAlphaThreshold() const = 0;
 
     virtual void setName(const std::string& name) = 0;

@@ -60,6 +60,10 @@ public:
     virtual bool present() = 0;
     // The window lost its picture (an expose): the next present shows all of it.
     virtual void invalidate() = 0;
+    // The back buffer holds the picture of the last present, untouched since:
+    // the next present need not compare it (it still shows all of it after
+    // an invalidate or a failed present).
+    virtual void noteUnchanged() {}
 
     // There is no raster position to read: always -1.
     virtual int scanline() const { return -1; }

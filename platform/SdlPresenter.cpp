@@ -279,10 +279,15 @@ bool SdlPresenter::present()
 {
     lastShown_ = Shown::Nothing;
     lastAreas_.clear();
+    const bool unchanged = unchangedNoted_;
+    unchangedNoted_ = false;
     if (!setUp_ || lost_) {
         return false;
     }
     changes_.resize(width_, height_);
+    if (unchanged && changes_.knowsShown()) {
+        return true;
+    }
     const std::vector<Rect>& changed = changes_.compare(back_.data());
     const bool shown = renderer_ != nullptr ? presentRenderer(viewport(), changed) : presentSurface(changed);
     if (!shown) {

@@ -63,6 +63,7 @@ public:
 
     bool present() override;
     void invalidate() override { changes_.forget(); }
+    void noteUnchanged() override { unchangedNoted_ = true; }
 
     int monitorFrequency() const override;
     Viewport viewport() const override;
@@ -110,6 +111,8 @@ private:
     Rect savedPlacement_;
 
     PictureChanges changes_;
+
+    bool unchangedNoted_ = false; // the back buffer is the picture last shown
     BilinearScaler scaler_;
     // The window surface last drawn into and its size: another one (after a
     // resize) holds none of the picture.

@@ -4,6 +4,7 @@
 #include "EngineTestFixture.h"
 
 #include "dxdriver/DXDrawContext.h"
+#include "dxdriver/FrameDrawList.h"
 #include "engine/DrawContext.h"
 #include "engine/Exception.h"
 #include "engine/Font.h"
@@ -29,8 +30,11 @@ struct Painter : sigslot::HasSlots {
     void draw(engine::DrawContext* dc)
     {
         ++draws;
+        // Straight into the back surface, or written down to be drawn into it.
         auto* context = dynamic_cast<dxdriver::DXDrawContext*>(dc);
-        if (context && context->getTarget() == display)
+        auto* list = dynamic_cast<dxdriver::FrameDrawList*>(dc);
+        if ((context && context->getTarget() == display) ||
+            (list && list->width() == display->getWidth() && list->height() == display->getHeight()))
             ++onDisplay;
         dc->getState().color = Color(0, 0, 1, 1);
         dc->clear();

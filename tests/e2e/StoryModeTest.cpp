@@ -249,7 +249,10 @@ protected:
         return started;
     }
 
-    void start(const std::vector<std::string>& extraArgs = {})
+    // Starts the game and waits for the screen shown first (the main menu,
+    // or the name entry over it when there is nobody to play).
+    void start(const std::vector<std::string>& extraArgs = {}, const std::vector<std::string>& env = {},
+               const std::string& firstShown = kMainMenuShown)
     {
         // A start after an earlier run on the same store: that run's hand-shake
         // files ("quit", the holds) must not reach this one.
@@ -258,9 +261,9 @@ protected:
                 std::filesystem::remove(entry.path());
         std::vector<std::string> args{"-log"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-        program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, std::vector<std::string>{}, args);
+        program.emplace(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, env, args);
         log.emplace(out.file(kLogName));
-        ASSERT_TRUE(log->waitFor(kMainMenuShown)) << log->text();
+        ASSERT_TRUE(log->waitFor(firstShown)) << log->text();
         window = program->window();
         ASSERT_FALSE(window.empty());
     }
@@ -819,6 +822,49 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
     EXPECT_EQ(log->count("STATE level l1b: Init"), 0) << log->text();
     quit();
     readChapter([](engine::PersistKey* chapter) { EXPECT_EQ(chapter->getString("currentlevel", ""), "l1a"); });
+}
+
+// The game draws only what changed in each frame. With VH_REDRAW=check it
+// also draws every frame whole over the last picture and logs REDRAW
+// MISMATCH where the two differ: in the name entry over the title while a
+// name is typed and rubbed out under the blinking caret, on the title, in
+// l1a while a network pops and refills, under the in-game menu and back, and
+// on the title in full screen, no frame may differ.
+TEST_F(StoryModeWindow, EveryFrameDrawnWhereItChangedEqualsAWholeRedraw)
+{
+    withKey("Glimmerock\\Game", [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
+    start({}, {"VH_REDRAW=check"}, "E2E SHOWN config/screens/users/entry.xml");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    testsupport::runXdotool(window, "type Ann");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    testsupport::runXdotool(window, "key BackSpace");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(log->text().find("REDRAW MISMATCH"), std::string::npos) << log->text();
+    quit();
+    std::filesystem::rename(out.file(kLogName), out.file("home/entry.log"));
+
+    seedPlayer();
+    start({"-quorbelt"}, {"VH_REDRAW=check"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    playStory();
+    click(kKnownPot, 3);
+    ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    testsupport::runXdotool(window, "key Escape");
+    ASSERT_TRUE(log->waitFor(kInGameMenuShown)) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E REGION sky", 2)) << log->text();
+    ASSERT_TRUE(clickFor(kResume, "E2E REGION land", 2)) << log->text();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(log->text().find("REDRAW MISMATCH"), std::string::npos) << log->text();
+    quit();
+
+    std::filesystem::rename(out.file(kLogName), out.file("home/windowed.log"));
+    seedPlayer(true);
+    start({}, {"VH_REDRAW=check"});
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_EQ(log->text().find("REDRAW MISMATCH"), std::string::npos) << log->text();
+    quit();
 }
 
 // With the debug word, Ctrl+Shift+N ends each chapter: chapter 1's outro,

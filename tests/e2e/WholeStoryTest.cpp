@@ -128,6 +128,25 @@ protected:
         return log->count(line) >= times;
     }
 
+    // Types the name into the name entry and signs it with Enter, then
+    // clicks "Story", again each second until the story starts. The title's
+    // line comes one update before the entry opens, and the entry takes Enter
+    // only once its fade-in has ended (its box takes letters already while it
+    // fades in): an Enter that early is dropped and leaves the name unsigned.
+    // Each try clears what an earlier one typed; on the title, once the entry
+    // has closed, the letters and Enter do nothing.
+    bool signInThenStartTheStory(const std::string& name, int tries = 60)
+    {
+        const std::string started = "STATE app: Play";
+        for (int i = 0; i < tries && log->count(started) == 0 && program->running(); ++i) {
+            key("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+            testsupport::runXdotool(window, "type " + name);
+            key("Return");
+            click(kStory);
+            waitFor(started, 1, 1);
+        }
+        return log->count(started) > 0;
+    }
     // The game journal, opening or open: "Next" page by page until it
     // closes (a statistics page's count only hurries at a click).
     void readJournal()
@@ -184,9 +203,8 @@ TEST_F(WholeStoryWindow, TheShippedGamePlaysBothChaptersFromTheNameEntryToTheSco
     // Nobody to play: the name entry over the title; its Cancel keeps it,
     // a name makes the player.
     key("Escape");
-    testsupport::runXdotool(window, "type Ann");
-    key("Return");
-    ASSERT_TRUE(clickUntil(kStory, "STATE chapter ch1: LoadingChapterData")) << log->text();
+    ASSERT_TRUE(signInThenStartTheStory("Ann")) << log->text();
+    ASSERT_TRUE(waitFor("STATE chapter ch1: LoadingChapterData")) << log->text();
 
     int rounds = 0;
     for (size_t c = 0; c < kStoryChapters.size(); ++c) {
