@@ -850,6 +850,10 @@ TEST_F(StoryModeWindow, EveryFrameDrawnWhereItChangedEqualsAWholeRedraw)
     playStory();
     click(kKnownPot, 3);
     ASSERT_TRUE(log->waitFor("E2E BOARD QUIET 1", 2)) << "popped and refilled\n" << log->text();
+    // The network's coins open the chest, whose tooltip pauses the game and
+    // takes the keys while it shows: Escape opens the menu once it is gone.
+    ASSERT_TRUE(log->waitFor("Showing tooltip \"bonuschesttooltip\"")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE gamemgr: Play", 2)) << log->text();
     testsupport::runXdotool(window, "windowfocus --sync %w");
     testsupport::runXdotool(window, "key Escape");
     ASSERT_TRUE(log->waitFor(kInGameMenuShown)) << log->text();
