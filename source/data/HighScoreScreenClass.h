@@ -1,26 +1,22 @@
 // The data class of a high-score table screen (the "highscorescreen"
-// element): its layout, how many rows it keeps, the entries it starts with
-// and the layout components it hides. The screen's table is persisted, so
-// createInstance hands the key on.
+// element): the table's settings (its layout, how many rows it keeps, the
+// entries it starts with and the layout components it hides) read from the
+// element. The screen's table is persisted, so createInstance hands the key
+// on.
 #pragma once
 
 #include "engine/Object.h"
 #include "source/data/IBaseDataClass.h"
+#include "ui/ScoreTableSettings.h"
 
-#include <deque>
-#include <map>
-#include <set>
 #include <string>
 
 namespace engine {
 class Params;
 }
 
-class HighScoreScreenClass : public engine::Object, public IBaseDataClass {
+class HighScoreScreenClass : public engine::Object, public IBaseDataClass, public ScoreTableSettings {
 public:
-    // Score (ascending) -> the names holding it, the one written last first.
-    using EntryMap = std::map<int, std::deque<std::string>>;
-
     HighScoreScreenClass() = default;
     ~HighScoreScreenClass() override = default;
 
@@ -40,8 +36,4 @@ public:
     static int randomDefaultScore();
 
     std::string name;  // the item's lower-cased name
-    EntryMap defaultEntries;
-    std::set<std::string> hideComponents;
-    std::string layout;
-    int maxEntries = 12;
 };

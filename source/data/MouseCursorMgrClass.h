@@ -5,7 +5,7 @@
 
 #include "engine/Object.h"
 #include "source/data/IBaseDataClass.h"
-#include "source/data/MouseCursorEntry.h"
+#include "ui/MouseCursorEntry.h"
 
 #include <vector>
 

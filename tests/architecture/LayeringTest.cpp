@@ -261,17 +261,6 @@ std::vector<std::string> filesUnder(const std::vector<std::string>& folders)
 // an entry that no longer occurs fails the test too, so the list only
 // shrinks. Nothing new may be added to it.
 const std::set<std::string> kPendingEdges = {
-    // The cursor manager and the high-score screen over their data classes.
-    "ui links source_data",
-    // Screens bound to their data classes.
-    "ui/HighScoreScreen.h -> source/data/HighScoreScreenClass.h",
-    "ui/HighScoreScreen.h -> source/data/PersistRootMap.h",
-    "ui/HighScoreScreen.h -> source/data/VornhelmPersistedClassInstance.h",
-    "ui/MouseCursorMgr.h -> source/data/MouseCursorMgrClass.h",
-    "ui/MouseCursorMgr.h -> source/data/VornhelmClassInstance.h",
-    "ui/ScreenFactories.cpp -> source/data/FactorySlot.h",
-    "ui/ScreenFactories.cpp -> source/data/HighScoreScreenClass.h",
-    "ui/ScreenFactories.cpp -> source/data/MouseCursorMgrClass.h",
     // Seams declared beside the class that implements them, above their users.
     "source/game/IVornhelmGameMgr.h -> source/game/cells/rewards/VornhelmScoringEvent.h",
     "source/game/hud/JackpotChest.h -> source/game/cells/rewards/VornhelmScoringEvent.h",
@@ -305,11 +294,6 @@ const std::set<std::string> kPendingEdges = {
     "source/game/cells/CellImageLayerBase.cpp -> source/game/gamelevel/IGameLevel.h",
     "source/game/cells/CellImageLayerBase.cpp -> source/game/gamelevel/INormalGameLevel.h",
     // Tests that reach above the library they mirror.
-    "tests/resources/scene/CoinFlightTest.cpp -> source/data/VornhelmSceneClass.h",
-    "tests/resources/scene/CoinFlightTest.cpp -> source/tools/VornhelmScene.h",
-    "tests/source/data/DebugContentTest.cpp -> source/tools/VornhelmDebugManager.h",
-    "tests/source/data/GameDataTreeTest.cpp -> source/tools/VornhelmScene.h",
-    "tests/source/data/VornhelmSceneClassTest.cpp -> source/tools/VornhelmScene.h",
     "tests/source/game/BuildingCompRegistryTest.cpp -> source/game/factories/GameFactories.h",
     "tests/source/game/GameContentTest.h -> source/game/factories/GameFactories.h",
     "tests/source/game/GameMgrTestFixture.h -> source/game/factories/GameFactories.h",
@@ -328,12 +312,6 @@ const std::set<std::string> kPendingEdges = {
     "tests/source/game/gamelevel/GameLevelStatesTest.cpp -> source/game/hud/GameTimer.h",
     "tests/source/game/gamelevel/GameLevelStatesTest.cpp -> source/game/hud/VornhelmHUD.h",
     "tests/source/tools/VornhelmDebugManagerTest.cpp -> source/game/factories/GameFactories.h",
-    "tests/ui/HighScoreScreenTest.cpp -> source/data/DataSet.h",
-    "tests/ui/HighScoreScreenTest.cpp -> source/data/RestorePersisted.h",
-    "tests/ui/MenuStackTest.cpp -> source/data/VornhelmSceneClass.h",
-    "tests/ui/MenuStackTest.cpp -> source/data/VornhelmSceneLayerClass.h",
-    "tests/ui/MenuStackTest.cpp -> source/tools/VornhelmScene.h",
-    "tests/ui/MouseCursorMgrTest.cpp -> source/data/MouseCursorMgrClass.h",
 };
 
 // Sorts the found upward edges: new ones are problems, pending ones are

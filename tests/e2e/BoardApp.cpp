@@ -49,7 +49,7 @@
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInHud.h"
 #include "tests/support/game/TestCell.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 
 #include <algorithm>
 #include <chrono>

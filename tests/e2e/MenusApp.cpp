@@ -30,7 +30,7 @@
 #include "ui/DebugHud.h"
 #include "ui/FadeTransition.h"
 #include "ui/GenericUserSelectScreen.h"
-#include "ui/HighScoreScreen.h"
+#include "source/tools/HighScoreScreen.h"
 #include "ui/MenuStack.h"
 #include "ui/UserListStore.h"
 

@@ -33,9 +33,9 @@
 #include "source/tools/VornhelmScene.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
-#include "ui/HighScoreScreen.h"
+#include "source/tools/HighScoreScreen.h"
 #include "ui/MenuStack.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 #include "ui/TextItem.h"
 
 #include <algorithm>

@@ -20,9 +20,9 @@
 #include "source/tools/VornhelmScene.h"
 #include "ui/FadeTransition.h"
 #include "ui/GenericScreen.h"
-#include "ui/HighScoreScreen.h"
+#include "source/tools/HighScoreScreen.h"
 #include "ui/MenuStack.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 #include "ui/TextItem.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "source/game/bonuslevel/BonusLevelStates.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
 #include "source/tools/VornhelmScene.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "source/game/map/MapFactories.h"
 #include "source/game/mode/ModeFactories.h"
 #include "source/game/stats/StatsFactories.h"
-#include "ui/ScreenFactories.h"
+#include "source/tools/ScreenFactories.h"
 
 #include "source/data/FactorySlot.h"
 #include "source/data/VornhelmDebugManagerClass.h"

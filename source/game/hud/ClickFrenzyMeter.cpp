@@ -18,7 +18,7 @@
 #include "source/game/hud/CFMReadyState.h"
 #include "source/tools/ILayeredSceneObject.h"
 #include "ui/GenericScreen.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 #include "ui/TextItem.h"
 #include "source/game/RequiredLayoutItems.h"
 

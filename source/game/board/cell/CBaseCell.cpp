@@ -31,7 +31,7 @@
 #include "source/game/gamelevel/IGameLevel.h"
 #include "source/game/gamelevel/INormalGameLevel.h"
 #include "source/tools/VornhelmDebugManager.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -42,12 +42,12 @@
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/TempStore.h"
 #include "tests/support/game/StandInGameMgr.h"
-#include "ui/HighScoreScreen.h"
+#include "source/tools/HighScoreScreen.h"
 #include "ui/ImageButton.h"
 #include "ui/TextButton.h"
 #include "ui/GenericScreen.h"
 #include "ui/MenuStack.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 
 #include <gtest/gtest.h>
 

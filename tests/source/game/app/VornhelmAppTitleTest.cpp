@@ -35,7 +35,7 @@
 #include "tests/support/game/StandInMap.h"
 #include "tests/support/TempStore.h"
 #include "ui/GenericScreen.h"
-#include "ui/HighScoreScreen.h"
+#include "source/tools/HighScoreScreen.h"
 #include "ui/MenuStack.h"
 #include "ui/TextItem.h"
 

@@ -20,7 +20,7 @@
 #include "tests/support/game/MeterRanks.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/StubCellReward.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/MouseCursorMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "ui/ScreenFactories.h"
+#include "source/tools/ScreenFactories.h"
 
 #include "engine/PersistKey.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/HighScoreScreenClass.h"
 #include "source/data/MouseCursorMgrClass.h"
-#include "ui/HighScoreScreen.h"
-#include "ui/MouseCursorMgr.h"
+#include "source/tools/HighScoreScreen.h"
+#include "source/tools/MouseCursorMgr.h"
 
 void registerScreenFactories()
 {

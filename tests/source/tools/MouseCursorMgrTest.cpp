@@ -3,11 +3,11 @@
 // image cursors.
 #include "resources/Theme.h"
 #include "source/data/MouseCursorMgrClass.h"
+#include "source/tools/MouseCursorMgr.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TestSurface.h"
-#include "ui/MouseCursorMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include "engine/Params.h"
 #include "source/data/DataSet.h"
 #include "source/data/RestorePersisted.h"
+#include "source/tools/HighScoreScreen.h"
+#include "source/tools/ScreenFactories.h"
 #include "tests/dxdriver/RegistryTestFixture.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempStore.h"
 #include "tests/ui/LayoutFixture.h"
-#include "ui/HighScoreScreen.h"
-#include "ui/ScreenFactories.h"
 #include "ui/TextItem.h"
 
 #include <gtest/gtest.h>

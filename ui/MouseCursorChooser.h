@@ -1,24 +1,26 @@
-// The mouse-cursor manager: parts of the game request named cursor states on
-// behalf of an owner ("overbutton", "leftmousedown", "overcell",
-// "cellclass:" + a class ...) and withdraw them; a state is active while any
-// owner requests it. The last cursor of the data class whose states are all
-// active is shown, on the engine's cursor stack, while the custom cursor is
-// on. The manager keeps at most one entry on that stack, so the system arrow
-// shows beneath it.
+// Chooses the mouse cursor from what the game is doing: parts of the game
+// request named cursor states on behalf of an owner ("overbutton",
+// "leftmousedown", "overcell", "cellclass:" + a class ...) and withdraw them;
+// a state is active while any owner requests it. The last cursor of its list
+// whose states are all active is shown, on the engine's cursor stack, while
+// the custom cursor is on. The chooser keeps at most one entry on that stack,
+// so the system arrow shows beneath it. The game's cursor manager is built on
+// it.
 #pragma once
 
 #include "engine/Object.h"
-#include "source/data/MouseCursorMgrClass.h"
-#include "source/data/VornhelmClassInstance.h"
+#include "ui/MouseCursorEntry.h"
 
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
-class MouseCursorMgr : public engine::Object, public VornhelmClassInstance<MouseCursorMgrClass> {
+class MouseCursorChooser : public engine::Object {
 public:
-    explicit MouseCursorMgr(MouseCursorMgrClass* cursorClass);
-    ~MouseCursorMgr() override;
+    // The cursors in list order, not owned; none chooses nothing.
+    explicit MouseCursorChooser(const std::vector<MouseCursorEntry>* cursors);
+    ~MouseCursorChooser() override;
 
     // Adds (on) or withdraws the owner's request for the state, then picks
     // the cursor.
@@ -37,9 +39,10 @@ public:
     bool matches(const MouseCursorEntry& entry) const;
 
 private:
-    // Takes the manager's entry off the engine's cursor stack.
+    // Takes the chooser's entry off the engine's cursor stack.
     void popOwnCursor();
 
+    const std::vector<MouseCursorEntry>* cursors_;  // not owned
     std::map<std::string, std::set<const void*>> requests_;
     std::set<std::string> activeStates_;
     const MouseCursorEntry* current_ = nullptr;

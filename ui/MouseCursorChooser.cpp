@@ -1,21 +1,18 @@
-#include "ui/MouseCursorMgr.h"
+#include "ui/MouseCursorChooser.h"
 
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "resources/IEffectHost.h"
 #include "resources/Theme.h"
 
-MouseCursorMgr::MouseCursorMgr(MouseCursorMgrClass* cursorClass)
-    : VornhelmClassInstance<MouseCursorMgrClass>(cursorClass)
-{
-}
+MouseCursorChooser::MouseCursorChooser(const std::vector<MouseCursorEntry>* cursors) : cursors_(cursors) {}
 
-MouseCursorMgr::~MouseCursorMgr()
+MouseCursorChooser::~MouseCursorChooser()
 {
     popOwnCursor();
 }
 
-void MouseCursorMgr::requestCursor(const void* owner, bool on, const std::string& state)
+void MouseCursorChooser::requestCursor(const void* owner, bool on, const std::string& state)
 {
     std::set<const void*>& owners = requests_[state];
     if (on)
@@ -31,7 +28,7 @@ void MouseCursorMgr::requestCursor(const void* owner, bool on, const std::string
     updateCursor();
 }
 
-bool MouseCursorMgr::matches(const MouseCursorEntry& entry) const
+bool MouseCursorChooser::matches(const MouseCursorEntry& entry) const
 {
     size_t found = 0;
     for (const std::string& mode : entry.viewModes)
@@ -43,11 +40,11 @@ bool MouseCursorMgr::matches(const MouseCursorEntry& entry) const
     return found == entry.viewModes.size();
 }
 
-void MouseCursorMgr::updateCursor()
+void MouseCursorChooser::updateCursor()
 {
-    if (!dataClass)
+    if (!cursors_)
         return;
-    const std::vector<MouseCursorEntry>& entries = dataClass->cursors;
+    const std::vector<MouseCursorEntry>& entries = *cursors_;
     for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (matches(*it)) {
             applyCursor(&*it);
@@ -55,7 +52,7 @@ void MouseCursorMgr::updateCursor()
         }
 }
 
-void MouseCursorMgr::popOwnCursor()
+void MouseCursorChooser::popOwnCursor()
 {
     if (!pushed_)
         return;
@@ -64,7 +61,7 @@ void MouseCursorMgr::popOwnCursor()
         engine->popCursor();
 }
 
-void MouseCursorMgr::applyCursor(const MouseCursorEntry* entry)
+void MouseCursorChooser::applyCursor(const MouseCursorEntry* entry)
 {
     if (!customCursor_ || !entry || entry == current_)
         return;
@@ -87,7 +84,7 @@ void MouseCursorMgr::applyCursor(const MouseCursorEntry* entry)
     pushed_ = true;
 }
 
-void MouseCursorMgr::setCustomCursorEnabled(bool on)
+void MouseCursorChooser::setCustomCursorEnabled(bool on)
 {
     if (on == customCursor_)
         return;

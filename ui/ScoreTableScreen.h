@@ -1,14 +1,14 @@
 // A screen showing a table of the best scores with the players' names: it
-// highlights the entry just added and keeps the table in its persisted key,
-// so the table survives restarts (and a crash in the middle of a save, which
-// runs as one store transaction). The application owns one for timed and one
-// for untimed games.
+// highlights the entry just added and keeps the table in a store key, so the
+// table survives restarts (and a crash in the middle of a save, which runs as
+// one store transaction). It reads its layout, row count and first entries
+// from settings that outlive it; the game's high-score tables are built on it.
 #pragma once
 
-#include "source/data/HighScoreScreenClass.h"
-#include "source/data/PersistRootMap.h"
-#include "source/data/VornhelmPersistedClassInstance.h"
+#include "engine/PersistKey.h"
+#include "engine/RefPtr.h"
 #include "ui/GenericScreen.h"
+#include "ui/ScoreTableSettings.h"
 
 #include <deque>
 #include <functional>
@@ -17,10 +17,8 @@
 #include <string>
 #include <vector>
 
-class HighScoreScreen : public GenericScreen, public VornhelmPersistedClassInstance<HighScoreScreenClass> {
+class ScoreTableScreen : public GenericScreen {
 public:
-    static constexpr int kPersistRoot = kPersistRootApp;
-
     // Score (highest first) -> the names holding it, in row order.
     using EntryMap = std::map<int, std::deque<std::string>, std::greater<int>>;
     struct Row {
@@ -28,12 +26,12 @@ public:
         std::string name;
     };
 
-    // Loads the class's layout with the application's theme, hides the
-    // class's hidden components, and reads the table from the key (the
-    // class's default table the first time), saving it at once. Without a
-    // key: fatal "NO PERSIST FOR HIGHSCORES!".
-    HighScoreScreen(HighScoreScreenClass* dataClass, engine::PersistKey* key);
-    ~HighScoreScreen() override;
+    // Loads the settings' layout with the application's theme, hides their
+    // hidden components, and reads the table from the key (the settings'
+    // default table the first time), saving it at once. Without a key: fatal
+    // "NO PERSIST FOR HIGHSCORES!". The settings are not owned.
+    ScoreTableScreen(const ScoreTableSettings* settings, engine::PersistKey* key);
+    ~ScoreTableScreen() override;
 
     // Adds the name at the front of its score (before older equal scores),
     // highlights it when it stays in the table, and saves.
@@ -50,7 +48,7 @@ public:
     // seals, all in one store transaction; false (the stored table kept
     // whole) when the store fails.
     bool save();
-    // Drops every entry beyond the class's row count.
+    // Drops every entry beyond the settings' row count.
     void trim();
     // Shows the kept rows in the layout's "name%d", "score%d" and
     // "rowhilight%d" items.
@@ -67,6 +65,8 @@ private:
         std::size_t index = 0;
     };
 
+    const ScoreTableSettings* settings_;  // not owned
+    RefPtr<engine::PersistKey> tableKey_;
     EntryMap entries_;
     std::optional<Position> newEntry_;
     bool warnedMissingRow_ = false;

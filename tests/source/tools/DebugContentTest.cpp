@@ -2,8 +2,8 @@
 // sounds and effect of the access code, the debug font at its fixed path and
 // the tree-statistics layout all load without a warning; the debug coin
 // throw flies the theme's coin flips.
-#include "engine/RefPtr.h"
 #include "engine/Container.h"
+#include "engine/RefPtr.h"
 #include "resources/CoinFlip.h"
 #include "resources/ParticleSystem.h"
 #include "resources/Theme.h"

@@ -1,4 +1,4 @@
-#include "ui/HighScoreScreen.h"
+#include "ui/ScoreTableScreen.h"
 
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
@@ -39,20 +39,20 @@ long rowOfValueName(const std::string& name)
 
 } // namespace
 
-HighScoreScreen::HighScoreScreen(HighScoreScreenClass* dataClass, engine::PersistKey* key)
-    : VornhelmPersistedClassInstance<HighScoreScreenClass>(key, dataClass)
+ScoreTableScreen::ScoreTableScreen(const ScoreTableSettings* settings, engine::PersistKey* key)
+    : settings_(settings), tableKey_(key)
 {
     IEffectHost* host = getEffectHost();
-    loadLayout(dataClass->layout, host ? host->getTheme() : nullptr);
-    for (const std::string& name : dataClass->hideComponents)
+    loadLayout(settings_->layout, host ? host->getTheme() : nullptr);
+    for (const std::string& name : settings_->hideComponents)
         hideElement(name);
-    if (!persistKey)
+    if (!tableKey_)
         engine::fatalError("NO PERSIST FOR HIGHSCORES!");
 
-    if (static_cast<int32_t>(persistKey->getInt(kNewValue, 1)) != 0) {
-        // The class keeps equal scores with the entry written last first,
+    if (static_cast<int32_t>(tableKey_->getInt(kNewValue, 1)) != 0) {
+        // The settings keep equal scores with the entry written last first,
         // the row order of the table.
-        for (const auto& [score, names] : dataClass->defaultEntries)
+        for (const auto& [score, names] : settings_->defaultEntries)
             entries_[score] = names;
         trim();
     } else {
@@ -62,17 +62,17 @@ HighScoreScreen::HighScoreScreen(HighScoreScreenClass* dataClass, engine::Persis
     fillTable();
 }
 
-HighScoreScreen::~HighScoreScreen()
+ScoreTableScreen::~ScoreTableScreen()
 {
     entries_.clear();
 }
 
-int HighScoreScreen::getMaxEntries() const
+int ScoreTableScreen::getMaxEntries() const
 {
-    return std::max(dataClass->maxEntries, 0);
+    return std::max(settings_->maxEntries, 0);
 }
 
-std::vector<HighScoreScreen::Row> HighScoreScreen::getRows() const
+std::vector<ScoreTableScreen::Row> ScoreTableScreen::getRows() const
 {
     std::vector<Row> rows;
     for (const auto& [score, names] : entries_)
@@ -81,18 +81,18 @@ std::vector<HighScoreScreen::Row> HighScoreScreen::getRows() const
     return rows;
 }
 
-void HighScoreScreen::load()
+void ScoreTableScreen::load()
 {
     entries_.clear();
     newEntry_.reset();
     const int maxEntries = getMaxEntries();
     // A count from a damaged or foreign store is only trusted within the
     // table's size.
-    const int stored = static_cast<int32_t>(persistKey->getInt(kCountValue, static_cast<uint32_t>(maxEntries)));
+    const int stored = static_cast<int32_t>(tableKey_->getInt(kCountValue, static_cast<uint32_t>(maxEntries)));
     const int count = std::clamp(stored, 0, maxEntries);
 
     std::vector<std::string> names;
-    persistKey->getValueNames(names);
+    tableKey_->getValueNames(names);
     std::set<std::string> present;
     for (const std::string& name : names)
         present.insert(toLowerCopy(name));
@@ -103,45 +103,45 @@ void HighScoreScreen::load()
         // A row the table never wrote is no entry.
         if (!present.count(scoreName) && !present.count(userName))
             continue;
-        const int score = static_cast<int32_t>(persistKey->getInt(scoreName, 0));
+        const int score = static_cast<int32_t>(tableKey_->getInt(scoreName, 0));
         // Stored rows come back in their stored order.
-        entries_[score].push_back(persistKey->getString(userName, ""));
+        entries_[score].push_back(tableKey_->getString(userName, ""));
     }
     trim();
 }
 
-bool HighScoreScreen::save()
+bool ScoreTableScreen::save()
 {
-    engine::PersistTransaction transaction(persistKey.get());
+    engine::PersistTransaction transaction(tableKey_.get());
     const int maxEntries = getMaxEntries();
-    bool ok = persistKey->setInt(kNewValue, 0);
-    ok = persistKey->setInt(kCountValue, static_cast<uint32_t>(maxEntries)) && ok;
+    bool ok = tableKey_->setInt(kNewValue, 0);
+    ok = tableKey_->setInt(kCountValue, static_cast<uint32_t>(maxEntries)) && ok;
     std::size_t row = 0;
     for (const Row& entry : getRows()) {
         if (row >= static_cast<std::size_t>(maxEntries))
             break;
-        ok = persistKey->setInt(rowValue(kScorePrefix, row), static_cast<uint32_t>(entry.score)) && ok;
-        ok = persistKey->setString(rowValue(kUserPrefix, row), entry.name) && ok;
+        ok = tableKey_->setInt(rowValue(kScorePrefix, row), static_cast<uint32_t>(entry.score)) && ok;
+        ok = tableKey_->setString(rowValue(kUserPrefix, row), entry.name) && ok;
         ++row;
     }
     // Rows of an earlier, longer table would come back as entries.
     std::vector<std::string> names;
-    persistKey->getValueNames(names);
+    tableKey_->getValueNames(names);
     for (const std::string& name : names) {
         const long stale = rowOfValueName(toLowerCopy(name));
         if (stale >= 0 && static_cast<std::size_t>(stale) >= row)
-            ok = persistKey->deleteValue(name) && ok;
+            ok = tableKey_->deleteValue(name) && ok;
     }
-    persistKey->seal();
+    tableKey_->seal();
     if (!ok) {
         engine::getEngine()->debugPrint("HIGH SCORES \"%s\" COULD NOT BE SAVED; THE STORED TABLE IS KEPT\n",
-                                        persistKey->getName().c_str());
+                                        tableKey_->getName().c_str());
         return false;
     }
     return transaction.commit();
 }
 
-void HighScoreScreen::trim()
+void ScoreTableScreen::trim()
 {
     const std::size_t maxEntries = static_cast<std::size_t>(getMaxEntries());
     std::size_t row = 0;
@@ -168,7 +168,7 @@ void HighScoreScreen::trim()
     }
 }
 
-std::optional<int> HighScoreScreen::getLowestKeptScore()
+std::optional<int> ScoreTableScreen::getLowestKeptScore()
 {
     trim();
     if (entries_.empty())
@@ -176,7 +176,7 @@ std::optional<int> HighScoreScreen::getLowestKeptScore()
     return entries_.rbegin()->first;
 }
 
-bool HighScoreScreen::isHighScore(int score)
+bool ScoreTableScreen::isHighScore(int score)
 {
     const std::optional<int> lowest = getLowestKeptScore();
     if (!lowest)
@@ -184,7 +184,7 @@ bool HighScoreScreen::isHighScore(int score)
     return score >= *lowest;
 }
 
-void HighScoreScreen::addScore(int score, const std::string& name)
+void ScoreTableScreen::addScore(int score, const std::string& name)
 {
     entries_[score].push_front(name);
     newEntry_ = Position{score, 0};
@@ -194,7 +194,7 @@ void HighScoreScreen::addScore(int score, const std::string& name)
     save();
 }
 
-void HighScoreScreen::fillTable()
+void ScoreTableScreen::fillTable()
 {
     const int maxEntries = getMaxEntries();
     int row = 0;

@@ -1,8 +1,0 @@
-// The screens' registration: fills the factory slots of the data classes
-// whose runtime objects live with the screens (the mouse-cursor manager and
-// the high-score tables, which the restore makes under the kind
-// "highscorescreen").
-// The game layer's registration call runs it once at start.
-#pragma once
-
-void registerScreenFactories();
