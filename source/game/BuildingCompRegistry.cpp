@@ -6,6 +6,7 @@
 #include "engine/PersistTransaction.h"
 #include "engine/StringUtil.h"
 #include "resources/Theme.h"
+#include "source/data/FactorySlot.h"
 #include "source/data/PersistKeyReader.h"
 #include "source/data/PersistKeyWriter.h"
 #include "source/game/IVornhelmApp.h"
@@ -249,4 +250,9 @@ void BuildingCompRegistry::publish(const Pictures& pictures)
 AbstractClassInstance* makeBuildingCompRegistry(BuildingCompRegistryFactory* factory, void* key)
 {
     return new BuildingCompRegistry(static_cast<engine::PersistKey*>(key), factory);
+}
+
+void registerBuildingCompRegistryFactory()
+{
+    FactorySlot<BuildingCompRegistryFactory>::fill(&makeBuildingCompRegistry);
 }

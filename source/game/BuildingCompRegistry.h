@@ -90,3 +90,7 @@ private:
 // The factory slot's maker: a registry bound to the persisted key (an
 // engine::PersistKey* passed as the argument).
 AbstractClassInstance* makeBuildingCompRegistry(BuildingCompRegistryFactory* factory, void* key);
+
+// Fills the factory's slot with makeBuildingCompRegistry. The game layer's
+// registration call runs it once at start.
+void registerBuildingCompRegistryFactory();

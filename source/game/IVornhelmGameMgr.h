@@ -10,7 +10,7 @@
 #include "engine/Interface.h"
 #include "engine/RefPtr.h"
 #include "engine/Vector2.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 
 #include <string>
 #include <vector>

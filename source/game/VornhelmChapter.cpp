@@ -18,7 +18,7 @@
 #include "source/game/IBuildingCompRegistry.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/building/VornhelmBuilding.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "source/game/mode/GameMode.h"
 #include "source/game/stats/GameStats.h"
 #include "source/game/worldpoints/WorldPointRegistry.h"
@@ -95,17 +95,16 @@ VornhelmChapter::VornhelmChapter(VornhelmChapterClass* chapterClass, engine::Per
         valid = false;
         return;
     }
+    // Checked before anything is read or stored for the chapter.
+    const StatesMaker maker = statesMaker();
+    if (!maker)
+        engine::fatalError("CHAPTER %s: NO STATES MAKER IS REGISTERED (registerChapterStates)", getName().c_str());
     const std::vector<std::string>& list = levelList();
     persist.load(key, list.empty() ? std::string() : list.front());
     stats = restorePersistedRef<GameStats>(kPersistRootGameMgr, getName(), kStatsClass);
     seekLevel(persist.currentLevel);
     saveProgress();
-    if (StatesMaker maker = statesMaker()) {
-        maker(*this);
-    } else if (engine::Engine* e = engine::getEngine()) {
-        e->log("CHAPTER %s: NO STATES MAKER IS REGISTERED (registerChapterStates); THE CHAPTER RUNS WITHOUT STATES\n",
-               getName().c_str());
-    }
+    maker(*this);
     changeState(initialState.get());
 }
 

@@ -3,8 +3,8 @@
 // the chapter's statistics and the world points its levels earn, loads the
 // chapter's two datasets, and stores its place so that a saved game resumes
 // at the same level. Its behaviour over time is a machine of thirteen states,
-// made by the chapter states' library (setStatesMaker); a chapter made while
-// none is registered logs the missing maker and has no states.
+// made by the chapter states' library (setStatesMaker); making a chapter
+// while none is registered is a fatal error naming the missing maker.
 //
 // After loading, the chapter owns its building (the class's "buildingscript",
 // stored under the game's key as "building"): the level funds it, darkens it

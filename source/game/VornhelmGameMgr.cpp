@@ -25,8 +25,8 @@
 #include "source/game/VornhelmToolTip.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/checkpoint/GameCheckpoint.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "source/game/mode/GameMode.h"
 #include "source/game/stats/GameStats.h"
@@ -98,15 +98,15 @@ VornhelmGameMgr::VornhelmGameMgr(VornhelmGameMgrClass* managerClass, engine::Per
       persistKey(key),
       progress(this)
 {
+    // Checked before the manager publishes itself, so that nothing is left
+    // pointing at a manager that never finished.
+    if (!g_statesMaker)
+        engine::fatalError("GAMEMGR: NO STATES MAKER IS REGISTERED (registerGameStates)");
     progress.key = key;
     g_runningGameMgr = this;
     setVornhelmGameMgr(this);
     setPersistRoot(kPersistRootGameMgr, key);
-    if (g_statesMaker) {
-        g_statesMaker(*this);
-    } else if (engine::Engine* e = engine::getEngine()) {
-        e->log("GAMEMGR: NO STATES MAKER IS REGISTERED (registerGameStates); THE GAME RUNS WITHOUT STATES\n");
-    }
+    g_statesMaker(*this);
     loadProgress();
     saveProgressRecord();
     registerCheckpointFactory(dataClass);

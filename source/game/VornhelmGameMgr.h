@@ -115,8 +115,8 @@ public:
     using OverlayState = StaticSubState<GameState>;
 
     // The states' library makes the ten states of a new manager (filling
-    // the members below); a manager made while none is registered logs the
-    // missing maker and runs without states.
+    // the members below); making a manager while none is registered is a
+    // fatal error naming the missing maker.
     using StatesMaker = void (*)(VornhelmGameMgr& manager);
     static void setStatesMaker(StatesMaker maker);
 

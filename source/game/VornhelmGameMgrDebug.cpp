@@ -7,8 +7,8 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/IVornhelmHud.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
 

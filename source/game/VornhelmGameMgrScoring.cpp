@@ -14,7 +14,7 @@
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/StarGrow.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 #include "source/game/stats/GameStats.h"
 
 #include <algorithm>

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -257,101 +256,15 @@ std::vector<std::string> filesUnder(const std::vector<std::string>& folders)
     return files;
 }
 
-// Upward edges that are still to be cut. Each is reported until it is gone;
-// an entry that no longer occurs fails the test too, so the list only
-// shrinks. Nothing new may be added to it.
-const std::set<std::string> kPendingEdges = {
-    // Seams declared beside the class that implements them, above their users.
-    "source/game/IVornhelmGameMgr.h -> source/game/cells/rewards/VornhelmScoringEvent.h",
-    "source/game/hud/JackpotChest.h -> source/game/cells/rewards/VornhelmScoringEvent.h",
-    "source/game/board/cell/RewardState.cpp -> source/game/cells/rewards/ICellReward.h",
-    "source/game/board/CBasePath.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/CComboPath.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/CNormalPot.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/CPotBase.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/CSidePot.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/CellSpawningPool.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/Gameboard.cpp -> source/game/gamelevel/IGameLevel.h",
-    "source/game/board/Gameboard.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/PathEndpointImage.cpp -> source/game/gamelevel/IGameLevel.h",
-    "source/game/board/PathLengthMeter.cpp -> source/game/gamelevel/IGameLevel.h",
-    "source/game/board/PathLengthMeter.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/UnlockProcessor.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/CBaseCell.cpp -> source/game/gamelevel/IGameLevel.h",
-    "source/game/board/cell/CBaseCell.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/CBaseCellSwitching.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/CPathedCell.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/CondemnedState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/FadeSwitchingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/FallingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/IdleState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/InactiveState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/PreviewingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/RewardState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/RotatingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/SparkleWaitingState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/board/cell/TimeBombState.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    "source/game/cells/CellImageLayerBase.cpp -> source/game/gamelevel/IGameLevel.h",
-    "source/game/cells/CellImageLayerBase.cpp -> source/game/gamelevel/INormalGameLevel.h",
-    // Tests that reach above the library they mirror.
-    "tests/source/game/BuildingCompRegistryTest.cpp -> source/game/factories/GameFactories.h",
-    "tests/source/game/GameContentTest.h -> source/game/factories/GameFactories.h",
-    "tests/source/game/GameMgrTestFixture.h -> source/game/factories/GameFactories.h",
-    "tests/source/game/app/CreateVornhelmAppTest.cpp -> source/game/factories/GameFactories.h",
-    "tests/source/game/app/VornhelmAppFixture.h -> source/game/factories/GameFactories.h",
-    "tests/source/game/app/VornhelmAppTest.cpp -> source/game/factories/GameFactories.h",
-    "tests/source/game/app/VornhelmAppTitleTest.cpp -> source/game/factories/GameFactories.h",
-    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/gamelevel/GameLevelStates.h",
-    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/ClickFrenzyMeter.h",
-    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/GameTimer.h",
-    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/JackpotChest.h",
-    "tests/source/game/board/BoardScenarioTest.cpp -> source/game/hud/VornhelmHUD.h",
-    "tests/source/game/board/UnlockProcessorTest.cpp -> source/game/gamelevel/GameLevel.h",
-    "tests/source/game/bonuslevel/BonusLevelThingySequenceTest.cpp -> source/game/factories/GameFactories.h",
-    "tests/source/game/cells/CellImageLayerTest.cpp -> source/game/gamelevel/GameLevel.h",
-    "tests/source/game/gamelevel/GameLevelStatesTest.cpp -> source/game/hud/GameTimer.h",
-    "tests/source/game/gamelevel/GameLevelStatesTest.cpp -> source/game/hud/VornhelmHUD.h",
-    "tests/source/tools/VornhelmDebugManagerTest.cpp -> source/game/factories/GameFactories.h",
-};
-
-// Sorts the found upward edges: new ones are problems, pending ones are
-// tolerated and ticked off.
+// The upward edges found, each with the message that names it.
 class EdgeReport {
 public:
-    void add(const std::string& key, const std::string& message)
-    {
-        if (kPendingEdges.count(key))
-            seenPending_.insert(key);
-        else
-            problems_.push_back(message);
-    }
+    void add(const std::string& message) { problems_.push_back(message); }
     const std::vector<std::string>& problems() const { return problems_; }
-    // Pending entries of the given kind ("links" or "->" in tests/ or not)
-    // that no longer occur.
-    std::vector<std::string> cutButListed(const std::function<bool(const std::string&)>& ofThisKind) const
-    {
-        std::vector<std::string> gone;
-        for (const std::string& key : kPendingEdges) {
-            if (ofThisKind(key) && !seenPending_.count(key))
-                gone.push_back(key + " (cut: take it off the pending list)");
-        }
-        return gone;
-    }
 
 private:
     std::vector<std::string> problems_;
-    std::set<std::string> seenPending_;
 };
-
-bool isTestEdge(const std::string& key)
-{
-    return key.rfind("tests/", 0) == 0;
-}
-
-bool isLinkEdge(const std::string& key)
-{
-    return key.find(" links ") != std::string::npos;
-}
 
 // What a file of a library may not include: a file of a library that is not
 // on an earlier line, or a file of the outer folders. Empty when allowed.
@@ -407,14 +320,11 @@ TEST(Layering, EveryLibraryLinksOnlyLibrariesBelowIt)
             continue;
         for (const std::string& link : library.links) {
             if (layering.layered(link) && layering.lineOf(link) >= layering.lineOf(library.name))
-                report.add(library.name + " links " + link,
-                           library.name + " (layer " + std::to_string(layering.lineOf(library.name)) + ") links " +
+                report.add(library.name + " (layer " + std::to_string(layering.lineOf(library.name)) + ") links " +
                                link + " (layer " + std::to_string(layering.lineOf(link)) + ")");
         }
     }
     EXPECT_TRUE(report.problems().empty()) << joined(report.problems());
-    const std::vector<std::string> gone = report.cutButListed(isLinkEdge);
-    EXPECT_TRUE(gone.empty()) << joined(gone);
 }
 
 TEST(Layering, NoSourceFileIncludesALibraryAboveItsOwn)
@@ -431,14 +341,11 @@ TEST(Layering, NoSourceFileIncludesALibraryAboveItsOwn)
         for (const Include& include : includesOf(file)) {
             const std::string problem = upwardInclude(layering, *owner, include);
             if (!problem.empty())
-                report.add(include.from + " -> " + include.target, problem);
+                report.add(problem);
         }
     }
     EXPECT_TRUE(report.problems().empty()) << report.problems().size() << " upward includes:\n"
                                            << joined(report.problems());
-    const std::vector<std::string> gone =
-        report.cutButListed([](const std::string& key) { return !isLinkEdge(key) && !isTestEdge(key); });
-    EXPECT_TRUE(gone.empty()) << joined(gone);
 }
 
 // A test mirrors its sources: tests/<folder>/... tests the libraries of
@@ -465,13 +372,11 @@ TEST(Layering, TestsIncludeOnlyTheirLibraryAndWhatLiesBelowIt)
                 continue;
             const std::string problem = upwardInclude(layering, *owner, include);
             if (!problem.empty())
-                report.add(include.from + " -> " + include.target, problem);
+                report.add(problem);
         }
     }
     EXPECT_TRUE(report.problems().empty()) << report.problems().size() << " upward includes:\n"
                                            << joined(report.problems());
-    const std::vector<std::string> gone = report.cutButListed(isTestEdge);
-    EXPECT_TRUE(gone.empty()) << joined(gone);
 }
 
 } // namespace

@@ -61,7 +61,7 @@
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
 #include "source/data/BonusLevelThingyClass.h"
 #include "source/game/gamelevel/GameLevel.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/MidasDude.h"
 #include "source/game/hud/VornhelmHUD.h"

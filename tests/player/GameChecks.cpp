@@ -6,7 +6,7 @@
 #include "source/game/app/VornhelmApp.h"
 #include "source/data/GameLevelClass.h"
 #include "source/game/gamelevel/GameLevel.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/CoinScaleStack.h"

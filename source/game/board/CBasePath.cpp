@@ -6,7 +6,7 @@
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPathHost.h"
 #include "source/game/board/IdentityTag.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/VornhelmDebugManager.h"
 
 #include <algorithm>

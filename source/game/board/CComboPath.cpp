@@ -3,7 +3,7 @@
 #include "source/data/PathImageClass.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPathHost.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPotContents.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/VornhelmDebugManager.h"
 
 #include <set>

@@ -15,7 +15,8 @@
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/PotFloodQuery.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
+#include "source/game/board/Direction.h"
 #include "ui/TextItem.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPotContents.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 CSidePot::CSidePot(const PotClass& description) : CPotBase(description), sidePathId_(description.sidePotPathId) {}
 

@@ -2,7 +2,7 @@
 
 #include "engine/Params.h"
 #include "engine/StringUtil.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 #include <algorithm>
 

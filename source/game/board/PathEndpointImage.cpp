@@ -12,7 +12,7 @@
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/IPathHost.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "source/tools/VornhelmScene.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 PathLengthMeter::PathLengthMeter(PathLengthMeterClass* meterClass)
     : VornhelmClassInstance<PathLengthMeterClass>(meterClass)

@@ -15,7 +15,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/UnlockSparkle.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ILayeredSceneObject.h"
 
 #include <algorithm>

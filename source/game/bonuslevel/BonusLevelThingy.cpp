@@ -11,7 +11,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
-#include "source/game/gamelevel/IBonusGameLevel.h"
+#include "source/game/IBonusGameLevel.h"
 #include "source/game/users/VornhelmUserData.h"
 
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/bonuslevel/BonusLevelThingy.h"
-#include "source/game/gamelevel/IBonusGameLevel.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IBonusGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
 

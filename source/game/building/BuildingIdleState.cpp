@@ -2,7 +2,7 @@
 
 #include "engine/Component.h"
 #include "source/game/IVornhelmChapter.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 
 namespace buildingstates {
 

@@ -13,8 +13,8 @@
 #include "source/game/board/IGameCell.h"
 #include "source/game/board/PathLengthMeter.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/VornhelmScene.h"
 

@@ -6,7 +6,7 @@
 
 #include "engine/RefPtr.h"
 #include "source/game/VornhelmChapter.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 
 namespace chapterstates {
 

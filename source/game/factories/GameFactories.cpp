@@ -2,6 +2,7 @@
 
 #include "source/game/app/AppFactories.h"
 #include "source/game/board/BoardFactories.h"
+#include "source/game/bonuslevel/BonusLevelFactories.h"
 #include "source/game/cells/kinds/CellFactories.h"
 #include "source/game/cells/rewards/RewardFactories.h"
 #include "source/game/hud/HudFactories.h"
@@ -9,17 +10,11 @@
 #include "source/game/mode/ModeFactories.h"
 #include "source/game/stats/StatsFactories.h"
 #include "source/tools/ScreenFactories.h"
+#include "source/tools/ToolsFactories.h"
 
 #include "source/data/FactorySlot.h"
-#include "source/data/VornhelmDebugManagerClass.h"
-#include "source/data/VornhelmSceneClass.h"
-#include "source/tools/VornhelmDebugManager.h"
-#include "source/tools/VornhelmScene.h"
 
-#include "source/data/VornhelmJournalClass.h"
-#include "source/data/VornhelmTooltipClass.h"
-#include "source/game/VornhelmJournal.h"
-#include "source/game/VornhelmToolTip.h"
+#include "source/game/ShellFactories.h"
 
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/VornhelmGameMgr.h"
@@ -29,9 +24,6 @@
 #include "source/data/GameLevelClass.h"
 #include "source/game/gamelevel/GameLevel.h"
 
-#include "source/data/BonusLevelClass.h"
-#include "source/game/bonuslevel/BonusLevel.h"
-
 #include "source/data/VornhelmChapterClass.h"
 #include "source/game/VornhelmChapter.h"
 
@@ -39,13 +31,9 @@
 #include "source/game/building/VornhelmBuilding.h"
 
 #include "source/game/BuildingCompRegistry.h"
-#include "source/game/mode/BuildingCompRegistryFactory.h"
 
 #include "source/data/GameStatsScreenClass.h"
 #include "source/game/statscreen/GameStatsScreen.h"
-
-#include "source/data/BonusLevelThingySequenceClass.h"
-#include "source/game/bonuslevel/BonusLevelThingySequence.h"
 
 void registerGameFactories()
 {
@@ -61,21 +49,10 @@ void registerGameFactories()
 
     // The game scene and the debug manager live in source/tools, above the
     // data core.
-    FactorySlot<VornhelmSceneClass>::fill([](VornhelmSceneClass* sceneClass, void*) -> AbstractClassInstance* {
-        return new VornhelmScene(sceneClass);
-    });
-    FactorySlot<VornhelmDebugManagerClass>::fill(
-        [](VornhelmDebugManagerClass* managerClass, void*) -> AbstractClassInstance* {
-            return new VornhelmDebugManager(managerClass);
-        });
+    registerToolsFactories();
 
     // The shell's screens: the journal (restored with its key) and tooltips.
-    FactorySlot<VornhelmJournalClass>::fill([](VornhelmJournalClass* journalClass, void* key) -> AbstractClassInstance* {
-        return new VornhelmJournal(journalClass, static_cast<engine::PersistKey*>(key));
-    });
-    FactorySlot<VornhelmTooltipClass>::fill([](VornhelmTooltipClass* tooltipClass, void*) -> AbstractClassInstance* {
-        return new VornhelmTooltip(tooltipClass);
-    });
+    registerShellFactories();
 
     // The game manager of a game mode's "currentgame" ("gameoptions"),
     // restored with its key.
@@ -95,10 +72,9 @@ void registerGameFactories()
         return new GameLevel(levelClass);
     });
 
-    // The bonus level a chapter makes of its "__bonus" entry.
-    FactorySlot<BonusLevelClass>::fill([](BonusLevelClass* levelClass, void*) -> AbstractClassInstance* {
-        return new BonusLevel(levelClass);
-    });
+    // The bonus level a chapter makes of its "__bonus" entry, and the thingy
+    // sequence it makes when its play begins.
+    registerBonusLevelFactories();
 
     // The chapter of a game's progression, restored with its key.
     FactorySlot<VornhelmChapterClass>::fill(&makeVornhelmChapter);
@@ -108,16 +84,10 @@ void registerGameFactories()
 
     // The building-component registries of a game ("local") and of a game
     // mode ("bestbuildings"), restored with their keys.
-    FactorySlot<BuildingCompRegistryFactory>::fill(&makeBuildingCompRegistry);
+    registerBuildingCompRegistryFactory();
 
     // The statistics screens of a chapter's outro.
     FactorySlot<GameStatsScreenClass>::fill([](GameStatsScreenClass* screenClass, void*) -> AbstractClassInstance* {
         return new GameStatsScreen(screenClass);
     });
-
-    // The thingy sequence a bonus level makes when its play begins.
-    FactorySlot<BonusLevelThingySequenceClass>::fill(
-        [](BonusLevelThingySequenceClass* sequenceClass, void*) -> AbstractClassInstance* {
-            return new BonusLevelThingySequence(sequenceClass);
-        });
 }

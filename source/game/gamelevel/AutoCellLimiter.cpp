@@ -4,7 +4,7 @@
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataErrorSuppression.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 #include <algorithm>
 #include <set>

@@ -4,7 +4,7 @@
 #include "source/data/CellClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/board/IGameCell.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ILayeredSceneObject.h"
 #include "source/tools/VornhelmDebugManager.h"
 

@@ -16,6 +16,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
+#include "source/game/board/Direction.h"
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/IDynamicPathHost.h"
 #include "source/game/board/IEnergyCell.h"

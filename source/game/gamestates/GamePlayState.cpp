@@ -2,7 +2,7 @@
 
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmChapter.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "source/game/gamestates/GameStateSupport.h"
 #include "source/game/mode/GameMode.h"
 #include "source/game/users/VornhelmUserData.h"

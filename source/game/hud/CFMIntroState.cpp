@@ -3,7 +3,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/game/hud/CFMActiveState.h"
 
 void CFMIntroState::enter()

@@ -8,7 +8,7 @@
 #include "source/data/CoinScaleStackClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/ScaleCoinFlip.h"
 #include "resources/ThemedImage.h"

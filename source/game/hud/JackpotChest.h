@@ -10,7 +10,7 @@
 #include "engine/StaticState.h"
 #include "engine/StaticStateMachine.h"
 #include "engine/Vector2.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 
 #include <memory>
 

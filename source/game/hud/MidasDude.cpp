@@ -10,7 +10,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/IVornhelmGameMgr.h"
-#include "source/game/gamelevel/IGameLevel.h"
+#include "source/game/IGameLevel.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"

@@ -2,7 +2,8 @@
 // database and the platform layer's surfaces: records that keep the better
 // result, the stored form with its PNG pictures across a restart, pictures
 // published into the application's custom theme, broken stored pictures,
-// and the registry the game layer's registration makes for a game mode.
+// and the registry its registration (run by the game layer's registration
+// call) makes for a game mode.
 
 #include "dxdriver/RegistryKey.h"
 #include "engine/PersistKey.h"
@@ -11,11 +12,11 @@
 #include "source/data/PersistRootMap.h"
 #include "source/data/RestorePersisted.h"
 #include "source/game/BuildingCompRegistry.h"
-#include "source/game/factories/GameFactories.h"
 #include "source/game/mode/BuildingCompRegistryFactory.h"
 #include "tests/support/RealSurfaceEngine.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/ScopedDataSetStack.h"
+#include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -324,12 +325,14 @@ TEST_F(BuildingCompRegistryTest, AStoredPictureThatDoesNotDecodeIsSkippedAndLogg
     }
 }
 
-TEST_F(BuildingCompRegistryTest, TheGameLayersRegistrationMakesTheRegistryAGameModeRestores)
+TEST_F(BuildingCompRegistryTest, TheRegistrysRegistrationMakesTheRegistryAGameModeRestores)
 {
     RefPtr<DataSet> bottom(new DataSet("bottom", false));
     stack->push(bottom.get(), "bottom");
     BuildingCompRegistryFactory::addDefault(*bottom);
-    registerGameFactories();
+    testsupport::ScopedFactorySlots slots;
+    slots.empty<BuildingCompRegistryFactory>();
+    registerBuildingCompRegistryFactory();
     KeyRef mode(testsupport::TempStore::openUserKey("V\\G\\users\\bea\\gamemode:storymode"));
     setPersistRoot(kPersistRootGameMode, mode.get());
 

@@ -3,7 +3,7 @@
 // checkpoint in a temporary store, a game scene with the land and the sky
 // and the fake application. make() builds the manager of managerClass (two
 // chapters, "meadow" and "quarry", two bonus levels, the in-game menu
-// "menu.xml") under the game key.
+// "menu.xml") under the game key. The manager runs without its states.
 #pragma once
 
 #include "dxdriver/RegistryKey.h"
@@ -28,6 +28,7 @@
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "tests/support/TempStore.h"
+#include "tests/support/game/EmptyStatesMakers.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
 #include "tests/support/game/StandInChapter.h"
 #include "tests/support/game/StandInHud.h"
@@ -54,6 +55,7 @@ protected:
         write("menu.xml", "<screen name='ingamemenu'/>");
         write("journal.xml", "<screen name='journal'><group name='clientarea'/><group name='scrolltop'/>"
                              "<group name='scrollbottom'/></screen>");
+        registerEmptyGameStates();
         StandInChapter::script() = StandInChapter::Script();
         StandInChapter::fillSlot(slots);
         StandInHud::fillSlot(slots);
@@ -99,6 +101,7 @@ protected:
     ~GameMgrStoreTest() override
     {
         manager = nullptr;
+        VornhelmGameMgr::setStatesMaker(nullptr);
         app.scene = nullptr;
         PersistRootMap::instance().clear();
         key = nullptr;

@@ -1,6 +1,8 @@
 // A game manager of a test's own class over a test dataset, with the stand-in
-// HUD, the fake application and a splat factory reading the test's files.
-// The manager is made by make(), after the test has set up its class.
+// HUD, the fake application and a splat factory reading the test's files, and
+// the slots a manager fills itself from: its states, the scoring events and
+// the shell's tooltips and journal. The manager is made by make(), after the
+// test has set up its class.
 #pragma once
 
 #include "engine/Random.h"
@@ -9,7 +11,9 @@
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/game/VornhelmGameMgr.h"
-#include "source/game/factories/GameFactories.h"
+#include "source/game/ShellFactories.h"
+#include "source/game/cells/rewards/RewardFactories.h"
+#include "source/game/gamestates/GameStates.h"
 #include "tests/support/FakeVornhelmApp.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
@@ -27,10 +31,16 @@ protected:
         engine().setBaseDirectory(dir.path());
         engine().setFilesOnly(true);
         data->push(testData, "test");
-        registerGameFactories();
+        registerGameStates();
+        registerRewardFactories();
+        registerShellFactories();
         engine::srand(1234);
     }
-    ~GameMgrTest() override { manager = nullptr; }
+    ~GameMgrTest() override
+    {
+        manager = nullptr;
+        VornhelmGameMgr::setStatesMaker(nullptr);
+    }
 
     VornhelmGameMgr& make()
     {

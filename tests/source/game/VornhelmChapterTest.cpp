@@ -21,6 +21,7 @@
 #include "ui/GenericScreen.h"
 #include "tests/source/game/GameMgrStoreFixture.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/game/EmptyStatesMakers.h"
 #include "tests/support/game/ScriptedLevel.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,7 @@ class VornhelmChapterTest : public testsupport::GameMgrStoreTest {
 protected:
     VornhelmChapterTest()
     {
+        testsupport::registerEmptyChapterStates();
         chapterClass = new VornhelmChapterClass;
         chapterClass->chapterName = "ch";
         chapterClass->levelProgression = {"a", "__bonus", "b", "__bonus", "c"};
@@ -475,19 +477,20 @@ TEST_F(VornhelmChapterTest, ANewChapterEntersItsInitialStateAndLogsIt)
     releaseVornhelmDebugManager();
 }
 
-// A program that forgot to register the chapter's states gets a chapter
-// that never moves; the log names what is missing.
-TEST_F(VornhelmChapterTest, AChapterMadeWithoutAStatesMakerNamesTheMissingMakerInTheLog)
+// A program that forgot to register the chapter's states stops as soon as
+// it makes a chapter, naming what is missing, before anything is stored for
+// the chapter; an explicit empty maker gives a chapter without states.
+TEST_F(VornhelmChapterTest, AChapterMadeWithoutAStatesMakerIsAFatalErrorNamingTheMissingMaker)
 {
-    const std::string missing = "CHAPTER ch: NO STATES MAKER IS REGISTERED (registerChapterStates)";
-    for (const bool registered : {false, true}) {
-        SCOPED_TRACE(registered);
-        VornhelmChapter::setStatesMaker(registered ? +[](VornhelmChapter&) {} : VornhelmChapter::StatesMaker());
-        engine().clearLog();
-        makeChapter();
-        EXPECT_EQ(engine().logContains(missing), !registered);
-        EXPECT_EQ(chapter->getCurrentState(), nullptr);
-    }
+    chapter = nullptr;
+    VornhelmChapter::setStatesMaker(nullptr);
+    chapterKey->writes.clear();
+    const std::string error = testsupport::errorOf([&] { new VornhelmChapter(chapterClass.get(), chapterKey.get()); });
+    EXPECT_EQ(error.rfind("CHAPTER ch: NO STATES MAKER IS REGISTERED (registerChapterStates)", 0), 0u) << error;
+    EXPECT_TRUE(chapterKey->writes.empty());
+    testsupport::registerEmptyChapterStates();
+    makeChapter();
+    EXPECT_EQ(chapter->getCurrentState(), nullptr);
 }
 
 TEST_F(VornhelmChapterTest, TheLoadingScreenGoesUpOnTheSkyAndTheSkyReplacesItOnceLoaded)

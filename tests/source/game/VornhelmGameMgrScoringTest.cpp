@@ -4,7 +4,7 @@
 #include "resources/Splat.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/game/StarGrow.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 #include "tests/source/game/GameMgrTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -68,21 +68,21 @@ TEST_F(VornhelmGameMgrTest, AFreshGameStartsAtTheFirstChapterAndSavesItsRecord)
     EXPECT_TRUE(key->verify());
 }
 
-// A program that forgot to register the game's states gets a manager that
-// never moves; the log names what is missing.
-TEST_F(VornhelmGameMgrTest, AManagerMadeWithoutAStatesMakerNamesTheMissingMakerInTheLog)
+// A program that forgot to register the game's states stops as soon as it
+// makes a manager, naming what is missing, and no half-made manager is left
+// as the running one; an explicit empty maker gives a manager without states.
+TEST_F(VornhelmGameMgrTest, AManagerMadeWithoutAStatesMakerIsAFatalErrorNamingTheMissingMaker)
 {
-    const std::string missing = "GAMEMGR: NO STATES MAKER IS REGISTERED (registerGameStates)";
-    for (const bool registered : {false, true}) {
-        SCOPED_TRACE(registered);
-        VornhelmGameMgr::setStatesMaker(registered ? +[](VornhelmGameMgr&) {} : VornhelmGameMgr::StatesMaker());
-        engine().clearLog();
-        manager = nullptr;
-        make();
-        EXPECT_EQ(engine().logContains(missing), !registered);
-        EXPECT_EQ(manager->getCurrentState(), nullptr);
-    }
     VornhelmGameMgr::setStatesMaker(nullptr);
+    const std::string error = testsupport::errorOf([&] { make(); });
+    EXPECT_EQ(error.rfind("GAMEMGR: NO STATES MAKER IS REGISTERED (registerGameStates)", 0), 0u) << error;
+    EXPECT_EQ(getVornhelmGameMgr(), nullptr);
+    EXPECT_EQ(getRunningGameMgr(), nullptr);
+    EXPECT_EQ(PersistRootMap::instance().find(kPersistRootGameMgr), nullptr);
+    testsupport::registerEmptyGameStates();
+    make();
+    EXPECT_EQ(getRunningGameMgr(), manager.get());
+    EXPECT_EQ(manager->getCurrentState(), nullptr);
 }
 
 TEST_F(VornhelmGameMgrTest, TheRecordRoundTripsThroughTheStore)

@@ -7,8 +7,8 @@
 #include "engine/UpdateContext.h"
 #include "source/data/FactorySlot.h"
 #include "source/data/VornhelmDebugManagerClass.h"
-#include "source/game/factories/GameFactories.h"
 #include "source/tools/VornhelmDebugManager.h"
+#include "source/tools/ToolsFactories.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/source/tools/SceneTestSupport.h"
 #include "tests/support/FakeVornhelmApp.h"
@@ -333,11 +333,11 @@ TEST_F(VornhelmDebugManagerTest, BuildsItsDisplaysHiddenInTheClassesSceneLayer)
     EXPECT_EQ(getVornhelmDebugManager(), manager.get());
 }
 
-TEST_F(VornhelmDebugManagerTest, TheGameRegistrationFillsTheManagersFactorySlot)
+TEST_F(VornhelmDebugManagerTest, TheToolsRegistrationFillsTheManagersFactorySlot)
 {
     testsupport::ScopedFactorySlots slots;
     slots.empty<VornhelmDebugManagerClass>();
-    registerGameFactories();
+    registerToolsFactories();
     RefPtr<VornhelmDebugManagerClass> managerClass = new VornhelmDebugManagerClass;
     RefPtr<AbstractClassInstance> made = managerClass->createInstance();
     auto* manager = dynamic_cast<VornhelmDebugManager*>(made.get());

@@ -3,8 +3,8 @@
 #include "engine/Component.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/board/IdentityTag.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 namespace testsupport {
 

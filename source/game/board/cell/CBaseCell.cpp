@@ -28,8 +28,8 @@
 #include "source/game/board/cell/SparkleWaitingState.h"
 #include "source/game/board/cell/TimeBombState.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "source/tools/MouseCursorMgr.h"
 

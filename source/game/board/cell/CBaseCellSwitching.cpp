@@ -11,7 +11,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/board/cell/CondemnedState.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 void CBaseCell::pop()
 {

@@ -10,7 +10,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/board/cell/GameCellState.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ISceneObject.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "source/game/board/cell/CondemnedState.h"
 
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 void CBaseCell::CondemnedState::enter()
 {

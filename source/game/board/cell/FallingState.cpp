@@ -4,7 +4,7 @@
 #include "source/data/CellClass.h"
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPot.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ILayeredSceneObject.h"
 
 void CBaseCell::FallingState::enter()

@@ -3,7 +3,8 @@
 #include "source/data/CellClass.h"
 #include "source/game/board/cell/RotatingState.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
+#include "source/game/board/Direction.h"
 
 void CBaseCell::IdleState::enter()
 {

@@ -2,7 +2,7 @@
 
 #include "source/data/CellClass.h"
 #include "source/game/board/IUnlockProcessor.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 void CBaseCell::PreviewingState::enter()
 {

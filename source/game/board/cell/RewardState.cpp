@@ -10,8 +10,8 @@
 #include "source/game/board/IUnlockProcessor.h"
 #include "source/game/board/PathID.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/cells/rewards/ICellReward.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/ICellReward.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ISceneObject.h"
 
 #include <utility>

@@ -2,7 +2,8 @@
 
 #include "source/game/board/cell/FallingState.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
+#include "source/game/board/Direction.h"
 
 #include <algorithm>
 #include <cmath>

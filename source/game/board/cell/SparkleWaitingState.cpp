@@ -1,7 +1,7 @@
 #include "source/game/board/cell/SparkleWaitingState.h"
 
 #include "source/game/cells/CellImageLayerStack.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 void CBaseCell::SparkleWaitingState::enter()
 {

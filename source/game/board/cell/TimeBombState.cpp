@@ -1,7 +1,7 @@
 #include "source/game/board/cell/TimeBombState.h"
 
 #include "engine/Random.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 void CBaseCell::TimeBombState::enter()
 {

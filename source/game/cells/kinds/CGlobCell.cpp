@@ -1,6 +1,6 @@
 #include "source/game/cells/kinds/CGlobCell.h"
 
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 CGlobCell::CGlobCell(CellClass* cellClass) : CNormalCell(cellClass)
 {

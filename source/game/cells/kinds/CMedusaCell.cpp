@@ -14,7 +14,7 @@
 #include "source/game/board/IHostPot.h"
 #include "source/game/board/IPathHost.h"
 #include "source/game/board/IPot.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ILayeredSceneObject.h"
 
 #include <algorithm>

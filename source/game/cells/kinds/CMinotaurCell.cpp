@@ -11,7 +11,7 @@
 #include "source/game/board/IPot.h"
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/PathID.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ILayeredSceneObject.h"
 #include "source/tools/VornhelmDebugManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/Params.h"
 #include "source/data/CellClass.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 #include <vector>
 

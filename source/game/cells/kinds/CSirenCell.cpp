@@ -4,8 +4,8 @@
 #include "source/data/CellClass.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/board/cell/GameCellState.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 
 CSirenCell::CSirenCell(CellClass* cellClass)
     : CNormalCell(cellClass),

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/Object.h"
-#include "source/game/cells/rewards/ICellReward.h"
+#include "source/game/ICellReward.h"
 #include "source/tools/SceneObjectMixin.h"
 
 #include <string>

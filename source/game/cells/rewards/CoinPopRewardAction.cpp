@@ -4,9 +4,9 @@
 #include "engine/Params.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/board/IUnlockProcessor.h"
-#include "source/game/cells/rewards/ICellReward.h"
-#include "source/game/gamelevel/IGameLevel.h"
-#include "source/game/gamelevel/INormalGameLevel.h"
+#include "source/game/ICellReward.h"
+#include "source/game/IGameLevel.h"
+#include "source/game/INormalGameLevel.h"
 #include "source/tools/ISceneObject.h"
 
 void CoinPopRewardAction::start()

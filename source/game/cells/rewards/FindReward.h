@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/RefPtr.h"
-#include "source/game/cells/rewards/ICellReward.h"
+#include "source/game/ICellReward.h"
 
 #include <string>
 

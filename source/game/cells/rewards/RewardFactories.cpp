@@ -5,7 +5,7 @@
 #include "source/game/cells/rewards/CellReward.h"
 #include "source/game/cells/rewards/CellRewardSequence.h"
 #include "source/game/cells/rewards/FindReward.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 
 void registerRewardFactories()
 {

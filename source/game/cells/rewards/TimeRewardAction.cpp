@@ -5,7 +5,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
-#include "source/game/cells/rewards/ICellReward.h"
+#include "source/game/ICellReward.h"
 #include "source/tools/ISceneObject.h"
 
 #include <vector>

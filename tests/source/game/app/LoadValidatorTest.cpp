@@ -3,7 +3,8 @@
 // kind of item and the items that data names count, includes are followed;
 // statistics, quotes and map paths are checked with their owners named, and
 // so are the building tiers levels fund and the words of reward actions.
-// The game's own data passes, loose and from the archive, without a warning.
+// (The game's own data is checked with the whole game registered:
+// factories/app/ShippedDataValidationTest.)
 
 #include "engine/RefPtr.h"
 #include "resources/LinearPath.h"
@@ -28,7 +29,6 @@
 #include "source/data/VornhelmMapClass.h"
 #include "source/data/VornhelmAppClass.h"
 #include "source/game/app/LoadValidator.h"
-#include "tests/source/game/GameContentTest.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedDataSetStack.h"
@@ -333,58 +333,5 @@ TEST_F(LoadValidatorTest, RegressionAnUnknownRewardActionStopsBeforeTheTitle)
         (prepare ? reward->prepareActions : reward->giveActions)[0.1f].pop_back();
     }
 }
-
-// --- the game's own data ---------------------------------------------------------------------
-
-class ShippedDataValidation : public datatest::GameContent {};
-
-TEST_P(ShippedDataValidation, PassesWithoutAWarning)
-{
-    auto* appClass = findDataItemAs<VornhelmAppClass>("std");
-    ASSERT_NE(appClass, nullptr);
-    RefPtr<DataSet> top = getDataSetStack().getTop();
-    ASSERT_TRUE(top);
-    // The loading screen's files lie loose beside the archive.
-    const bool archive = GetParam() == datatest::Source::ARCHIVE;
-    if (archive)
-        engine().setBaseDirectory(VH_GAMEDATA_ARCHIVE_DIR);
-    EXPECT_EQ(testsupport::errorOf([&] {
-                  LoadValidator(top.get(), appClass->loadingScreenLayout, archive)
-                      .run();
-              }),
-              "");
-    EXPECT_TRUE(engine().logContains("DATA CHECKS PASSED"));
-    EXPECT_EQ(engine().getLog().find("WARNING"), std::string::npos) << engine().getLog();
-}
-
-// The shipped names: a level of the story whose tier its building lacks, or
-// a coin reward whose action word is misspelt, stops the start.
-TEST_P(ShippedDataValidation, RegressionATierOrActionWordTypoInTheShippedDataStopsBeforeTheTitle)
-{
-    RefPtr<DataSet> top = getDataSetStack().getTop();
-    ASSERT_TRUE(top);
-    auto run = [&] { return testsupport::errorOf([&] { LoadValidator(top.get(), "", false).run(); }); };
-    auto* chapter = findDataItemAs<VornhelmChapterClass>("ch1");
-    ASSERT_NE(chapter, nullptr);
-    auto* level = findDataItemAs<GameLevelClass>("l1b", chapter->privateLevels.get());
-    ASSERT_NE(level, nullptr);
-    const std::string tier = level->buildingTierName;
-    level->buildingTierName = "l1bb";
-    EXPECT_EQ(run(), "LEVEL l1b (CHAPTER ch1) NAMES BUILDING TIER \"l1bb\", WHICH BUILDING ch1b LACKS");
-    level->buildingTierName = tier;
-
-    auto* coin = findDataItemAs<CellRewardClass>("coin_copper");
-    ASSERT_NE(coin, nullptr);
-    ASSERT_FALSE(coin->giveActions.empty());
-    CellRewardActionClass& pop = *coin->giveActions.begin()->second.at(0);
-    ASSERT_EQ(pop.action, "popcoin");
-    pop.action = "popcion";
-    EXPECT_EQ(run(), "CELL REWARD coin_copper NAMES UNKNOWN REWARD ACTION \"popcion\"");
-    pop.action = "popcoin";
-}
-
-INSTANTIATE_TEST_SUITE_P(Sources, ShippedDataValidation,
-                         ::testing::Values(datatest::Source::LOOSE_FILES, datatest::Source::ARCHIVE),
-                         datatest::sourceName);
 
 } // namespace

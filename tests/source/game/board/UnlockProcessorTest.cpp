@@ -2,11 +2,10 @@
 // either end are one, a new path restarts the grace time, a negative grace
 // time holds the preview until a cancel, and what each state refuses.
 #include "engine/RefPtr.h"
-#include "source/data/GameLevelClass.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/game/board/UnlockProcessor.h"
-#include "source/game/gamelevel/GameLevel.h"
 #include "tests/source/game/board/UnlockTrack.h"
+#include "tests/support/game/StandInLevel.h"
 #include "tests/support/game/StubSegment.h"
 
 #include <gtest/gtest.h>
@@ -204,12 +203,11 @@ TEST_F(UnlockRun, EndpointBonusByDistinctPathEnds)
 // cells pop in identity order and the processor reports finished once.
 TEST_F(UnlockRun, AWholeRunArmsTalliesPopsAndFinishes)
 {
-    RefPtr<GameLevelClass> levelClass = new GameLevelClass;
-    RefPtr<GameLevel> level = new GameLevel(levelClass.get());
+    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
     processorClass->tallySplat = "tally";
     std::vector<TrackCell*> track = line(3, 60.0f);
     for (TrackCell* each : track)
-        level->registerCell(each);
+        level->cells.push_back(each);
     makeProcessor()->setLevel(level.get());
     processor->addPoints(7);
     unlock(path({track[2], track[1], track[0]}));

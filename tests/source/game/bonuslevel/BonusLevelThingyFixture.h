@@ -20,7 +20,7 @@
 #include "source/data/DataSetLoaderClass.h"
 #include "source/game/bonuslevel/BonusLevelThingy.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
-#include "source/game/gamelevel/IBonusGameLevel.h"
+#include "source/game/IBonusGameLevel.h"
 #include "source/game/users/VornhelmUserData.h"
 #include "tests/support/DataSetStackTest.h"
 #include "tests/support/FakeVornhelmApp.h"

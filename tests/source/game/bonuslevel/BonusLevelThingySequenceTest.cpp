@@ -6,7 +6,7 @@
 #include "tests/source/game/bonuslevel/BonusLevelThingyFixture.h"
 
 #include "source/data/FactorySlot.h"
-#include "source/game/factories/GameFactories.h"
+#include "source/game/bonuslevel/BonusLevelFactories.h"
 
 #include <functional>
 
@@ -236,10 +236,10 @@ TEST_F(SequenceTest, ADestroyedSequenceNoLongerHearsTheMouse)
     EXPECT_FALSE(kept->isClicked());
 }
 
-TEST_F(SequenceTest, TheGameRegistrationMakesTheRealSequence)
+TEST_F(SequenceTest, TheBonusLevelsRegistrationMakesTheRealSequence)
 {
     slots.empty<BonusLevelThingySequenceClass>();
-    registerGameFactories();
+    registerBonusLevelFactories();
     RefPtr<BonusLevelThingySequenceClass> sequenceClass = new BonusLevelThingySequenceClass;
     RefPtr<BonusLevelThingySequence> made =
         dynamic_cast<BonusLevelThingySequence*>(sequenceClass->createInstance());

@@ -17,10 +17,9 @@
 #include "source/game/cells/AnimatedCellImageLayer.h"
 #include "tests/support/game/StubCell.h"
 #include "tests/support/ScopedDataSetStack.h"
-#include "source/data/GameLevelClass.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/game/board/PathLengthMeter.h"
-#include "source/game/gamelevel/GameLevel.h"
+#include "tests/support/game/StandInLevel.h"
 #include "source/tools/VornhelmScene.h"
 #include "resources/ParticleSystem.h"
 
@@ -261,8 +260,7 @@ TEST_F(Layers, AMeterPointingLayerAimsAtTheMeterAndStretches)
 {
     testsupport::ScopedDataSetStack data;
     RefPtr<PathLengthMeterClass> meterClass = new PathLengthMeterClass;
-    RefPtr<GameLevelClass> levelClass = new GameLevelClass;
-    RefPtr<GameLevel> level = new GameLevel(levelClass.get());
+    RefPtr<testsupport::StandInLevel> level = new testsupport::StandInLevel;
     level->pathMeter = new PathLengthMeter(meterClass.get());
     RefPtr<testsupport::StubCell> cell = new testsupport::StubCell(nullptr, {});
     cell->level = level.get();

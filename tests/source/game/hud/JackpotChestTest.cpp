@@ -16,7 +16,7 @@
 #include "source/data/VornhelmHUDClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/JackpotChest.h"

@@ -8,7 +8,7 @@
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/game/cells/rewards/CellReward.h"
 #include "source/game/cells/rewards/CellRewardSequence.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 #include "tests/support/ExpectMade.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedFactorySlots.h"

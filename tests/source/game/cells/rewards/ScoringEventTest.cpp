@@ -5,7 +5,7 @@
 #include "engine/UpdateContext.h"
 #include "resources/Splat.h"
 #include "source/data/VornhelmScoringEventClass.h"
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 #include "tests/support/game/BoardScenario.h"
 
 #include <gtest/gtest.h>

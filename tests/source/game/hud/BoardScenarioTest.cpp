@@ -1,6 +1,6 @@
-// The board scenarios, played on a real level through the scenario
-// fixture. Each scenario is written out in full where it first passes; later
-// board issues add theirs and keep these passing.
+// The board scenarios, played on a real level under the game's real HUD
+// through the scenario fixture. Each scenario is written out in full where it
+// first passes; later board issues add theirs and keep these passing.
 #include "source/data/CellSpawningPoolClass.h"
 #include "source/data/DataAccess.h"
 #include "source/data/GameboardClass.h"

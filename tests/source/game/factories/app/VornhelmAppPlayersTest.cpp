@@ -15,7 +15,7 @@
 #include "source/game/users/VornhelmUserData.h"
 #include "source/game/users/VornhelmUserManager.h"
 #include "source/tools/VornhelmScene.h"
-#include "tests/source/game/app/VornhelmAppFixture.h"
+#include "tests/source/game/factories/app/VornhelmAppFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TempStore.h"
 #include "tests/ui/LayoutFixture.h"

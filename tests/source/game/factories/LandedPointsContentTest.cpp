@@ -7,7 +7,7 @@
 #include "source/data/PersistRootMap.h"
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/VornhelmGameMgr.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>

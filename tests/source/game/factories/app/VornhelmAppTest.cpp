@@ -27,7 +27,7 @@
 #include "source/data/VornhelmDebugManagerClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
-#include "tests/source/game/app/VornhelmAppFixture.h"
+#include "tests/source/game/factories/app/VornhelmAppFixture.h"
 #include "source/game/StateTemplates.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"

@@ -16,7 +16,7 @@
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "tests/support/RealSurfaceEngine.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "ui/GenericScreen.h"
 
 #include <gtest/gtest.h>

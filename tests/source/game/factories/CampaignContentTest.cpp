@@ -43,7 +43,7 @@
 #include "source/data/VornhelmMapClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/data/VornhelmTooltipClass.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "tests/support/PoolCellClasses.h"
 
 #include <gtest/gtest.h>

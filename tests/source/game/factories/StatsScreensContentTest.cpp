@@ -11,7 +11,7 @@
 #include "source/game/stats/GameStats.h"
 #include "source/game/statscreen/GameStatsScreen.h"
 #include "tests/support/RealSurfaceEngine.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "ui/TextItem.h"
 

@@ -1,4 +1,4 @@
-#include "source/game/cells/rewards/VornhelmScoringEvent.h"
+#include "source/game/VornhelmScoringEvent.h"
 
 #include "engine/Component.h"
 #include "engine/Container.h"

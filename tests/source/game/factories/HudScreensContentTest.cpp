@@ -20,7 +20,7 @@
 #include "source/game/hud/GameTimer.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "tests/support/RealSurfaceEngine.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
 #include "ui/RectangleItem.h"

@@ -7,7 +7,6 @@
 
 #include "engine/Interface.h"
 #include "engine/Vector2.h"
-#include "source/game/board/Direction.h"
 
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@ class Component;
 class AutoCellLimiterClass;
 class CellClass;
 class CellSpawningPool;
+class Direction;
 class GameLevelClass;
 class IBaseDataItem;
 class IGameCell;

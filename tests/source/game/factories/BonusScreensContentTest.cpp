@@ -11,7 +11,7 @@
 #include "source/game/bonuslevel/BonusLevel.h"
 #include "source/game/bonuslevel/BonusLevelStates.h"
 #include "tests/support/RealSurfaceEngine.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "ui/GenericScreen.h"
 

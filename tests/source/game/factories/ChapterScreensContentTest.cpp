@@ -20,7 +20,7 @@
 #include "source/game/VornhelmJournal.h"
 #include "source/game/board/PathID.h"
 #include "tests/support/RealSurfaceEngine.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "ui/ButtonBase.h"
 #include "ui/GenericScreen.h"
 

@@ -22,7 +22,7 @@
 #include "engine/WindowConfig.h"
 #include "source/game/app/LoadingState.h"
 #include "source/game/app/TitleState.h"
-#include "tests/source/game/app/FakeLoadingThread.h"
+#include "tests/source/game/factories/app/FakeLoadingThread.h"
 
 #include <string>
 #include <vector>

@@ -13,7 +13,7 @@
 #include "source/game/map/MapKeypoint.h"
 #include "source/game/map/VornhelmMap.h"
 #include "tests/support/RealSurfaceEngine.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "ui/GenericScreen.h"
 
 #include <gtest/gtest.h>

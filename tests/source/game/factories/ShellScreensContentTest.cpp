@@ -18,7 +18,7 @@
 #include "source/game/VornhelmJournal.h"
 #include "source/game/VornhelmToolTip.h"
 #include "tests/support/RealSurfaceEngine.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "ui/CheckBox.h"
 #include "ui/TextItem.h"
 

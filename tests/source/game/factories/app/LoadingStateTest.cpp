@@ -6,7 +6,7 @@
 #include "engine/Container.h"
 #include "source/game/app/LoadingState.h"
 #include "source/tools/VornhelmScene.h"
-#include "tests/source/game/app/VornhelmAppFixture.h"
+#include "tests/source/game/factories/app/VornhelmAppFixture.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TempDir.h"
 #include "ui/GenericScreen.h"

@@ -11,7 +11,7 @@
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/game/bonuslevel/BonusLevelThingy.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "tests/source/game/bonuslevel/BonusLevelThingyFixture.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/support/game/StandInGameMgr.h"
