@@ -622,11 +622,12 @@ bool GamePlayer::checkResumed()
     if (session_.frameCount() - resumeShownSince_ < kResumeSteadyFrames)
         return true;
     resumeChecked_ = true;
-    if (!offeredToContinue_) {
-        fail("the fresh game did not offer to continue the saved game");
+    const RunOptions::Resumed& expected = *options_.resumed;
+    if (offeredToContinue_ != expected.offered) {
+        fail(expected.offered ? "the fresh game did not offer to continue the saved game"
+                              : "the fresh game offered to continue a game killed before its first continue point");
         return false;
     }
-    const RunOptions::Resumed& expected = *options_.resumed;
     const int expectedShown = scoreAsShown(expected.score);
     std::string wrong;
     if (score != expectedShown)
@@ -641,8 +642,8 @@ bool GamePlayer::checkResumed()
         fail("the resumed game shows" + wrong);
         return false;
     }
-    std::cout << "PLAYER the resumed game shows what the store held: score " << expected.score << ", continues "
-              << expected.continues << ", stars " << expected.stars << ", chapter " << expected.chapter << std::endl;
+    std::cout << "PLAYER the " << (expected.offered ? "resumed" : "new")
+              << " game shows what the store held: score " << expected.score << ", continues " << expected.continues << ", stars " << expected.stars << ", chapter " << expected.chapter << std::endl;
     return true;
 }
 

@@ -5,7 +5,8 @@
 //   [--name <player>]       [--hero-player]  (the store already holds the
 //                           player with hero mode unlocked)
 //   [--kill-level <level> --kill-frame <n> --kill-marker <file>]
-//   [--resume <score>,<continues>,<stars>,<chapter> [--stop-after-resume]]
+//   [--resume <score>,<continues>,<stars>,<chapter>[,new] [--stop-after-resume]]
+//                           (",new": nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
 // Exit code 0 when the run passed, 1 when it failed (the report says why);
 // at a kill point it writes the marker file and waits to be killed.
@@ -35,6 +36,12 @@ bool parseResumed(const std::string& text, player::RunOptions::Resumed& resumed)
     resumed.continues = std::atoi(part[1].c_str());
     resumed.stars = std::atoi(part[2].c_str());
     resumed.chapter = part[3];
+    std::string rest;
+    if (std::getline(in, rest, ',')) {
+        if (rest != "new")
+            return false;
+        resumed.offered = false;
+    }
     return true;
 }
 
@@ -78,7 +85,7 @@ int main(int argc, char** argv)
         } else if (arg == "--resume") {
             player::RunOptions::Resumed resumed;
             if (!parseResumed(value(), resumed))
-                return usage("--resume needs <score>,<continues>,<stars>,<chapter>");
+                return usage("--resume needs <score>,<continues>,<stars>,<chapter>[,new]");
             options.resumed = resumed;
         } else if (arg == "--stop-after-resume") {
             options.stopAfterResume = true;

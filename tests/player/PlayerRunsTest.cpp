@@ -12,14 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -98,13 +101,15 @@ TEST(HeroRuns, ARandomHeroLosesAgainstTheSunUntilAGameOverAndRestartsFromTheChec
     playHeroToTheCheckpointRestart("random", 505);
 }
 
-// The story killed at a random frame of a random level, three times, each
+// The story killed at a random frame of a random level, `kills` times, each
 // time resumed by a fresh process on the same home: the game offers to
 // continue and shows the score, continues, stars and chapter the store held.
-TEST(Interruptions, AGameKilledAtRandomFramesOfRandomLevelsResumesWithWhatTheStoreHeld)
+// A game killed in its first level has no continue point yet: the fresh
+// process starts a new game, offering nothing.
+void killAndResumeTheStory(uint32_t ownSeed, std::size_t kills)
 {
     testsupport::TempDir home;
-    const uint32_t seed = playerSeed(606);
+    const uint32_t seed = playerSeed(ownSeed);
     std::mt19937 random(seed);
     // The story's entries in play order, the first chapter's and the second's first.
     const std::vector<std::string> entries = {"l1a", "l1b", "bonus1", "l1c", "l2a"};
@@ -112,7 +117,7 @@ TEST(Interruptions, AGameKilledAtRandomFramesOfRandomLevelsResumesWithWhatTheSto
     for (std::size_t i = 0; i < entries.size(); ++i)
         picks.push_back(i);
     std::shuffle(picks.begin(), picks.end(), random);
-    picks.resize(3);
+    picks.resize(std::min(kills, picks.size()));
     std::sort(picks.begin(), picks.end());
 
     std::optional<player::StoreReader::SavedGame> held;
@@ -123,7 +128,8 @@ TEST(Interruptions, AGameKilledAtRandomFramesOfRandomLevelsResumesWithWhatTheSto
         if (held) {
             arguments.push_back("--resume");
             arguments.push_back(std::to_string(held->score) + "," + std::to_string(held->continues) + "," +
-                                std::to_string(held->stars) + "," + held->chapter);
+                                std::to_string(held->stars) + "," + held->chapter +
+                                (held->continuing ? "" : ",new"));
         }
         if (round == picks.size()) {
             arguments.push_back("--stop-after-resume");
@@ -156,14 +162,35 @@ TEST(Interruptions, AGameKilledAtRandomFramesOfRandomLevelsResumesWithWhatTheSto
         const player::StoreReader::SavedGame saved =
             player::StoreReader::readFromHome(home.path(), player::RunOptions::kGameKey, "Ann", "storymode");
         ASSERT_TRUE(saved.present) << "seed " << seed << ": no saved game after the kill in " << level;
-        ASSERT_TRUE(saved.continuing) << "seed " << seed << ": the saved game is not offered after the kill in "
-                                      << level;
+        if (!saved.continuing) {
+            // Killed before the game's first continue point (the end of its
+            // first level): nothing is offered and nothing was booked, the
+            // next start is a new game.
+            ASSERT_TRUE(!held || !held->continuing)
+                << "seed " << seed << ": the saved game is no longer offered after the kill in " << level;
+            EXPECT_EQ(level, entries.front()) << "seed " << seed << ": a game killed after its first level has no "
+                                              << "continue point";
+            EXPECT_EQ(std::make_tuple(saved.score, saved.continues, saved.stars, saved.chapter),
+                      std::make_tuple(0, 1, 0, std::string("ch1")))
+                << "seed " << seed << ": a game killed in its first level booked progress it does not offer";
+        }
         std::cout << "PLAYER the store holds score " << saved.score << ", continues " << saved.continues
                   << ", stars " << saved.stars << ", chapter " << saved.chapter << " at " << saved.currentLevel
                   << std::endl;
         held = saved;
     }
     std::cout << "PLAYER CPU interruptions seed " << seed << ": " << cpu << " s" << std::endl;
+}
+
+TEST(Interruptions, AGameKilledAtRandomFramesOfRandomLevelsResumesWithWhatTheStoreHeld)
+{
+    killAndResumeTheStory(606, 3);
+}
+
+// The sanitizer build's shorter form: one kill and the resume.
+TEST(Interruptions, AGameKilledOnceResumesWithWhatTheStoreHeld)
+{
+    killAndResumeTheStory(707, 1);
 }
 
 } // namespace

@@ -18,11 +18,15 @@ struct RunOptions {
     enum class Style { Greedy, Random };
 
     // What the store held when the game was killed: a resumed game shows it.
+    // A game killed before its first continue point (the end of its first
+    // level) is not offered: the fresh process starts a new game, which
+    // shows what the store held then, the values of a new game.
     struct Resumed {
         int score = 0;
         int continues = 0;
         int stars = 0;
         std::string chapter;
+        bool offered = true;
     };
 
     Mode mode = Mode::Story;

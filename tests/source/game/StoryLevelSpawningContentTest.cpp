@@ -1,0 +1,234 @@
+// The story's own levels placing cells, with the game's data: a cell that
+// takes over another's place (the bonus cell a time cell turns into, the
+// rubble a minotaur leaves) keeps the old cell's path whatever the level's
+// path limits say, and new endpoints come only into the pots the board tags
+// for them. The level is the game's own, on its own board and cells, hosted
+// by a stand-in chapter with the recording HUD.
+#include "engine/Random.h"
+#include "source/data/CellClass.h"
+#include "source/data/GameLevelClass.h"
+#include "source/data/VornhelmChapterClass.h"
+#include "source/game/board/Gameboard.h"
+#include "source/game/board/ICellPathSegment.h"
+#include "source/game/board/IHostPot.h"
+#include "source/game/board/IPathHost.h"
+#include "source/game/board/IPot.h"
+#include "source/game/board/IPotContents.h"
+#include "source/game/board/PathID.h"
+#include "source/game/gamelevel/GameLevel.h"
+#include "tests/source/game/GameContentTest.h"
+#include "tests/support/game/StandInChapter.h"
+#include "tests/support/game/StandInGameMgr.h"
+#include "tests/support/game/StandInHud.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StoryLevelContent : public datatest::GameContent {
+protected:
+    StoryLevelContent()
+    {
+        // The stand-in is the fixture's member: a level holding it for a
+        // frame must not be the last to let go of it.
+        hud.addRef();
+    }
+    ~StoryLevelContent() override
+    {
+        gameMgr.level = nullptr;
+        if (level && level->getLevelScreen())
+            level->detachHud(&hud);
+        level = nullptr;
+        made.clear();
+    }
+
+    // The story level of the chapter (the chapter keeps its levels in a set
+    // of its own), made but not started.
+    bool makeLevel(const std::string& chapterName, const std::string& levelName)
+    {
+        VornhelmChapterClass* chapterClass = findDataItemAs<VornhelmChapterClass>(chapterName);
+        if (!chapterClass || !chapterClass->privateLevels)
+            return false;
+        levelClass = findDataItemAs<GameLevelClass>(levelName, chapterClass->privateLevels.get());
+        if (!levelClass)
+            return false;
+        level = new GameLevel(levelClass);
+        gameMgr.level = level.get();
+        return true;
+    }
+    // Starts the level on its board, frames of 0.05 s until it plays.
+    bool startLevel()
+    {
+        level->attachHud(&hud);
+        level->startLevel(static_cast<ILevelHost*>(chapter.get()));
+        for (int frames = 0; frames < 400 && !level->isPlaying(); ++frames)
+            frame(0.05f);
+        return level->isPlaying() && level->getBoard();
+    }
+    void frame(float dt)
+    {
+        engine().advanceTicks(static_cast<int64_t>(dt * 1000.0f));
+        level->update(dt);
+    }
+    // A cell of the class made by the level with the path spec, kept here;
+    // through the level's limits when limited (as the minotaur asks for its
+    // rubble), else as the time cell pass makes its bonus cell.
+    IGameCell* spawn(const std::string& cellClass, const std::string& path, bool limited)
+    {
+        IGameCell* cell = limited ? level->spawnLimitedCell(cellClass, "normal", path, false)
+                                  : level->spawnCell(cellClass, "normal", path);
+        if (cell)
+            made.push_back(cell);
+        return cell;
+    }
+    // The path a cell was made with (a cell off the board has no active one).
+    static std::string pathOf(IGameCell* cell)
+    {
+        IPathHost* host = cell ? cell->asPathHost() : nullptr;
+        ICellPathSegment* segment = host ? host->getSegment() : nullptr;
+        return segment ? segment->getPathID().text() : "none";
+    }
+    static IGameCell* cellIn(IPot* pot)
+    {
+        IPotContents* contents = pot->getContents();
+        return contents ? contents->asGameCell() : nullptr;
+    }
+    void endLevel()
+    {
+        gameMgr.level = nullptr;
+        level->detachHud(&hud);
+        level = nullptr;
+        made.clear();
+    }
+    static bool tagged(IPot* pot, const std::string& tag)
+    {
+        const std::vector<std::string>& tags = pot->getSpawnTags();
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    }
+
+    // Cells made outside the board live longer than the level, which keeps
+    // them registered.
+    std::vector<RefPtr<IGameCell>> made;
+    testsupport::StandInHud hud;
+    testsupport::StandInGameMgr gameMgr;
+    RefPtr<testsupport::StandInChapter> chapter = new testsupport::StandInChapter;
+    GameLevelClass* levelClass = nullptr;
+    RefPtr<GameLevel> level;
+};
+
+// The levels allow six straights at a time; a bonus cell (made from a time
+// cell in its place) and a minotaur's rubble took the old cell's straight
+// through that limit, which refused it fifty times, logged "COULD NOT FIND
+// PATHID THAT IS NOT LIMITED" and turned the straight into the fallback bend
+// under the player's eyes.
+TEST_P(StoryLevelContent, RegressionABonusCellAndRubbleKeepTheStraightTheLevelsStraightLimitIsFullOf)
+{
+    engine::srand(303);
+    struct Case {
+        const char* cellClass;
+        const char* chapter;
+        const char* level;
+        bool limited;  // made through the level's cell limits, as the minotaur makes its rubble
+    };
+    const CellClass* minotaur = findDataItemAs<CellClass>("minotaur");
+    ASSERT_NE(minotaur, nullptr);
+    ASSERT_EQ(minotaur->attributes.getString("rubblecellclass", ""), "crumblecell");
+    const Case cases[] = {
+        {"bonuscell", "ch1", "l1b", false},
+        {"crumblecell", "ch2", "l2c", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cellClass) + " in " + c.level);
+        ASSERT_TRUE(makeLevel(c.chapter, c.level));
+        ASSERT_EQ(levelClass->pathIdLimits.count("03"), 1u);
+        ASSERT_TRUE(startLevel());
+        // Straights on the board (beside those it has) up to the level's
+        // limit; a path counts once its cell is idle in its pot.
+        for (Gameboard::PotIterator it = level->getBoard()->potsBegin(true);
+             !it.atEnd() && !level->isPathIDLimited(PathID("03")); ++it) {
+            IPot* pot = *it;
+            IGameCell* old = pot ? cellIn(pot) : nullptr;
+            if (!old || old->asEnergyCell() || !old->canSwitch())
+                continue;
+            IGameCell* straight = level->spawnCell("normal", "normal", "03");
+            ASSERT_EQ(pathOf(straight), "03");
+            pot->asHostPot()->switchContentsNow(straight->asPotContents());
+            for (int i = 0; i < 50 && !straight->asPathHost()->getActiveSegment(); ++i)
+                frame(0.02f);
+        }
+        ASSERT_TRUE(level->isPathIDLimited(PathID("03")));
+        // The limit is full: a new plain straight is refused.
+        ASSERT_EQ(pathOf(spawn("normal", "03", false)), levelClass->fallbackPathId);
+        ASSERT_TRUE(engine().logContains("COULD NOT FIND PATHID THAT IS NOT LIMITED")) << engine().getLog();
+        engine().clearLog();
+
+        for (const char* straight : {"03", "14", "25"})
+            EXPECT_EQ(pathOf(spawn(c.cellClass, straight, c.limited)), straight);
+        EXPECT_EQ(engine().getLog(), "");
+        endLevel();
+    }
+}
+
+// A story level places new endpoints on the pots its board tags
+// "endpoint": the corners and the pots beside the plug are not among them
+// (an endpoint there can hardly be joined).
+TEST_P(StoryLevelContent, RegressionNewEndpointsNeverComeIntoTheBoardsUntaggedPots)
+{
+    engine::srand(555);
+    struct Case {
+        const char* chapter;
+        const char* level;
+    };
+    for (const Case& c : {Case{"ch1", "l1c"}, Case{"ch2", "l2b"}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(makeLevel(c.chapter, c.level));
+        ASSERT_EQ(levelClass->endpointSpawnTags, (std::set<std::string>{"endpoint"}));
+        ASSERT_TRUE(startLevel());
+        Gameboard* board = level->getBoard();
+        // The untagged pots are there and hold cells an endpoint could take.
+        int untaggedWithCells = 0;
+        for (Gameboard::PotIterator it = board->potsBegin(true); !it.atEnd(); ++it)
+            if (IPot* pot = *it; pot && !tagged(pot, "endpoint") && pot->getContents())
+                ++untaggedWithCells;
+        ASSERT_GT(untaggedWithCells, 0);
+
+        int placed = 0;
+        for (int round = 0; round < 30; ++round) {
+            level->spawnEndpoints();
+            for (IGameCell* endpoint : level->energyCells) {
+                IPotContents* contents = endpoint->asPotContents();
+                IPot* pot = contents ? contents->getPot() : nullptr;
+                if (!pot)
+                    continue;
+                ++placed;
+                int column = 0, row = 0;
+                pot->getBoardPosition(column, row);
+                EXPECT_TRUE(tagged(pot, "endpoint"))
+                    << endpoint->getCellClass()->name << " at " << column << "," << row << " (round " << round << ")";
+            }
+            // The endpoints go and the board fills their pots again.
+            const std::vector<IGameCell*> endpoints(level->energyCells.begin(), level->energyCells.end());
+            for (IGameCell* endpoint : endpoints) {
+                IPotContents* contents = endpoint->asPotContents();
+                IPot* pot = contents ? contents->getPot() : nullptr;
+                if (pot && pot->asHostPot())
+                    pot->asHostPot()->releaseContents();
+            }
+            for (int i = 0; i < 40; ++i)
+                frame(0.05f);
+        }
+        EXPECT_GT(placed, 30);
+        EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
+        endLevel();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, StoryLevelContent, ::testing::Values(datatest::Source::LOOSE_FILES),
+                         datatest::sourceName);
+
+} // namespace
