@@ -16,7 +16,7 @@
 #include "source/game/board/IPotContents.h"
 #include "source/game/board/PathID.h"
 #include "source/game/gamelevel/GameLevel.h"
-#include "tests/source/game/GameContentTest.h"
+#include "tests/source/game/factories/GameContentTest.h"
 #include "tests/support/game/StandInChapter.h"
 #include "tests/support/game/StandInGameMgr.h"
 #include "tests/support/game/StandInHud.h"
