@@ -156,6 +156,12 @@ void GameChecks::requestStoreCheck(const std::string& why)
         storeCheckContinues_ = storeCheckStars_ = -1;
 }
 
+void GameChecks::requestStoreCheckAfterContinue(const std::string& why)
+{
+    requestStoreCheck(why);
+    storeCheckStars_ = -1;
+}
+
 std::optional<std::string> GameChecks::afterFrame(const StateLines& states)
 {
     if (auto fault = checkScore())

@@ -29,6 +29,10 @@ public:
     // Compares the store with the screens as soon as the HUD's score has
     // come to rest.
     void requestStoreCheck(const std::string& why);
+    // The same after a continue was taken: the game writes only the
+    // continues then; the stars the lost attempt put on the meter are saved
+    // with the next level, so they are not compared.
+    void requestStoreCheckAfterContinue(const std::string& why);
     // The next level begins: a store check still waiting for the HUD to rest
     // is made now, against what the game holds as the level begins (a
     // chapter's end may have paid more since the last level ended).
