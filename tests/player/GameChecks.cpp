@@ -342,7 +342,8 @@ std::optional<std::string> GameChecks::checkCheckpointRestored(const std::string
     const Checkpoint& begun = *checkpoint_;
     std::string wrong;
     if (saved.score != begun.score)
-        wrong += " score " + std::to_string(saved.score) + " (the chapter began with " + std::to_string(begun.score) + ")";
+        wrong += " score " + std::to_string(saved.score) + " (the chapter began with " +
+                 std::to_string(begun.score) + ")";
     if (saved.continues != begun.continues)
         wrong += " continues " + std::to_string(saved.continues) + " (the HUD showed " +
                  std::to_string(begun.continues) + ")";

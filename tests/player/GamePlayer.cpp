@@ -676,7 +676,16 @@ bool GamePlayer::checkResumed()
 
 void GamePlayer::verifyEnd()
 {
-    if (options_.mode != RunOptions::Mode::Story || options_.stopAfterResume)
+    if (options_.mode == RunOptions::Mode::Hero) {
+        // The hero game's end (a game over and the restart from the
+        // checkpoint are its condition): levels lost against the sun and a
+        // continue taken on the way.
+        if (levelsLost_ == 0 || continuesTaken_ == 0)
+            fail("the hero game ended with " + std::to_string(levelsLost_) + " levels lost and " +
+                 std::to_string(continuesTaken_) + " continues taken");
+        return;
+    }
+    if (options_.stopAfterResume)
         return;
     // The story's end: every level won (its levels have no clock to lose
     // against), the bonus round played (a round lost returns in the next
