@@ -115,7 +115,10 @@ void GameChecks::levelBeginning()
 {
     if (!storeCheckPending_)
         return;
+    const bool starsCompared = storeCheckStars_ >= 0;  // not after a continue
     requestStoreCheck(storeCheckReason_ + ", checked as the next level begins");
+    if (!starsCompared)
+        storeCheckStars_ = -1;
     storeCheckNow_ = true;
 }
 
