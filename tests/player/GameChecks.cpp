@@ -115,13 +115,37 @@ void GameChecks::levelBeginning()
 {
     if (!storeCheckPending_)
         return;
+    const bool starsCompared = storeCheckStars_ >= 0;  // not after a continue
     requestStoreCheck(storeCheckReason_ + ", checked as the next level begins");
+    if (!starsCompared)
+        storeCheckStars_ = -1;
     storeCheckNow_ = true;
+}
+
+void GameChecks::chapterBegins()
+{
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
+    Checkpoint begun;
+    int shownScore = 0;
+    if (!chapter || !shownProgress(shownScore, begun.continues, begun.stars))
+        return;
+    begun.score = manager->progress.score;
+    begun.chapter = chapter->getName();
+    checkpoint_ = begun;
+}
+
+void GameChecks::gameOver()
+{
+    requestStoreCheck("after the game over");
+    storeCheckNow_ = true;
+    storeCheckCheckpoint_ = true;
 }
 
 void GameChecks::requestStoreCheck(const std::string& why)
 {
     storeCheckPending_ = true;
+    storeCheckCheckpoint_ = false;
     storeCheckReason_ = why;
     storeCheckSince_ = session_.frameCount();
     // The score the game holds now: the HUD counts up to it, and a bonus
@@ -133,6 +157,12 @@ void GameChecks::requestStoreCheck(const std::string& why)
     int score = 0;
     if (!shownProgress(score, storeCheckContinues_, storeCheckStars_))
         storeCheckContinues_ = storeCheckStars_ = -1;
+}
+
+void GameChecks::requestStoreCheckAfterContinue(const std::string& why)
+{
+    requestStoreCheck(why);
+    storeCheckStars_ = -1;
 }
 
 std::optional<std::string> GameChecks::afterFrame(const StateLines& states)
@@ -277,8 +307,10 @@ std::optional<std::string> GameChecks::checkStore()
     storeCheckPending_ = false;
     storeCheckNow_ = false;
     ++storeChecks_;
-    const StoreReader::SavedGame saved = StoreReader::read(gameKey(), playerName(), modeId_);
     const std::string what = " (" + storeCheckReason_ + ")";
+    if (storeCheckCheckpoint_)
+        return checkCheckpointRestored(what);
+    const StoreReader::SavedGame saved = StoreReader::read(gameKey(), playerName(), modeId_);
     if (!saved.present)
         return "the store holds no game" + what;
     if (storeCheckScore_ >= 0 && saved.score != storeCheckScore_)
@@ -293,6 +325,37 @@ std::optional<std::string> GameChecks::checkStore()
     IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
     if (chapter && saved.chapter != chapter->getName())
         return "the store holds the chapter " + saved.chapter + ", the game plays " + chapter->getName() + what;
+    return std::nullopt;
+}
+
+// A game over gives the lost chapter up: the game puts the checkpoint it
+// saved as it made the chapter back into the stored game (score, continues,
+// stars, chapter) and forgets the chapter's own record, so that the next game
+// begins that chapter again as it began. The screens still show the lost
+// attempt, so the store is compared with what they showed as the chapter began.
+std::optional<std::string> GameChecks::checkCheckpointRestored(const std::string& what) const
+{
+    const StoreReader::SavedGame saved = StoreReader::read(gameKey(), playerName(), modeId_);
+    if (!saved.present)
+        return "the store holds no game" + what;
+    if (!saved.chapterKey.empty())
+        return "the store still holds the lost chapter's record \"" + saved.chapterKey + "\"" + what;
+    if (!checkpoint_)
+        return std::nullopt;  // the chapter was resumed, not begun, in this run
+    const Checkpoint& begun = *checkpoint_;
+    std::string wrong;
+    if (saved.score != begun.score)
+        wrong += " score " + std::to_string(saved.score) + " (the chapter began with " +
+                 std::to_string(begun.score) + ")";
+    if (saved.continues != begun.continues)
+        wrong += " continues " + std::to_string(saved.continues) + " (the HUD showed " +
+                 std::to_string(begun.continues) + ")";
+    if (saved.stars != begun.stars)
+        wrong += " stars " + std::to_string(saved.stars) + " (the meter showed " + std::to_string(begun.stars) + ")";
+    if (saved.chapter != begun.chapter)
+        wrong += " chapter " + saved.chapter + " (lost " + begun.chapter + ")";
+    if (!wrong.empty())
+        return "the store does not hold the checkpoint of " + begun.chapter + ":" + wrong + what;
     return std::nullopt;
 }
 

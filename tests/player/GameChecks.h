@@ -29,11 +29,32 @@ public:
     // Compares the store with the screens as soon as the HUD's score has
     // come to rest.
     void requestStoreCheck(const std::string& why);
+    // The same after a continue was taken: the game writes only the
+    // continues then; the stars the lost attempt put on the meter are saved
+    // with the next level, so they are not compared.
+    void requestStoreCheckAfterContinue(const std::string& why);
     // The next level begins: a store check still waiting for the HUD to rest
     // is made now, against what the game holds as the level begins (a
     // chapter's end may have paid more since the last level ended).
     void levelBeginning();
     int storeChecks() const { return storeChecks_; }
+
+    // The progress a chapter begins with, which the game keeps as the
+    // chapter's checkpoint: the game's score, the continues and stars the
+    // HUD shows, the chapter.
+    struct Checkpoint {
+        int score = 0;
+        int continues = 0;
+        int stars = 0;
+        std::string chapter;
+    };
+    // A newly made chapter shows its first level: what the screens show now
+    // is what the game saved as the checkpoint when it made the chapter.
+    void chapterBegins();
+    const std::optional<Checkpoint>& checkpoint() const { return checkpoint_; }
+    // The game is over: the game has put the lost chapter's checkpoint back
+    // into the stored game, which is checked at once against the checkpoint.
+    void gameOver();
     // The mode whose saved game the store checks read ("storymode", "heromode").
     void setModeId(const std::string& modeId) { modeId_ = modeId; }
     const std::string& modeId() const { return modeId_; }
@@ -49,6 +70,7 @@ private:
     std::optional<std::string> checkCoins();
     std::optional<std::string> checkBounds(const StateLines& states);
     std::optional<std::string> checkStore();
+    std::optional<std::string> checkCheckpointRestored(const std::string& what) const;
 
     GameSession& session_;
     std::optional<int> scoreSeen_;
@@ -60,6 +82,8 @@ private:
     int storeCheckStars_ = -1;
     bool storeCheckPending_ = false;
     bool storeCheckNow_ = false;
+    bool storeCheckCheckpoint_ = false;  // the pending check expects the checkpoint
+    std::optional<Checkpoint> checkpoint_;
     uint64_t storeCheckSince_ = 0;
     std::string lastShownScore_;
     uint64_t shownScoreSince_ = 0;

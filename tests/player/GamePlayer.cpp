@@ -33,6 +33,8 @@ constexpr int kKeyReturn = 13;
 constexpr uint64_t kNoPlanFrames = 5u * 60u * 60u;
 // Frames the HUD must show the same before the player reads it.
 constexpr uint64_t kResumeSteadyFrames = 30;
+// Frames a finished level takes at most to fade out and let go of itself.
+constexpr uint64_t kLevelFadeOutFrames = 3u * 60u;
 // How far from any nasty thingy a click must land so as not to take it too.
 constexpr float kClearOfNasty = 96.0f;
 
@@ -237,7 +239,12 @@ void GamePlayer::onStateLine(const std::string& line)
     if (machine == "gamemgr" && state == "GameOver") {
         ++gameOvers_;
         chapterAtGameOver_ = manager && manager->chapter ? manager->chapter->getName() : "";
+        checks_.gameOver();
     }
+    // A chapter object is made: anew, with its checkpoint, unless it is the
+    // one a resumed game restores.
+    if (machine.rfind("chapter ", 0) == 0 && state == "Initial")
+        chapterMadeAnew_ = !options_.resumed || ++chaptersMade_ > 1;
     const bool isNormal = machine.rfind("level ", 0) == 0;
     const bool isBonus = machine.rfind("bonuslevel ", 0) == 0;
     const std::string level = isNormal || isBonus ? machine.substr(machine.find(' ') + 1) : std::string();
@@ -268,29 +275,50 @@ void GamePlayer::onStateLine(const std::string& line)
             // The game after a game over starts again from the chapter's checkpoint.
             ++checkpointRestarts_;
             restartedLevel_ = machine;
+            restartedLevelDone_ = false;
+            const int checkpointScore = checks_.checkpoint() ? checks_.checkpoint()->score : 0;
             if (!firstOfChapter || chapter->getName() != chapterAtGameOver_)
                 fail("after the game over the game went on at " + currentLevelName() +
                      ", not at the first level of " + chapterAtGameOver_);
-            else if (score != scoreAtChapterStart_)
+            else if (score != checkpointScore)
                 fail("after the game over the chapter started again with the score " + std::to_string(score) +
-                     ", its checkpoint held " + std::to_string(scoreAtChapterStart_));
+                     ", its checkpoint held " + std::to_string(checkpointScore));
         }
-        if (firstOfChapter && scoreAtChapterStart_ < 0)
-            scoreAtChapterStart_ = score;
+        if (firstOfChapter && chapterMadeAnew_)
+            checks_.chapterBegins();
+        chapterMadeAnew_ = false;
+        attemptLost_ = false;
         std::cout << "PLAYER LEVEL " << currentLevelName() << " attempt " << attempts_ << " as "
                   << (attemptStyle_ == Style::Greedy ? "greedy" : attemptStyle_ == Style::Random ? "random" : "idle")
                   << " at frame " << session_.frameCount() << ", score " << score << std::endl;
     }
+    // The restarted level's end: its Done gives way to the fade-out in the
+    // same frame, so it is taken from the line.
+    if (checkpointRestarts_ > 0 && machine == restartedLevel_ && state == "Done") {
+        restartedLevelDone_ = true;
+        restartedLevelDoneAt_ = session_.frameCount();
+    }
     // The level's outcome is settled as its cool-down begins.
     if (isNormal && state == "CoolDown") {
         IGameLevel* running = manager ? manager->currentLevel() : nullptr;
-        if (running && running->isSucceeded())
+        if (running && running->isSucceeded()) {
             ++levelsWon_;
-        else
+        } else {
             ++levelsLost_;
+            attemptLost_ = true;
+        }
     }
-    if (machine.rfind("chapter ", 0) == 0 && state == "LevelPostBuilding")
+    // A won level is saved as it ends. A lost one writes nothing until the
+    // player answers: a continue writes the continues (and the score goes
+    // back to where the level began), a game over puts the checkpoint back
+    // (checked then).
+    const bool chapterState = machine.rfind("chapter ", 0) == 0;
+    if (chapterState && state == "LevelPostBuilding" && !attemptLost_)
         checks_.requestStoreCheck("after the level " + attemptLevel_);
+    if (chapterState && state == "LevelStatuesThrowingCoins" && attemptLost_) {
+        attemptLost_ = false;
+        checks_.requestStoreCheckAfterContinue("after the continue taken in the level " + attemptLevel_);
+    }
 }
 
 void GamePlayer::deliverDueInputs()
@@ -649,7 +677,16 @@ bool GamePlayer::checkResumed()
 
 void GamePlayer::verifyEnd()
 {
-    if (options_.mode != RunOptions::Mode::Story || options_.stopAfterResume)
+    if (options_.mode == RunOptions::Mode::Hero) {
+        // The hero game's end (a game over and the restart from the
+        // checkpoint are its condition): levels lost against the sun and a
+        // continue taken on the way.
+        if (levelsLost_ == 0 || continuesTaken_ == 0)
+            fail("the hero game ended with " + std::to_string(levelsLost_) + " levels lost and " +
+                 std::to_string(continuesTaken_) + " continues taken");
+        return;
+    }
+    if (options_.stopAfterResume)
         return;
     // The story's end: every level won (its levels have no clock to lose
     // against), the bonus round played (a round lost returns in the next
@@ -677,7 +714,11 @@ bool GamePlayer::finished()
         return false;
     VornhelmApp* app = session_.app();
     if (options_.mode == RunOptions::Mode::Hero)
-        return checkpointRestarts_ > 0 && !restartedLevel_.empty() && states_.stateOf(restartedLevel_) == "Done";
+        // A greedy hero goes on, from game over to game over, until it has
+        // won a level against the sun too. The run ends with the game at
+        // rest: the restarted level has faded out and let go of itself.
+        return restartedLevelDone_ && session_.frameCount() - restartedLevelDoneAt_ >= kLevelFadeOutFrames &&
+               (options_.style == RunOptions::Style::Random || levelsWon_ > 0);
     // The story ends on the title once the game is over.
     return gameStarted_ && titlesSeen_ >= 2 && app && !app->getGameMode();
 }

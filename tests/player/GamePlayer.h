@@ -110,13 +110,17 @@ private:
     float idleSeconds_ = 0.0f;
     int attempts_ = 0;
     bool idleStretchDone_ = false;
-    int scoreAtChapterStart_ = -1;
+    bool chapterMadeAnew_ = false;  // a chapter was made since the last level intro
+    int chaptersMade_ = 0;
+    bool attemptLost_ = false;  // the attempt at a normal level was lost, not yet answered
     std::string chapterAtGameOver_;
     bool resumeChecked_ = false;
     bool offeredToContinue_ = false;
     std::string resumeShown_;
     uint64_t resumeShownSince_ = 0;
     std::string restartedLevel_;
+    bool restartedLevelDone_ = false;
+    uint64_t restartedLevelDoneAt_ = 0;
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
     std::string killLevelSeen_;

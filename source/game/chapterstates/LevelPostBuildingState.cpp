@@ -12,6 +12,13 @@ constexpr float kPostLevelCloseDelay = 0.00001f;
 
 void LevelPostBuildingState::enter()
 {
+    // The won level's end booked the score, but points still on their way
+    // then (a time-bonus star that lands on a full meter) came in while the
+    // building was funded: the record is written again with them, so that a
+    // quit here does not lose them.
+    if (getOwner()->lastLevelSucceeded)
+        if (VornhelmGameMgr* manager = gameMgr())
+            manager->saveProgressRecord();
     showLayout(getOwner()->postLevelLayout, kPostLevelCloseDelay, kLayoutFadeIn, false, false, false);
 }
 

@@ -791,6 +791,33 @@ TEST_F(ChapterBuilding, ABuildingWithoutAStateDoesNotHoldTheChapter)
     EXPECT_EQ(state(), "LevelPostBuilding");
 }
 
+// A won level's end books the score before all its points are in: a
+// time-bonus star that lands on a full meter pays while the building is
+// funded. The stored game lacked those points until the next level's end, so
+// a quit after the building phase lost them. A lost attempt's points are
+// still not booked: a continue sets the score back.
+TEST_F(ChapterBuilding, RegressionPointsThatCameInWhileTheBuildingWasFundedWereNotSaved)
+{
+    auto storedScore = [] {
+        KeyRef stored(testsupport::TempStore::openUserKey("V\\G\\game"));
+        return stored ? stored->getInt("score", -1) : -1;
+    };
+    makeChapter();
+    chapter->finishLoading();
+    manager->progress.score = 8850;
+    manager->saveProgress();  // the level's end
+    chapter->lastLevelSucceeded = true;
+    manager->addScore(100);  // the star lands
+    chapter->changeState(chapter->levelBuildingState.get());
+    step();
+    ASSERT_EQ(state(), "LevelPostBuilding");
+    EXPECT_EQ(storedScore(), 8950);
+
+    loseLevel(1, 9400, 8950);
+    ASSERT_EQ(state(), "CheckContinue");
+    EXPECT_EQ(storedScore(), 8950);
+}
+
 // The idle building behind a fully shown board is drawn once into the
 // snapshot and hidden; anything else brings the live building back.
 TEST_F(ChapterBuilding, TheSnapshotStandsInForTheIdleBuildingBehindAFullBoard)
