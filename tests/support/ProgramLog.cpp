@@ -40,11 +40,14 @@ int ProgramLog::count(const std::string& line) const
 
 bool ProgramLog::waitFor(const std::string& line, int times) const
 {
+    // Generous: a line that comes costs only its own wait, and a program
+    // that loads the whole game on a machine of two busy cores (several
+    // window tests each with its own X server) may take tens of seconds to
+    // reach it. Sanitized programs run several times slower still.
 #ifdef VH_SANITIZE
-    // Sanitized programs run several times slower, the more on a busy machine.
-    constexpr std::chrono::seconds kLimit(60);
+    constexpr std::chrono::seconds kLimit(120);
 #else
-    constexpr std::chrono::seconds kLimit(20);
+    constexpr std::chrono::seconds kLimit(60);
 #endif
     const auto end = std::chrono::steady_clock::now() + kLimit;
     while (count(line) < times && std::chrono::steady_clock::now() < end)
