@@ -163,6 +163,7 @@ function(vh_test name)
   target_compile_options(${name} PRIVATE -O0)
   target_compile_definitions(${name} PRIVATE
     VH_SOURCE_DIR="${VH_ROOT}" VH_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_property(GLOBAL APPEND PROPERTY VH_TEST_PROGRAMS ${name})
   set(props TIMEOUT 300)
   if(A_TIMEOUT)
     set(props TIMEOUT ${A_TIMEOUT})

@@ -1,7 +1,8 @@
 // The layers of the code point one way: every quoted include of a source
 // file, and every library a library links, reaches a library on an earlier
 // line of the layer list in docs/architecture.md (never one on its own line
-// or a later one). Which library holds a file comes from the build
+// or a later one); a test program links only the library it tests and what
+// lies below it. Which library holds a file comes from the build
 // (layering/libraries.txt); a header belongs with the .cpp of its name, else
 // with the lowest library of its folder.
 #include <gtest/gtest.h>
@@ -79,8 +80,18 @@ struct Library {
     std::set<std::string> links;
 };
 
+// A test program: the folder of its CMakeLists, its own sources (root-relative)
+// and the targets it links directly.
+struct TestProgram {
+    std::string name;
+    fs::path folder;
+    std::vector<std::string> sources;
+    std::set<std::string> links;
+};
+
 struct LibraryMap {
     std::vector<Library> libraries;
+    std::vector<TestProgram> tests;
     std::map<std::string, std::string> ownerOfSource;  // root-relative .cpp -> library
     std::set<std::string> programSources;             // the programs' own files: above every library
     std::string error;
@@ -106,6 +117,7 @@ LibraryMap readLibraryMap(const fs::path& file)
     }
     std::string line;
     bool inProgram = false;
+    bool inTest = false;
     fs::path programFolder;
     while (std::getline(in, line)) {
         const std::size_t space = line.find(' ');
@@ -113,6 +125,28 @@ LibraryMap readLibraryMap(const fs::path& file)
             continue;
         const std::string kind = line.substr(0, space);
         const std::string rest = line.substr(space + 1);
+        if (kind == "test") {
+            inTest = true;
+            inProgram = false;
+            const std::size_t split = rest.find(' ');
+            map.tests.push_back({rest.substr(0, split), relativeToRoot(rest.substr(split + 1)), {}, {}});
+            continue;
+        }
+        if (inTest && kind != "library" && kind != "program") {
+            TestProgram& test = map.tests.back();
+            if (kind == "link") {
+                test.links.insert(rest);
+            } else if (kind == "source") {
+                fs::path source(rest);
+                if (source.is_relative())
+                    source = kRoot / test.folder / source;
+                const std::string relative = relativeToRoot(source);
+                if (relative.rfind("..", 0) != 0)
+                    test.sources.push_back(relative);
+            }
+            continue;
+        }
+        inTest = false;
         if (kind == "program") {
             inProgram = true;
             programFolder = relativeToRoot(rest.substr(rest.find(' ') + 1));
@@ -196,6 +230,24 @@ public:
 
     bool layered(const std::string& library) const { return order_.lineOf.count(library) != 0; }
     bool isProgramSource(const std::string& path) const { return map_.programSources.count(path) != 0; }
+
+    // Every library the target reaches through its links, itself left out.
+    std::set<std::string> linkClosure(const std::set<std::string>& links) const
+    {
+        std::set<std::string> reached;
+        std::vector<std::string> pending(links.begin(), links.end());
+        while (!pending.empty()) {
+            const std::string next = pending.back();
+            pending.pop_back();
+            if (!reached.insert(next).second)
+                continue;
+            for (const Library& library : map_.libraries) {
+                if (library.name == next)
+                    pending.insert(pending.end(), library.links.begin(), library.links.end());
+            }
+        }
+        return reached;
+    }
 
     const LibraryMap& map() const { return map_; }
     const LayerOrder& order() const { return order_; }
@@ -376,6 +428,56 @@ TEST(Layering, TestsIncludeOnlyTheirLibraryAndWhatLiesBelowIt)
         }
     }
     EXPECT_TRUE(report.problems().empty()) << report.problems().size() << " upward includes:\n"
+                                           << joined(report.problems());
+}
+
+// Test programs that still reach above the library they test, each with the
+// reason; the list only shrinks: a program on it that no longer links upward
+// fails the test until it is taken off.
+const std::map<std::string, std::string> kTestProgramsStillLinkingUpward = {
+    {"test_source_game_board", "its level tests run the board scenario (level, HUD, cells)"},
+    {"test_source_game_board_cell", "its level tests run the board scenario (HUD, cells' kinds and rewards)"},
+    {"test_source_game_gamelevel", "its level tests run the board scenario (HUD, cells' kinds and rewards)"},
+};
+
+// A test program links as its files include: a program of tests/<folder>
+// may reach, directly or through the test-support libraries, the highest
+// library of the folders its sources mirror and what lies on its line and
+// below. Programs of folders that mirror no library may link anything.
+TEST(Layering, EveryTestProgramLinksOnlyItsLibraryAndWhatLiesBelowIt)
+{
+    const Layering layering = loadLayering();
+    ASSERT_EQ(layering.map().error, "");
+    ASSERT_FALSE(layering.map().tests.empty()) << "the library map names no test program";
+    EdgeReport report;
+    for (const TestProgram& test : layering.map().tests) {
+        std::optional<std::string> tested;
+        for (const std::string& source : test.sources) {
+            if (!startsWithFolder(source, "tests"))
+                continue;
+            const std::string mirrored = source.substr(std::string("tests/").size());
+            if (!inAny(mirrored, kSourceFolders))
+                continue;
+            const std::optional<std::string> owner = layering.ownerOf(mirrored, true);
+            if (owner && layering.layered(*owner) && (!tested || layering.lineOf(*owner) > layering.lineOf(*tested)))
+                tested = owner;
+        }
+        if (!tested)
+            continue;
+        std::string upward;
+        for (const std::string& link : layering.linkClosure(test.links)) {
+            if (layering.layered(link) && layering.lineOf(link) > layering.lineOf(*tested))
+                upward += (upward.empty() ? "" : ", ") + link + " (layer " + std::to_string(layering.lineOf(link)) +
+                          (test.links.count(link) ? ")" : ", through test support)");
+        }
+        const bool listed = kTestProgramsStillLinkingUpward.count(test.name) != 0;
+        if (!upward.empty() && !listed)
+            report.add(test.name + " (" + test.folder.generic_string() + ", tests " + *tested + ", layer " +
+                       std::to_string(layering.lineOf(*tested)) + ") links " + upward);
+        if (upward.empty() && listed)
+            report.add(test.name + " links nothing above " + *tested + " now: take it off the list");
+    }
+    EXPECT_TRUE(report.problems().empty()) << report.problems().size() << " test programs link upward:\n"
                                            << joined(report.problems());
 }
 

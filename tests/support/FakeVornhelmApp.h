@@ -8,31 +8,21 @@
 #pragma once
 
 #include "source/game/IVornhelmApp.h"
+#include "tests/support/EffectRecords.h"
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-class FakeVornhelmApp : public IVornhelmApp {
+class FakeVornhelmApp : public IVornhelmApp, public EffectRecords {
 public:
-    using EffectSpawner = std::function<ParticleSystem*(const std::string& name, engine::Container* layer)>;
-    struct SoundPlay {
-        std::string name;
-        float volume;
-        float pitch;
-    };
     struct ScreenPush {
         GenericScreen* screen;  // not counted
         bool sky;
         bool popup;
         bool newInputLayer;
-    };
-    struct EffectAt {
-        std::string name;
-        engine::Vector2<float> position;
     };
 
     FakeVornhelmApp() : previous_(getVornhelmApp()) { setVornhelmApp(this); }
@@ -59,20 +49,15 @@ public:
     }
     ParticleSystem* spawnEffect(const std::string& name, engine::Container* layer) override
     {
-        spawnedEffects.push_back(name);
-        return spawner ? spawner(name, layer) : nullptr;
+        return recordSpawn(name, layer);
     }
     void spawnEffectAt(const std::string& name, const engine::Vector2<float>& position) override
     {
-        if (name.empty())
-            return;
-        spawnedEffects.push_back(name);
-        effectsAt.push_back({name, position});
+        recordSpawnAt(name, position);
     }
     simplesound::SoundHandle* playSound(const std::string& name, float volume, float pitch) override
     {
-        playedSounds.push_back(name);
-        soundPlays.push_back({name, volume, pitch});
+        recordSound(name, volume, pitch);
         return nullptr;
     }
 
@@ -98,17 +83,10 @@ public:
     PendingHighScore getPendingHighScore() override { return pendingHighScore; }
     bool isTimerTextOn() const override { return timerTextOn; }
 
-    Theme* theme = nullptr;          // not counted
     Theme* customTheme = nullptr;    // not counted
     VornhelmScene* scene = nullptr;  // not counted
     std::string company = "Test Company";
     std::string product = "Test Product";
-    EffectSpawner spawner;
-    std::vector<bool> throttleCalls;
-    std::vector<std::string> spawnedEffects;
-    std::vector<EffectAt> effectsAt;  // what spawnEffectAt was asked for
-    std::vector<std::string> playedSounds;
-    std::vector<SoundPlay> soundPlays;  // the same with volume and pitch
     MessageMap messages;
     MouseCursorMgr* cursorMgr = nullptr;  // not counted
     VornhelmUserData* userData = nullptr;  // not counted

@@ -1,7 +1,7 @@
 // The button elements of screen layouts: image buttons, check boxes, text
 // buttons and combo buttons, their defaults and chains, and the actions
 // their clicks fire.
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeEffectHost.h"
 #include "tests/support/TestSurface.h"
 #include "tests/support/ActionRecorder.h"
 #include "tests/ui/LayoutFixture.h"
@@ -37,7 +37,7 @@ protected:
     }
 
     ActionRecorder actions;
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeEffectHost app;
 };
 
 } // namespace

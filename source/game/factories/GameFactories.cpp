@@ -21,8 +21,7 @@
 #include "source/game/gamestates/GameStates.h"
 #include "source/game/chapterstates/ChapterStates.h"
 
-#include "source/data/GameLevelClass.h"
-#include "source/game/gamelevel/GameLevel.h"
+#include "source/game/gamelevel/GameLevelFactories.h"
 
 #include "source/data/VornhelmChapterClass.h"
 #include "source/game/VornhelmChapter.h"
@@ -68,9 +67,7 @@ void registerGameFactories()
     registerChapterStates();
 
     // The normal level a chapter makes of a "gamelevel" item.
-    FactorySlot<GameLevelClass>::fill([](GameLevelClass* levelClass, void*) -> AbstractClassInstance* {
-        return new GameLevel(levelClass);
-    });
+    registerGameLevelFactories();
 
     // The bonus level a chapter makes of its "__bonus" entry, and the thingy
     // sequence it makes when its play begins.

@@ -4,7 +4,7 @@
 #include "engine/Exception.h"
 #include "resources/Theme.h"
 #include "resources/ThemedImage.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeEffectHost.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TestSurface.h"
 
@@ -27,7 +27,7 @@ protected:
 
     RefPtr<Theme> theme;
     RefPtr<testsupport::TestSurface> coin;
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeEffectHost app;
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "source/data/PathClass.h"
 #include "source/data/PathImageClass.h"
 #include "tests/source/data/DataFileTest.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeEffectHost.h"
 #include "tests/support/TestSurface.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +140,7 @@ TEST_F(PathLoader, ImagesAndEffectsComeFromTheThemeOnlyForSidesThatNameThem)
     RefPtr<testsupport::TestSurface> joinSurface = new testsupport::TestSurface(2, 2, "join");
     theme->addSurface("end", endSurface.get());
     theme->addSurface("join", joinSurface.get());
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeEffectHost app;
     app.theme = theme.get();
     stack().push(set.get(), "paths");
 

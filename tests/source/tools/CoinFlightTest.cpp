@@ -9,7 +9,7 @@
 #include "resources/ParticleSystem.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/tools/VornhelmScene.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeSceneHost.h"
 #include "tests/support/HeadlessEngineTest.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ protected:
 
     RefPtr<VornhelmSceneClass> sceneClass;
     RefPtr<VornhelmScene> scene;
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
     RefPtr<Container> parent;
     RefPtr<Container> coin;
 };

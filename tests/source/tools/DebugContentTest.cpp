@@ -11,7 +11,7 @@
 #include "source/data/VornhelmGameMgrClass.h"
 #include "source/tools/VornhelmDebugManager.h"
 #include "tests/source/data/GameDataTest.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeSceneHost.h"
 #include "ui/DebugHud.h"
 #include "ui/GenericScreen.h"
 #include "ui/TextItem.h"
@@ -40,7 +40,7 @@ TEST_P(DebugContent, TheManagersFontLayoutSoundsAndEffectLoadWithoutAWarning)
     RefPtr<ParticleSystem> effect = theme->getParticleSystem("bonusFx");
     EXPECT_NE(effect, nullptr);
 
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
     app.theme = theme;
     RefPtr<VornhelmDebugManager> manager = new VornhelmDebugManager(nullptr);
     GenericScreen* treeStats = manager->getTreeStatsScreen();
@@ -61,7 +61,7 @@ TEST_P(DebugContent, RegressionDebugCoinsAreThemeCoinFlipsOfACoinKind)
 {
     Theme* theme = getCurrentTheme();
     ASSERT_NE(theme, nullptr);
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
     app.theme = theme;
     RefPtr<engine::Container> layer = new engine::Container("coins");
     for (const char* gameClass : {"storygame", "herogame"}) {

@@ -6,7 +6,7 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
 #include "source/tools/VornhelmScene.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeSceneHost.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "ui/MenuStack.h"
 
@@ -80,7 +80,7 @@ protected:
 
     RefPtr<VornhelmSceneClass> sceneClass;
     RefPtr<VornhelmScene> scene;
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
     RefPtr<MenuStack> stack;
     Signals signals;
 };

@@ -5,7 +5,7 @@
 #include "source/data/MouseCursorMgrClass.h"
 #include "source/tools/MouseCursorMgr.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeSceneHost.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/TestSurface.h"
 
@@ -98,7 +98,7 @@ TEST_F(Cursors, TheCurrentEntryIsNotAppliedAgain)
 
 TEST_F(Cursors, ImageCursorsComeFromTheTheme)
 {
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
     RefPtr<Theme> theme = new Theme;
     RefPtr<testsupport::TestSurface> hand = new testsupport::TestSurface(8, 8, "hand");
     theme->addSurface("hand", hand.get());

@@ -11,7 +11,7 @@
 #include "source/tools/ToolsFactories.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/source/tools/SceneTestSupport.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeSceneHost.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/ScopedFactorySlots.h"
 #include "ui/DebugHud.h"
@@ -171,7 +171,7 @@ protected:
     }
     bool itemShown() { return !(manager->getSceneItem()->getMaskFlags() & engine::Component::FLAG_VISIBLE); }
 
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
     RefPtr<VornhelmDebugManager> manager;
 };
 
@@ -308,7 +308,7 @@ TEST_F(VornhelmDebugManagerTest, BuildsItsDisplaysHiddenInTheClassesSceneLayer)
     sceneClass->appendLayerOrder("debug");
     sceneClass->addLayer("debug", scenetest::layerClass().get(), false);
     RefPtr<VornhelmScene> scene = new VornhelmScene(sceneClass.get());
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
     app.scene = scene.get();
 
     RefPtr<VornhelmDebugManagerClass> managerClass = new VornhelmDebugManagerClass;

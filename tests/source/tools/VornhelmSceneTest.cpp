@@ -5,7 +5,7 @@
 #include "engine/Random.h"
 #include "source/tools/VornhelmScene.h"
 #include "tests/source/tools/SceneTestSupport.h"
-#include "tests/support/FakeVornhelmApp.h"
+#include "tests/support/FakeSceneHost.h"
 #include "tests/support/HeadlessEngineTest.h"
 #include "tests/support/RecordingDrawContext.h"
 #include "ui/RectangleItem.h"
@@ -93,7 +93,7 @@ protected:
     RefPtr<VornhelmSceneClass> sceneClass;
     RefPtr<VornhelmScene> scene;
     Listener listener;
-    testsupport::FakeVornhelmApp app;
+    testsupport::FakeSceneHost app;
 };
 
 } // namespace

@@ -7,7 +7,12 @@
 #include "source/data/DataAccess.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "tests/support/TestSurface.h"
-#include "source/game/factories/GameFactories.h"
+#include "source/game/board/BoardFactories.h"
+#include "source/game/cells/kinds/CellFactories.h"
+#include "source/game/cells/rewards/RewardFactories.h"
+#include "source/game/gamelevel/GameLevelFactories.h"
+#include "source/game/hud/HudFactories.h"
+#include "source/tools/ToolsFactories.h"
 #include "source/game/gamelevel/GameLevelStates.h"
 #include "source/data/CellSpawningPoolClass.h"
 #include "source/data/PathLengthMeterClass.h"
@@ -56,9 +61,15 @@ BoardScenario::BoardScenario()
     folder.write("level.xml", kLevelLayout);
     engine().setBaseDirectory(folder.path());
     engine().setFilesOnly(true);
-    // The slots a running game has; a test that needs fakes fills its own
-    // with ScopedFactorySlots, which puts these back.
-    registerGameFactories();
+    // The slots a level on the board needs: the board, the cells and their
+    // rewards, the level, the HUD and the game scene; a test that needs
+    // fakes fills its own with ScopedFactorySlots, which puts these back.
+    registerBoardFactories();
+    registerCellFactories();
+    registerRewardFactories();
+    registerGameLevelFactories();
+    registerHudFactories();
+    registerToolsFactories();
     previousPotFactory_ = Gameboard::replacePotFactory([this](const PotClass&) -> IPot* {
         return new StubPot(nextKind_ < pendingKinds_.size() ? pendingKinds_[nextKind_++] : StubPot::Kind());
     });
