@@ -19,6 +19,7 @@
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
+#include "source/game/FadingLevels.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/VornhelmJournal.h"
 #include "source/game/mode/GameMode.h"
@@ -65,6 +66,8 @@ VornhelmApp::VornhelmApp(VornhelmAppClass* appClass, engine::PersistKey* key)
 
 VornhelmApp::~VornhelmApp()
 {
+    // A level still fading out has no other owner, and no update will come.
+    FadingLevels::endAll();
     stopMusic();
     gameMode = nullptr;
     if (getTitleHost() == this)
@@ -188,6 +191,9 @@ void VornhelmApp::shutdown()
         if (engine_->getRoot() == scene.get())
             engine_->setRoot(nullptr);
     }
+    // No update comes any more to end the fade of a level that was let go
+    // in the last second of play: it goes now, with its board.
+    FadingLevels::endAll();
     if (AppState* state = getCurrentState())
         state->finish();
     if (engine_)

@@ -322,16 +322,44 @@ ITooltipFocus* Gameboard::getMiddlePotObject()
     return pot ? pot->asTooltipFocus() : nullptr;
 }
 
+void Gameboard::setLevelPoolLists(const std::map<std::string, std::string>& cellSpawningPools,
+                                  const std::map<std::string, std::string>& pathIdPools)
+{
+    levelCellSpawningPools_ = cellSpawningPools;
+    levelPathIdPools_ = pathIdPools;
+}
+
+namespace {
+
+// The class listed under the name: the level's entry, else the board's.
+std::string poolClassListedFirstIn(const std::map<std::string, std::string>& levelList,
+                                   const std::map<std::string, std::string>* boardList, const std::string& name)
+{
+    if (const auto listed = levelList.find(name); listed != levelList.end())
+        return listed->second;
+    if (boardList)
+        if (const auto listed = boardList->find(name); listed != boardList->end())
+            return listed->second;
+    return {};
+}
+
+} // namespace
+
+std::string Gameboard::listedPathIDPoolClass(const std::string& name) const
+{
+    return poolClassListedFirstIn(levelPathIdPools_, dataClass ? &dataClass->pathIdPools : nullptr, name);
+}
+
 PathID Gameboard::makePathID(const std::string& text)
 {
     auto pool = pathIDPools_.find(text);
-    if (pool == pathIDPools_.end() && dataClass) {
-        const auto listed = dataClass->pathIdPools.find(text);
-        if (listed != dataClass->pathIdPools.end()) {
+    if (pool == pathIDPools_.end()) {
+        const std::string poolClass = listedPathIDPoolClass(text);
+        if (!poolClass.empty()) {
             // A text may well be side digits rather than a pool: no reports.
             DataErrorSuppression quiet;
             RefPtr<PathIDPool> made(
-                instantiateWithArgAs<PathIDPool>(nullptr, dataItemKey<PathIDPoolClass>(listed->second)));
+                instantiateWithArgAs<PathIDPool>(nullptr, dataItemKey<PathIDPoolClass>(poolClass)));
             if (made)
                 pool = pathIDPools_.emplace(text, made).first;
         }
@@ -370,10 +398,7 @@ CellSpawningPool* Gameboard::getSpawningPool(const std::string& name)
 
 std::string Gameboard::listedPoolClass(const std::string& name) const
 {
-    if (!dataClass)
-        return {};
-    const auto listed = dataClass->cellSpawningPools.find(name);
-    return listed != dataClass->cellSpawningPools.end() ? listed->second : std::string();
+    return poolClassListedFirstIn(levelCellSpawningPools_, dataClass ? &dataClass->cellSpawningPools : nullptr, name);
 }
 
 CellSpawningPool* Gameboard::getOrCreateSpawningPool(const std::string& name, const std::string& poolClass)

@@ -112,12 +112,18 @@ public:
     ITooltipFocus* getMiddlePotObject();
 
     // --- pools --------------------------------------------------------------------------------
-    // The next path ID of the board's path-ID pool named by the text (made
-    // on first use from the class the board lists), or else the text itself
-    // as side digits; a fatal error when it is neither.
+    // The pools the level that plays on the board names itself, laid over
+    // the board class's lists: a level's entry replaces the board's entry of
+    // the same name (a story level's "special" pool is its own). Given before
+    // the first pool is asked for.
+    void setLevelPoolLists(const std::map<std::string, std::string>& cellSpawningPools,
+                           const std::map<std::string, std::string>& pathIdPools);
+    // The next path ID of the path-ID pool named by the text (made on first
+    // use from the class the level or the board lists), or else the text
+    // itself as side digits; a fatal error when it is neither.
     PathID makePathID(const std::string& text);
     // The spawning pool of that name, made on first use from the class the
-    // board lists under it and given the level; null when there is none (the
+    // level or the board lists under it and given the level; null when there is none (the
     // name is remembered without a pool).
     CellSpawningPool* getSpawningPool(const std::string& name);
     // getSpawningPool, or else a new pool of the named class kept under the
@@ -163,14 +169,20 @@ public:
 private:
     IPot* middlePot() const;
     void sizeGridToLayout();
-    // The spawning pool class the board class lists under the name, or "".
+    // The spawning pool class the level, or else the board class, lists
+    // under the name, or "".
     std::string listedPoolClass(const std::string& name) const;
+    // The path-ID pool class the level, or else the board class, lists under
+    // the name, or "".
+    std::string listedPathIDPoolClass(const std::string& name) const;
     // A new pool of the spawning pool class of that name given the level;
     // null after a report.
     CellSpawningPool* makeSpawningPool(const std::string& poolClass);
     void addToLayer(int layer, engine::Container* container, const char* name);
 
     INormalGameLevel* level_ = nullptr;  // not counted
+    std::map<std::string, std::string> levelCellSpawningPools_;
+    std::map<std::string, std::string> levelPathIdPools_;
     PotGrid grid_;
     RefPtr<engine::Container> backingContainer_;
     RefPtr<engine::Container> cellContainer_;

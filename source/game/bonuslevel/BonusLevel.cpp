@@ -7,6 +7,7 @@
 #include "engine/UpdateContext.h"
 #include "resources/CoinFlip.h"
 #include "resources/ThemedImage.h"
+#include "source/game/FadingLevels.h"
 #include "source/game/ILevelHost.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
@@ -38,6 +39,7 @@ BonusLevel::BonusLevel(BonusLevelClass* levelClass)
 
 BonusLevel::~BonusLevel()
 {
+    FadingLevels::remove(this);
     if (engine::Engine* engine = engine::getEngine())
         engine->updateSignal.disconnect(this);
     setHost(nullptr);
@@ -347,9 +349,19 @@ void BonusLevel::selfDestruct()
     if (getCurrentState() == selfDestructState.get())
         return;
     selfReference = this;
+    FadingLevels::add(this);
     if (engine::Engine* e = engine::getEngine())
         e->updateSignal.connect(this, &BonusLevel::onSelfDestructUpdate);
     changeState(selfDestructState.get());
+}
+
+void BonusLevel::endFadeNow()
+{
+    FadingLevels::remove(this);
+    if (engine::Engine* e = engine::getEngine())
+        e->updateSignal.disconnect(this);
+    // The last reference may go here: nothing of the level is touched after.
+    RefPtr<BonusLevel> released = std::move(selfReference);
 }
 
 void BonusLevel::onSelfDestructUpdate(engine::UpdateContext* context)

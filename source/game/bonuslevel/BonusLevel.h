@@ -16,6 +16,7 @@
 #include "source/data/BonusLevelClass.h"
 #include "source/data/VornhelmClassInstance.h"
 #include "source/game/IBonusGameLevel.h"
+#include "source/game/IFadingLevel.h"
 #include "source/game/IGameLevel.h"
 #include "source/tools/SceneObjectMixin.h"
 #include "ui/GenericScreen.h"
@@ -40,7 +41,8 @@ class BonusLevel : public sigslot::HasSlots,
                    public VornhelmClassInstance<BonusLevelClass>,
                    public SceneObjectMixin,
                    public virtual IGameLevel,
-                   public virtual IBonusGameLevel {
+                   public virtual IBonusGameLevel,
+                   public IFadingLevel {
 public:
     // The base of every bonus-level state: the state template's operations,
     // then the level's queries and the skip.
@@ -116,6 +118,7 @@ public:
     void setBusyObject(const void* object, bool busy) override;
     bool allowsPause() override { return true; }
     void selfDestruct() override;
+    void endFadeNow() override;
     // The sequence's clicked and total counts ("%d\t%d"), then the sequence
     // goes; "0\t0" without a sequence (before play, or asked again).
     std::string getStatsLine() override;

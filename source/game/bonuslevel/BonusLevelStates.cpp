@@ -314,8 +314,6 @@ void BonusLevel::SelfDestructState::update(float /*dt*/)
     BonusLevel* level = getOwner();
     if (level->fade > 0.0f || !level->selfReference)
         return;
-    if (engine::Engine* e = engine::getEngine())
-        e->updateSignal.disconnect(level);
     // The last reference may go here: nothing of the level is touched after.
-    RefPtr<BonusLevel> released = std::move(level->selfReference);
+    level->endFadeNow();
 }

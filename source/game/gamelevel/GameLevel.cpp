@@ -13,6 +13,7 @@
 #include "source/data/GameboardClass.h"
 #include "source/data/MessageMap.h"
 #include "source/data/PathLengthMeterClass.h"
+#include "source/game/FadingLevels.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
@@ -94,6 +95,7 @@ GameLevel::GameLevel(GameLevelClass* levelClass)
 
 GameLevel::~GameLevel()
 {
+    FadingLevels::remove(this);
     if (engine::Component* background = backgroundLayer())
         background->clearExcludeRect();
     removeFromScene();
@@ -243,6 +245,7 @@ void GameLevel::startLevel(ILevelHost* levelHost)
         if (!board)
             engine::fatalError("COULD NOT CREATE GAMEBOARD with name \"%s\"", dataClass->boardId.c_str());
     }
+    board->setLevelPoolLists(dataClass->cellSpawningPools, dataClass->pathIdPools);
     for (int layer = 0; layer < static_cast<int>(std::size(kLayerGroups)); ++layer) {
         engine::Container* group = levelScreen->findGroup(kLayerGroups[layer], false);
         ISceneObject* boardLayer = board->getLayer(layer);

@@ -26,6 +26,7 @@
 #include "source/game/ILevelHost.h"
 #include "source/game/gamelevel/AutoCellLimiter.h"
 #include "source/game/gamelevel/AutoCellSpawner.h"
+#include "source/game/IFadingLevel.h"
 #include "source/game/IGameLevel.h"
 #include "source/game/INormalGameLevel.h"
 #include "source/game/gamelevel/LevelUnlockProcessors.h"
@@ -51,7 +52,8 @@ class GameLevel : public sigslot::HasSlots,
                   public VornhelmClassInstance<GameLevelClass>,
                   public SceneObjectMixin,
                   public virtual IGameLevel,
-                  public virtual INormalGameLevel {
+                  public virtual INormalGameLevel,
+                  public IFadingLevel {
 public:
     // The base of every level state: the state template's operations, then
     // the level's queries and input, with their defaults.
@@ -150,6 +152,7 @@ public:
     void setBusyObject(const void* object, bool busy) override;
     bool allowsPause() override;
     void selfDestruct() override;
+    void endFadeNow() override;
     std::string getStatsLine() override;
     int64_t getStartTime() override { return startTime; }
     void getBuildingFunding(std::string& tierName, std::string& rankName, std::string& worldPointName,

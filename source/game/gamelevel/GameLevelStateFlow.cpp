@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/UpdateContext.h"
 #include "source/data/DataSetStack.h"
+#include "source/game/FadingLevels.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/tools/ILayeredSceneObject.h"
@@ -69,12 +70,22 @@ void GameLevel::selfDestruct()
     if (getCurrentState() == selfDestructState.get())
         return;
     selfReference = this;
+    FadingLevels::add(this);
     // What the level put into its private set (a lost chest's "timecell")
     // must not answer the next level, made while this one still fades out.
     getDataSetStack().remove(privateDataSet.get());
     if (engine::Engine* e = engine::getEngine())
         e->updateSignal.connect(this, &GameLevel::onSelfDestructUpdate);
     changeState(selfDestructState.get());
+}
+
+void GameLevel::endFadeNow()
+{
+    FadingLevels::remove(this);
+    if (engine::Engine* e = engine::getEngine())
+        e->updateSignal.disconnect(this);
+    // The last reference may go here: nothing of the level is touched after.
+    RefPtr<GameLevel> released = std::move(selfReference);
 }
 
 void GameLevel::onSelfDestructUpdate(engine::UpdateContext* context)

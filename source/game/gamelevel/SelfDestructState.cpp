@@ -19,8 +19,6 @@ void GameLevel::SelfDestructState::update(float /*dt*/)
     GameLevel* level = getOwner();
     if (level->boardFade != level->fadeTarget || !level->selfReference)
         return;
-    if (engine::Engine* e = engine::getEngine())
-        e->updateSignal.disconnect(level);
     // The last reference may go here: nothing of the level is touched after.
-    RefPtr<GameLevel> released = std::move(level->selfReference);
+    level->endFadeNow();
 }

@@ -1,13 +1,19 @@
 // The story's own levels placing cells, with the game's data: a cell that
 // takes over another's place (the bonus cell a time cell turns into, the
 // rubble a minotaur leaves) keeps the old cell's path whatever the level's
-// path limits say, and new endpoints come only into the pots the board tags
-// for them. The level is the game's own, on its own board and cells, hosted
-// by a stand-in chapter with the recording HUD.
+// path limits say, new endpoints come only into the pots the board tags for
+// them, a level's own spawning pools come before its board's, and a level let
+// go while its board fades out goes with the game. The level is the game's
+// own, on its own board and cells, hosted by a stand-in chapter with the
+// recording HUD.
 #include "engine/Random.h"
 #include "source/data/CellClass.h"
+#include "source/data/CellSpawningPoolClass.h"
+#include "source/data/GameboardClass.h"
 #include "source/data/GameLevelClass.h"
 #include "source/data/VornhelmChapterClass.h"
+#include "source/game/FadingLevels.h"
+#include "source/game/board/CellSpawningPool.h"
 #include "source/game/board/Gameboard.h"
 #include "source/game/board/ICellPathSegment.h"
 #include "source/game/board/IHostPot.h"
@@ -226,6 +232,75 @@ TEST_P(StoryLevelContent, RegressionNewEndpointsNeverComeIntoTheBoardsUntaggedPo
         EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
         endLevel();
     }
+}
+
+// Every story level names its own "special" pool (the specials of its
+// place in the story), while the boards they play on list the whole mix
+// under the same name. The board read only its own list, so every level
+// drew the board's specials, path-less cells that wall endpoints off among
+// them, and the levels' lists went unread.
+TEST_P(StoryLevelContent, RegressionAStoryLevelsOwnSpecialPoolWasIgnoredForTheBoards)
+{
+    engine::srand(808);
+    struct Case {
+        const char* chapter;
+        const char* level;
+    };
+    int differingFromTheBoard = 0;
+    for (const Case& c : {Case{"ch1", "l1a"}, Case{"ch1", "l1b"}, Case{"ch1", "l1c"}, Case{"ch2", "l2a"},
+                          Case{"ch2", "l2b"}, Case{"ch2", "l2c"}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(makeLevel(c.chapter, c.level));
+        ASSERT_EQ(levelClass->specialSpawningPool, "special");
+        const auto own = levelClass->cellSpawningPools.find("special");
+        ASSERT_NE(own, levelClass->cellSpawningPools.end());
+        ASSERT_TRUE(startLevel());
+        Gameboard* board = level->getBoard();
+        ASSERT_NE(board->getDataClass(), nullptr);
+        const auto boards = board->getDataClass()->cellSpawningPools.find("special");
+        if (boards == board->getDataClass()->cellSpawningPools.end() || boards->second != own->second)
+            ++differingFromTheBoard;
+
+        const auto& pools = board->getSpawningPools();
+        const auto special = pools.find("special");
+        ASSERT_NE(special, pools.end());
+        ASSERT_NE(special->second, nullptr);
+        ASSERT_NE(special->second->getDataClass(), nullptr);
+        EXPECT_EQ(special->second->getDataClass()->name, own->second);
+        EXPECT_EQ(level->specialPool.get(), special->second.get());
+        EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
+        endLevel();
+    }
+    // The fault shows only where the two lists differ: most levels.
+    EXPECT_GE(differingFromTheBoard, 4);
+}
+
+// A level its chapter let go keeps itself alive while its board fades out,
+// and only the engine's update ended that. A game that ended within that
+// second (the window closed as a level was won) no longer updated it, so
+// the level and its board were never freed. The application's shutdown
+// ends every fade still running, as the fade's own end does.
+TEST_P(StoryLevelContent, RegressionALevelStillFadingOutWhenTheGameEndedWasNeverFreed)
+{
+    engine::srand(909);
+    ASSERT_TRUE(makeLevel("ch1", "l1a"));
+    ASSERT_TRUE(startLevel());
+    level->detachHud(&hud);
+    gameMgr.level = nullptr;
+    RefPtr<GameLevel> watch = level;
+    level = nullptr;
+    watch->selfDestruct();
+    engine().emitUpdate(0.1f);
+    ASSERT_GT(watch->getBoardFade(), 0.0f) << "still fading out";
+    ASSERT_TRUE(FadingLevels::holds(watch.get()));
+    ASSERT_EQ(watch->getRefCount(), 2) << "the test's reference and the level's own";
+    ASSERT_EQ(watch->connectionCount(&engine().updateSignal), 1);
+
+    FadingLevels::endAll();
+    EXPECT_FALSE(FadingLevels::holds(watch.get()));
+    EXPECT_EQ(watch->getRefCount(), 1) << "only the test holds the level now";
+    EXPECT_EQ(watch->connectionCount(&engine().updateSignal), 0);
+    EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, StoryLevelContent, ::testing::Values(datatest::Source::LOOSE_FILES),

@@ -28,6 +28,8 @@
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmSceneLayerClass.h"
 #include "tests/source/game/factories/app/VornhelmAppFixture.h"
+#include "source/game/FadingLevels.h"
+#include "source/game/IFadingLevel.h"
 #include "source/game/StateTemplates.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/factories/GameFactories.h"
@@ -752,6 +754,29 @@ TEST_F(VornhelmAppTest, AFatalErrorLeavesFullScreen)
     EXPECT_TRUE(app->isFullScreen());
     engine::fatalErrorSignal().emit("here", 1, engine::ERROR_ACTION_NONE, "broken");
     EXPECT_FALSE(engine().isFullScreen());
+}
+
+// No update comes after the application's shutdown: a level let go in the
+// last second of play, still fading out, is ended there (the story's own
+// level ends its fade and goes in StoryLevelContent's regression).
+TEST_F(VornhelmAppTest, ShutdownEndsTheFadesOfLevelsStillFadingOut)
+{
+    struct RecordingFade : IFadingLevel {
+        int ended = 0;
+        void endFadeNow() override
+        {
+            ++ended;
+            FadingLevels::remove(this);
+        }
+    };
+    RecordingFade first, second;
+    start();
+    FadingLevels::add(&first);
+    FadingLevels::add(&second);
+    app->shutdown();
+    EXPECT_EQ(first.ended, 1);
+    EXPECT_EQ(second.ended, 1);
+    EXPECT_EQ(FadingLevels::count(), 0u);
 }
 
 TEST_F(VornhelmAppTest, DestructionEmptiesTheDatasetStackAndTheGlobals)
