@@ -33,8 +33,6 @@ constexpr int kKeyReturn = 13;
 constexpr uint64_t kNoPlanFrames = 5u * 60u * 60u;
 // Frames the HUD must show the same before the player reads it.
 constexpr uint64_t kResumeSteadyFrames = 30;
-// Frames a finished level takes at most to fade out and let go of itself.
-constexpr uint64_t kLevelFadeOutFrames = 3u * 60u;
 // How far from any nasty thingy a click must land so as not to take it too.
 constexpr float kClearOfNasty = 96.0f;
 
@@ -294,10 +292,8 @@ void GamePlayer::onStateLine(const std::string& line)
     }
     // The restarted level's end: its Done gives way to the fade-out in the
     // same frame, so it is taken from the line.
-    if (checkpointRestarts_ > 0 && machine == restartedLevel_ && state == "Done") {
+    if (checkpointRestarts_ > 0 && machine == restartedLevel_ && state == "Done")
         restartedLevelDone_ = true;
-        restartedLevelDoneAt_ = session_.frameCount();
-    }
     // The level's outcome is settled as its cool-down begins.
     if (isNormal && state == "CoolDown") {
         IGameLevel* running = manager ? manager->currentLevel() : nullptr;
@@ -715,10 +711,11 @@ bool GamePlayer::finished()
     VornhelmApp* app = session_.app();
     if (options_.mode == RunOptions::Mode::Hero)
         // A greedy hero goes on, from game over to game over, until it has
-        // won a level against the sun too. The run ends with the game at
-        // rest: the restarted level has faded out and let go of itself.
-        return restartedLevelDone_ && session_.frameCount() - restartedLevelDoneAt_ >= kLevelFadeOutFrames &&
-               (options_.style == RunOptions::Style::Random || levelsWon_ > 0);
+        // won a level against the sun too. The run ends as the restarted
+        // level is done, its board still fading out: the game then shuts
+        // down with a level that only its fade holds, which must go with it
+        // (the sanitizer build's leak check sees to that).
+        return restartedLevelDone_ && (options_.style == RunOptions::Style::Random || levelsWon_ > 0);
     // The story ends on the title once the game is over.
     return gameStarted_ && titlesSeen_ >= 2 && app && !app->getGameMode();
 }

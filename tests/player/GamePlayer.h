@@ -120,7 +120,6 @@ private:
     uint64_t resumeShownSince_ = 0;
     std::string restartedLevel_;
     bool restartedLevelDone_ = false;
-    uint64_t restartedLevelDoneAt_ = 0;
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
     std::string killLevelSeen_;
