@@ -431,15 +431,6 @@ TEST(Layering, TestsIncludeOnlyTheirLibraryAndWhatLiesBelowIt)
                                            << joined(report.problems());
 }
 
-// Test programs that still reach above the library they test, each with the
-// reason; the list only shrinks: a program on it that no longer links upward
-// fails the test until it is taken off.
-const std::map<std::string, std::string> kTestProgramsStillLinkingUpward = {
-    {"test_source_game_board", "its level tests run the board scenario (level, HUD, cells)"},
-    {"test_source_game_board_cell", "its level tests run the board scenario (HUD, cells' kinds and rewards)"},
-    {"test_source_game_gamelevel", "its level tests run the board scenario (HUD, cells' kinds and rewards)"},
-};
-
 // A test program links as its files include: a program of tests/<folder>
 // may reach, directly or through the test-support libraries, the highest
 // library of the folders its sources mirror and what lies on its line and
@@ -470,12 +461,9 @@ TEST(Layering, EveryTestProgramLinksOnlyItsLibraryAndWhatLiesBelowIt)
                 upward += (upward.empty() ? "" : ", ") + link + " (layer " + std::to_string(layering.lineOf(link)) +
                           (test.links.count(link) ? ")" : ", through test support)");
         }
-        const bool listed = kTestProgramsStillLinkingUpward.count(test.name) != 0;
-        if (!upward.empty() && !listed)
+        if (!upward.empty())
             report.add(test.name + " (" + test.folder.generic_string() + ", tests " + *tested + ", layer " +
                        std::to_string(layering.lineOf(*tested)) + ") links " + upward);
-        if (upward.empty() && listed)
-            report.add(test.name + " links nothing above " + *tested + " now: take it off the list");
     }
     EXPECT_TRUE(report.problems().empty()) << report.problems().size() << " test programs link upward:\n"
                                            << joined(report.problems());

@@ -6,7 +6,7 @@
 #include "source/game/board/CComboPath.h"
 #include "source/game/board/CEnergizingPath.h"
 #include "source/game/board/CNormalPath.h"
-#include "tests/source/game/board/PathFixture.h"
+#include "tests/levelplay/board/PathFixture.h"
 
 #include <gtest/gtest.h>
 

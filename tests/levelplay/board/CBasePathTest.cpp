@@ -3,7 +3,7 @@
 // pushed looks, clashing ranks, blocking, the endpoints an unlock pops, the
 // relinks after a new path ID, and the debug text.
 #include "engine/Container.h"
-#include "tests/source/game/board/PathFixture.h"
+#include "tests/levelplay/board/PathFixture.h"
 #include "tests/support/game/StubUnlockProcessor.h"
 
 #include <gtest/gtest.h>

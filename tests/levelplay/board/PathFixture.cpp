@@ -1,4 +1,4 @@
-#include "tests/source/game/board/PathFixture.h"
+#include "tests/levelplay/board/PathFixture.h"
 
 #include "engine/Container.h"
 #include "engine/Params.h"

@@ -10,7 +10,7 @@
 #include "source/game/board/cell/RewardState.h"
 #include "source/game/board/cell/SparkleWaitingState.h"
 #include "source/game/cells/CellImageLayerStack.h"
-#include "tests/source/game/board/cell/CellFixture.h"
+#include "tests/levelplay/board/cell/CellFixture.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/StubCellReward.h"
 #include "tests/support/game/StubUnlockProcessor.h"

@@ -6,7 +6,7 @@
 #include "source/game/board/cell/FallingState.h"
 #include "source/game/board/cell/RotatingState.h"
 #include "source/game/board/cell/TimeBombState.h"
-#include "tests/source/game/board/cell/CellFixture.h"
+#include "tests/levelplay/board/cell/CellFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tests/source/game/board/cell/CellFixture.h"
+#include "tests/levelplay/board/cell/CellFixture.h"
 
 #include "source/data/CellSoundEvent.h"
 #include "source/data/DataAccess.h"

@@ -4,7 +4,7 @@
 // effect played once, and images without records.
 #include "engine/Container.h"
 #include "resources/ParticleSystem.h"
-#include "tests/source/game/board/PathFixture.h"
+#include "tests/levelplay/board/PathFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/CellImageLayerStack.h"
 #include "source/tools/VornhelmDebugManager.h"
-#include "tests/source/game/board/cell/CellFixture.h"
+#include "tests/levelplay/board/cell/CellFixture.h"
 #include "tests/support/game/MeterRanks.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/StubCellReward.h"
