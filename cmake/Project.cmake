@@ -94,12 +94,15 @@ function(vh_runtime_needs target)
   endforeach()
 endfunction()
 
-# vh_test(<name> [WINDOW] [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>] [FILTER <gtest filter>]
-#         [TIMEOUT <seconds>])
+# vh_test(<name> [WINDOW] [MANUAL] [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>]
+#         [FILTER <gtest filter>] [TIMEOUT <seconds>])
 # A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.
 # Its tests are discovered into CTest one by one. WINDOW: every test of it runs on
 # an X server of its own (tests/support/XServer) and carries the label "window",
 # so that `ctest -L window` (or -LE window) runs them alone (or leaves them out).
+# MANUAL: the calling folder registers the program's tests itself (add_test), one
+# entry each in every build, so that each may carry properties of its own
+# (fixtures, an order, an environment).
 # Where a test program's start costs more than most of its tests (the
 # sanitizer build: about 0.3 s of CPU each start, thousands of tests),
 # CTest runs it in shards of about VH_TEST_SHARD_SIZE tests (gtest's own
@@ -149,7 +152,7 @@ function(vh_register_test_shards name filter sources props)
 endfunction()
 
 function(vh_test name)
-  cmake_parse_arguments(A "WINDOW" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WINDOW;MANUAL" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -164,6 +167,9 @@ function(vh_test name)
   target_compile_definitions(${name} PRIVATE
     VH_SOURCE_DIR="${VH_ROOT}" VH_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_property(GLOBAL APPEND PROPERTY VH_TEST_PROGRAMS ${name})
+  if(A_MANUAL)
+    return()
+  endif()
   set(props TIMEOUT 300)
   if(A_TIMEOUT)
     set(props TIMEOUT ${A_TIMEOUT})

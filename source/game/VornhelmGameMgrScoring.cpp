@@ -97,6 +97,9 @@ RefPtr<VornhelmScoringEvent> VornhelmGameMgr::fireEvent(const std::string& name,
         event = instantiateClassAs<VornhelmScoringEvent>(name);
     }
     if (event) {
+        // One line per scoring event fired, so that a log shows what play set off.
+        if (engine::Engine* engine = engine::getEngine())
+            engine->log("EVENT %s FIRES\n", name.c_str());
         // The event pays its points itself.
         event->trigger(position, points, text, multiplier);
         return event;

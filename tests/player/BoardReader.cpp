@@ -24,6 +24,8 @@ namespace player {
 namespace {
 
 constexpr int kSides = Direction::kCount;
+// What a special cell on a planned way is worth, in clicks.
+constexpr int kSpecialPull = 4;
 
 // The level's way from a window point to the board's own coordinates: the
 // point less the cell layer's place, both in whole pixels.
@@ -116,6 +118,8 @@ BoardReader::BoardReader(GameLevel* level)
             // A click turns any idle cell whose class lets it rotate, lit or not.
             const CellClass* cellClass = seen.cell->getCellClass();
             seen.canTurn = !pot->isSidePot() && seen.cell->isIdle() && cellClass && !cellClass->noRotate;
+            seen.special = !pot->isSidePot() && !seen.energy && cellClass && !cellClass->tooltip.empty();
+            seen.spinning = !pot->isSidePot() && cellClass && cellClass->type == "spinner" && !seen.cell->isIdle();
         }
         if (!pot->isSidePot() && !locate(board, seen))
             continue;
@@ -276,13 +280,14 @@ struct BoardReader::PlanSearch {
             if (turn == 0 && entry >= 0 && pot.lit && pot.rank > origin->rank)
                 continue;
             path.emplace_back(&pot, turn);
+            const int step = std::abs(clicksOfSteps(turn)) - (pot.special ? kSpecialPull : 0);
             for (int exit = 0; exit < kSides; ++exit) {
                 if (exit == entry || !(sides & (1u << exit)))
                     continue;
                 const Pot* next = reader.neighbour(pot, exit);
                 if (!next || !next->cell || onPath(next))
                     continue;
-                walk(*next, (exit + kSides / 2) % kSides, cost + std::abs(clicksOfSteps(turn)));
+                walk(*next, (exit + kSides / 2) % kSides, cost + step);
             }
             path.pop_back();
         }
@@ -324,15 +329,38 @@ std::optional<BoardReader::Turn> BoardReader::randomTurn(std::mt19937& random) c
                                            std::to_string(pot->row)};
 }
 
-std::optional<engine::Vector2<int>> BoardReader::randomCell(std::mt19937& random) const
+std::optional<engine::Vector2<int>> BoardReader::randomCell(std::mt19937& random,
+                                                            const std::set<const IPot*>& done) const
 {
     std::vector<const Pot*> cells;
+    std::vector<const Pot*> fresh;
     for (const Pot& pot : pots_)
-        if (pot.cell && !pot.pot->isSidePot())
+        if (pot.cell && !pot.pot->isSidePot()) {
             cells.push_back(&pot);
-    if (cells.empty())
+            if (!done.count(pot.pot))
+                fresh.push_back(&pot);
+        }
+    const std::vector<const Pot*>& from = fresh.empty() ? cells : fresh;
+    if (from.empty())
         return std::nullopt;
-    return cells[std::uniform_int_distribution<std::size_t>(0, cells.size() - 1)(random)]->at;
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)]->at;
+}
+
+std::optional<BoardReader::Turn> BoardReader::spinnerToStop() const
+{
+    for (const Pot& pot : pots_)
+        if (pot.spinning)
+            return Turn{pot.at, 1, 0.0f, "stopping the spinner at " + std::to_string(pot.column) + "," +
+                                             std::to_string(pot.row)};
+    return std::nullopt;
+}
+
+const IPot* BoardReader::potAt(engine::Vector2<int> at) const
+{
+    for (const Pot& pot : pots_)
+        if (pot.at.x == at.x && pot.at.y == at.y)
+            return pot.pot;
+    return nullptr;
 }
 
 } // namespace player

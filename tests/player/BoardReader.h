@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ public:
         // An energy cell (an endpoint) and the colour it unlocks with.
         bool energy = false;
         std::string colour;
+        // A kind the game introduces with a hint of its own (a bonus or time
+        // cell, a creature): a network through it pays more.
+        bool special = false;
+        bool spinning = false;  // a spinner turning by itself
     };
     // A turn: clicks on the pot, right clicks (clockwise) when positive, left
     // clicks when negative.
@@ -54,12 +59,21 @@ public:
     std::optional<Turn> greedyTurn(std::mt19937& random) const;
     // The first turn of the cheapest way (fewest clicks) to join two
     // endpoints of one colour through cells that can be turned to pass the
-    // path through; none when no such way exists on the board as it is.
+    // path through; none when no such way exists on the board as it is. A
+    // special cell on the way is worth a few clicks, as the player reaches
+    // for what it pays.
     std::optional<Turn> plannedTurn(std::mt19937& random) const;
     // A click on a random turnable cell, either button.
     std::optional<Turn> randomTurn(std::mt19937& random) const;
-    // A random cell's pot (for the clicks of a click frenzy).
-    std::optional<engine::Vector2<int>> randomCell(std::mt19937& random) const;
+    // A click on a spinner that turns by itself: it stops it for a while, so
+    // that a way may pass through it.
+    std::optional<Turn> spinnerToStop() const;
+    // A random cell's pot (for the clicks of a click frenzy), one not among
+    // those given while there is any.
+    std::optional<engine::Vector2<int>> randomCell(std::mt19937& random,
+                                                   const std::set<const IPot*>& done = {}) const;
+    // The pot at the window point, if any.
+    const IPot* potAt(engine::Vector2<int> at) const;
 
     // The sides turned clockwise by the steps.
     static unsigned turnSides(unsigned sides, int steps);

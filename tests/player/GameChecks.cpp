@@ -4,7 +4,11 @@
 #include "source/game/VornhelmChapter.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/app/VornhelmApp.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/data/DataSetStack.h"
 #include "source/data/GameLevelClass.h"
+#include "source/data/VornhelmChapterClass.h"
 #include "source/game/gamelevel/GameLevel.h"
 #include "source/game/IGameLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
@@ -109,6 +113,35 @@ bool GameChecks::shownProgress(int& score, int& continues, int& stars) const
     ClickFrenzyMeter* meter = hud->getClickFrenzyMeter();
     stars = meter ? meter->getFilledCount() : 0;
     return anyScore && anyContinues;
+}
+
+std::optional<std::string> GameChecks::checkWin(const std::string& chapter, const std::string& level) const
+{
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    const auto* chapterClass =
+        top ? dynamic_cast<VornhelmChapterClass*>(top->findItem(dataItemKey<VornhelmChapterClass>(chapter))) : nullptr;
+    DataSet* levels = chapterClass && chapterClass->privateLevels ? chapterClass->privateLevels.get() : top.get();
+    const auto* levelClass =
+        levels ? dynamic_cast<GameLevelClass*>(levels->findItem(dataItemKey<GameLevelClass>(level))) : nullptr;
+    if (!levelClass)
+        return "the level " + chapter + "/" + level + " was won, and the data has no such level";
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    auto* hud = manager ? dynamic_cast<VornhelmHUD*>(manager->hud.get()) : nullptr;
+    CoinScale* scale = hud ? hud->getCoinScale() : nullptr;
+    if (!scale)
+        return "the level " + chapter + "/" + level + " was won with no coin scale to hold its coins";
+    int flying = 0;
+    for (uint32_t i = 0; i < scale->getStackCount(); ++i)
+        flying += scale->getStack(i)->getCoinFlightCount();
+    const CoinScale::CoinTally& tally = scale->getCoinTally();
+    const int coins = tally.landed - tally.eaten - tally.taken + flying;
+    if (coins >= levelClass->coinsToComplete)
+        return std::nullopt;
+    return "the level " + chapter + "/" + level + " was won with " + std::to_string(coins) +
+           " coins on the scale and in the air, and its data asks for " +
+           std::to_string(levelClass->coinsToComplete) + " (landed " + std::to_string(tally.landed) + ", eaten " +
+           std::to_string(tally.eaten) + ", taken " + std::to_string(tally.taken) + ", in the air " +
+           std::to_string(flying) + ")";
 }
 
 void GameChecks::levelBeginning()

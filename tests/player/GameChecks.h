@@ -65,6 +65,12 @@ public:
     // What the HUD shows now: score, continues and stars; false without a HUD.
     bool shownProgress(int& score, int& continues, int& stars) const;
 
+    // A normal level of the chapter declared itself won as its cool-down
+    // began: the coins on the scale (landed less eaten and taken) and those
+    // in the air must reach the "coinstocomplete" the data gives the level's
+    // class (looked up in the data, not asked of the running level).
+    std::optional<std::string> checkWin(const std::string& chapter, const std::string& level) const;
+
 private:
     std::optional<std::string> checkScore();
     std::optional<std::string> checkCoins();

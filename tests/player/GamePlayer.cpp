@@ -10,6 +10,8 @@
 #include "source/game/bonuslevel/BonusLevelThingy.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
 #include "source/game/gamelevel/GameLevel.h"
+#include "source/game/hud/ClickFrenzyMeter.h"
+#include "source/game/hud/VornhelmHUD.h"
 #include "source/game/mode/GameMode.h"
 #include "tests/player/BoardReader.h"
 #include "ui/EditBox.h"
@@ -23,6 +25,8 @@
 #include <fstream>
 #include <iostream>
 
+#include <unistd.h>
+
 namespace player {
 
 namespace {
@@ -35,6 +39,10 @@ constexpr uint64_t kNoPlanFrames = 5u * 60u * 60u;
 constexpr uint64_t kResumeSteadyFrames = 30;
 // How far from any nasty thingy a click must land so as not to take it too.
 constexpr float kClearOfNasty = 96.0f;
+// How often a story's attempt at a level is a patient one, and how often
+// the player pauses in it.
+constexpr double kPatience = 0.3;
+constexpr double kPauseChance = 0.35;
 
 // The score as the HUD and the score book show it: rounded up to tens.
 int scoreAsShown(int score)
@@ -77,6 +85,12 @@ GamePlayer::GamePlayer(const RunOptions& options)
     // VH_PLAYER_TRACE=1 prints every turn the player makes with the board it saw.
     trace_ = std::getenv("VH_PLAYER_TRACE") != nullptr;
     checks_.setModeId(options_.mode == RunOptions::Mode::Hero ? "heromode" : "storymode");
+    // The runs' test names the run and the folder of its summaries; each
+    // process of the run keeps a summary of its own there.
+    const char* folder = std::getenv("VH_PLAYER_SUMMARIES");
+    const char* run = std::getenv("VH_PLAYER_RUN");
+    if (folder && *folder && run && *run)
+        summary_ = PlaySummary(run, PlaySummary::fileIn(folder, run, static_cast<int>(getpid())));
 }
 
 GamePlayer::~GamePlayer() = default;
@@ -173,15 +187,15 @@ void GamePlayer::runFrame()
     try {
         session_.frame();
     } catch (const engine::Exception& e) {
-        states_.read(session_.engine().takeNewLines(), session_.frameCount());
+        readLog(session_.engine().takeNewLines());
         fail("fatal error: " + e.getMessage());
         return;
     } catch (const std::exception& e) {
-        states_.read(session_.engine().takeNewLines(), session_.frameCount());
+        readLog(session_.engine().takeNewLines());
         fail(std::string("exception: ") + e.what());
         return;
     }
-    states_.read(session_.engine().takeNewLines(), session_.frameCount());
+    readLog(session_.engine().takeNewLines());
     for (const std::string& line : states_.fresh())
         onStateLine(line);
     if (VornhelmGameMgr* manager = getRunningGameMgr())
@@ -224,6 +238,75 @@ void GamePlayer::runFrame()
         decide();
 }
 
+void GamePlayer::readLog(const std::vector<std::string>& lines)
+{
+    states_.read(lines, session_.frameCount());
+    for (const std::string& line : lines) {
+        summary_.read(line);
+        // The chime of a star spilling over the full meter.
+        if (line == "EVENT overflowstar FIRES")
+            ++overflowStars_;
+    }
+}
+
+void GamePlayer::readCampaign()
+{
+    campaignRead_ = true;
+    summary_.requireFromData();
+    // The title's two commands start the game modes of the classes "story"
+    // and "hero".
+    const bool hero = options_.mode == RunOptions::Mode::Hero;
+    std::string why;
+    const std::optional<StoryCourse::Campaign> campaign = StoryCourse::fromData(hero ? "hero" : "story", why);
+    if (!campaign) {
+        fail("the " + std::string(hero ? "hero game" : "story") + "'s levels cannot be read from the data: " + why);
+        return;
+    }
+    if (hero) {
+        if (campaign->chapters.size() < 2) {
+            fail("the hero game's data names fewer than two chapters");
+            return;
+        }
+        secondHeroChapter_ = campaign->chapters[1].first;
+        return;
+    }
+    course_.emplace(*campaign);
+    std::string expected;
+    for (const std::string& entry : course_->expected())
+        expected += " " + entry;
+    std::cout << "PLAYER the data's story:" << expected << std::endl;
+}
+
+void GamePlayer::levelConcluded(const std::string& level, bool bonus)
+{
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    IGameLevel* running = manager ? manager->currentLevel() : nullptr;
+    IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
+    const std::string chapterName = chapter ? chapter->getName() : "";
+    const bool won = running && running->isSucceeded();
+    if (bonus) {
+        if (course_)
+            course_->bonusRoundPlayed(chapterName, level, won);
+        return;
+    }
+    if (!won) {
+        ++levelsLost_;
+        attemptLost_ = true;
+        return;
+    }
+    ++levelsWon_;
+    if (auto fault = checks_.checkWin(chapterName, level)) {
+        fail(*fault);
+        return;
+    }
+    if (boardClicks_ == attemptClicksFrom_) {
+        fail("the level " + chapterName + "/" + level + " was won without a click of the player");
+        return;
+    }
+    if (course_)
+        course_->levelWon(chapterName, level);
+}
+
 void GamePlayer::onStateLine(const std::string& line)
 {
     lastStateLine_ = session_.frameCount();
@@ -232,8 +315,11 @@ void GamePlayer::onStateLine(const std::string& line)
     if (!splitStateLine(line, machine, state))
         return;
     VornhelmGameMgr* manager = getRunningGameMgr();
-    if (machine == "app" && state == "Title")
+    if (machine == "app" && state == "Title") {
         ++titlesSeen_;
+        if (!campaignRead_)
+            readCampaign();
+    }
     if (machine == "gamemgr" && state == "GameOver") {
         ++gameOvers_;
         chapterAtGameOver_ = manager && manager->chapter ? manager->chapter->getName() : "";
@@ -265,6 +351,9 @@ void GamePlayer::onStateLine(const std::string& line)
         attemptStart_ = session_.frameCount();
         attemptStyle_ = styleOfAttempt(level);
         noPlanSince_ = 0;
+        attemptClicksFrom_ = boardClicks_;
+        attemptPatient_ = options_.mode == RunOptions::Mode::Story && chance(kPatience);
+        overflowStarsBefore_ = overflowStars_;
         ++attempts_;
         const int score = manager ? manager->progress.score : 0;
         IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
@@ -282,6 +371,10 @@ void GamePlayer::onStateLine(const std::string& line)
                 fail("after the game over the chapter started again with the score " + std::to_string(score) +
                      ", its checkpoint held " + std::to_string(checkpointScore));
         }
+        // The hero's first level of its second chapter, played from the checkpoint on.
+        if (chapter && chapter->getName() == secondHeroChapter_ && checkpointRestarts_ > 0 &&
+            secondChapterLevel_.empty())
+            secondChapterLevel_ = machine;
         if (firstOfChapter && chapterMadeAnew_)
             checks_.chapterBegins();
         chapterMadeAnew_ = false;
@@ -294,16 +387,16 @@ void GamePlayer::onStateLine(const std::string& line)
     // same frame, so it is taken from the line.
     if (checkpointRestarts_ > 0 && machine == restartedLevel_ && state == "Done")
         restartedLevelDone_ = true;
-    // The level's outcome is settled as its cool-down begins.
-    if (isNormal && state == "CoolDown") {
-        IGameLevel* running = manager ? manager->currentLevel() : nullptr;
-        if (running && running->isSucceeded()) {
-            ++levelsWon_;
-        } else {
-            ++levelsLost_;
-            attemptLost_ = true;
-        }
-    }
+    if (!secondChapterLevel_.empty() && machine == secondChapterLevel_ && state == "Done")
+        secondChapterLevelDone_ = true;
+    // A normal level's outcome is settled as its cool-down begins, a bonus
+    // round's as it shows its status.
+    if (isNormal && state == "ClickFrenzy")
+        frenzyClicked_.clear();
+    if (isNormal && state == "CoolDown")
+        levelConcluded(level, false);
+    if (isBonus && state == "Status")
+        levelConcluded(level, true);
     // A won level is saved as it ends. A lost one writes nothing until the
     // player answers: a continue writes the continues (and the score goes
     // back to where the level began), a game over puts the checkpoint back
@@ -466,8 +559,13 @@ std::string GamePlayer::chooseAction(const std::string& layout, const std::vecto
         ++continuesTaken_;
         return pick({"ok"});
     }
-    if (file.rfind("gameover", 0) == 0)
-        return pick({"gameoverpost", "ok"});
+    if (file.rfind("gameover", 0) == 0) {
+        const std::string action = pick({"gameoverpost", "ok"});
+        // Posting puts the game's score into the high-score table of its mode.
+        if (action == "gameoverpost" && session_.app())
+            highScoresPosted_.push_back(session_.app()->getPendingHighScore().score);
+        return action;
+    }
     if (file == "quitconfirm.xml")
         return pick({"quitno"});
     if (file == "ingamequit.xml" || file == "endgame.xml")
@@ -489,12 +587,23 @@ GamePlayer::Style GamePlayer::styleOfAttempt(const std::string& level)
     const Style base = options_.style == RunOptions::Style::Random ? Style::Random : Style::Greedy;
     idleSeconds_ = 0.0f;
     if (options_.mode == RunOptions::Mode::Hero) {
-        // Lost to the sun, then played; again lost, then (from the
-        // checkpoint) played: continues, a game over and a restart.
+        // Lost to the sun, then played; again lost: continues and a game
+        // over. From the checkpoint on every attempt is played.
+        if (gameOvers_ > 0)
+            return base;
         const int attempt = attempts_;  // attempts before this one
         return attempt % 2 == 0 ? Style::Idle : base;
     }
-    // The story: one level starts with an idle stretch.
+    // The story: now and then the player stops to look at the board for a
+    // while, the path-length meter draining meanwhile; the board stands
+    // settled and the level drops its special cells by the clock, which the
+    // player then reaches for, copper networks among them again.
+    pauseFrom_ = 0;
+    if (chance(kPauseChance)) {
+        pauseFrom_ = session_.frameCount() + static_cast<uint64_t>(frames(20 * 60, 120 * 60));
+        pauseFrames_ = static_cast<uint64_t>(frames(25 * 60, 50 * 60));
+    }
+    // One level starts with an idle stretch.
     if (!idleStretchDone_ && (chance(0.25) || level == "l2c")) {
         idleStretchDone_ = true;
         idleSeconds_ = static_cast<float>(frames(20, 45));
@@ -509,7 +618,11 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
     const std::string name = state ? state->getName() : "";
     BoardReader board(level);
     if (name == "ClickFrenzy") {
-        if (auto at = board.randomCell(random_)) {
+        // Each cell once while the frenzy lasts: a frenzy that pays every
+        // cell of the board is a perfect one.
+        if (auto at = board.randomCell(random_, frenzyClicked_)) {
+            if (const IPot* pot = board.potAt(*at))
+                frenzyClicked_.insert(pot);
             queueClick(*at, chance(0.5), frames(1, 3));
             nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(3, 8));
             ++boardClicks_;
@@ -519,6 +632,12 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
     }
     if (name != "Play")
         return false;
+    if (pauseFrom_ != 0 && session_.frameCount() >= pauseFrom_) {
+        if (session_.frameCount() < pauseFrom_ + pauseFrames_)
+            return true;
+        pauseFrom_ = 0;
+        std::cout << "PLAYER ends a pause of " << pauseFrames_ / 60 << " s" << std::endl;
+    }
     if (attemptStyle_ == Style::Idle) {
         const float idle = static_cast<float>(session_.frameCount() - attemptStart_) * GameSession::kFrameTime;
         if (idleSeconds_ <= 0.0f || idle < idleSeconds_)
@@ -526,7 +645,7 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
         attemptStyle_ = Style::Greedy;
         std::cout << "PLAYER ends its idle stretch after " << static_cast<int>(idle) << " s" << std::endl;
     }
-    if (attemptStyle_ == Style::Greedy) {
+    if (attemptStyle_ == Style::Greedy && frenzyWanted()) {
         for (const SceneReader::Button& button : hudButtons)
             if (button.action == "clickfrenzy" && button.name == "button_ready") {
                 queueClick(button.at, false, frames(10, 30));
@@ -535,7 +654,11 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
             }
     }
     std::optional<BoardReader::Turn> turn;
-    if (attemptStyle_ == Style::Greedy) {
+    // A spinner that turns by itself is stopped first, now and then, so
+    // that a way may pass through it.
+    if (attemptStyle_ == Style::Greedy && chance(0.2))
+        turn = board.spinnerToStop();
+    if (!turn && attemptStyle_ == Style::Greedy) {
         turn = board.plannedTurn(random_);
         if (turn) {
             noPlanSince_ = 0;
@@ -569,7 +692,8 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
         for (const BoardReader::Pot& pot : board.pots())
             if (pot.cell)
                 std::cout << " " << pot.column << "," << pot.row << ":" << pot.sides << (pot.lit ? "*" : "")
-                          << (pot.canTurn ? "" : "!") << (pot.energy ? "E" + pot.colour : "");
+                          << (pot.canTurn ? "" : "!") << (pot.energy ? "E" + pot.colour : "")
+                          << (pot.special ? "S" + pot.cellClass : "");
         std::cout << std::endl;
     }
     const bool right = turn->clicks > 0;
@@ -579,6 +703,16 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
     }
     nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(8, 20));
     return true;
+}
+
+bool GamePlayer::frenzyWanted() const
+{
+    if (!attemptPatient_)
+        return true;
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    auto* hud = manager ? dynamic_cast<VornhelmHUD*>(manager->hud.get()) : nullptr;
+    ClickFrenzyMeter* meter = hud ? hud->getClickFrenzyMeter() : nullptr;
+    return meter && meter->isFull() && overflowStars_ > overflowStarsBefore_;
 }
 
 bool GamePlayer::playBonusRound()
@@ -676,10 +810,21 @@ void GamePlayer::verifyEnd()
     if (options_.mode == RunOptions::Mode::Hero) {
         // The hero game's end (a game over and the restart from the
         // checkpoint are its condition): levels lost against the sun and a
-        // continue taken on the way.
+        // continue taken on the way, and the game over's score in the timed
+        // high-score table.
         if (levelsLost_ == 0 || continuesTaken_ == 0)
             fail("the hero game ended with " + std::to_string(levelsLost_) + " levels lost and " +
                  std::to_string(continuesTaken_) + " continues taken");
+        // The greedy hero's game over comes after a level won, with a score
+        // the table takes; the random one's may have too few points to post.
+        if (highScoresPosted_.empty() && options_.style == RunOptions::Style::Greedy)
+            fail("the hero game's game over posted no score to the timed high-score table");
+        const std::vector<int> timed = StoreReader::highScoresOf(checks_.gameKey(), checks_.playerName(), false);
+        for (int posted : highScoresPosted_)
+            if (std::find(timed.begin(), timed.end(), scoreAsShown(posted)) == timed.end())
+                fail("the timed high-score table holds no entry of " + checks_.playerName() + " with the score " +
+                     std::to_string(posted) + " the game over posted (shown as " +
+                     std::to_string(scoreAsShown(posted)) + ")");
         return;
     }
     if (options_.stopAfterResume)
@@ -690,8 +835,15 @@ void GamePlayer::verifyEnd()
     if (levelsLost_ > 0 || levelsWon_ == 0)
         fail("the story ended with " + std::to_string(levelsWon_) + " levels won and " +
              std::to_string(levelsLost_) + " lost");
-    if (bonusRounds_ == 0)
-        fail("the story ended without a bonus round");
+    // The levels concluded are those the data gives, in order (a game
+    // resumed in this process began its story in another).
+    if (course_ && !options_.resumed) {
+        if (auto fault = course_->verifyEnd())
+            fail(*fault);
+        else
+            std::cout << "PLAYER the story concluded its data's " << course_->expected().size() << " levels, "
+                      << course_->bonusRoundsPlayed() << " of them bonus rounds" << std::endl;
+    }
     const StoreReader::SavedGame saved = StoreReader::read(checks_.gameKey(), checks_.playerName(), "storymode");
     if (!saved.heroModeUnlocked)
         fail("the story ended without hero mode unlocked in the store");
@@ -710,12 +862,13 @@ bool GamePlayer::finished()
         return false;
     VornhelmApp* app = session_.app();
     if (options_.mode == RunOptions::Mode::Hero)
-        // A greedy hero goes on, from game over to game over, until it has
-        // won a level against the sun too. The run ends as the restarted
-        // level is done, its board still fading out: the game then shuts
-        // down with a level that only its fade holds, which must go with it
-        // (the sanitizer build's leak check sees to that).
-        return restartedLevelDone_ && (options_.style == RunOptions::Style::Random || levelsWon_ > 0);
+        // The run ends as a level is done, its board still fading out: the
+        // game then shuts down with a level that only its fade holds, which
+        // must go with it (the sanitizer build's leak check sees to that).
+        // A random hero ends with the level restarted from the checkpoint; a
+        // greedy one plays on from the checkpoint, from game over to game
+        // over, until it has played a level of the second chapter.
+        return options_.style == RunOptions::Style::Random ? restartedLevelDone_ : secondChapterLevelDone_;
     // The story ends on the title once the game is over.
     return gameStarted_ && titlesSeen_ >= 2 && app && !app->getGameMode();
 }

@@ -11,9 +11,11 @@
 #include "engine/Vector2.h"
 #include "tests/player/GameChecks.h"
 #include "tests/player/GameSession.h"
+#include "tests/player/PlaySummary.h"
 #include "tests/player/RunOptions.h"
 #include "tests/player/SceneReader.h"
 #include "tests/player/StateLines.h"
+#include "tests/player/StoryCourse.h"
 
 #include <cstdint>
 #include <deque>
@@ -25,6 +27,7 @@
 
 class BonusLevelThingy;
 class GameLevel;
+class IPot;
 
 namespace player {
 
@@ -55,7 +58,15 @@ private:
     };
 
     void runFrame();
+    // The log lines of the frame: the states and what play paid and fired.
+    void readLog(const std::vector<std::string>& lines);
+    // Once the game's data is loaded, before play: what the runs must see
+    // paid and fired, and the levels the story must play.
+    void readCampaign();
     void onStateLine(const std::string& line);
+    // A level's outcome, settled as it concludes: a normal level as its
+    // cool-down begins, a bonus round as it shows its status.
+    void levelConcluded(const std::string& level, bool bonus);
     void deliverDueInputs();
     void decide();
     // A click at the point: the pointer moves there, the button goes down a
@@ -65,6 +76,8 @@ private:
     bool answerScreens(const std::vector<SceneReader::Button>& buttons);
     std::string chooseAction(const std::string& layout, const std::vector<std::string>& actions);
     bool playBoard(GameLevel* level, const std::vector<SceneReader::Button>& hudButtons);
+    // Whether the attempt starts a click frenzy once the meter is ready.
+    bool frenzyWanted() const;
     bool playBonusRound();
     Style styleOfAttempt(const std::string& level);
     bool finished();
@@ -89,6 +102,14 @@ private:
     bool halted_ = false;
     std::string report_;
 
+    // What the run saw paid and fired, and what the campaign asks to see.
+    PlaySummary summary_;
+    bool campaignRead_ = false;
+    // The levels the story must play, built from the data before play.
+    std::optional<StoryCourse> course_;
+    // The hero game's second chapter, from the data.
+    std::string secondHeroChapter_;
+
     // The run's course.
     bool nameTyped_ = false;
     bool gameStarted_ = false;
@@ -110,6 +131,8 @@ private:
     float idleSeconds_ = 0.0f;
     int attempts_ = 0;
     bool idleStretchDone_ = false;
+    uint64_t pauseFrom_ = 0;  // the frame a pause within the attempt begins (0: none)
+    uint64_t pauseFrames_ = 0;
     bool chapterMadeAnew_ = false;  // a chapter was made since the last level intro
     int chaptersMade_ = 0;
     bool attemptLost_ = false;  // the attempt at a normal level was lost, not yet answered
@@ -120,6 +143,16 @@ private:
     uint64_t resumeShownSince_ = 0;
     std::string restartedLevel_;
     bool restartedLevelDone_ = false;
+    int attemptClicksFrom_ = 0;  // the board clicks made before the attempt began
+    // A patient attempt fills the click-frenzy meter and lets a star spill
+    // over before it starts a frenzy.
+    bool attemptPatient_ = false;
+    int overflowStars_ = 0;  // stars that spilt over the full meter, in the run
+    int overflowStarsBefore_ = 0;  // and before the attempt began
+    std::set<const IPot*> frenzyClicked_;  // the pots clicked in the frenzy going on
+    std::string secondChapterLevel_;  // the first level the hero played in its second chapter
+    bool secondChapterLevelDone_ = false;
+    std::vector<int> highScoresPosted_;  // the scores a game over posted to the table
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
     std::string killLevelSeen_;

@@ -2,8 +2,7 @@
 // GamePlayer). Arguments:
 //   --mode story|hero       --style greedy|random    --seed <n>
 //   --home <folder>         --data <game data folder> [--archive <folder>]
-//   [--name <player>]       [--hero-player]  (the store already holds the
-//                           player with hero mode unlocked)
+//   [--name <player>]
 //   [--kill-level <level> --kill-frame <n> --kill-marker <file>]
 //   [--resume <score>,<continues>,<stars>,<chapter>[,new] [--stop-after-resume]]
 //                           (",new": nothing is offered to continue, a new game starts)
@@ -11,7 +10,6 @@
 // Exit code 0 when the run passed, 1 when it failed (the report says why);
 // at a kill point it writes the marker file and waits to be killed.
 #include "tests/player/GamePlayer.h"
-#include "tests/player/StoreReader.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -74,8 +72,6 @@ int main(int argc, char** argv)
             options.archiveDir = value();
         } else if (arg == "--name") {
             options.playerName = value();
-        } else if (arg == "--hero-player") {
-            options.heroPlayerInStore = true;
         } else if (arg == "--kill-level") {
             options.killLevel = value();
         } else if (arg == "--kill-frame") {
@@ -97,8 +93,6 @@ int main(int argc, char** argv)
     }
     if (options.home.empty() || options.dataDir.empty())
         return usage("--home and --data are needed");
-    if (options.heroPlayerInStore)
-        player::StoreReader::seedHeroPlayer(options.home, player::RunOptions::kGameKey, options.playerName);
 
     player::GamePlayer::Result result;
     {

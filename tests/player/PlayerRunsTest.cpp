@@ -1,10 +1,14 @@
 // The game player's runs on the real game, each a child process of its own
-// (glimmerock_player) on a fresh store: the story from a new player's name
-// entry to the score book with several seeds (one from the archive), hero
-// games that win and lose against the sun timer until a game over and the
-// restart from the checkpoint, and a story killed at random frames of random
-// levels and resumed by a fresh process each time. Every run prints its seed
-// (replayed with VH_PLAYER_SEED) and the processor time it used.
+// (glimmerock_player): the story from a new player's name entry to the score
+// book with several seeds (one from the archive), each on a fresh store; hero
+// games from the store the first story seed left, that win and lose against
+// the sun timer until a game over and the restart from the checkpoint (the
+// greedy one on into the second hero chapter); and a story killed at random
+// frames of random levels and resumed by a fresh process each time. Every run
+// prints its seed (replayed with VH_PLAYER_SEED) and the processor time it
+// used, and keeps a summary of what it saw paid and fired, which the last
+// check reads over all runs.
+#include "tests/player/PlaySummary.h"
 #include "tests/player/RunOptions.h"
 #include "tests/player/StoreReader.h"
 #include "tests/support/ChildProcess.h"
@@ -20,6 +24,8 @@
 #include <iostream>
 #include <optional>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -28,6 +34,50 @@
 namespace {
 
 using testsupport::ChildProcess;
+
+const std::filesystem::path kRunsFolder = VH_PLAYER_RUNS_DIR;
+// Where the runs keep their summaries of what they saw paid and fired.
+const std::filesystem::path kSummaries = kRunsFolder / "summaries";
+// The store the first story seed left: the hero runs start from it.
+const std::filesystem::path kStoryStore = kRunsFolder / "story-store";
+
+std::string testName(const ::testing::TestInfo& info)
+{
+    return std::string(info.test_suite_name()) + "." + info.name();
+}
+
+// Each test tells the player processes it starts, through the environment
+// they inherit, which run they belong to and where the run's summaries go;
+// the summaries an earlier time of the run left are dropped first.
+class RunNaming : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& info) override
+    {
+        const std::string run = testName(info);
+        setenv("VH_PLAYER_RUN", run.c_str(), 1);
+        setenv("VH_PLAYER_SUMMARIES", kSummaries.c_str(), 1);
+        std::error_code error;
+        if (!std::filesystem::is_directory(kSummaries, error))
+            return;
+        for (const auto& entry : std::filesystem::directory_iterator(kSummaries))
+            if (player::PlaySummary::isFileOf(entry.path().string(), run))
+                std::filesystem::remove(entry.path(), error);
+    }
+};
+
+const bool kRunNamingListens = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RunNaming);
+    return true;
+}();
+
+// The store files below a home folder ("store-user.sqlite" and its journal).
+void copyStore(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::create_directories(to);
+    for (const auto& entry : std::filesystem::directory_iterator(from))
+        if (entry.path().filename().string().rfind("store-", 0) == 0)
+            std::filesystem::copy_file(entry.path(), to / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+}
 
 // The seed of a run: VH_PLAYER_SEED when given (a replay), else the run's own.
 uint32_t playerSeed(uint32_t own)
@@ -57,6 +107,7 @@ int runToTheEnd(const std::string& what, const std::vector<std::string>& argumen
 struct StoryRun {
     uint32_t seed;
     bool archive;
+    bool keepsStore;  // its store is the one the hero runs start from
 };
 
 class StoryRuns : public ::testing::TestWithParam<StoryRun> {};
@@ -70,35 +121,43 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
         arguments.push_back("--archive");
         arguments.push_back(VH_GAMEDATA_ARCHIVE_DIR);
     }
-    EXPECT_EQ(runToTheEnd("story seed " + std::to_string(seed), arguments), 0) << "seed " << seed;
+    const int code = runToTheEnd("story seed " + std::to_string(seed), arguments);
+    EXPECT_EQ(code, 0) << "seed " << seed;
+    if (code == 0 && GetParam().keepsStore) {
+        std::filesystem::remove_all(kStoryStore);
+        copyStore(home.path(), kStoryStore);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoryRuns,
-                         ::testing::Values(StoryRun{1, false}, StoryRun{2, true}, StoryRun{3, false}),
+                         ::testing::Values(StoryRun{1, false, true}, StoryRun{2, true, false},
+                                           StoryRun{3, false, false}),
                          [](const ::testing::TestParamInfo<StoryRun>& info) {
                              return "Seed" + std::to_string(info.param.seed) +
                                     (info.param.archive ? "FromTheArchive" : "");
                          });
 
-// A hero game of the style from a store that holds the player with hero
-// mode unlocked, to the restart from the checkpoint after a game over.
-void playHeroToTheCheckpointRestart(const std::string& style, uint32_t ownSeed)
+// A hero game of the style from the store a story left, whose player has
+// unlocked hero mode by playing: the player clicks hero mode on the title.
+void playHeroFromTheStorysStore(const std::string& style, uint32_t ownSeed)
 {
+    ASSERT_TRUE(std::filesystem::exists(kStoryStore / "store-user.sqlite"))
+        << "no store of a story at " << kStoryStore << ": the story's first seed leaves it (CTest runs it first)";
     testsupport::TempDir home;
+    copyStore(kStoryStore, home.path());
     const uint32_t seed = playerSeed(ownSeed);
-    std::vector<std::string> arguments = baseArguments("hero", style, seed, home.path());
-    arguments.push_back("--hero-player");
+    const std::vector<std::string> arguments = baseArguments("hero", style, seed, home.path());
     EXPECT_EQ(runToTheEnd("hero " + style + " seed " + std::to_string(seed), arguments), 0) << "seed " << seed;
 }
 
-TEST(HeroRuns, AGreedyHeroWinsAndLosesAgainstTheSunUntilAGameOverAndRestartsFromTheCheckpoint)
+TEST(HeroRuns, AGreedyHeroLosesToTheSunUntilAGameOverAndPlaysFromTheCheckpointIntoTheSecondChapter)
 {
-    playHeroToTheCheckpointRestart("greedy", 404);
+    playHeroFromTheStorysStore("greedy", 404);
 }
 
 TEST(HeroRuns, ARandomHeroLosesAgainstTheSunUntilAGameOverAndRestartsFromTheCheckpoint)
 {
-    playHeroToTheCheckpointRestart("random", 505);
+    playHeroFromTheStorysStore("random", 505);
 }
 
 // The story killed at a random frame of a random level, `kills` times, each
@@ -191,6 +250,55 @@ TEST(Interruptions, AGameKilledAtRandomFramesOfRandomLevelsResumesWithWhatTheSto
 TEST(Interruptions, AGameKilledOnceResumesWithWhatTheStoreHeld)
 {
     killAndResumeTheStory(707, 1);
+}
+
+// What the campaign's data defines and the player's runs cannot reach by
+// play, each with the reason.
+const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
+};
+
+// The runs whose summaries the check reads: those CTest names (each run of
+// the build), else every other test of this program.
+std::vector<std::string> runsToRead()
+{
+    std::vector<std::string> runs;
+    if (const char* listed = std::getenv("VH_PLAYER_RUNS"); listed && *listed) {
+        std::stringstream in(listed);
+        for (std::string run; std::getline(in, run, ',');)
+            if (!run.empty())
+                runs.push_back(run);
+        return runs;
+    }
+    const ::testing::UnitTest& program = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < program.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *program.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j)
+            if (std::string(suite.name()) != "PlayerRuns")
+                runs.push_back(testName(*suite.GetTestInfo(j)));
+    }
+    return runs;
+}
+
+// Every reward and scoring event the campaign's data reaches (the walk of
+// its games down to what their levels can pay and fire) is seen paid or
+// fired in the game's own log by at least one run of the build; the check
+// comes after every run and names what none reached.
+TEST(PlayerRuns, EveryRewardAndEventTheCampaignDefinesIsPaidOrFiredInPlay)
+{
+    const std::vector<player::PlaySummary> summaries = player::PlaySummary::readFolder(kSummaries);
+    std::set<std::string> paid;
+    std::set<std::string> fired;
+    for (const player::PlaySummary& summary : summaries) {
+        paid.insert(summary.paid().begin(), summary.paid().end());
+        fired.insert(summary.fired().begin(), summary.fired().end());
+    }
+    std::cout << "PLAYER SUMMARIES " << summaries.size() << " of the runs' processes: rewards paid " << paid.size()
+              << ", events fired " << fired.size() << std::endl;
+    for (const player::PlaySummary::Unreachable& entry : kOutOfPlay)
+        std::cout << "PLAYER out of play's reach: the " << entry.kind << " " << entry.name << ": " << entry.reason
+                  << std::endl;
+    for (const std::string& fault : player::PlaySummary::verdict(summaries, runsToRead(), kOutOfPlay))
+        ADD_FAILURE() << fault;
 }
 
 } // namespace

@@ -36,8 +36,6 @@ struct RunOptions {
     std::string dataDir;
     std::string archiveDir;  // when set, the game runs beside its archive
     std::string playerName = "Ann";
-    // The store already holds the player, with hero mode unlocked.
-    bool heroPlayerInStore = false;
 
     // Interruptions: stop (and wait to be killed) at the given frame of the
     // given level, counted from the level's first state; the marker file is

@@ -1,6 +1,7 @@
 #include "tests/player/StateLines.h"
 
 #include "engine/StringUtil.h"
+#include "tests/player/PlaySummary.h"
 
 namespace player {
 
@@ -29,6 +30,10 @@ bool StateLines::isProblem(const std::string& line)
 {
     // A state's name is no report ("STATE midas: InState bonuslevelfailed").
     if (line.rfind("STATE ", 0) == 0)
+        return false;
+    // Nor is a report of what play paid or fired, whose names are the data's
+    // ("EVENT bonusfail FIRES").
+    if (PlaySummary::isReport(line))
         return false;
     for (const Expected& expected : kHeadlessLines)
         if (line.find(expected.text) != std::string::npos)

@@ -91,19 +91,4 @@ std::vector<int> StoreReader::highScoresOf(const std::string& gameKey, const std
     return scores;
 }
 
-void StoreReader::seedHeroPlayer(const std::string& home, const std::string& gameKey, const std::string& player)
-{
-    useHomeStore(home);
-    if (RefPtr<engine::PersistKey> users = openStoreKey(gameKey + "\\users"))
-        users->setString("activeUser", player);
-    if (RefPtr<engine::PersistKey> data = openStoreKey(playerPath(gameKey, player) + "\\vornhelmuserdata:data")) {
-        data->setInt("heromodeunlocked", 1);
-        data->setInt("showtooltips", 1);
-        data->seal();
-    }
-    if (RefPtr<engine::PersistKey> game = openStoreKey(gameKey))
-        game->setInt("FullScreen", 0);
-    leaveHomeStore();
-}
-
 } // namespace player

@@ -33,9 +33,6 @@ public:
                                   const std::string& modeId);
     // The scores the player holds in the untimed (or timed) high-score table.
     static std::vector<int> highScoresOf(const std::string& gameKey, const std::string& player, bool untimed);
-    // Seeds the store below the home: the player as the current one, with hero
-    // mode unlocked and the hints off. Before any game opens it.
-    static void seedHeroPlayer(const std::string& home, const std::string& gameKey, const std::string& player);
 };
 
 } // namespace player

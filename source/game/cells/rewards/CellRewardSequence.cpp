@@ -1,6 +1,7 @@
 #include "source/game/cells/rewards/CellRewardSequence.h"
 
 #include "engine/Container.h"
+#include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/StaticState.h"
 #include "source/game/board/IGameCell.h"
@@ -155,7 +156,11 @@ void CellRewardSequence::spawnChild()
 {
     if (dataClass->sequence.empty())
         return;
-    RefPtr<ICellReward> child = findReward(dataClass->sequence[nameCursor_]);
+    const std::string& childName = dataClass->sequence[nameCursor_];
+    RefPtr<ICellReward> child = findReward(childName);
+    // One line per reward the sequence pays, as a cell's own payouts are logged.
+    if (engine::Engine* engine = engine::getEngine())
+        engine->log("REWARD SEQUENCE PAYS %s\n", childName.c_str());
     child->setExtra(isExtra_);
     child->build();
     child->setCell(cell_);

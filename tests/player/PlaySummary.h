@@ -1,0 +1,75 @@
+// What one run of the player saw paid and fired, and what the campaign's data
+// asks the runs to see. A run reads the game's own log lines ("CELL <class>
+// PAYS REWARD <name>", "REWARD <name> PICKS <name>", "REWARD SEQUENCE PAYS
+// <name>", "EVENT <name> FIRES") and keeps its summary in a file as it goes,
+// each name once and flushed at once, so that a run killed at any moment
+// leaves what it saw. The final check reads every run's summary back and
+// names what no run reached.
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace player {
+
+class PlaySummary {
+public:
+    // What the data defines and no play can reach, with the reason.
+    struct Unreachable {
+        std::string kind;  // "reward" or "event"
+        std::string name;
+        std::string reason;
+    };
+
+    // A summary kept in memory only.
+    PlaySummary() = default;
+    // A summary of the run kept in the file (made anew).
+    PlaySummary(const std::string& run, const std::string& file);
+
+    // The rewards and scoring events the campaign's data reaches (the walk
+    // of its games down to what their levels can pay and fire), from the
+    // data the game has loaded.
+    void requireFromData();
+    void require(const std::set<std::string>& rewards, const std::set<std::string>& events);
+    // A line of the game's log.
+    void read(const std::string& line);
+    // Whether the log line reports a reward paid or an event fired.
+    static bool isReport(const std::string& line);
+
+    const std::string& run() const { return run_; }
+    const std::set<std::string>& requiredRewards() const { return requiredRewards_; }
+    const std::set<std::string>& requiredEvents() const { return requiredEvents_; }
+    const std::set<std::string>& paid() const { return paid_; }
+    const std::set<std::string>& fired() const { return fired_; }
+
+    // The file of a process of the run in the folder: one each, so that the
+    // processes of one run (a game killed and resumed) keep theirs apart.
+    static std::string fileIn(const std::string& folder, const std::string& run, int process);
+    // Whether the file (its name) is one of the run's.
+    static bool isFileOf(const std::string& file, const std::string& run);
+    // Every summary file of the folder.
+    static std::vector<PlaySummary> readFolder(const std::string& folder);
+    // What is wrong over the runs' summaries: a run named in `runs` that left
+    // none, no requirement at all, a required name no run reached and that
+    // is not listed unreachable, a name listed unreachable that a run reached
+    // or the data does not ask for.
+    static std::vector<std::string> verdict(const std::vector<PlaySummary>& summaries,
+                                            const std::vector<std::string>& runs,
+                                            const std::vector<Unreachable>& unreachable);
+
+private:
+    // The reward paid or the event fired that the log line reports.
+    static bool parseReport(const std::string& line, bool& reward, std::string& name);
+    void note(std::set<std::string>& seen, const std::string& tag, const std::string& name);
+    void write(const std::string& line);
+
+    std::string run_;
+    std::string file_;
+    std::set<std::string> requiredRewards_;
+    std::set<std::string> requiredEvents_;
+    std::set<std::string> paid_;
+    std::set<std::string> fired_;
+};
+
+} // namespace player
