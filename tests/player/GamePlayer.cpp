@@ -67,6 +67,18 @@ bool splitStateLine(const std::string& line, std::string& machine, std::string& 
     return true;
 }
 
+// The summary of what the run sees paid and fired: where the runs' test
+// keeps them (it names the run and the folder), each process of a run a file
+// of its own; else in the home folder.
+PlaySummary summaryOf(const RunOptions& options)
+{
+    const char* folder = std::getenv("VH_PLAYER_SUMMARIES");
+    const char* run = std::getenv("VH_PLAYER_RUN");
+    if (folder && *folder && run && *run)
+        return PlaySummary(run, PlaySummary::fileIn(folder, run, static_cast<int>(getpid())));
+    return PlaySummary("", (std::filesystem::path(options.home) / "player.summary").string());
+}
+
 GameSession::Options sessionOptions(const RunOptions& options)
 {
     GameSession::Options session;
@@ -80,17 +92,15 @@ GameSession::Options sessionOptions(const RunOptions& options)
 } // namespace
 
 GamePlayer::GamePlayer(const RunOptions& options)
-    : options_(options), random_(options.seed), session_(sessionOptions(options)), checks_(session_)
+    : options_(options),
+      random_(options.seed),
+      session_(sessionOptions(options)),
+      checks_(session_),
+      summary_(summaryOf(options))
 {
     // VH_PLAYER_TRACE=1 prints every turn the player makes with the board it saw.
     trace_ = std::getenv("VH_PLAYER_TRACE") != nullptr;
     checks_.setModeId(options_.mode == RunOptions::Mode::Hero ? "heromode" : "storymode");
-    // The runs' test names the run and the folder of its summaries; each
-    // process of the run keeps a summary of its own there.
-    const char* folder = std::getenv("VH_PLAYER_SUMMARIES");
-    const char* run = std::getenv("VH_PLAYER_RUN");
-    if (folder && *folder && run && *run)
-        summary_ = PlaySummary(run, PlaySummary::fileIn(folder, run, static_cast<int>(getpid())));
 }
 
 GamePlayer::~GamePlayer() = default;
@@ -285,6 +295,9 @@ void GamePlayer::levelConcluded(const std::string& level, bool bonus)
     const std::string chapterName = chapter ? chapter->getName() : "";
     const bool won = running && running->isSucceeded();
     if (bonus) {
+        std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; the most gems within one click "
+                  << mostGemsInAClick_ << std::endl;
+        mostGemsInAClick_ = 0;
         if (course_)
             course_->bonusRoundPlayed(chapterName, level, won);
         return;
@@ -503,7 +516,7 @@ void GamePlayer::decide()
     IGameLevel* level = manager ? manager->currentLevel() : nullptr;
     if (auto* normal = dynamic_cast<GameLevel*>(level); normal && playBoard(normal, hud))
         return;
-    if (level && level->asBonusLevel() && playBonusRound())
+    if (level && level->asBonusLevel() && (playBonusCatches() || playBonusRound()))
         return;
     nextLook_ = session_.frameCount() + static_cast<uint64_t>(frames(4, 8));
 }
@@ -713,6 +726,67 @@ bool GamePlayer::frenzyWanted() const
     auto* hud = manager ? dynamic_cast<VornhelmHUD*>(manager->hud.get()) : nullptr;
     ClickFrenzyMeter* meter = hud ? hud->getClickFrenzyMeter() : nullptr;
     return meter && meter->isFull() && overflowStars_ > overflowStarsBefore_;
+}
+
+bool GamePlayer::playBonusCatches()
+{
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    auto* round = dynamic_cast<BonusLevel*>(manager ? manager->currentLevel() : nullptr);
+    BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
+    if (!sequence || round->getCurrentState() != round->playingState.get())
+        return false;
+    struct Seen {
+        engine::Vector2<float> at;
+        float radius;
+    };
+    std::vector<Seen> gems;
+    std::vector<Seen> embers;
+    for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
+        const BonusLevelThingyClass* definition = thingy->getDefinition();
+        if (!definition || definition->changeToOnClick.empty() || thingy->isClicked() || thingy->isFinished() ||
+            thingy->getFlight())
+            continue;
+        const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
+        if (round->isInPlayArea(at))
+            (definition->nasty ? embers : gems).push_back({at, definition->clickRadius});
+    }
+    auto within = [](const Seen& seen, engine::Vector2<float> at) {
+        return std::hypot(seen.at.x - at.x, seen.at.y - at.y) <= seen.radius;
+    };
+    auto click = [&](engine::Vector2<float> at) {
+        queueClick({static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))}, false, 0);
+        nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(6, 16));
+    };
+    // Once in a run the player's click slips onto an ember, which costs it a gem.
+    if (!emberSlipped_ && !embers.empty() && chance(0.02)) {
+        emberSlipped_ = true;
+        std::cout << "PLAYER clicks an ember" << std::endl;
+        click(embers.front().at);
+        return true;
+    }
+    // Where gems pass within one click of a point, one click takes them all.
+    std::optional<engine::Vector2<float>> best;
+    int most = 1;
+    for (std::size_t i = 0; i < gems.size(); ++i)
+        for (std::size_t j = i; j < gems.size(); ++j) {
+            const engine::Vector2<float> at((gems[i].at.x + gems[j].at.x) / 2.0f, (gems[i].at.y + gems[j].at.y) / 2.0f);
+            if (!round->isInPlayArea(at) || std::any_of(embers.begin(), embers.end(), [&](const Seen& ember) {
+                    return std::hypot(ember.at.x - at.x, ember.at.y - at.y) <= std::max(kClearOfNasty, ember.radius);
+                }))
+                continue;
+            const int hits = static_cast<int>(
+                std::count_if(gems.begin(), gems.end(), [&](const Seen& gem) { return within(gem, at); }));
+            if (hits > most) {
+                most = hits;
+                best = at;
+            }
+        }
+    mostGemsInAClick_ = std::max(mostGemsInAClick_, most);
+    if (!best)
+        return false;
+    std::cout << "PLAYER takes " << most << " gems at one click" << std::endl;
+    click(*best);
+    return true;
 }
 
 bool GamePlayer::playBonusRound()

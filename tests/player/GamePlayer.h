@@ -78,6 +78,10 @@ private:
     bool playBoard(GameLevel* level, const std::vector<SceneReader::Button>& hudButtons);
     // Whether the attempt starts a click frenzy once the meter is ready.
     bool frenzyWanted() const;
+    // The catches a player makes besides one gem a click: two or three gems
+    // where they pass within one click of each other, and once in a run a
+    // click that slips onto an ember.
+    bool playBonusCatches();
     bool playBonusRound();
     Style styleOfAttempt(const std::string& level);
     bool finished();
@@ -150,6 +154,8 @@ private:
     int overflowStars_ = 0;  // stars that spilt over the full meter, in the run
     int overflowStarsBefore_ = 0;  // and before the attempt began
     std::set<const IPot*> frenzyClicked_;  // the pots clicked in the frenzy going on
+    bool emberSlipped_ = false;
+    int mostGemsInAClick_ = 0;  // the most gems the player saw within one click at once
     std::string secondChapterLevel_;  // the first level the hero played in its second chapter
     bool secondChapterLevelDone_ = false;
     std::vector<int> highScoresPosted_;  // the scores a game over posted to the table

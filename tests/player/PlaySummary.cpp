@@ -6,6 +6,7 @@
 #include "tests/support/game/CampaignReach.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,19 +51,17 @@ std::string listText(const std::set<std::string>& names)
 
 } // namespace
 
-PlaySummary::PlaySummary(const std::string& run, const std::string& file) : run_(run), file_(file)
+PlaySummary::PlaySummary(const std::string& run, const std::string& file) : run_(run)
 {
-    std::filesystem::create_directories(std::filesystem::path(file_).parent_path());
-    std::ofstream(file_, std::ios::trunc) << kRunTag << " " << run_ << "\n";
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    out_ = std::make_shared<std::ofstream>(file, std::ios::trunc);
+    write(std::string(kRunTag) + " " + run_);
 }
 
 void PlaySummary::write(const std::string& line)
 {
-    if (file_.empty())
-        return;
-    std::ofstream out(file_, std::ios::app);
-    out << line << "\n";
-    out.flush();
+    if (out_)
+        *out_ << line << "\n" << std::flush;
 }
 
 void PlaySummary::requireFromData()
@@ -135,8 +134,11 @@ void PlaySummary::read(const std::string& line)
 
 std::string PlaySummary::fileIn(const std::string& folder, const std::string& run, int process)
 {
-    return (std::filesystem::path(folder) / (stemOf(run) + "." + std::to_string(process) + kSummaryExtension))
-        .string();
+    // The number at a fixed width: the game's course must not follow the
+    // length of a process's number (see the class's comment).
+    char number[16];
+    std::snprintf(number, sizeof number, "%010d", process);
+    return (std::filesystem::path(folder) / (stemOf(run) + "." + number + kSummaryExtension)).string();
 }
 
 bool PlaySummary::isFileOf(const std::string& file, const std::string& run)

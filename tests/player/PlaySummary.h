@@ -7,6 +7,8 @@
 // names what no run reached.
 #pragma once
 
+#include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,7 +26,11 @@ public:
 
     // A summary kept in memory only.
     PlaySummary() = default;
-    // A summary of the run kept in the file (made anew).
+    // A summary of the run kept in the file (made anew), open for the
+    // summary's life. The game's course follows the heap's layout (two runs
+    // whose only difference is the length of a path made at the start part
+    // from their fifth level on), so the summary opens and makes nothing as
+    // the game goes, and a run's file names are of one length.
     PlaySummary(const std::string& run, const std::string& file);
 
     // The rewards and scoring events the campaign's data reaches (the walk
@@ -65,7 +71,7 @@ private:
     void write(const std::string& line);
 
     std::string run_;
-    std::string file_;
+    std::shared_ptr<std::ofstream> out_;
     std::set<std::string> requiredRewards_;
     std::set<std::string> requiredEvents_;
     std::set<std::string> paid_;
