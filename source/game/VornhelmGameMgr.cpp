@@ -22,6 +22,7 @@
 #include "source/game/IVornhelmHud.h"
 #include "source/game/IVornhelmMap.h"
 #include "source/game/VornhelmJournal.h"
+#include "source/game/VornhelmScoringEvent.h"
 #include "source/game/VornhelmToolTip.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/checkpoint/GameCheckpoint.h"
@@ -130,6 +131,8 @@ VornhelmGameMgr::~VornhelmGameMgr()
     for (const char* name : {"underfx", "splats", "fx", "hud", "main", "map"})
         if (engine::Container* layer = sceneLayer(name))
             layer->removeAllChildren();
+    // The scoring events still running go with the game they belong to.
+    VornhelmScoringEvent::endAllRunning();
     // A newer game's key stays where it is.
     if (PersistRootMap::instance().find(kPersistRootGameMgr) == persistKey.get())
         setPersistRoot(kPersistRootGameMgr, nullptr);

@@ -18,6 +18,13 @@ namespace {
 
 using ItemDesc = VornhelmScoringEventClass::ItemDesc;
 
+// The events running on the engine's update (main thread only).
+std::vector<VornhelmScoringEvent*>& runningEvents()
+{
+    static std::vector<VornhelmScoringEvent*> events;
+    return events;
+}
+
 } // namespace
 
 // --- the items -----------------------------------------------------------------------------------
@@ -207,8 +214,31 @@ void VornhelmScoringEvent::trigger(const engine::Vector2<float>& position, int p
         return;
     running_ = true;
     addRef();
+    runningEvents().push_back(this);
     if (engine::Engine* engine = engine::getEngine())
         engine->updateSignal.connect(this, &VornhelmScoringEvent::update);
+}
+
+void VornhelmScoringEvent::stopRunning()
+{
+    running_ = false;
+    std::erase(runningEvents(), this);
+    if (engine::Engine* engine = engine::getEngine())
+        engine->updateSignal.disconnect(this);
+    release();
+}
+
+void VornhelmScoringEvent::endAllRunning()
+{
+    const std::vector<VornhelmScoringEvent*> running = runningEvents();
+    for (VornhelmScoringEvent* event : running) {
+        const RefPtr<VornhelmScoringEvent> keep = event;
+        event->items_.clear();
+        event->pendingSplats_.clear();
+        event->pendingEffects_.clear();
+        event->killEvents_.clear();
+        event->stopRunning();
+    }
 }
 
 void VornhelmScoringEvent::tickItems(float seconds)
@@ -228,10 +258,7 @@ void VornhelmScoringEvent::update(engine::UpdateContext* context)
     std::erase_if(pendingEffects_, finished);
     if (!items_.empty() || !pendingSplats_.empty() || !pendingEffects_.empty() || !running_)
         return;
-    running_ = false;
-    if (engine::Engine* engine = engine::getEngine())
-        engine->updateSignal.disconnect(this);
-    release();
+    stopRunning();
 }
 
 void VornhelmScoringEvent::finishPending()

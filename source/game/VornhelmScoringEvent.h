@@ -59,7 +59,12 @@ public:
     void finishPending();
     // One frame of the running event.
     void update(engine::UpdateContext* context);
+    // Ends every running event at once, its items unfired and its splats and
+    // effects let go: the game they belong to ends (the game manager's end).
+    static void endAllRunning();
 
+    // Whether the event keeps itself alive on the engine's update.
+    bool isRunning() const { return running_; }
     int getPoints() const { return points_; }
     const engine::Vector2<float>& getPosition() const { return position_; }
     bool isScoreCredited() const { return scoreCredited_; }
@@ -75,6 +80,9 @@ private:
                      const std::string& killEvent);
     // The landing of the splat that carries the event's points.
     static void creditLanding(int points);
+    // Stops running: off the engine's update, and the event's own hold on
+    // itself let go.
+    void stopRunning();
 
     std::string text_;
     int points_ = 0;

@@ -130,6 +130,11 @@ TEST_F(GameMgrScoring, EachNameIsAScoringEventASplatAnEffectOrASound)
     stepSplats(0.1f);  // it lands
     EXPECT_EQ(manager->progress.score, 50);
     EXPECT_EQ(manager->fireEventsCalls, 5);
+    // The log tells what play fired: the scoring event, once, and none of
+    // the names that were no scoring event.
+    const std::string log = engine().getLog();
+    EXPECT_NE(log.find("EVENT bigwin FIRES"), std::string::npos) << log;
+    EXPECT_EQ(log.find("EVENT bigwin FIRES"), log.rfind("EVENT "));
 }
 
 TEST_F(GameMgrScoring, ACommaListFiresEachNameLowerCasedAndASingleNameAsItIs)
@@ -164,6 +169,25 @@ TEST_F(GameMgrScoring, FiringAnswersTheLastScoringEventStarted)
         RefPtr<VornhelmScoringEvent> started = manager->fireEvents(row.names, {0.0f, 0.0f}, 0, "");
         EXPECT_EQ(started ? started->getPoints() : 0, row.points) << row.names;
     }
+}
+
+// An event still running as its game ends (a message on its delay, a splat
+// in the air) kept itself on the engine's update and leaked with its splat
+// when the game shut down in the middle of it.
+TEST_F(GameMgrScoring, RegressionAScoringEventRunningAtTheGamesEndOutlivedTheGame)
+{
+    make();
+    RefPtr<VornhelmScoringEventClass> eventClass = new VornhelmScoringEventClass;
+    eventClass->messages.emplace_back(engine::Vector2<float>(0.0f, 0.0f), "show2xcrown", 5.0f);
+    addItem("crowned", eventClass.get());
+    RefPtr<VornhelmScoringEvent> event = manager->fireEvents("crowned", {0.0f, 0.0f}, 0, "");
+    ASSERT_TRUE(event);
+    EXPECT_TRUE(event->isRunning());
+    EXPECT_EQ(event->getRefCount(), 2);  // ours and its own hold
+    manager = nullptr;
+    EXPECT_FALSE(event->isRunning());
+    EXPECT_EQ(event->getItemCount(), 0u);
+    EXPECT_EQ(event->getRefCount(), 1);
 }
 
 TEST_F(GameMgrScoring, ASplatWithoutPointsHasNoLandingAndAddsNothing)
