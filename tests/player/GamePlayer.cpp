@@ -610,7 +610,7 @@ GamePlayer::Style GamePlayer::styleOfAttempt(const std::string& level)
     // The story: now and then the player stops to look at the board for a
     // while, the path-length meter draining meanwhile; the board stands
     // settled and the level drops its special cells by the clock, which the
-    // player then reaches for, copper networks among them again.
+    // player then reaches for.
     pauseFrom_ = 0;
     if (chance(kPauseChance)) {
         pauseFrom_ = session_.frameCount() + static_cast<uint64_t>(frames(20 * 60, 120 * 60));
