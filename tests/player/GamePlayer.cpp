@@ -728,12 +728,18 @@ bool GamePlayer::frenzyWanted() const
     return meter && meter->isFull() && overflowStars_ > overflowStarsBefore_;
 }
 
-bool GamePlayer::playBonusCatches()
+BonusLevel* GamePlayer::roundInPlay() const
 {
     VornhelmGameMgr* manager = getRunningGameMgr();
     auto* round = dynamic_cast<BonusLevel*>(manager ? manager->currentLevel() : nullptr);
+    return round && round->getSequence() && round->getCurrentState() == round->playingState.get() ? round : nullptr;
+}
+
+bool GamePlayer::playBonusCatches()
+{
+    BonusLevel* round = roundInPlay();
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
-    if (!sequence || round->getCurrentState() != round->playingState.get())
+    if (!sequence)
         return false;
     struct Seen {
         engine::Vector2<float> at;
@@ -791,10 +797,9 @@ bool GamePlayer::playBonusCatches()
 
 bool GamePlayer::playBonusRound()
 {
-    VornhelmGameMgr* manager = getRunningGameMgr();
-    auto* round = dynamic_cast<BonusLevel*>(manager ? manager->currentLevel() : nullptr);
+    BonusLevel* round = roundInPlay();
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
-    if (!sequence || round->getCurrentState() != round->playingState.get())
+    if (!sequence)
         return false;
     const std::vector<RefPtr<BonusLevelThingy>>& live = sequence->getLiveThingies();
     for (const RefPtr<BonusLevelThingy>& thingy : live) {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class BonusLevel;
 class BonusLevelThingy;
 class GameLevel;
 class IPot;
@@ -78,6 +79,8 @@ private:
     bool playBoard(GameLevel* level, const std::vector<SceneReader::Button>& hudButtons);
     // Whether the attempt starts a click frenzy once the meter is ready.
     bool frenzyWanted() const;
+    // The bonus round whose gems fly now, if any.
+    BonusLevel* roundInPlay() const;
     // The catches a player makes besides one gem a click: two or three gems
     // where they pass within one click of each other, and once in a run a
     // click that slips onto an ember.
