@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -155,23 +156,39 @@ int areaOf(const std::vector<Recti>& rects)
     return area;
 }
 
-TEST(FrameRedraw, EveryFrameEqualsTheSameDrawsMadeWhole)
-{
-    Scenery scenery;
+// The same frames drawn two ways: straight into one surface, and through a
+// checking FrameRedraw into another.
+struct SideBySide {
     RefPtr<dxdriver::EngineSurface> whole = drawtest::solid(kWidth, kHeight, 0xFF000000u);
     RefPtr<dxdriver::EngineSurface> changed = drawtest::solid(kWidth, kHeight, 0xFF000000u);
     dxdriver::FrameRedraw redraw;
-    redraw.setChecking(true);
+
+    SideBySide() { redraw.setChecking(true); }
+
+    // Draws the frame both ways and expects the same picture; the areas
+    // FrameRedraw drew again.
+    std::vector<Recti> frame(const std::function<void(engine::DrawContext&)>& draw)
+    {
+        {
+            RefPtr<dxdriver::DXDrawContext> direct(new dxdriver::DXDrawContext(whole.get()));
+            draw(*direct);
+        }
+        draw(*redraw.beginFrame(kWidth, kHeight));
+        std::vector<Recti> areas = redraw.finishFrame(changed.get());
+        EXPECT_EQ(firstDifference(*changed, *whole), "");
+        return areas;
+    }
+};
+
+TEST(FrameRedraw, EveryFrameEqualsTheSameDrawsMadeWhole)
+{
+    Scenery scenery;
+    SideBySide both;
+    dxdriver::FrameRedraw& redraw = both.redraw;
     for (int frame = 0; frame < 20; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         scenery.update(frame);
-        {
-            RefPtr<dxdriver::DXDrawContext> direct(new dxdriver::DXDrawContext(whole.get()));
-            scenery.draw(*direct, frame);
-        }
-        scenery.draw(*redraw.beginFrame(kWidth, kHeight), frame);
-        const std::vector<Recti> areas = redraw.finishFrame(changed.get());
-        EXPECT_EQ(firstDifference(*changed, *whole), "");
+        const std::vector<Recti> areas = both.frame([&](engine::DrawContext& dc) { scenery.draw(dc, frame); });
 
         const bool still = (frame >= 4 && frame <= 5) || (frame >= 12 && frame <= 14);
         if (still) {
@@ -258,19 +275,10 @@ TEST(FrameRedraw, RegressionAnOverlayDrawCutToTilesShiftedItsPattern)
         dc.drawSurface(sprite.get(), 20.0f + 9.0f * static_cast<float>(frame), 100.0f);
     };
 
-    RefPtr<dxdriver::EngineSurface> whole = drawtest::solid(kWidth, kHeight, 0xFF000000u);
-    RefPtr<dxdriver::EngineSurface> changed = drawtest::solid(kWidth, kHeight, 0xFF000000u);
-    dxdriver::FrameRedraw redraw;
-    redraw.setChecking(true);
+    SideBySide both;
     for (int frame = 0; frame < 8; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
-        {
-            RefPtr<dxdriver::DXDrawContext> direct(new dxdriver::DXDrawContext(whole.get()));
-            draw(*direct, frame);
-        }
-        draw(*redraw.beginFrame(kWidth, kHeight), frame);
-        const std::vector<Recti> areas = redraw.finishFrame(changed.get());
-        EXPECT_EQ(firstDifference(*changed, *whole), "");
+        const std::vector<Recti> areas = both.frame([&](engine::DrawContext& dc) { draw(dc, frame); });
         if (frame > 0) {
             // Drawn in part: the sprite's tiles and the overlay draw's, not the frame.
             EXPECT_LT(areaOf(areas), kWidth * kHeight);
@@ -280,7 +288,7 @@ TEST(FrameRedraw, RegressionAnOverlayDrawCutToTilesShiftedItsPattern)
             }));
         }
     }
-    EXPECT_EQ(redraw.mismatchedFrames(), 0);
+    EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
 }
 
 } // namespace
