@@ -15,8 +15,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace engine {
+// Test output names the outcome.
+void PrintTo(StoreKeeping keeping, std::ostream* out)
+{
+    *out << (keeping == StoreKeeping::KEPT ? "KEPT" : keeping == StoreKeeping::OPENS ? "OPENS" : "NOT_KEPT");
+}
+} // namespace engine
 
 namespace dxdrivertest {
 namespace {
@@ -227,6 +236,11 @@ struct MoveFailure {
     const char* error;
     std::vector<FilePlace> places;
 };
+
+void PrintTo(const MoveFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
 
 class RegistryKeepMoveFailureTest : public RegistryKeepTest, public ::testing::WithParamInterface<MoveFailure> {};
 

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -471,6 +472,11 @@ struct SideStart {
     const char* name;
     const char* option;
 };
+
+void PrintTo(const SideStart& start, std::ostream* out)
+{
+    *out << start.option;
+}
 
 class GlimmerockSideStartOnADamagedStore : public GlimmerockWindow, public ::testing::WithParamInterface<SideStart> {};
 

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct LaterStore {
     // What the later version runs on a store of ours.
     const char* sql;
 };
+
+// Test output names the store.
+inline void PrintTo(const LaterStore& store, std::ostream* out)
+{
+    *out << store.name;
+}
 
 inline const std::vector<LaterStore>& laterStores()
 {
