@@ -202,6 +202,8 @@ std::string laterVersionText(int64_t version)
     return "saved-data store version " + std::to_string(version) + " is not supported";
 }
 
+constexpr const char* kReadVersion = "PRAGMA user_version";
+
 constexpr const char* kSchema =
     "CREATE TABLE keys ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -451,15 +453,15 @@ RegistryStore::Refusal RegistryStore::refusalOfLastError() const
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Refusal::CONTENTS : Refusal::OTHER;
 }
 
-bool RegistryStore::readVersion(int64_t& version, std::string& error, Refusal& refusal)
+bool RegistryStore::readNumber(const char* sql, int64_t& number, std::string& error, Refusal& refusal)
 {
-    Statement query(db_, "PRAGMA user_version");
+    Statement query(db_, sql);
     if (query.step() != SQLITE_ROW) {
         error = sqlite3_errmsg(db_);
         refusal = refusalOfLastError();
         return false;
     }
-    version = query.columnInt(0);
+    number = query.columnInt(0);
     return true;
 }
 
@@ -467,17 +469,9 @@ bool RegistryStore::checkLayout(bool& fresh, std::string& error, Refusal& refusa
 {
     int64_t version = 0;
     int64_t tables = 0;
-    if (!readVersion(version, error, refusal))
+    if (!readNumber(kReadVersion, version, error, refusal) ||
+        !readNumber("SELECT count(*) FROM sqlite_schema WHERE type = 'table'", tables, error, refusal))
         return false;
-    {
-        Statement query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
-        if (query.step() != SQLITE_ROW) {
-            error = sqlite3_errmsg(db_);
-            refusal = refusalOfLastError();
-            return false;
-        }
-        tables = query.columnInt(0);
-    }
     fresh = version == 0 && tables == 0;
     if (!fresh && version != SCHEMA_VERSION) {
         // Another program's database is no store of ours; a store of a later
@@ -511,7 +505,7 @@ bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error, Refusal& re
     // reads the schema (the quick check among them) takes for damage.
     {
         int64_t version = 0;
-        if (!readVersion(version, error, refusal))
+        if (!readNumber(kReadVersion, version, error, refusal))
             return false;
         if (version > SCHEMA_VERSION) {
             error = laterVersionText(version);

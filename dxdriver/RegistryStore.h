@@ -93,9 +93,9 @@ public:
     // integrity check, or is empty beside a log that holds saves; a refused
     // file is left as it was. The version is read first: a store of a later
     // version is refused as such (OTHER) before anything else of it is read,
-    // so a schema this library cannot parse is not taken for damage. A log the open could not replay whole is
-    // reported in the log and kept as a copy (StoreFileGuard). A refusal
-    // says why when asked.
+    // so a schema this library cannot parse is not taken for damage. A log
+    // the open could not replay whole is reported in the log and kept as a
+    // copy (StoreFileGuard). A refusal says why when asked.
     static std::shared_ptr<RegistryStore> open(const std::string& path, std::string& error,
                                                Refusal* refusal = nullptr);
     ~RegistryStore();
@@ -161,9 +161,9 @@ private:
     explicit RegistryStore(sqlite3* db, std::string path);
     bool exec(const char* sql);
     bool setUp(StoreFileGuard& guard, std::string& error, Refusal& refusal);
-    // The schema version (PRAGMA user_version); false with the reason when
-    // it cannot be read.
-    bool readVersion(int64_t& version, std::string& error, Refusal& refusal);
+    // The number the statement answers (the schema version, a count); false
+    // with the reason when it cannot be read.
+    bool readNumber(const char* sql, int64_t& number, std::string& error, Refusal& refusal);
     // Reads the schema version and the tables: fresh for an empty database,
     // false for one of another layout or version.
     bool checkLayout(bool& fresh, std::string& error, Refusal& refusal);

@@ -94,6 +94,20 @@ protected:
         ASSERT_FALSE(testsupport::TempDir::exists(store.path() + "-wal"));
     }
 
+    // A first run of the fixture game on an empty store: it saves the probe
+    // (when one is given) and ends.
+    void firstRun(const std::string& probe = "")
+    {
+        writeFixture();
+        startOnce();
+        ASSERT_NE(app, nullptr);
+        if (!probe.empty()) {
+            app->getPersistKey()->setString("probe", probe);
+            app->getPersistKey()->seal();
+        }
+        endTheRun();
+    }
+
     testsupport::TempStore store;
     testsupport::TempDir dir;
     std::unique_ptr<testsupport::ScopedRootBootstrap> bootstrap;
@@ -201,12 +215,7 @@ protected:
 // and deleted it by hand.
 TEST_P(CreateVornhelmAppOnADamagedStoreTest, RegressionADamagedStoreNoLongerLocksThePlayerOut)
 {
-    writeFixture();
-    startOnce();
-    ASSERT_NE(app, nullptr);
-    app->getPersistKey()->setString("probe", "saved");
-    app->getPersistKey()->seal();
-    endTheRun();
+    ASSERT_NO_FATAL_FAILURE(firstRun("saved"));
     const std::string damaged = GetParam().damage(testsupport::TempDir::read(store.path()));
     std::ofstream(store.path(), std::ios::binary | std::ios::trunc) << damaged;
     engine().clearLog();
@@ -259,10 +268,7 @@ class CreateVornhelmAppOnALaterStoreTest : public CreateVornhelmAppTest,
 TEST_P(CreateVornhelmAppOnALaterStoreTest, RegressionALaterVersionsStoreWasSetAsideAsDamaged)
 {
     engine().setStoreKeeper(&dxdriver::RegistryStore::keepUnusableStore);
-    writeFixture();
-    startOnce();
-    ASSERT_NE(app, nullptr);
-    endTheRun();
+    ASSERT_NO_FATAL_FAILURE(firstRun());
     ASSERT_EQ(testsupport::makeLaterStore(store.path(), GetParam()), "");
     const std::string later = testsupport::TempDir::read(store.path());
     bootstrap = std::make_unique<testsupport::ScopedRootBootstrap>();
@@ -291,10 +297,7 @@ bool toldToStartAnew(const std::vector<testsupport::HeadlessEngine::MessageBoxRe
 // new store all the same.
 TEST_F(CreateVornhelmAppTest, RegressionANewStoreWasReportedBeforeItOpened)
 {
-    writeFixture();
-    startOnce();
-    ASSERT_NE(app, nullptr);
-    endTheRun();
+    ASSERT_NO_FATAL_FAILURE(firstRun());
     const std::string damaged = testsupport::garbleStorePages(testsupport::TempDir::read(store.path()));
     std::ofstream(store.path(), std::ios::binary | std::ios::trunc) << damaged;
     // Once the damaged store is aside, a folder of the same name (left by
@@ -322,12 +325,7 @@ TEST_F(CreateVornhelmAppTest, RegressionANewStoreWasReportedBeforeItOpened)
 // stopped all the same. Now the game goes on with it, saves and all.
 TEST_F(CreateVornhelmAppTest, RegressionAStoreThatOpenedOnTheSecondTryStoppedTheStart)
 {
-    writeFixture();
-    startOnce();
-    ASSERT_NE(app, nullptr);
-    app->getPersistKey()->setString("probe", "saved");
-    app->getPersistKey()->seal();
-    endTheRun();
+    ASSERT_NO_FATAL_FAILURE(firstRun("saved"));
     testsupport::StoreLockHolder holder(store.path());
     ASSERT_TRUE(holder.holding());
     // The lock passes between the refused open and the keeping.
@@ -367,10 +365,7 @@ void emptyTheFileBesideItsLog(const std::string& path)
 // stops as before.
 TEST_F(CreateVornhelmAppTest, RegressionAFilePutBackInVainWentUnreported)
 {
-    writeFixture();
-    startOnce();
-    ASSERT_NE(app, nullptr);
-    endTheRun();
+    ASSERT_NO_FATAL_FAILURE(firstRun());
     emptyTheFileBesideItsLog(store.path());
     const std::string log = testsupport::TempDir::read(store.path() + "-wal");
     // The second rename moves the log, the third puts the file back.
