@@ -24,8 +24,10 @@ namespace player {
 namespace {
 
 constexpr int kSides = Direction::kCount;
-// What a special cell on a planned way is worth, in clicks.
-constexpr int kSpecialPull = 4;
+// What a special cell on a planned way is worth, in clicks: a creature,
+// caught on a finished network, pays a bonus of its own.
+constexpr int kSpecialPull = 3;
+constexpr int kCreaturePull = 6;
 
 // The level's way from a window point to the board's own coordinates: the
 // point less the cell layer's place, both in whole pixels.
@@ -119,6 +121,9 @@ BoardReader::BoardReader(GameLevel* level)
             const CellClass* cellClass = seen.cell->getCellClass();
             seen.canTurn = !pot->isSidePot() && seen.cell->isIdle() && cellClass && !cellClass->noRotate;
             seen.special = !pot->isSidePot() && !seen.energy && cellClass && !cellClass->tooltip.empty();
+            seen.creature = seen.special && !cellClass->pathTags.empty();
+            if (seen.special)
+                seen.pull = seen.creature ? kCreaturePull : kSpecialPull;
             seen.spinning = !pot->isSidePot() && cellClass && cellClass->type == "spinner" && !seen.cell->isIdle();
         }
         if (!pot->isSidePot() && !locate(board, seen))
@@ -222,6 +227,7 @@ struct BoardReader::PlanSearch {
 
     const BoardReader& reader;
     const Pot* origin = nullptr;
+    const Pot* through = nullptr;  // a pot the way must pass, if any
     std::vector<std::pair<const Pot*, int>> path;  // pot and its clockwise steps
     std::vector<std::pair<const Pot*, int>> best;
     int bestCost = std::numeric_limits<int>::max();
@@ -237,7 +243,7 @@ struct BoardReader::PlanSearch {
 
     void arrive(const Pot& pot, int entry, int cost)
     {
-        if (&pot == origin || pot.colour != origin->colour)
+        if (&pot == origin || pot.colour != origin->colour || (through && !onPath(through)))
             return;
         for (int turn = 0; turn < kSides; ++turn) {
             if (turn != 0 && !pot.canTurn)
@@ -280,7 +286,7 @@ struct BoardReader::PlanSearch {
             if (turn == 0 && entry >= 0 && pot.lit && pot.rank > origin->rank)
                 continue;
             path.emplace_back(&pot, turn);
-            const int step = std::abs(clicksOfSteps(turn)) - (pot.special ? kSpecialPull : 0);
+            const int step = std::abs(clicksOfSteps(turn)) - pot.pull;
             for (int exit = 0; exit < kSides; ++exit) {
                 if (exit == entry || !(sides & (1u << exit)))
                     continue;
@@ -296,12 +302,28 @@ struct BoardReader::PlanSearch {
 
 std::optional<BoardReader::Turn> BoardReader::plannedTurn(std::mt19937& random) const
 {
+    return planThrough(random, nullptr);
+}
+
+std::optional<BoardReader::Turn> BoardReader::plannedTurnThroughCreature(std::mt19937& random) const
+{
+    std::optional<Turn> best;
+    for (const Pot& pot : pots_)
+        if (pot.creature)
+            if (std::optional<Turn> turn = planThrough(random, &pot); turn && (!best || turn->gain > best->gain))
+                best = turn;
+    return best;
+}
+
+std::optional<BoardReader::Turn> BoardReader::planThrough(std::mt19937& random, const Pot* through) const
+{
     std::vector<const Pot*> starts;
     for (const Pot& pot : pots_)
         if (pot.energy && pot.sides != 0)
             starts.push_back(&pot);
     std::shuffle(starts.begin(), starts.end(), random);
     PlanSearch search(*this);
+    search.through = through;
     for (const Pot* start : starts) {
         search.origin = start;
         search.path.clear();

@@ -40,6 +40,8 @@ public:
         // A kind the game introduces with a hint of its own (a bonus or time
         // cell, a creature): a network through it pays more.
         bool special = false;
+        int pull = 0;  // what passing through it is worth to a planned way, in clicks
+        bool creature = false;  // a special cell a finished network catches
         bool spinning = false;  // a spinner turning by itself
     };
     // A turn: clicks on the pot, right clicks (clockwise) when positive, left
@@ -63,6 +65,9 @@ public:
     // special cell on the way is worth a few clicks, as the player reaches
     // for what it pays.
     std::optional<Turn> plannedTurn(std::mt19937& random) const;
+    // The same for the cheapest way through a creature on the board, which a
+    // finished network catches; none when no way passes one.
+    std::optional<Turn> plannedTurnThroughCreature(std::mt19937& random) const;
     // A click on a random turnable cell, either button.
     std::optional<Turn> randomTurn(std::mt19937& random) const;
     // A click on a spinner that turns by itself: it stops it for a while, so
@@ -83,6 +88,7 @@ public:
 private:
     struct PlanSearch;
 
+    std::optional<Turn> planThrough(std::mt19937& random, const Pot* through) const;
     const Pot* neighbour(const Pot& pot, int side) const;
     // How much joining the pot's cell turned to these sides is worth.
     float worth(const Pot& pot, unsigned sides) const;

@@ -9,11 +9,11 @@
 #include "source/data/DataSetStack.h"
 #include "source/data/GameLevelClass.h"
 #include "source/data/VornhelmChapterClass.h"
-#include "source/game/gamelevel/GameLevel.h"
 #include "source/game/IGameLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/CoinScaleStack.h"
+#include "source/game/hud/GameTimer.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "tests/player/GameSession.h"
 #include "tests/player/StateLines.h"
@@ -67,9 +67,11 @@ const Bound kBounds[] = {
     // hidden, until it is shown again.
 };
 
-// A timed level's play must end with its sun: its time and a margin for the
-// pauses of the hints.
-constexpr float kTimedPlayMargin = 60.0f;
+// A timed level's play must end with its sun. The sun stands still while the
+// board is busy or short of endpoints (and under a freeze), so the level's
+// time bounds nothing; once the sun has set, play ends at the level's next
+// update, and this is the margin.
+constexpr uint64_t kSunsetFrames = 10u * 60u;
 
 int digitsOf(const std::string& text, bool& any)
 {
@@ -115,14 +117,18 @@ bool GameChecks::shownProgress(int& score, int& continues, int& stars) const
     return anyScore && anyContinues;
 }
 
-std::optional<std::string> GameChecks::checkWin(const std::string& chapter, const std::string& level) const
+const GameLevelClass* GameChecks::levelClassInData(const std::string& chapter, const std::string& level)
 {
     RefPtr<DataSet> top = getDataSetStack().getTop();
     const auto* chapterClass =
         top ? dynamic_cast<VornhelmChapterClass*>(top->findItem(dataItemKey<VornhelmChapterClass>(chapter))) : nullptr;
     DataSet* levels = chapterClass && chapterClass->privateLevels ? chapterClass->privateLevels.get() : top.get();
-    const auto* levelClass =
-        levels ? dynamic_cast<GameLevelClass*>(levels->findItem(dataItemKey<GameLevelClass>(level))) : nullptr;
+    return levels ? dynamic_cast<GameLevelClass*>(levels->findItem(dataItemKey<GameLevelClass>(level))) : nullptr;
+}
+
+std::optional<std::string> GameChecks::checkWin(const std::string& chapter, const std::string& level) const
+{
+    const GameLevelClass* levelClass = levelClassInData(chapter, level);
     if (!levelClass)
         return "the level " + chapter + "/" + level + " was won, and the data has no such level";
     VornhelmGameMgr* manager = getRunningGameMgr();
@@ -301,9 +307,18 @@ std::optional<std::string> GameChecks::checkBounds(const StateLines& states)
             if (matches && seen.state == b.state)
                 bound = b.seconds;
         }
-        if (isLevel && seen.state == "Play" && level && level->isTimed())
-            if (const auto* normal = dynamic_cast<const GameLevel*>(level); normal && normal->getDataClass())
-                bound = normal->getDataClass()->levelTime + kTimedPlayMargin;
+        if (isLevel && seen.state == "Play" && level && level->isTimed()) {
+            auto* hud = dynamic_cast<VornhelmHUD*>(manager->hud.get());
+            const GameTimer* timer = hud ? hud->getGameTimer() : nullptr;
+            if (!timer || timer->elapsed < timer->total) {
+                sunsetSince_ = 0;
+            } else if (sunsetSince_ == 0) {
+                sunsetSince_ = now;
+            } else if (now - sunsetSince_ > kSunsetFrames) {
+                return "the sun of " + machine + " has set and its play did not end within " +
+                       std::to_string(kSunsetFrames / 60) + " s";
+            }
+        }
         if (bound < 0.0f)
             continue;
         const float seconds = static_cast<float>(now - seen.since) * GameSession::kFrameTime;

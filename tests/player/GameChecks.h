@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+class GameLevelClass;
+
 namespace player {
 
 class GameSession;
@@ -70,6 +72,9 @@ public:
     // in the air must reach the "coinstocomplete" the data gives the level's
     // class (looked up in the data, not asked of the running level).
     std::optional<std::string> checkWin(const std::string& chapter, const std::string& level) const;
+    // The class of the chapter's level as the loaded data gives it; null when
+    // the data has none.
+    static const GameLevelClass* levelClassInData(const std::string& chapter, const std::string& level);
 
 private:
     std::optional<std::string> checkScore();
@@ -81,6 +86,7 @@ private:
     GameSession& session_;
     std::optional<int> scoreSeen_;
     int coinMismatchFrames_ = 0;
+    uint64_t sunsetSince_ = 0;  // the frame a timed level's sun was seen set in play (0: not)
     int lyingBefore_ = -1;  // the coins lying on the scale at the last frame
     std::string storeCheckReason_;
     int storeCheckScore_ = -1;  // the game's score when the check was asked for

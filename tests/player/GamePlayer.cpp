@@ -2,6 +2,12 @@
 
 #include "engine/Exception.h"
 #include "source/data/BonusLevelThingyClass.h"
+#include "source/data/CellClass.h"
+#include "source/data/CellSpawningPoolClass.h"
+#include "source/data/DataAccess.h"
+#include "source/data/DataSet.h"
+#include "source/data/DataSetStack.h"
+#include "source/data/GameLevelClass.h"
 #include "source/game/IVornhelmChapter.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/app/VornhelmApp.h"
@@ -16,6 +22,7 @@
 #include "tests/player/BoardReader.h"
 #include "ui/EditBox.h"
 #include "tests/player/StoreReader.h"
+#include "tests/support/PoolCellClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +42,10 @@ constexpr int kKeyReturn = 13;
 // Frames a greedy player goes on with no way to join endpoints before it
 // takes the board as one that cannot be won.
 constexpr uint64_t kNoPlanFrames = 5u * 60u * 60u;
+// With no way to join endpoints, the player tries this long, then lets the
+// board stand this long, and so on.
+constexpr uint64_t kStuckTryFrames = 10u * 60u;
+constexpr uint64_t kStuckWaitFrames = 25u * 60u;
 // Frames the HUD must show the same before the player reads it.
 constexpr uint64_t kResumeSteadyFrames = 30;
 // How far from any nasty thingy a click must land so as not to take it too.
@@ -43,6 +54,10 @@ constexpr float kClearOfNasty = 96.0f;
 // the player pauses in it.
 constexpr double kPatience = 0.3;
 constexpr double kPauseChance = 0.35;
+// How long a collector lets a board without special cells stand, and how
+// long it plays on before it waits again.
+constexpr uint64_t kCollectWaitFrames = 25u * 60u;
+constexpr uint64_t kCollectPlayFrames = 15u * 60u;
 
 // The score as the HUD and the score book show it: rounded up to tens.
 int scoreAsShown(int score)
@@ -366,11 +381,13 @@ void GamePlayer::onStateLine(const std::string& line)
         noPlanSince_ = 0;
         attemptClicksFrom_ = boardClicks_;
         attemptPatient_ = options_.mode == RunOptions::Mode::Story && chance(kPatience);
+        collectWaitFrom_ = 0;
         overflowStarsBefore_ = overflowStars_;
         ++attempts_;
         const int score = manager ? manager->progress.score : 0;
         IVornhelmChapter* chapter = manager ? manager->chapter.get() : nullptr;
         const bool firstOfChapter = chapter && chapter->isAtFirstLevel();
+        attemptDropsCreatures_ = chapter && levelDropsCreatures(chapter->getName(), level);
         if (gameOvers_ > checkpointRestarts_ && chapter) {
             // The game after a game over starts again from the chapter's checkpoint.
             ++checkpointRestarts_;
@@ -597,6 +614,7 @@ std::string GamePlayer::chooseAction(const std::string& layout, const std::vecto
 
 GamePlayer::Style GamePlayer::styleOfAttempt(const std::string& level)
 {
+    // A collector plays as a greedy player does, and waits for special cells.
     const Style base = options_.style == RunOptions::Style::Random ? Style::Random : Style::Greedy;
     idleSeconds_ = 0.0f;
     if (options_.mode == RunOptions::Mode::Hero) {
@@ -658,6 +676,8 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
         attemptStyle_ = Style::Greedy;
         std::cout << "PLAYER ends its idle stretch after " << static_cast<int>(idle) << " s" << std::endl;
     }
+    if (attemptStyle_ == Style::Greedy && waitsForSpecials(board))
+        return true;
     if (attemptStyle_ == Style::Greedy && frenzyWanted()) {
         for (const SceneReader::Button& button : hudButtons)
             if (button.action == "clickfrenzy" && button.name == "button_ready") {
@@ -669,8 +689,11 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
     std::optional<BoardReader::Turn> turn;
     // A spinner that turns by itself is stopped first, now and then, so
     // that a way may pass through it.
-    if (attemptStyle_ == Style::Greedy && chance(0.2))
+    if (attemptStyle_ == Style::Greedy && chance(0.5))
         turn = board.spinnerToStop();
+    // A way through a creature first: a finished network catches it.
+    if (!turn && attemptStyle_ == Style::Greedy)
+        turn = board.plannedTurnThroughCreature(random_);
     if (!turn && attemptStyle_ == Style::Greedy) {
         turn = board.plannedTurn(random_);
         if (turn) {
@@ -680,7 +703,14 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
             // stays so no longer lets the level be won.
             if (noPlanSince_ == 0)
                 noPlanSince_ = session_.frameCount();
-            if (session_.frameCount() - noPlanSince_ > kNoPlanFrames) {
+            // Stuck, the player lets the board stand now and then: settled,
+            // it gets special cells by the level's clock, and a timed level's
+            // sun moves on.
+            const uint64_t stuck = session_.frameCount() - noPlanSince_;
+            if (stuck > kStuckTryFrames &&
+                (stuck - kStuckTryFrames) % (kStuckWaitFrames + kStuckTryFrames) < kStuckWaitFrames)
+                return true;
+            if (stuck > kNoPlanFrames) {
                 std::string pots;
                 for (const BoardReader::Pot& pot : board.pots())
                     if (pot.cell)
@@ -718,6 +748,41 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
     return true;
 }
 
+bool GamePlayer::levelDropsCreatures(const std::string& chapter, const std::string& level)
+{
+    const GameLevelClass* levelClass = GameChecks::levelClassInData(chapter, level);
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    if (!levelClass || !top)
+        return false;
+    for (const auto& [name, poolClass] : levelClass->cellSpawningPools) {
+        auto* pool = dynamic_cast<CellSpawningPoolClass*>(top->findItem(dataItemKey<CellSpawningPoolClass>(poolClass)));
+        for (const std::string& kind : testsupport::poolCellClasses(pool))
+            if (auto* cell = dynamic_cast<CellClass*>(top->findItem(dataItemKey<CellClass>(kind)));
+                cell && !cell->pathTags.empty())
+                return true;
+    }
+    return false;
+}
+
+bool GamePlayer::waitsForSpecials(const BoardReader& board)
+{
+    if (options_.style != RunOptions::Style::Collector || !attemptDropsCreatures_)
+        return false;
+    const std::vector<BoardReader::Pot>& pots = board.pots();
+    if (std::any_of(pots.begin(), pots.end(), [](const BoardReader::Pot& pot) { return pot.creature; })) {
+        collectWaitFrom_ = 0;
+        return false;
+    }
+    const uint64_t now = session_.frameCount();
+    if (collectWaitFrom_ == 0)
+        collectWaitFrom_ = now;
+    // A while standing, then a while of play, and so on.
+    const uint64_t since = now - collectWaitFrom_;
+    if (since >= kCollectWaitFrames + kCollectPlayFrames)
+        collectWaitFrom_ = 0;
+    return since < kCollectWaitFrames;
+}
+
 bool GamePlayer::frenzyWanted() const
 {
     if (!attemptPatient_)
@@ -726,6 +791,11 @@ bool GamePlayer::frenzyWanted() const
     auto* hud = manager ? dynamic_cast<VornhelmHUD*>(manager->hud.get()) : nullptr;
     ClickFrenzyMeter* meter = hud ? hud->getClickFrenzyMeter() : nullptr;
     return meter && meter->isFull() && overflowStars_ > overflowStarsBefore_;
+}
+
+bool GamePlayer::roundWithCare() const
+{
+    return options_.mode == RunOptions::Mode::Story && bonusRounds_ == 1;
 }
 
 BonusLevel* GamePlayer::roundInPlay() const
@@ -763,8 +833,9 @@ bool GamePlayer::playBonusCatches()
         queueClick({static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))}, false, 0);
         nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(6, 16));
     };
-    // Once in a run the player's click slips onto an ember, which costs it a gem.
-    if (!emberSlipped_ && !embers.empty() && chance(0.02)) {
+    // Once in a run the player's click slips onto an ember, which costs it a
+    // gem, but not in a round played with care.
+    if (!emberSlipped_ && !roundWithCare() && !embers.empty()) {
         emberSlipped_ = true;
         std::cout << "PLAYER clicks an ember" << std::endl;
         click(embers.front().at);
@@ -824,8 +895,9 @@ bool GamePlayer::playBonusRound()
         if (nastyNear)
             continue;
         thingiesLeft_.insert(thingy.get());
-        // Some gems get away, as they would from a player.
-        if (chance(0.2)) {
+        // Some gems get away, as they would from a player, but in a round
+        // played with care.
+        if (!roundWithCare() && chance(0.2)) {
             ++thingiesMissed_;
             continue;
         }
@@ -902,8 +974,8 @@ void GamePlayer::verifyEnd()
         for (int posted : highScoresPosted_)
             if (std::find(timed.begin(), timed.end(), scoreAsShown(posted)) == timed.end())
                 fail("the timed high-score table holds no entry of " + checks_.playerName() + " with the score " +
-                     std::to_string(posted) + " the game over posted (shown as " +
-                     std::to_string(scoreAsShown(posted)) + ")");
+                     std::to_string(posted) + " (shown as " + std::to_string(scoreAsShown(posted)) +
+                     ") its game over posted");
         return;
     }
     if (options_.stopAfterResume)

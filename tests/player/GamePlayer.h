@@ -32,6 +32,8 @@ class IPot;
 
 namespace player {
 
+class BoardReader;
+
 class GamePlayer {
 public:
     enum class Result { Passed, Failed, Halted };
@@ -77,10 +79,18 @@ private:
     bool answerScreens(const std::vector<SceneReader::Button>& buttons);
     std::string chooseAction(const std::string& layout, const std::vector<std::string>& actions);
     bool playBoard(GameLevel* level, const std::vector<SceneReader::Button>& hudButtons);
+    // Whether a collector lets the board stand now, waiting for the level to
+    // drop a special cell.
+    bool waitsForSpecials(const BoardReader& board);
+    // Whether the chapter's level drops creatures (its pools as the data gives them).
+    static bool levelDropsCreatures(const std::string& chapter, const std::string& level);
     // Whether the attempt starts a click frenzy once the meter is ready.
     bool frenzyWanted() const;
     // The bonus round whose gems fly now, if any.
     BonusLevel* roundInPlay() const;
+    // A story's first round is played with care: every gem the player can
+    // reach is clicked, none let go, no ember touched.
+    bool roundWithCare() const;
     // The catches a player makes besides one gem a click: two or three gems
     // where they pass within one click of each other, and once in a run a
     // click that slips onto an ember.
@@ -140,6 +150,8 @@ private:
     bool idleStretchDone_ = false;
     uint64_t pauseFrom_ = 0;  // the frame a pause within the attempt begins (0: none)
     uint64_t pauseFrames_ = 0;
+    uint64_t collectWaitFrom_ = 0;  // the frame a collector began to wait (0: it does not)
+    bool attemptDropsCreatures_ = false;
     bool chapterMadeAnew_ = false;  // a chapter was made since the last level intro
     int chaptersMade_ = 0;
     bool attemptLost_ = false;  // the attempt at a normal level was lost, not yet answered

@@ -210,7 +210,7 @@ std::vector<std::string> PlaySummary::verdict(const std::vector<PlaySummary>& su
         if (!required[k].empty() && !required[k].count(entry.name))
             faults.push_back("the " + entry.kind + " " + entry.name +
                              " is listed as out of play's reach, but the campaign's data does not define it");
-        else if (reachedBy[k].count(entry.name))
+        else if (entry.never && reachedBy[k].count(entry.name))
             faults.push_back("the " + entry.kind + " " + entry.name + " is listed as out of play's reach (" +
                              entry.reason + "), but the run " + reachedBy[k].at(entry.name) + " reached it");
     }

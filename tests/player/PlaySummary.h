@@ -17,11 +17,14 @@ namespace player {
 
 class PlaySummary {
 public:
-    // What the data defines and no play can reach, with the reason.
+    // What the data defines and the runs' play does not reach, with the
+    // reason: never (a run that reaches it is a fault of the list), or only
+    // now and then (not required of the runs).
     struct Unreachable {
         std::string kind;  // "reward" or "event"
         std::string name;
         std::string reason;
+        bool never = true;
     };
 
     // A summary kept in memory only.
@@ -58,8 +61,8 @@ public:
     static std::vector<PlaySummary> readFolder(const std::string& folder);
     // What is wrong over the runs' summaries: a run named in `runs` that left
     // none, no requirement at all, a required name no run reached and that
-    // is not listed unreachable, a name listed unreachable that a run reached
-    // or the data does not ask for.
+    // is not listed unreachable, a name listed as never reached that a run
+    // reached, a listed name the data does not ask for.
     static std::vector<std::string> verdict(const std::vector<PlaySummary>& summaries,
                                             const std::vector<std::string>& runs,
                                             const std::vector<Unreachable>& unreachable);

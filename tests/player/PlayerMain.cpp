@@ -1,6 +1,6 @@
 // glimmerock_player: one run of the game player on the real game (see
 // GamePlayer). Arguments:
-//   --mode story|hero       --style greedy|random    --seed <n>
+//   --mode story|hero       --style greedy|random|collector    --seed <n>
 //   --home <folder>         --data <game data folder> [--archive <folder>]
 //   [--name <player>]
 //   [--kill-level <level> --kill-frame <n> --kill-marker <file>]
@@ -61,7 +61,10 @@ int main(int argc, char** argv)
             const std::string mode = value();
             options.mode = mode == "hero" ? player::RunOptions::Mode::Hero : player::RunOptions::Mode::Story;
         } else if (arg == "--style") {
-            options.style = value() == "random" ? player::RunOptions::Style::Random : player::RunOptions::Style::Greedy;
+            const std::string style = value();
+            options.style = style == "random"      ? player::RunOptions::Style::Random
+                            : style == "collector" ? player::RunOptions::Style::Collector
+                                                   : player::RunOptions::Style::Greedy;
         } else if (arg == "--seed") {
             options.seed = static_cast<uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
         } else if (arg == "--home") {

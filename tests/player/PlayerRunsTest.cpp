@@ -108,6 +108,7 @@ struct StoryRun {
     uint32_t seed;
     bool archive;
     bool keepsStore;  // its store is the one the hero runs start from
+    const char* style;
 };
 
 class StoryRuns : public ::testing::TestWithParam<StoryRun> {};
@@ -116,7 +117,7 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
 {
     testsupport::TempDir home;
     const uint32_t seed = playerSeed(GetParam().seed);
-    std::vector<std::string> arguments = baseArguments("story", "greedy", seed, home.path());
+    std::vector<std::string> arguments = baseArguments("story", GetParam().style, seed, home.path());
     if (GetParam().archive) {
         arguments.push_back("--archive");
         arguments.push_back(VH_GAMEDATA_ARCHIVE_DIR);
@@ -130,11 +131,12 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoryRuns,
-                         ::testing::Values(StoryRun{1, false, true}, StoryRun{2, true, false},
-                                           StoryRun{3, false, false}),
+                         ::testing::Values(StoryRun{1, false, true, "greedy"}, StoryRun{2, true, false, "greedy"},
+                                           StoryRun{3, false, false, "collector"}),
                          [](const ::testing::TestParamInfo<StoryRun>& info) {
                              return "Seed" + std::to_string(info.param.seed) +
-                                    (info.param.archive ? "FromTheArchive" : "");
+                                    (info.param.archive ? "FromTheArchive" : "") +
+                                    (std::string(info.param.style) == "collector" ? "Collecting" : "");
                          });
 
 // A hero game of the style from the store a story left, whose player has
@@ -263,9 +265,21 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      "a click taking three gems at once: bonus1's gems fly its two paths two seconds apart on each, so no point has "
      "more than two within one click (36 px); the runs print the most they saw in each round"},
     {"reward", "luckycoin",
-     "a bonus cell pays it in a copper network only, and copper endpoints come while the path-length meter stands "
-     "in its first tier, at a level's start, before the level's clock has dropped its first special cell: the "
-     "player reaches for the special cells on its way, yet over the registered seeds the two never met"},
+     "now and then: a bonus cell pays it in a copper network only, and copper endpoints come while the path-length "
+     "meter stands in its first tier, mostly at a level's start, before the level's clock drops special cells",
+     false},
+    {"event", "chestlockpop",
+     "now and then: the jackpot count opens only a chest that still holds jackpots, and a story level gives it 3 "
+     "(\"jackpottarget\"), one tapped off after every network the board settles on, while a level takes 9 to 14 "
+     "networks to pay its 120 coins",
+     false},
+    {"event", "postjackpot", "now and then: fired by the jackpot count after it opened the chest (see chestlockpop)",
+     false},
+    {"event", "bonusperfect",
+     "now and then: a perfect bonus round takes every gem of it, and the player, though it plays a story's first "
+     "round with care, reaches not every gem of bonus1's paths in time",
+     false},
+    {"event", "bonuspotpop", "now and then: the gold gems a perfect round pops from the pot (see bonusperfect)", false},
 };
 
 // The runs whose summaries the check reads: those CTest names (each run of

@@ -15,7 +15,9 @@ struct RunOptions {
     static constexpr const char* kGameKey = "Glimmerock\\Game";
 
     enum class Mode { Story, Hero };
-    enum class Style { Greedy, Random };
+    // Collector: greedy, and it lets the board stand whenever no special
+    // cell is on it, so that the level drops them.
+    enum class Style { Greedy, Random, Collector };
 
     // What the store held when the game was killed: a resumed game shows it.
     // A game killed before its first continue point (the end of its first
