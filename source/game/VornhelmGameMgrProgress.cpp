@@ -4,6 +4,7 @@
 #include "source/game/VornhelmGameMgr.h"
 
 #include "engine/FatalError.h"
+#include "engine/PersistTransaction.h"
 #include "source/data/DataAccess.h"
 #include "source/data/PersistRootMap.h"
 #include "source/data/RestorePersisted.h"
@@ -77,6 +78,8 @@ void GameProgress::save()
 {
     if (!key)
         return;
+    // The record is stored whole or not at all.
+    engine::PersistTransaction transaction(key);
     key->setFloat(kBonusThingyExtraLifeTime, bonusThingyExtraLifeTime);
     key->setInt(kScore, score);
     key->setInt(kContinues, continues);
@@ -87,6 +90,7 @@ void GameProgress::save()
     key->setString(kChapterPersistName, chapterPersistName);
     key->setString(kCheckpoint, checkpoint);
     key->seal();
+    transaction.commit();
     ++writeCount;
 }
 
@@ -143,6 +147,10 @@ bool VornhelmGameMgr::loadChapter()
 {
     if (progress.currentChapter == kEndName)
         return false;
+    // The new chapter's record, the progress naming it and its checkpoint
+    // land together: a chapter stored without its checkpoint would restore
+    // the previous chapter's at its game over.
+    engine::PersistTransaction transaction(persistKey.get());
     chapter = restorePersistedRefNamed<IVornhelmChapter, VornhelmChapterClass>(
         kPersistRootGameMgr, IVornhelmChapter::kPersistedTypeName, progress.chapterPersistName,
         progress.currentChapter);
@@ -166,6 +174,7 @@ bool VornhelmGameMgr::loadChapter()
     }
     if (isNew && chapter)
         saveCheckpoint();
+    transaction.commit();
     return chapter;
 }
 
@@ -186,6 +195,9 @@ void VornhelmGameMgr::loadFirstChapter()
 
 void VornhelmGameMgr::advanceChapter()
 {
+    // The finished chapter's record goes with the progress that forgets it:
+    // one commit.
+    engine::PersistTransaction transaction(persistKey.get());
     if (chapter && chapter->isSucceeded() && dataClass) {
         ++chapterCursor;
         const std::vector<std::string>& chapters = dataClass->chapterProgression;
@@ -198,6 +210,7 @@ void VornhelmGameMgr::advanceChapter()
         if (IVornhelmMap* worldMap = gameMode->getMap())
             worldMap->markCurrentKeypointShown();
     saveProgressRecord();
+    transaction.commit();
 }
 
 void VornhelmGameMgr::advanceBonusLevel()
@@ -251,8 +264,10 @@ void VornhelmGameMgr::useContinue()
 {
     progress.continues = std::max(progress.continues - 1, 0);
     if (persistKey) {
+        engine::PersistTransaction transaction(persistKey.get());
         persistKey->setInt(kContinues, progress.continues);
         persistKey->seal();
+        transaction.commit();
     }
 }
 
@@ -297,8 +312,13 @@ IVornhelmApp::PendingHighScore setPendingHighScore(GameMode* mode, int score)
 void VornhelmGameMgr::gameOver()
 {
     setPendingHighScore(gameMode, progress.score);
-    dropChapterSave();
-    restoreCheckpoint();
+    {
+        // The lost chapter goes with the checkpoint put back: one commit.
+        engine::PersistTransaction transaction(persistKey.get());
+        dropChapterSave();
+        restoreCheckpoint();
+        transaction.commit();
+    }
     changeState(gameOverState.get());
 }
 
@@ -307,20 +327,24 @@ void VornhelmGameMgr::completeGame()
     const IVornhelmApp::PendingHighScore pending = setPendingHighScore(gameMode, progress.score);
     if (IVornhelmApp* app = getVornhelmApp())
         app->addHighScore(pending.userName, pending.score, pending.untimed);
-    if (gameMode) {
-        gameMode->clearSavedGame();
-        gameMode->setAlwaysChapterSelect(true);
-    }
-    dropChapterSave();
+    endSavedGame();
 }
 
 void VornhelmGameMgr::abandonGame()
 {
+    endSavedGame();
+}
+
+void VornhelmGameMgr::endSavedGame()
+{
+    // The mode forgets the game as its chapter's record goes: one commit.
+    engine::PersistTransaction transaction(persistKey.get());
     if (gameMode) {
         gameMode->clearSavedGame();
         gameMode->setAlwaysChapterSelect(true);
     }
     dropChapterSave();
+    transaction.commit();
 }
 
 // --- checkpoints --------------------------------------------------------------------------
