@@ -3,8 +3,9 @@
 // entry to the score book with several seeds (one from the archive), hero
 // games that win and lose against the sun timer until a game over and the
 // restart from the checkpoint, and the story and a hero game killed at
-// unannounced moments in every phase and resumed by a fresh process each time. Every run prints its seed
-// (replayed with VH_PLAYER_SEED) and the processor time it used.
+// unannounced moments in every phase and resumed by a fresh process each
+// time. Every run prints its seed (replayed with VH_PLAYER_SEED) and the
+// processor time it used.
 #include "tests/player/RunOptions.h"
 #include "tests/player/RunPhase.h"
 #include "tests/player/SaveLog.h"
@@ -118,7 +119,7 @@ using player::StoreReader;
 constexpr int kSaveHoldMs = 30;
 // The longest an aimed kill waits after the game reported the phase; halved
 // after each kill that missed it.
-constexpr int kFirstAimMs = 12;
+constexpr int kFirstAimMs = 8;
 constexpr int kMostRounds = 40;
 
 const char* const kModes[] = {"storymode", "heromode"};
@@ -161,117 +162,156 @@ std::string readMore(const std::string& path, std::streamoff& offset)
 // each kill the store file, read on a read-only connection of its own, must
 // hold the last save the game reported or the one under way, and the fresh
 // process must stand at what the file holds (each checks itself before the
-// next kill may come). The run fails naming every wanted phase no kill
-// reached.
-void killAndResume(uint32_t ownSeed, const std::set<RunPhase::Kind>& wanted)
-{
-    testsupport::TempDir home;
-    const uint32_t seed = playerSeed(ownSeed);
-    std::mt19937 random(seed);
-    std::map<RunPhase::Kind, int> aim;
-    for (RunPhase::Kind kind : RunPhase::kKilled)
-        aim[kind] = kind == RunPhase::Kind::Save ? 2 * kSaveHoldMs : kFirstAimMs;
-    std::set<RunPhase::Kind> reached;
-    std::map<std::string, StoreReader::SavedGame> held = {{kModes[0], {}}, {kModes[1], {}}};
-    std::optional<std::string> resume;
-    bool hero = false;
-    double cpu = 0.0;
-    int kills = 0;
-    for (int round = 0;; ++round) {
-        ASSERT_LT(round, kMostRounds) << "seed " << seed << ": no end after " << kMostRounds << " rounds";
-        std::set<RunPhase::Kind> missing;
-        for (RunPhase::Kind kind : wanted)
-            if (!reached.count(kind))
-                missing.insert(kind);
-        const std::string reports = home.file("reports" + std::to_string(round));
-        std::vector<std::string> arguments = baseArguments(hero ? "hero" : "story", "greedy",
-                                                           seed + static_cast<uint32_t>(round), home.path());
-        for (const std::string& more : {std::string("--report"), reports, std::string("--hold-saves"),
-                                        std::to_string(kSaveHoldMs), std::string("--hero-after-story")})
-            arguments.push_back(more);
-        if (resume) {
-            arguments.push_back("--resume");
-            arguments.push_back(*resume);
-        }
-        // Every phase reached: the last process resumes, checks and ends.
-        if (missing.empty())
-            arguments.push_back("--stop-after-resume");
-        SaveLog log;
-        for (const auto& [mode, game] : held)
-            log.held(mode, game);
-        ChildProcess child(GLIMMEROCK_PLAYER, arguments, kChildEnvironment);
-        std::streamoff offset = 0;
-        std::optional<RunPhase::Kind> aimedAt;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
-        while (child.running() && std::chrono::steady_clock::now() < deadline) {
-            log.feed(readMore(reports, offset));
-            // A resumed game is killed only once it has checked itself.
-            const bool armed = !missing.empty() && (!resume || log.resumed());
-            if (armed && missing.count(log.phase())) {
-                aimedAt = log.phase();
-                const int delay = std::uniform_int_distribution<int>(0, aim[*aimedAt])(random);
-                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-                kill(child.pid(), SIGKILL);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        const int code = child.wait(std::chrono::seconds(60));
-        cpu += child.cpuSeconds();
-        log.feed(readMore(reports, offset));
-        ASSERT_TRUE(log.badLine().empty()) << "seed " << seed << ": a line of no report: " << log.badLine();
-        std::map<std::string, StoreReader::SavedGame> file;
-        for (const char* mode : kModes)
-            file[mode] = StoreReader::readFromHome(home.path(), player::RunOptions::kGameKey, "Ann", mode);
-        if (!aimedAt) {
-            // Not killed: the run ended (resumed and checked, or its course
-            // done), and the store file holds the last save it reported.
-            ASSERT_EQ(code, 0) << "seed " << seed << ", round " << round << ": the game failed (its report is above)";
-            for (const char* mode : kModes)
-                if (auto wrong = log.verdict(mode, file[mode]))
-                    ADD_FAILURE() << "seed " << seed << ", at the end of round " << round << ": " << *wrong;
-            EXPECT_TRUE(missing.empty()) << "seed " << seed << ": the course ended with no kill in: "
-                                         << phaseNames(missing);
-            break;
-        }
-        ASSERT_EQ(code, -SIGKILL) << "seed " << seed << ", round " << round
-                                  << ": the game ended before the kill (its report is above)";
-        ++kills;
-        const RunPhase::Kind landed = log.phase();
-        reached.insert(landed);
-        if (landed != *aimedAt)
-            aim[*aimedAt] = aim[*aimedAt] / 2;
-        std::cout << "PLAYER kill " << kills << " aimed at " << RunPhase::name(*aimedAt) << " landed in "
-                  << RunPhase::name(landed) << " after " << log.savesReported() << " saves reported" << std::endl;
-        for (const char* mode : kModes)
-            if (auto wrong = log.verdict(mode, file[mode])) {
-                ADD_FAILURE() << "seed " << seed << ", after kill " << kills << " in " << RunPhase::name(landed)
-                              << ": " << *wrong;
+// next kill may come). A phase that comes once a course (the walk on the
+// map) and was missed gets another course on a new store; the run fails
+// naming every wanted phase no kill reached.
+class InterruptedCourses {
+public:
+    InterruptedCourses(uint32_t seed, const std::set<RunPhase::Kind>& wanted)
+        : seed_(seed), random_(seed), wanted_(wanted)
+    {
+        for (RunPhase::Kind kind : RunPhase::kKilled)
+            aim_[kind] = kind == RunPhase::Kind::Save ? 2 * kSaveHoldMs : kFirstAimMs;
+    }
+
+    // Plays courses until every wanted phase had its kill or the courses
+    // run out.
+    void run()
+    {
+        for (int course = 0; course < kMostCourses && !missing().empty(); ++course) {
+            playCourse(course);
+            if (::testing::Test::HasFailure())
                 return;
-            }
-        held = file;
-        // The story is over once hero mode is unlocked and the story no
-        // longer offers its game: the hero game comes next.
-        const StoreReader::SavedGame& story = file[kModes[0]];
-        hero = hero || (story.heroModeUnlocked && !story.continuing);
-        const StoreReader::SavedGame& next = file[hero ? kModes[1] : kModes[0]];
-        resume = resumeArgument(next);
-        std::cout << "PLAYER the store file holds " << (hero ? "the hero game " : "the story ") << next.toText()
+        }
+        EXPECT_TRUE(missing().empty()) << "seed " << seed_ << ": no kill in: " << phaseNames(missing()) << " after "
+                                       << kills_ << " kills";
+        std::cout << "PLAYER CPU interruptions seed " << seed_ << ": " << cpu_ << " s over " << kills_ << " kills"
                   << std::endl;
     }
-    std::cout << "PLAYER CPU interruptions seed " << seed << ": " << cpu << " s over " << kills << " kills" << std::endl;
-}
+
+private:
+    static constexpr int kMostCourses = 3;
+
+    std::set<RunPhase::Kind> missing() const
+    {
+        std::set<RunPhase::Kind> left;
+        for (RunPhase::Kind kind : wanted_)
+            if (!reached_.count(kind))
+                left.insert(kind);
+        return left;
+    }
+
+    // One course on a new store: the story and a hero game, with a kill in
+    // the first phase of each process that still misses one, until every
+    // phase had its kill (the last process then resumes, checks and ends)
+    // or the course ended.
+    void playCourse(int course)
+    {
+        testsupport::TempDir home;
+        std::map<std::string, StoreReader::SavedGame> held = {{kModes[0], {}}, {kModes[1], {}}};
+        std::optional<std::string> resume;
+        bool hero = false;
+        for (int round = 0;; ++round) {
+            ASSERT_LT(round, kMostRounds) << "seed " << seed_ << ": no end after " << kMostRounds << " rounds";
+            const std::set<RunPhase::Kind> left = missing();
+            const std::string reports = home.file("reports" + std::to_string(round));
+            const uint32_t processSeed = seed_ + static_cast<uint32_t>(100 * course + round);
+            std::vector<std::string> arguments =
+                baseArguments(hero ? "hero" : "story", "greedy", processSeed, home.path());
+            for (const std::string& more : {std::string("--report"), reports, std::string("--hold-saves"),
+                                            std::to_string(kSaveHoldMs), std::string("--hero-after-story")})
+                arguments.push_back(more);
+            if (resume) {
+                arguments.push_back("--resume");
+                arguments.push_back(*resume);
+                if (left.empty())
+                    arguments.push_back("--stop-after-resume");
+            }
+            SaveLog log;
+            for (const auto& [mode, game] : held)
+                log.held(mode, game);
+            ChildProcess child(GLIMMEROCK_PLAYER, arguments, kChildEnvironment);
+            std::streamoff offset = 0;
+            std::optional<RunPhase::Kind> aimedAt;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);
+            while (child.running() && std::chrono::steady_clock::now() < deadline) {
+                log.feed(readMore(reports, offset));
+                // A resumed game is killed only once it has checked itself.
+                const bool armed = !resume || log.resumed();
+                if (armed && left.count(log.phase())) {
+                    aimedAt = log.phase();
+                    const int delay = std::uniform_int_distribution<int>(0, aim_[*aimedAt])(random_);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                    kill(child.pid(), SIGKILL);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            const int code = child.wait(std::chrono::seconds(60));
+            cpu_ += child.cpuSeconds();
+            log.feed(readMore(reports, offset));
+            ASSERT_TRUE(log.badLine().empty()) << "seed " << seed_ << ": a line of no report: " << log.badLine();
+            std::map<std::string, StoreReader::SavedGame> file;
+            for (const char* mode : kModes)
+                file[mode] = StoreReader::readFromHome(home.path(), player::RunOptions::kGameKey, "Ann", mode);
+            if (!aimedAt) {
+                // Not killed: the process ended (resumed and checked, or its
+                // course done), and the store file holds its last save.
+                ASSERT_EQ(code, 0) << "seed " << processSeed << ": the game failed (its report is above)";
+                for (const char* mode : kModes)
+                    if (auto wrong = log.verdict(mode, file[mode]))
+                        ADD_FAILURE() << "seed " << processSeed << ", as the process ended: " << *wrong;
+                return;
+            }
+            ASSERT_EQ(code, -SIGKILL) << "seed " << processSeed
+                                      << ": the game ended before the kill (its report is above)";
+            ++kills_;
+            const RunPhase::Kind landed = log.phase();
+            reached_.insert(landed);
+            if (landed != *aimedAt)
+                aim_[*aimedAt] /= 2;
+            std::cout << "PLAYER kill " << kills_ << " aimed at " << RunPhase::name(*aimedAt) << " landed in "
+                      << RunPhase::name(landed) << " after " << log.savesReported() << " saves reported" << std::endl;
+            for (const char* mode : kModes)
+                if (auto wrong = log.verdict(mode, file[mode])) {
+                    ADD_FAILURE() << "seed " << processSeed << ", after kill " << kills_ << " in "
+                                  << RunPhase::name(landed) << ": " << *wrong;
+                    return;
+                }
+            held = file;
+            // The story is over once hero mode is unlocked and the story no
+            // longer offers its game: the hero game comes next.
+            const StoreReader::SavedGame& story = file[kModes[0]];
+            hero = hero || (story.heroModeUnlocked && !story.continuing);
+            const StoreReader::SavedGame& next = file[hero ? kModes[1] : kModes[0]];
+            resume = resumeArgument(next);
+            std::cout << "PLAYER the store file holds " << (hero ? "the hero game " : "the story ") << next.toText()
+                      << std::endl;
+        }
+    }
+
+    const uint32_t seed_;
+    std::mt19937 random_;
+    const std::set<RunPhase::Kind> wanted_;
+    std::map<RunPhase::Kind, int> aim_;
+    std::set<RunPhase::Kind> reached_;
+    double cpu_ = 0.0;
+    int kills_ = 0;
+};
 
 TEST(Interruptions, AGameKilledInEveryPhaseHoldsItsLastSaveAndResumesAtIt)
 {
-    killAndResume(606, std::set<RunPhase::Kind>(std::begin(RunPhase::kKilled), std::end(RunPhase::kKilled)));
+    InterruptedCourses(playerSeed(606), std::set<RunPhase::Kind>(std::begin(RunPhase::kKilled),
+                                                                 std::end(RunPhase::kKilled)))
+        .run();
 }
 
 // The sanitizer build's shorter form: kills in a level, a save and the
 // journal of the first chapter.
 TEST(Interruptions, AGameKilledInALevelASaveAndTheJournalResumesAtItsLastSave)
 {
-    killAndResume(707, {RunPhase::Kind::LevelInPlay, RunPhase::Kind::Save, RunPhase::Kind::Journal});
+    InterruptedCourses(playerSeed(707), {RunPhase::Kind::LevelInPlay, RunPhase::Kind::Save, RunPhase::Kind::Journal})
+        .run();
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "tests/player/SaveReports.h"
 
-#include "dxdriver/RegistryFormat.h"
-
 #include <cerrno>
 #include <stdexcept>
 #include <thread>
@@ -29,20 +27,16 @@ public:
     std::optional<std::string> text(int64_t key, const std::string& name) override
     {
         dxdriver::RegistryStore::Value value;
-        if (store_.readValue(key, name, value) != dxdriver::RegistryStore::Found::YES ||
-            value.type != dxdriver::REGISTRY_TEXT)
+        if (store_.readValue(key, name, value) != dxdriver::RegistryStore::Found::YES)
             return std::nullopt;
-        const std::string bytes(value.data.begin(), value.data.end());
-        return bytes.substr(0, bytes.find('\0'));
+        return textOf(value.type, std::string(value.data.begin(), value.data.end()));
     }
     std::optional<uint32_t> number(int64_t key, const std::string& name) override
     {
         dxdriver::RegistryStore::Value value;
-        if (store_.readValue(key, name, value) != dxdriver::RegistryStore::Found::YES ||
-            value.type != dxdriver::REGISTRY_INT32 || value.data.size() != 4)
+        if (store_.readValue(key, name, value) != dxdriver::RegistryStore::Found::YES)
             return std::nullopt;
-        return static_cast<uint32_t>(value.data[0]) | static_cast<uint32_t>(value.data[1]) << 8 |
-               static_cast<uint32_t>(value.data[2]) << 16 | static_cast<uint32_t>(value.data[3]) << 24;
+        return numberOf(value.type, std::string(value.data.begin(), value.data.end()));
     }
 
 private:

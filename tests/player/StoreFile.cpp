@@ -6,10 +6,6 @@ namespace player {
 
 namespace {
 
-// The type codes the store gives its values.
-constexpr int kTextType = 1;
-constexpr int kInt32Type = 4;
-
 // A prepared statement, finalised on scope exit.
 class Query {
 public:
@@ -123,20 +119,14 @@ std::optional<std::string> StoreFile::text(int64_t key, const std::string& name)
 {
     int type = 0;
     std::string bytes;
-    if (!value(key, name, type, bytes) || type != kTextType)
-        return std::nullopt;
-    return bytes.substr(0, bytes.find('\0'));
+    return value(key, name, type, bytes) ? textOf(type, bytes) : std::nullopt;
 }
 
 std::optional<uint32_t> StoreFile::number(int64_t key, const std::string& name)
 {
     int type = 0;
     std::string bytes;
-    if (!value(key, name, type, bytes) || type != kInt32Type || bytes.size() != 4)
-        return std::nullopt;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
-           static_cast<uint32_t>(b[3]) << 24;
+    return value(key, name, type, bytes) ? numberOf(type, bytes) : std::nullopt;
 }
 
 } // namespace player

@@ -4,6 +4,8 @@
 // save reports, which say what a commit is about to write.
 #pragma once
 
+#include "dxdriver/RegistryFormat.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,24 @@ public:
             start = end + 1;
         }
         return id;
+    }
+
+protected:
+    // A stored value's forms as the store writes them: text with its NUL, a
+    // little-endian 32-bit integer.
+    static std::optional<std::string> textOf(int type, const std::string& bytes)
+    {
+        if (type != dxdriver::REGISTRY_TEXT)
+            return std::nullopt;
+        return bytes.substr(0, bytes.find('\0'));
+    }
+    static std::optional<uint32_t> numberOf(int type, const std::string& bytes)
+    {
+        if (type != dxdriver::REGISTRY_INT32 || bytes.size() != 4)
+            return std::nullopt;
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+        return static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 | static_cast<uint32_t>(b[2]) << 16 |
+               static_cast<uint32_t>(b[3]) << 24;
     }
 };
 
