@@ -96,15 +96,20 @@ GameSession::Options sessionOptions(const RunOptions& options)
 } // namespace
 
 GamePlayer::GamePlayer(const RunOptions& options)
-    : options_(options), random_(options.seed), session_(sessionOptions(options)), checks_(session_)
+    : options_(options),
+      reports_(options.reportFile.empty()
+                   ? nullptr
+                   : std::make_unique<SaveReports>(options.reportFile, options.home, RunOptions::kGameKey,
+                                                   options.playerName,
+                                                   std::chrono::milliseconds(options.holdSavesMs))),
+      random_(options.seed),
+      session_(sessionOptions(options)),
+      checks_(session_)
 {
     // VH_PLAYER_TRACE=1 prints every turn the player makes with the board it saw.
     trace_ = std::getenv("VH_PLAYER_TRACE") != nullptr;
     heroGame_ = options_.mode == RunOptions::Mode::Hero;
     checks_.setModeId(heroGame_ ? "heromode" : "storymode");
-    if (!options_.reportFile.empty())
-        reports_ = std::make_unique<SaveReports>(options_.reportFile, options_.home, RunOptions::kGameKey,
-                                                 options_.playerName, std::chrono::milliseconds(options_.holdSavesMs));
 }
 
 GamePlayer::~GamePlayer() = default;

@@ -81,6 +81,9 @@ private:
     std::string statesText() const;
 
     RunOptions options_;
+    // Interruption runs: the report file; it outlives the game, whose
+    // shutdown may save too.
+    std::unique_ptr<SaveReports> reports_;
     std::mt19937 random_;
     GameSession session_;
     GameChecks checks_;
@@ -124,9 +127,8 @@ private:
     bool restartedLevelDone_ = false;
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
-    // Interruption runs: the phase the game is in and the report file.
+    // Interruption runs: the phase the game is in.
     RunPhase phase_;
-    std::unique_ptr<SaveReports> reports_;
     bool heroGame_ = false;  // a hero game is played now
     int heroLevelsEnded_ = 0;
 };

@@ -22,7 +22,7 @@
 
 namespace player {
 
-class SaveReports : public dxdriver::RegistryStore::CommitObserver {
+class SaveReports final : public dxdriver::RegistryStore::CommitObserver {
 public:
     static constexpr const char* kModes[] = {"storymode", "heromode"};
 
