@@ -68,7 +68,7 @@ StoreFile::StoreFile(const std::string& path) : path_(path)
     }
     if (version != 1) {
         error_ = path_ + ": not a saved-data store of layout 1";
-        sqlite3_close(db_);
+        sqlite3_close_v2(db_);
         db_ = nullptr;
     }
 }
@@ -77,13 +77,15 @@ StoreFile::~StoreFile()
 {
     if (db_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);
 }
 
+// Closing may come while a query of the caller is still prepared: the
+// connection then goes once that query is finalised.
 void StoreFile::failed(const char* what)
 {
     error_ = path_ + ": " + what + " (" + sqlite3_errmsg(db_) + ")";
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
