@@ -2,10 +2,10 @@
 // (reads of the store see them then) and again once COMMIT has returned; a
 // lone write commits as a transaction of its own, a nested one only with the
 // outermost, and a write that fails is never told as committed.
-#include "tests/dxdriver/RegistryTestFixture.h"
-#include "tests/support/TempStore.h"
-
 #include "engine/PersistTransaction.h"
+#include "tests/dxdriver/RegistryTestFixture.h"
+#include "tests/support/CommitWatch.h"
+#include "tests/support/TempStore.h"
 
 #include <string>
 #include <vector>
@@ -13,24 +13,15 @@
 namespace dxdrivertest {
 namespace {
 
-using dxdriver::RegistryStore;
-
-// Reads the key's "level" at each point the store tells of.
-class LevelWatch : public RegistryStore::CommitObserver {
-public:
-    explicit LevelWatch(engine::PersistKey* key) : key_(key) { RegistryStore::setCommitObserver(this); }
-    ~LevelWatch() { RegistryStore::setCommitObserver(nullptr); }
-    LevelWatch(const LevelWatch&) = delete;
-    LevelWatch& operator=(const LevelWatch&) = delete;
-
-    void committing(RegistryStore&) override { seen.push_back("committing " + level()); }
-    void committed(RegistryStore&) override { seen.push_back("committed " + level()); }
-
+// The key's "level" at each point the store tells of.
+struct LevelWatch {
+    explicit LevelWatch(engine::PersistKey* key)
+        : watch([this, key] { seen.push_back("committed " + std::to_string(key->getInt("level", 0))); },
+                [this, key] { seen.push_back("committing " + std::to_string(key->getInt("level", 0))); })
+    {
+    }
     std::vector<std::string> seen;
-
-private:
-    std::string level() { return std::to_string(key_->getInt("level", 0)); }
-    engine::PersistKey* key_;
+    testsupport::CommitWatch watch;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "source/tools/VornhelmDebugManager.h"
 #include "ui/GenericScreen.h"
 #include "tests/source/game/GameMgrStoreFixture.h"
+#include "tests/support/CommitWatch.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/EmptyStatesMakers.h"
 #include "tests/support/game/ScriptedLevel.h"
@@ -228,34 +229,6 @@ TEST_F(VornhelmChapterTest, SavingWritesTheBuildingKeyThePlaceAndThePointsThenSe
     EXPECT_EQ(chapter->persist.bufferedWorldPoints, points);
 }
 
-// After each commit of the store: the game's score, the chapter's place and
-// whether the mode offers the game, as the store then holds them.
-class CommittedProgress : public dxdriver::RegistryStore::CommitObserver {
-public:
-    CommittedProgress(engine::PersistKey* game, engine::PersistKey* chapter, engine::PersistKey* mode)
-        : game_(game), chapter_(chapter), mode_(mode)
-    {
-        dxdriver::RegistryStore::setCommitObserver(this);
-    }
-    ~CommittedProgress() { dxdriver::RegistryStore::setCommitObserver(nullptr); }
-    CommittedProgress(const CommittedProgress&) = delete;
-    CommittedProgress& operator=(const CommittedProgress&) = delete;
-
-    void committing(dxdriver::RegistryStore&) override {}
-    void committed(dxdriver::RegistryStore&) override
-    {
-        seen.push_back(std::to_string(game_->getInt("score", 0)) + " " + chapter_->getString("currentlevel", "") +
-                       " " + std::to_string(mode_->getInt("continuing", 0)));
-    }
-
-    std::vector<std::string> seen;
-
-private:
-    engine::PersistKey* game_;
-    engine::PersistKey* chapter_;
-    engine::PersistKey* mode_;
-};
-
 // The progress record, the chapter's place and the continue point were each
 // written value by value: a game killed after the score landed but before
 // the place resumed the won level with its points already booked.
@@ -264,13 +237,21 @@ TEST_F(VornhelmChapterTest, RegressionAGameKilledBetweenTheScoreAndThePlaceResum
     startMode();
     makeChapter("a");
     manager->progress.score = 500;
-    CommittedProgress progress(key.get(), chapterKey.get(), modeKey.get());
-    chapter->finishLevel();
-    ASSERT_FALSE(progress.seen.empty());
+    // After each commit: the game's score, the chapter's place and whether
+    // the mode offers the game, as the store then holds them.
+    std::vector<std::string> seen;
+    {
+        testsupport::CommitWatch watch([&] {
+            seen.push_back(std::to_string(key->getInt("score", 0)) + " " + chapterKey->getString("currentlevel", "") +
+                           " " + std::to_string(modeKey->getInt("continuing", 0)));
+        });
+        chapter->finishLevel();
+    }
+    ASSERT_FALSE(seen.empty());
     // Wherever a kill falls, the store holds the level before or after.
-    for (const std::string& state : progress.seen)
+    for (const std::string& state : seen)
         EXPECT_TRUE(state == "0 a 0" || state == "500 __bonus/0 1") << state;
-    EXPECT_EQ(progress.seen.back(), "500 __bonus/0 1");
+    EXPECT_EQ(seen.back(), "500 __bonus/0 1");
 }
 
 TEST_F(VornhelmChapterTest, TheChaptersStatisticsLiveUnderTheGameByItsEncodedName)

@@ -25,7 +25,7 @@
 #include "tests/support/RecordingTitleHost.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
-#include "tests/support/SealedAtEveryCommit.h"
+#include "tests/support/CommitWatch.h"
 #include "tests/support/TempStore.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
 #include "tests/support/game/StandInGameMgr.h"
@@ -316,13 +316,14 @@ TEST_F(GameModeTest, RegressionAGameKilledAsTheModeSavedItsContinuePointForgotTh
 {
     restore();
     KeyRef key = modeKey();
-    testsupport::SealedAtEveryCommit watch(key.get());
-    mode->saveContinuePoint("quarry");
-    mode->setChapterDescription("The Quarry");
-    mode->setAlwaysChapterSelect(true);
-    mode->clearSavedGame();
-    EXPECT_GT(watch.commits, 0);
-    EXPECT_EQ(watch.unsealed, 0) << "commits after which the key failed its check";
+    const testsupport::SealedCommits count = testsupport::countSealedCommits(key.get(), [&] {
+        mode->saveContinuePoint("quarry");
+        mode->setChapterDescription("The Quarry");
+        mode->setAlwaysChapterSelect(true);
+        mode->clearSavedGame();
+    });
+    EXPECT_GT(count.commits, 0);
+    EXPECT_EQ(count.unsealed, 0) << "commits after which the key failed its check";
 }
 
 TEST_F(GameModeTest, OnlyPlayTakesTheQuitRequestAndHandsItToTheGame)

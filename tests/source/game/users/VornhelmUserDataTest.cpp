@@ -7,7 +7,7 @@
 #include "source/data/DataSet.h"
 #include "source/game/users/VornhelmUserData.h"
 #include "tests/support/DataSetStackTest.h"
-#include "tests/support/SealedAtEveryCommit.h"
+#include "tests/support/CommitWatch.h"
 #include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -132,10 +132,11 @@ TEST_F(VornhelmUserDataTest, RegressionAGameKilledAsItSavedThePlayersDataLostItT
     data->setHeroModeUnlocked(true);
     data->addSeenTooltip("coins");
     KeyRef key = dataKey();
-    testsupport::SealedAtEveryCommit watch(key.get());
-    ASSERT_TRUE(data->save());
-    EXPECT_GT(watch.commits, 0);
-    EXPECT_EQ(watch.unsealed, 0) << "commits after which the key failed its check";
+    const testsupport::SealedCommits count = testsupport::countSealedCommits(key.get(), [&] {
+        EXPECT_TRUE(data->save());
+    });
+    EXPECT_GT(count.commits, 0);
+    EXPECT_EQ(count.unsealed, 0) << "commits after which the key failed its check";
 }
 
 TEST_F(VornhelmUserDataTest, LongPlayTimeAndTurnCountsSurviveASaveExactly)
