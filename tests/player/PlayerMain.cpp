@@ -8,6 +8,8 @@
 //   [--resume <score>,<continues>,<stars>,<chapter>[,new] [--stop-after-resume]]
 //                           (",new": nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
+//   [--paced]               (frames go on at 1/60 s of wall time while a load
+//                           works, instead of waiting for it)
 // Exit code 0 when the run passed, 1 when it failed (the report says why);
 // at a kill point it writes the marker file and waits to be killed.
 #include "tests/player/GamePlayer.h"
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
             options.stopAfterResume = true;
         } else if (arg == "--minutes") {
             options.gameMinutes = std::atoi(value().c_str());
+        } else if (arg == "--paced") {
+            options.paced = true;
         } else {
             return usage("unknown argument " + arg);
         }
