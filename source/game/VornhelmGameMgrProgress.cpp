@@ -22,6 +22,8 @@
 #include "source/tools/VornhelmDebugManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -72,6 +74,8 @@ void GameProgress::load()
     bonusLevelChapterMark = key->getString(kBonusLevelChapterMark, firstBonus);
     chapterPersistName = key->getString(kChapterPersistName, "");
     checkpoint = key->getString(kCheckpoint, "");
+    storedScore_ = score;
+    storedContinues_ = continues;
 }
 
 void GameProgress::save()
@@ -92,6 +96,34 @@ void GameProgress::save()
     key->seal();
     transaction.commit();
     ++writeCount;
+    storedScore_ = score;
+    storedContinues_ = continues;
+}
+
+void GameProgress::saveContinues()
+{
+    if (!key)
+        return;
+    engine::PersistTransaction transaction(key);
+    key->setInt(kContinues, continues);
+    key->seal();
+    transaction.commit();
+    storedContinues_ = continues;
+}
+
+void GameProgress::bookOnTop(int points, int continueReached)
+{
+    if (!key || points <= 0)
+        return;
+    engine::PersistTransaction transaction(key);
+    storedScore_ = static_cast<int>(std::min<int64_t>(int64_t{storedScore_} + points, INT_MAX));
+    key->setInt(kScore, storedScore_);
+    if (continueReached > 0 && storedContinues_ < INT_MAX) {
+        ++storedContinues_;
+        key->setInt(kContinues, storedContinues_);
+    }
+    key->seal();
+    transaction.commit();
 }
 
 // --- progression -------------------------------------------------------------------------
@@ -263,12 +295,7 @@ std::string VornhelmGameMgr::currentBonusLevelName() const
 void VornhelmGameMgr::useContinue()
 {
     progress.continues = std::max(progress.continues - 1, 0);
-    if (persistKey) {
-        engine::PersistTransaction transaction(persistKey.get());
-        persistKey->setInt(kContinues, progress.continues);
-        persistKey->seal();
-        transaction.commit();
-    }
+    progress.saveContinues();
 }
 
 void VornhelmGameMgr::recordWorldPoints(const std::string& name, int value)

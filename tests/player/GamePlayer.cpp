@@ -90,6 +90,7 @@ GameSession::Options sessionOptions(const RunOptions& options)
     session.dataDir = options.dataDir;
     session.archiveDir = options.archiveDir;
     session.gameSeed = options.seed;
+    session.paced = options.paced;
     return session;
 }
 

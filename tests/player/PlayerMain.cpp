@@ -9,6 +9,8 @@
 //   [--resume <score>,<continues>,<stars>,<chapter>,<level> [--stop-after-resume]]
 //   [--resume new]          (nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
+//   [--paced]               (frames go on at 1/60 s of wall time while a load
+//                           works, instead of waiting for it)
 // Exit code 0 when the run passed, 1 when it failed (the report says why).
 #include "tests/player/GamePlayer.h"
 #include "tests/player/StoreReader.h"
@@ -90,6 +92,8 @@ int main(int argc, char** argv)
             options.stopAfterResume = true;
         } else if (arg == "--minutes") {
             options.gameMinutes = std::atoi(value().c_str());
+        } else if (arg == "--paced") {
+            options.paced = true;
         } else {
             return usage("unknown argument " + arg);
         }
