@@ -13,12 +13,15 @@
 #include "tests/player/GameSession.h"
 #include "tests/player/PlaySummary.h"
 #include "tests/player/RunOptions.h"
+#include "tests/player/RunPhase.h"
+#include "tests/player/SaveReports.h"
 #include "tests/player/SceneReader.h"
 #include "tests/player/StateLines.h"
 #include "tests/player/StoryCourse.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -36,12 +39,12 @@ class BoardReader;
 
 class GamePlayer {
 public:
-    enum class Result { Passed, Failed, Halted };
+    enum class Result { Passed, Failed };
 
     explicit GamePlayer(const RunOptions& options);
     ~GamePlayer();
 
-    // Plays until the run's end, a failure or the kill point.
+    // Plays until the run's end or a failure.
     Result play();
     // What happened: the report of a failure, or the run's summary.
     const std::string& report() const { return report_; }
@@ -108,6 +111,9 @@ private:
     std::string statesText() const;
 
     RunOptions options_;
+    // Interruption runs: the report file; it outlives the game, whose
+    // shutdown may save too.
+    std::unique_ptr<SaveReports> reports_;
     std::mt19937 random_;
     GameSession session_;
     GameChecks checks_;
@@ -116,7 +122,6 @@ private:
     uint64_t nextLook_ = 0;
     bool trace_ = false;
     bool failed_ = false;
-    bool halted_ = false;
     std::string report_;
 
     // What the run saw paid and fired, and what the campaign asks to see.
@@ -176,8 +181,10 @@ private:
     std::vector<int> highScoresPosted_;  // the scores a game over posted to the table
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
-    std::string killLevelSeen_;
-    uint64_t killLevelStart_ = 0;
+    // Interruption runs: the phase the game is in.
+    RunPhase phase_;
+    bool heroGame_ = false;  // a hero game is played now
+    int heroLevelsEnded_ = 0;
 };
 
 } // namespace player

@@ -3,13 +3,18 @@
 // fresh VH_HOME), on the player's engine, framed at 1/60 s per frame as fast
 // as the machine goes. Input reaches the game only through the engine's
 // signals, as the platform layer delivers them; the last inputs are kept for
-// reports. No frame runs while a dataset load works on its thread, so that
-// the same inputs at the same frames give the same game.
+// reports. By default no frame runs while a dataset load works on its
+// thread, so that the same inputs at the same frames give the same game; a
+// load that does not stop working within its patience (wall time) fails the
+// run. Paced, the frames go on while a load works, one every 1/60 s of
+// wall time as the game's own loop runs them, so a load takes its frames as
+// in the game (and the run is no longer the same twice).
 #pragma once
 
 #include "engine/Vector2.h"
 #include "tests/player/PlayerEngine.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -26,12 +31,17 @@ class GameSession {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
     static constexpr std::size_t kInputsKept = 20;
+    // How long a frame waits for the loads to stop working (wall time): the
+    // longest real load takes about 0.1 s (the loading screen's).
+    static constexpr std::chrono::seconds kLoadPatience{30};
 
     struct Options {
         std::string home;      // VH_HOME: the store and the log
         std::string dataDir;   // the game's data folder (its working folder)
         std::string archiveDir;  // when set, the game starts here, beside its archive
         uint32_t gameSeed = 0;   // the game's start seed (-seed)
+        bool paced = false;      // frames go on at 1/60 s of wall time while a load works
+        std::chrono::milliseconds loadPatience = kLoadPatience;
     };
 
     explicit GameSession(const Options& options);
@@ -42,8 +52,10 @@ public:
 
     // The game's start: seed, application, window configuration, init.
     void start();
-    // One frame of 1/60 s (after any pending load has stopped working), and
-    // the sound the frame made pulled out of the mixer.
+    // One frame of 1/60 s (after any pending load has stopped working, or
+    // paced), and the sound the frame made pulled out of the mixer. Throws
+    // std::runtime_error, naming the loads, when they do not stop working
+    // within the options' loadPatience.
     void frame();
 
     // --- input, as the platform layer delivers it -------------------------------------
@@ -65,6 +77,9 @@ public:
 private:
     void record(const std::string& input);
     void waitForLoads();
+    // While a load works: sleeps until 1/60 s of wall time after the last
+    // frame began.
+    void paceWhileLoading();
 
     Options options_;
     std::string previousDir_;
@@ -73,6 +88,7 @@ private:
     std::shared_ptr<plat::Audio> audio_;
     VornhelmApp* app_ = nullptr;
     uint64_t frames_ = 0;
+    std::chrono::steady_clock::time_point frameBegan_;
     std::deque<std::string> inputs_;
     engine::Vector2<int> pointer_{0, 0};
 };
