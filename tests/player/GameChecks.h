@@ -2,8 +2,9 @@
 // the score never goes down within one attempt at a level (a continue or a
 // game over puts it back by design, and starts a new attempt), that the coins
 // on the coin scale are those that landed less those eaten or taken, that a
-// state waiting on no input ends within its bound, and that after each level
-// the store holds what the screens show.
+// level declared won holds the coins its data asks for, that a state waiting
+// on no input ends within its bound (a timed level's play with its sun), and
+// that after each level the store holds what the screens show.
 #pragma once
 
 
