@@ -135,18 +135,6 @@ struct Scenery {
     }
 };
 
-// Where two surfaces differ: "" when they do not.
-std::string firstDifference(const dxdriver::EngineSurface& a, const dxdriver::EngineSurface& b)
-{
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (drawtest::pixelAt(a, x, y) != drawtest::pixelAt(b, x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-                       drawtest::hex(drawtest::pixelAt(a, x, y)) + " against " +
-                       drawtest::hex(drawtest::pixelAt(b, x, y));
-    return "";
-}
-
 int areaOf(const std::vector<Recti>& rects)
 {
     int area = 0;
@@ -171,7 +159,7 @@ TEST(FrameRedraw, EveryFrameEqualsTheSameDrawsMadeWhole)
         }
         scenery.draw(*redraw.beginFrame(kWidth, kHeight), frame);
         const std::vector<Recti> areas = redraw.finishFrame(changed.get());
-        EXPECT_EQ(firstDifference(*changed, *whole), "");
+        EXPECT_EQ(drawtest::firstDifference(*changed, *whole), "");
 
         const bool still = (frame >= 4 && frame <= 5) || (frame >= 12 && frame <= 14);
         if (still) {

@@ -191,7 +191,7 @@ void GamePlayer::runFrame()
         std::string text;
         for (const std::string& line : problems)
             text += "\n    " + line;
-        fail("the log reports a problem:" + text);
+        fail("the log reports a problem in frame " + std::to_string(session_.frameCount()) + ":" + text);
         return;
     }
     if (!session_.engine().getMessageBoxes().empty()) {

@@ -96,6 +96,7 @@ void GameSession::frame()
     waitForLoads();
     engine_->emitUpdate(kFrameTime);
     ++frames_;
+    engine_->drawFrame();
     std::vector<int16_t> sound(kFramesOfSound * plat::Audio::kChannels);
     audio_->render(sound.data(), kFramesOfSound);
 }

@@ -1,7 +1,7 @@
 // The real game as the player runs it: the application the game's start
 // makes (its registration call, its data folder or archive, its store in a
 // fresh VH_HOME), on the player's engine, framed at 1/60 s per frame as fast
-// as the machine goes. Input reaches the game only through the engine's
+// as the machine goes, each frame updated and drawn as the engine draws it. Input reaches the game only through the engine's
 // signals, as the platform layer delivers them; the last inputs are kept for
 // reports. No frame runs while a dataset load works on its thread, so that
 // the same inputs at the same frames give the same game.
@@ -42,8 +42,9 @@ public:
 
     // The game's start: seed, application, window configuration, init.
     void start();
-    // One frame of 1/60 s (after any pending load has stopped working), and
-    // the sound the frame made pulled out of the mixer.
+    // One frame of 1/60 s (after any pending load has stopped working): its
+    // update, its drawing into the engine's back surface, and the sound the
+    // frame made pulled out of the mixer.
     void frame();
 
     // --- input, as the platform layer delivers it -------------------------------------
