@@ -96,7 +96,11 @@ void GameSession::frame()
     waitForLoads();
     engine_->emitUpdate(kFrameTime);
     ++frames_;
-    engine_->drawFrame();
+    if (drawNext_ || options_.drawEvery <= 1 || frames_ % static_cast<uint64_t>(options_.drawEvery) == 0) {
+        engine_->drawFrame();
+        ++framesDrawn_;
+    }
+    drawNext_ = false;
     std::vector<int16_t> sound(kFramesOfSound * plat::Audio::kChannels);
     audio_->render(sound.data(), kFramesOfSound);
 }

@@ -32,6 +32,10 @@ public:
         std::string dataDir;   // the game's data folder (its working folder)
         std::string archiveDir;  // when set, the game starts here, beside its archive
         uint32_t gameSeed = 0;   // the game's start seed (-seed)
+        // Draws every drawEvery-th frame and each frame drawNextFrame asks
+        // for (1: every frame). A frame not drawn leaves the back surface as
+        // it was; the next one drawn is compared with the last one drawn.
+        int drawEvery = 1;
     };
 
     explicit GameSession(const Options& options);
@@ -43,9 +47,11 @@ public:
     // The game's start: seed, application, window configuration, init.
     void start();
     // One frame of 1/60 s (after any pending load has stopped working): its
-    // update, its drawing into the engine's back surface, and the sound the
-    // frame made pulled out of the mixer.
+    // update, its drawing into the engine's back surface (when due), and the
+    // sound the frame made pulled out of the mixer.
     void frame();
+    // The next frame is drawn, whatever the share of frames drawn.
+    void drawNextFrame() { drawNext_ = true; }
 
     // --- input, as the platform layer delivers it -------------------------------------
     void moveTo(engine::Vector2<int> at);
@@ -59,6 +65,7 @@ public:
     PlayerEngine& engine() { return *engine_; }
     VornhelmApp* app() const { return app_; }
     uint64_t frameCount() const { return frames_; }
+    uint64_t framesDrawn() const { return framesDrawn_; }
     float gameSeconds() const { return static_cast<float>(frames_) * kFrameTime; }
     const std::deque<std::string>& recentInputs() const { return inputs_; }
     const Options& options() const { return options_; }
@@ -74,6 +81,8 @@ private:
     std::shared_ptr<plat::Audio> audio_;
     VornhelmApp* app_ = nullptr;
     uint64_t frames_ = 0;
+    uint64_t framesDrawn_ = 0;
+    bool drawNext_ = false;
     std::deque<std::string> inputs_;
     engine::Vector2<int> pointer_{0, 0};
 };

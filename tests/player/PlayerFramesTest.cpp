@@ -38,11 +38,13 @@ bool nameEntryShown(player::GameSession& session)
     return app && app->getScene() && !player::SceneReader(app->getScene()).typingBoxes().empty();
 }
 
-// From the start to the name entry, where a name is typed under the blinking
-// caret, every frame is drawn into the back surface and checked against the
-// same frame drawn whole (VH_REDRAW=check, as the game reads it): none may
-// differ, and the picture shows the screen and the name as it is typed.
-TEST(PlayerFrames, EveryFrameUpToTheTypedNameIsDrawnAsAWholeRedrawDrawsIt)
+// From the start through the name entry, where a name is typed under the
+// blinking caret and taken with Return, to the title: every frame is drawn
+// into the back surface and checked against the same frame drawn whole
+// (VH_REDRAW=check, as the game reads it). None may differ, and the picture
+// shows the screens and the name as it is typed. (The game starts once in a
+// process: this is the one test here that starts it.)
+TEST(PlayerFrames, EveryFrameFromTheStartToTheTitleIsDrawnAsAWholeRedrawDrawsIt)
 {
     testsupport::TempDir home;
     testsupport::ScopedEnv redraw("VH_REDRAW", "check");
@@ -67,21 +69,28 @@ TEST(PlayerFrames, EveryFrameUpToTheTypedNameIsDrawnAsAWholeRedrawDrawsIt)
         for (int i = 0; i < 8; ++i)
             session.frame();
     }
+    for (int i = 0; i < 30; ++i)
+        session.frame();
+    const std::vector<uint32_t> typed = pixelsOf(back);
+    EXPECT_NE(before, typed) << "the typed name does not show";
+    EXPECT_GE(std::set<uint32_t>(typed.begin(), typed.end()).size(), 100u) << "the picture is no screen";
+    // The entry goes: what it drew must go from the picture.
+    session.key(13);
     for (int i = 0; i < 60; ++i)
         session.frame();
-    const std::vector<uint32_t> after = pixelsOf(back);
-    EXPECT_NE(before, after) << "the typed name does not show";
-    EXPECT_GE(std::set<uint32_t>(after.begin(), after.end()).size(), 100u) << "the picture is no screen";
+    EXPECT_FALSE(nameEntryShown(session));
+    EXPECT_NE(pixelsOf(back), typed) << "the name entry still shows";
 
+    EXPECT_EQ(session.framesDrawn(), session.frameCount());
     const dxdriver::FrameRedraw* frames = session.engine().frameDrawing().redraw();
     ASSERT_NE(frames, nullptr);
-    EXPECT_EQ(static_cast<uint64_t>(frames->checkedFrames()), session.frameCount());
+    EXPECT_EQ(static_cast<uint64_t>(frames->checkedFrames()), session.framesDrawn());
     EXPECT_EQ(frames->mismatchedFrames(), 0);
 }
 
 // The player's engine hands out the platform's draw contexts for any
 // surface, so that what the game draws during its updates is drawn.
-TEST(PlayerFrames, WhatTheGameDrawsIntoASurfaceOfItsOwnIsDrawn)
+TEST(PlayerEngineDrawing, WhatTheGameDrawsIntoASurfaceOfItsOwnIsDrawn)
 {
     testsupport::TempDir home;
     player::PlayerEngine engine(home.file("glimmerock.log"));

@@ -8,6 +8,8 @@
 //   [--resume <score>,<continues>,<stars>,<chapter>[,new] [--stop-after-resume]]
 //                           (",new": nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
+//   [--draw-every <n>]      (draws every n-th frame and each one after a state
+//                           change; 1, the default: every frame)
 // Exit code 0 when the run passed, 1 when it failed (the report says why);
 // at a kill point it writes the marker file and waits to be killed.
 #include "tests/player/GamePlayer.h"
@@ -91,6 +93,10 @@ int main(int argc, char** argv)
             options.stopAfterResume = true;
         } else if (arg == "--minutes") {
             options.gameMinutes = std::atoi(value().c_str());
+        } else if (arg == "--draw-every") {
+            options.drawEvery = std::atoi(value().c_str());
+            if (options.drawEvery < 1)
+                return usage("--draw-every needs a count of at least 1");
         } else {
             return usage("unknown argument " + arg);
         }

@@ -4,7 +4,11 @@
 // games that win and lose against the sun timer until a game over and the
 // restart from the checkpoint, and a story killed at random frames of random
 // levels and resumed by a fresh process each time. Every run prints its seed
-// (replayed with VH_PLAYER_SEED) and the processor time it used.
+// (replayed with VH_PLAYER_SEED) and the processor time it used. The game
+// draws its frames as it does in a window (the build chooses the share of
+// frames drawn, VH_PLAYER_DRAW_EVERY); in the runs marked "checked" every
+// frame drawn is also checked against a whole redraw (VH_REDRAW=check), and
+// a frame that differs fails the run.
 #include "tests/player/RunOptions.h"
 #include "tests/player/StoreReader.h"
 #include "tests/support/ChildProcess.h"
@@ -38,17 +42,25 @@ uint32_t playerSeed(uint32_t own)
 
 const std::vector<std::string> kChildEnvironment = {"SDL_AUDIODRIVER=dummy", "VH_UNATTENDED=1"};
 
+// The environment of a run whose every drawn frame is checked against a whole redraw.
+std::vector<std::string> checkedEnvironment()
+{
+    std::vector<std::string> environment = kChildEnvironment;
+    environment.push_back("VH_REDRAW=check");
+    return environment;
+}
+
 std::vector<std::string> baseArguments(const std::string& mode, const std::string& style, uint32_t seed,
                                        const std::string& home)
 {
     return {"--mode", mode, "--style", style, "--seed", std::to_string(seed), "--home", home, "--data",
-            VH_GAMEDATA_DIR};
+            VH_GAMEDATA_DIR, "--draw-every", std::to_string(VH_PLAYER_DRAW_EVERY)};
 }
 
 // Runs the player to its end; its exit code.
-int runToTheEnd(const std::string& what, const std::vector<std::string>& arguments)
+int runToTheEnd(const std::string& what, const std::vector<std::string>& arguments, bool checked = false)
 {
-    ChildProcess child(GLIMMEROCK_PLAYER, arguments, kChildEnvironment);
+    ChildProcess child(GLIMMEROCK_PLAYER, arguments, checked ? checkedEnvironment() : kChildEnvironment);
     const int code = child.wait(std::chrono::minutes(28));
     std::cout << "PLAYER CPU " << what << ": " << child.cpuSeconds() << " s" << std::endl;
     return code;
@@ -57,6 +69,7 @@ int runToTheEnd(const std::string& what, const std::vector<std::string>& argumen
 struct StoryRun {
     uint32_t seed;
     bool archive;
+    bool checked = false;
 };
 
 class StoryRuns : public ::testing::TestWithParam<StoryRun> {};
@@ -70,14 +83,14 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
         arguments.push_back("--archive");
         arguments.push_back(VH_GAMEDATA_ARCHIVE_DIR);
     }
-    EXPECT_EQ(runToTheEnd("story seed " + std::to_string(seed), arguments), 0) << "seed " << seed;
+    EXPECT_EQ(runToTheEnd("story seed " + std::to_string(seed), arguments, GetParam().checked), 0) << "seed " << seed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoryRuns,
-                         ::testing::Values(StoryRun{1, false}, StoryRun{2, true}, StoryRun{3, false}),
+                         ::testing::Values(StoryRun{1, false}, StoryRun{2, true}, StoryRun{3, false, true}),
                          [](const ::testing::TestParamInfo<StoryRun>& info) {
                              return "Seed" + std::to_string(info.param.seed) +
-                                    (info.param.archive ? "FromTheArchive" : "");
+                                    (info.param.archive ? "FromTheArchive" : "") + (info.param.checked ? "Checked" : "");
                          });
 
 // A hero game of the style from a store that holds the player with hero

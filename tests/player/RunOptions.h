@@ -52,6 +52,9 @@ struct RunOptions {
 
     // The longest run, in minutes of game time.
     int gameMinutes = 90;
+    // Frames are drawn every drawEvery-th frame and on each frame after a
+    // state change (1: every frame).
+    int drawEvery = 1;
 };
 
 } // namespace player
