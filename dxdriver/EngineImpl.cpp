@@ -86,7 +86,8 @@ int EngineImpl::run(const char* commandLine, engine::InstanceHandle instance)
     setLogging(cmdLine_.has("log") || cmdLine_.has("quorbelt"));
 
     const std::string product = getProductName();
-    if (!cmdLine_.has("s") && !cmdLine_.has("c")) {
+    instanceUnclaimed_ = cmdLine_.has("s") || cmdLine_.has("c");
+    if (!instanceUnclaimed_) {
         switch (process().claimSingleInstance(product)) {
         case plat::Process::Instance::AlreadyRunning:
             return 0;
@@ -175,6 +176,7 @@ void EngineImpl::prepareLoop()
     lastFrameStart_ = reference;
 
     prepareMouse();
+    frameDrawing_.announce(*this);
     frameInterval_ = config_.targetFps > 0 ? getTicksPerSecond() / config_.targetFps : 0;
     frameTimes_ = FrameTimesFile::fromEnvironment();
 }

@@ -107,7 +107,11 @@ public:
     std::string vformatMessage(const char* text, va_list args) override;
     engine::PersistKey* openChildKey(engine::PersistKey* parent, const std::string& name) override;
     engine::PersistKey* openRootKey(int root, const std::string& path) override;
-    bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error) override;
+    // A run that skipped the single-instance claim (the screen-saver and
+    // settings starts) never sets a store aside: the game may be running
+    // beside it, its store open.
+    engine::StoreKeeping keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
+                                           std::string& error) override;
     engine::Thread* createThread(engine::Runnable* target) override;
 
     // --- log and services ----------------------------------------------------
@@ -233,6 +237,8 @@ private:
     engine::CmdLineParser cmdLine_;
     engine::WindowConfig config_;
     bool notStarted_ = true;
+    // The run skipped the single-instance claim: another copy may run.
+    bool instanceUnclaimed_ = false;
     bool minimised_ = false;
     // The game has been told of the window's restore since it was last
     // minimised or maximised: the window system's own report of the restore

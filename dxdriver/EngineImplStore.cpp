@@ -11,8 +11,17 @@ engine::PersistKey* EngineImpl::openRootKey(int root, const std::string& path)
     return openRegistryRootKey(root, path);
 }
 
-bool EngineImpl::keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error)
+engine::StoreKeeping EngineImpl::keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
+                                                   std::string& error)
 {
+    if (instanceUnclaimed_) {
+        keptPath.clear();
+        storePath = RegistryStore::databasePath(root, error);
+        if (!storePath.empty())
+            error = storePath +
+                    ": a screen-saver or settings start never sets the store aside (the game may be running beside it)";
+        return engine::StoreKeeping::NOT_KEPT;
+    }
     return RegistryStore::keepUnusableStore(root, storePath, keptPath, error);
 }
 

@@ -252,9 +252,11 @@ void FrameDrawList::blit(engine::Surface* surface, const engine::Recti* source, 
     // Only aligned draws at their own size give, cut to a rectangle, exactly
     // their pixels inside it: a cut filtered or scaled draw starts its
     // sampling at the cut (a partly covered first column is dropped), a
-    // turned one steps its rows from there. Those are drawn whole.
+    // turned one steps its rows from there, and an overlay draw looks its
+    // overlay up from the cut's corner. Those are drawn whole.
     d->cuttable = !isSmoothingFlag(d->flags) && std::fabs(d->scale.x) == 1.0f && std::fabs(d->scale.y) == 1.0f &&
-                  std::fabs(d->angle) < kNoTurn && d->effect == nullptr;
+                  std::fabs(d->angle) < kNoTurn && d->effect == nullptr &&
+                  getColorMode() != engine::DrawState::kColorOverlay;
 
     engine::Rect<float> reach(-2.0f * kFarAway, -2.0f * kFarAway, 2.0f * kFarAway, 2.0f * kFarAway);
     if (!d->alwaysNew || d->effect == nullptr) {

@@ -14,6 +14,12 @@ FrameDrawing::FrameDrawing()
 
 FrameDrawing::~FrameDrawing() = default;
 
+void FrameDrawing::announce(engine::Engine& engine) const
+{
+    if (redraw_ && redraw_->isChecking())
+        engine.log("REDRAW CHECK ON: each frame drawn where it changed is compared with the whole frame\n");
+}
+
 engine::DrawContext* FrameDrawing::begin(engine::Surface* back)
 {
     if (redraw_) {

@@ -8,6 +8,7 @@
 
 #include "dxdriver/FrameRedraw.h"
 #include "engine/DrawContext.h"
+#include "engine/Engine.h"
 #include "engine/Surface.h"
 
 #include <memory>
@@ -27,6 +28,9 @@ public:
     bool recording() const { return redraw_ != nullptr; }
     // The redraw behind the frames; null when they are drawn whole.
     const FrameRedraw* redraw() const { return redraw_.get(); }
+    // Logs "REDRAW CHECK ON" when each frame is checked against a whole
+    // redraw: once, as the frames begin.
+    void announce(engine::Engine& engine) const;
 
     // The draw context of a frame over the back surface, held for the frame:
     // whoever ends the frame releases it.

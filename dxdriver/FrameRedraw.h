@@ -7,7 +7,8 @@
 // changes most of the picture are drawn whole. VH_REDRAW=full draws every
 // frame whole (the old way, for comparisons); VH_REDRAW=check draws only what
 // changed and also the whole list over a copy of the last picture, and logs
-// "REDRAW MISMATCH" for every frame whose two pictures differ.
+// "REDRAW MISMATCH" for every frame whose two pictures differ (the engine logs
+// "REDRAW CHECK ON" once as its loop starts).
 #pragma once
 
 #include "dxdriver/FrameDrawList.h"
@@ -48,6 +49,7 @@ public:
 
     // Check every frame against a whole redraw over the last picture.
     void setChecking(bool on) { checking_ = on; }
+    bool isChecking() const { return checking_; }
     // Frames checked, and of them those whose pictures differed.
     int checkedFrames() const { return checkedFrames_; }
     int mismatchedFrames() const { return mismatchedFrames_; }

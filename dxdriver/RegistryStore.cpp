@@ -115,29 +115,12 @@ bool fileExists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// A rename that never replaces a file: false with EEXIST when the new name is
-// taken. A file system without that kind of rename gets a second link to the
-// file, then loses the old one.
-bool renameWithoutReplacing(const std::string& from, const std::string& to)
-{
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (::link(from.c_str(), to.c_str()) != 0)
-        return false;
-    if (::unlink(from.c_str()) == 0)
-        return true;
-    const int unlinkError = errno;
-    ::unlink(to.c_str());
-    errno = unlinkError;
-    return false;
-}
-
 // Moves the store's files that exist to the first kept name none of whose
 // files exists. keptPath names the kept database, or its log when there was
-// no database file.
-bool setStoreFilesAside(const std::string& path, std::string& keptPath, std::string& error)
+// no database file. When a move fails, what was moved is put back; a file
+// that cannot be put back is named in the error with where it is now.
+bool setStoreFilesAside(const std::string& path, const RegistryStore::RenameFile& rename, std::string& keptPath,
+                        std::string& error)
 {
     // An empty log holds no saves: the refused open itself may have made it,
     // with its index. Neither goes aside with the file.
@@ -146,8 +129,9 @@ bool setStoreFilesAside(const std::string& path, std::string& keptPath, std::str
         ::unlink((path + "-wal").c_str());
         ::unlink((path + "-shm").c_str());
     }
-    bool present[std::size(kStoreFileSuffixes)];
-    for (std::size_t i = 0; i < std::size(kStoreFileSuffixes); ++i)
+    constexpr std::size_t kFiles = std::size(kStoreFileSuffixes);
+    bool present[kFiles];
+    for (std::size_t i = 0; i < kFiles; ++i)
         present[i] = fileExists(path + kStoreFileSuffixes[i]);
     for (int number = 1; number <= kMaxKeptStores; ++number) {
         std::string kept = path + ".kept";
@@ -160,26 +144,33 @@ bool setStoreFilesAside(const std::string& path, std::string& keptPath, std::str
             continue;
         std::size_t moved = 0;
         int moveError = 0;
-        for (; moved < std::size(kStoreFileSuffixes); ++moved) {
-            if (!present[moved])
-                continue;
-            if (!renameWithoutReplacing(path + kStoreFileSuffixes[moved], kept + kStoreFileSuffixes[moved])) {
+        for (; moved < kFiles; ++moved) {
+            if (present[moved] && !rename(path + kStoreFileSuffixes[moved], kept + kStoreFileSuffixes[moved])) {
                 moveError = errno;
                 break;
             }
         }
-        if (moved == std::size(kStoreFileSuffixes)) {
+        if (moved == kFiles) {
             keptPath = present[0] ? kept : kept + kStoreFileSuffixes[1];
             return true;
         }
-        // Put back what was moved: the store stays as it was found.
-        while (moved-- > 0)
-            if (present[moved])
-                renameWithoutReplacing(kept + kStoreFileSuffixes[moved], path + kStoreFileSuffixes[moved]);
-        if (moveError != EEXIST) {
-            error = "cannot move " + path + " to " + kept + " (" + std::strerror(moveError) + ")";
-            return false;
+        const std::string failedFrom = path + kStoreFileSuffixes[moved];
+        const std::string failedTo = kept + kStoreFileSuffixes[moved];
+        // Put back what was moved: the store stays as it was found. What
+        // stays under the kept name is named, and nothing more is tried.
+        std::string notPutBack;
+        while (moved-- > 0) {
+            if (!present[moved] || rename(kept + kStoreFileSuffixes[moved], path + kStoreFileSuffixes[moved]))
+                continue;
+            const int putBackError = errno;
+            notPutBack.append("; ").append(path).append(kStoreFileSuffixes[moved]);
+            notPutBack.append(" could not be put back (").append(std::strerror(putBackError));
+            notPutBack.append(") and is now ").append(kept).append(kStoreFileSuffixes[moved]);
         }
+        if (moveError == EEXIST && notPutBack.empty())
+            continue; // the name was taken meanwhile: the next one
+        error = "cannot move " + failedFrom + " to " + failedTo + " (" + std::strerror(moveError) + ")" + notPutBack;
+        return false;
     }
     error = "no free name to keep " + path + " under";
     return false;
@@ -205,6 +196,13 @@ std::string firstProblem(const std::string& report)
     }
     return "unknown damage";
 }
+
+std::string laterVersionText(int64_t version)
+{
+    return "saved-data store version " + std::to_string(version) + " is not supported";
+}
+
+constexpr const char* kReadVersion = "PRAGMA user_version";
 
 constexpr const char* kSchema =
     "CREATE TABLE keys ("
@@ -310,19 +308,45 @@ std::shared_ptr<RegistryStore> RegistryStore::forRoot(int root, std::string& err
     return inserted.first->second;
 }
 
-bool RegistryStore::keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error)
+// A file system without a rename that never replaces gets a second link to
+// the file, then loses the old one.
+bool RegistryStore::renameWithoutReplacing(const std::string& from, const std::string& to)
 {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (::unlink(from.c_str()) == 0)
+        return true;
+    const int unlinkError = errno;
+    ::unlink(to.c_str());
+    errno = unlinkError;
+    return false;
+}
+
+engine::StoreKeeping RegistryStore::keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
+                                                      std::string& error)
+{
+    return keepUnusableStoreWith(&renameWithoutReplacing, root, storePath, keptPath, error);
+}
+
+engine::StoreKeeping RegistryStore::keepUnusableStoreWith(const RenameFile& rename, int root, std::string& storePath,
+                                                          std::string& keptPath, std::string& error)
+{
+    using engine::StoreKeeping;
     std::lock_guard<std::mutex> openGuard(openingLock());
     keptPath.clear();
     storePath = databasePath(root, error);
     if (storePath.empty())
-        return false;
+        return StoreKeeping::NOT_KEPT;
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> guard(r.lock);
         if (r.open.count(root) != 0) {
             error = storePath + ": the store is open";
-            return false;
+            return StoreKeeping::NOT_KEPT;
         }
     }
     Refusal refusal = Refusal::NONE;
@@ -332,12 +356,15 @@ bool RegistryStore::keepUnusableStore(int root, std::string& storePath, std::str
         Registry& r = registry();
         std::lock_guard<std::mutex> guard(r.lock);
         r.open.emplace(root, store);
-        error = storePath + ": the store opens";
-        return false;
+        error.clear();
+        return StoreKeeping::OPENS;
     }
     if (refusal != Refusal::CONTENTS)
-        return false;
-    return setStoreFilesAside(storePath, keptPath, error);
+        return StoreKeeping::NOT_KEPT;
+    if (!setStoreFilesAside(storePath, rename, keptPath, error))
+        return StoreKeeping::NOT_KEPT;
+    error.clear();
+    return StoreKeeping::KEPT;
 }
 
 void RegistryStore::closeAll()
@@ -426,34 +453,30 @@ RegistryStore::Refusal RegistryStore::refusalOfLastError() const
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Refusal::CONTENTS : Refusal::OTHER;
 }
 
+bool RegistryStore::readNumber(const char* sql, int64_t& number, std::string& error, Refusal& refusal)
+{
+    Statement query(db_, sql);
+    if (query.step() != SQLITE_ROW) {
+        error = sqlite3_errmsg(db_);
+        refusal = refusalOfLastError();
+        return false;
+    }
+    number = query.columnInt(0);
+    return true;
+}
+
 bool RegistryStore::checkLayout(bool& fresh, std::string& error, Refusal& refusal)
 {
     int64_t version = 0;
     int64_t tables = 0;
-    {
-        Statement query(db_, "PRAGMA user_version");
-        if (query.step() != SQLITE_ROW) {
-            error = sqlite3_errmsg(db_);
-            refusal = refusalOfLastError();
-            return false;
-        }
-        version = query.columnInt(0);
-    }
-    {
-        Statement query(db_, "SELECT count(*) FROM sqlite_schema WHERE type = 'table'");
-        if (query.step() != SQLITE_ROW) {
-            error = sqlite3_errmsg(db_);
-            refusal = refusalOfLastError();
-            return false;
-        }
-        tables = query.columnInt(0);
-    }
+    if (!readNumber(kReadVersion, version, error, refusal) ||
+        !readNumber("SELECT count(*) FROM sqlite_schema WHERE type = 'table'", tables, error, refusal))
+        return false;
     fresh = version == 0 && tables == 0;
     if (!fresh && version != SCHEMA_VERSION) {
         // Another program's database is no store of ours; a store of a later
         // version is kept from this one, not taken for damage.
-        error = version == 0 ? std::string("the database is not a saved-data store")
-                             : "saved-data store version " + std::to_string(version) + " is not supported";
+        error = version == 0 ? std::string("the database is not a saved-data store") : laterVersionText(version);
         refusal = version == 0 ? Refusal::CONTENTS : Refusal::OTHER;
         return false;
     }
@@ -476,7 +499,20 @@ bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error, Refusal& re
     if (!exec("PRAGMA foreign_keys = ON"))
         return failed(error_);
     // Only reads until the store is accepted. The first statement that reads
-    // the file tells a database from anything else, and replays the log.
+    // the file tells a database from anything else, and replays the log. It
+    // reads the version alone, from the file's header: a later version may
+    // keep a schema this library cannot parse, which every statement that
+    // reads the schema (the quick check among them) takes for damage.
+    {
+        int64_t version = 0;
+        if (!readNumber(kReadVersion, version, error, refusal))
+            return false;
+        if (version > SCHEMA_VERSION) {
+            error = laterVersionText(version);
+            refusal = Refusal::OTHER;
+            return false;
+        }
+    }
     {
         Statement check(db_, "PRAGMA quick_check");
         const int rc = check.step();

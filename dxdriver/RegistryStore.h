@@ -14,8 +14,11 @@
 // on and the journal is a write-ahead log.
 #pragma once
 
+#include "engine/StoreKeeping.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,14 +61,25 @@ public:
     // file cannot be opened, read or locked, a newer layout, ...).
     enum class Refusal { NONE, CONTENTS, OTHER };
 
+    // A rename that never replaces a file: false, with errno set, when it
+    // fails (EEXIST when the new name is taken).
+    using RenameFile = std::function<bool(const std::string& from, const std::string& to)>;
+    static bool renameWithoutReplacing(const std::string& from, const std::string& to);
+
     // When a root's database is refused for its contents, sets its files
     // aside whole under the first free kept name beside it ("<file>.kept",
     // then "<file>.kept-2", "-3", ...; the log and its index follow as
     // "<kept>-wal" and "<kept>-shm"), so that the next open starts a new
-    // store. Both paths are given back. False, with the reason, when the
-    // database opens or is refused for another reason (nothing is moved then),
-    // or when the files cannot be moved (what was moved is put back).
-    static bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error);
+    // store (KEPT). Both paths are given back. OPENS when the database opens
+    // now (the root keeps it). NOT_KEPT, with the reason, when it is refused
+    // for another reason (nothing is moved then), or when the files cannot
+    // be moved: what was moved is put back, and when that fails too the
+    // reason says where each file is.
+    static engine::StoreKeeping keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
+                                                  std::string& error);
+    // The same, moving the files with rename.
+    static engine::StoreKeeping keepUnusableStoreWith(const RenameFile& rename, int root, std::string& storePath,
+                                                      std::string& keptPath, std::string& error);
 
     // Test hook: called at the named points inside the store's multi-step
     // writes ("map-write", "map-entry", "clear", "seal").
@@ -77,9 +91,11 @@ public:
     // Opens (or creates) a database; null with the reason (naming the file)
     // when the file is not a database of this layout, fails its quick
     // integrity check, or is empty beside a log that holds saves; a refused
-    // file is left as it was. A log the open could not replay whole is
-    // reported in the log and kept as a copy (StoreFileGuard). A refusal
-    // says why when asked.
+    // file is left as it was. The version is read first: a store of a later
+    // version is refused as such (OTHER) before anything else of it is read,
+    // so a schema this library cannot parse is not taken for damage. A log
+    // the open could not replay whole is reported in the log and kept as a
+    // copy (StoreFileGuard). A refusal says why when asked.
     static std::shared_ptr<RegistryStore> open(const std::string& path, std::string& error,
                                                Refusal* refusal = nullptr);
     ~RegistryStore();
@@ -145,6 +161,9 @@ private:
     explicit RegistryStore(sqlite3* db, std::string path);
     bool exec(const char* sql);
     bool setUp(StoreFileGuard& guard, std::string& error, Refusal& refusal);
+    // The number the statement answers (the schema version, a count); false
+    // with the reason when it cannot be read.
+    bool readNumber(const char* sql, int64_t& number, std::string& error, Refusal& refusal);
     // Reads the schema version and the tables: fresh for an empty database,
     // false for one of another layout or version.
     bool checkLayout(bool& fresh, std::string& error, Refusal& refusal);

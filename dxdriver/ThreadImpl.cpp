@@ -2,6 +2,7 @@
 
 #include "platform/CrashHandler.h"
 
+#include <atomic>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -18,6 +19,8 @@ struct Running {
     std::condition_variable changed;
     int count = 0;
 };
+
+std::atomic<void (*)()> insideStartHook{nullptr};
 
 Running& running()
 {
@@ -103,7 +106,18 @@ bool ThreadImpl::start()
     stateChanged_.notify_all();
     // Its kernel id (for setPriority) follows at once.
     stateChanged_.wait(guard, [this] { return tid_ != 0; });
+    if (void (*hook)() = insideStartHook.load()) {
+        // The body takes the lock when it ends: a hook that waits for it
+        // runs without it.
+        guard.unlock();
+        hook();
+    }
     return true;
+}
+
+void ThreadImpl::setInsideStartHook(void (*hook)())
+{
+    insideStartHook = hook;
 }
 
 void* ThreadImpl::entry(void* self)

@@ -54,6 +54,11 @@ public:
     // The nice value that stands for a priority; false for an unknown value.
     static bool niceValue(int priority, int& nice);
 
+    // Tests only: called inside start once the new thread runs, before start
+    // is done with the object (null: nothing). A test holds start there until
+    // the worker has ended, to see that start still holds the object.
+    static void setInsideStartHook(void (*hook)());
+
 private:
     static void* entry(void* self);
 

@@ -254,12 +254,12 @@ void Engine::dumpSurfaceCache()
     log("-------------------------\nTOTAL Bytes: %lld\n-------------------------\n", total);
 }
 
-bool Engine::keepUnusableStore(int, std::string& storePath, std::string& keptPath, std::string& error)
+StoreKeeping Engine::keepUnusableStore(int, std::string& storePath, std::string& keptPath, std::string& error)
 {
     storePath.clear();
     keptPath.clear();
     error = "this engine keeps no store";
-    return false;
+    return StoreKeeping::NOT_KEPT;
 }
 
 std::string Engine::getClipboardText()

@@ -12,6 +12,7 @@
 #include "engine/RandomAccessInputStream.h"
 #include "engine/Reader.h"
 #include "engine/RefPtr.h"
+#include "engine/StoreKeeping.h"
 #include "engine/StringUtil.h"
 #include "engine/Surface.h"
 #include "engine/TimingRing.h"
@@ -156,10 +157,12 @@ public:
     // After openRootKey failed: when the root's store was refused for what
     // its file holds (damaged, or no store at all), sets its files aside
     // whole under a kept name beside it, so that the next openRootKey starts
-    // a new store, and gives back both paths. False, with the reason, when
-    // the store was refused for anything else or could not be set aside;
-    // nothing was moved then. The engine without a store keeps nothing.
-    virtual bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error);
+    // a new store, and gives back both paths (KEPT). OPENS when the store
+    // opens now; NOT_KEPT, with the reason, when it was refused for anything
+    // else or could not be set aside (the reason says where each file is).
+    // The engine without a store keeps nothing.
+    virtual StoreKeeping keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
+                                           std::string& error);
     virtual Thread* createThread(Runnable* target) = 0;
 
     // --- debug output (platform) -------------------------------------------

@@ -32,6 +32,7 @@ void DataSetLoader::start(int priority)
     if (jobLoader)
         return;  // started once already
     jobLoader = std::make_unique<VornhelmLoader>();
+    jobLoader->setName(dataClass->name);
     makeDataSet(*dataClass);
     for (const DataSetFileEntry& entry : dataClass->files)
         queueFileJob(entry);

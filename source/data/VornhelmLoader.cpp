@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <system_error>
@@ -18,7 +20,17 @@ namespace {
 
 constexpr auto kPauseStep = std::chrono::milliseconds(5);
 
-std::atomic<int> g_busyWorkers{0};
+// The loaders whose workers count busy, under their lock.
+std::mutex& busyLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+std::set<VornhelmLoader*>& busyLoaders()
+{
+    static std::set<VornhelmLoader*> loaders;
+    return loaders;
+}
 // The nice value of a below-normal worker.
 constexpr int kBelowNormalNice = 5;
 
@@ -35,6 +47,7 @@ VornhelmLoader::~VornhelmLoader()
     cancel();
     if (thread_.joinable())
         thread_.join();
+    setBusy(false);  // never listed once gone
 }
 
 bool VornhelmLoader::addJob(const std::string& name, const std::string& path, IVornhelmXMLResource* handler,
@@ -81,25 +94,53 @@ void VornhelmLoader::startThread()
 
 void VornhelmLoader::resume()
 {
-    // Only the worker raises the count, and only when it pauses.
-    int32_t paused = pauseCount.load();
-    while (paused > 0 && !pauseCount.compare_exchange_weak(paused, 0)) {
+    // Only the worker raises the count, as it pauses, after it has marked
+    // itself idle; a pause seen here is one the worker sits in.
+    if (pauseCount.load() <= 0)
+        return;
+    // The worker is counted busy again before its pause ends: once awake it
+    // may run out of jobs and mark itself idle at once, and that mark must
+    // be the last.
+    setBusy(true);
+    reachStep(Step::RESUME_MIDWAY);
+    if (pauseCount.exchange(0) <= 0) {
+        // A cancel ended the pause first: the worker ends without another
+        // job, and this mark may have come after its own idle one.
+        setBusy(false);
     }
-    // The pause this call ended: the worker has work again. Counted here,
-    // before the worker wakes, so that no moment looks idle in between.
-    if (paused > 0)
-        setBusy(true);
 }
 
 void VornhelmLoader::setBusy(bool busy)
 {
-    if (busy_.exchange(busy) != busy)
-        g_busyWorkers += busy ? 1 : -1;
+    std::lock_guard<std::mutex> guard(busyLock());
+    if (busy_ == busy)
+        return;
+    busy_ = busy;
+    if (busy)
+        busyLoaders().insert(this);
+    else
+        busyLoaders().erase(this);
 }
 
 int VornhelmLoader::busyWorkerCount()
 {
-    return g_busyWorkers.load();
+    std::lock_guard<std::mutex> guard(busyLock());
+    return static_cast<int>(busyLoaders().size());
+}
+
+std::vector<std::string> VornhelmLoader::describeBusyWorkers()
+{
+    std::lock_guard<std::mutex> guard(busyLock());
+    std::vector<std::string> described;
+    for (VornhelmLoader* loader : busyLoaders())
+        described.push_back("\"" + loader->name_ + "\": job \"" + loader->getCurrentJobName() + "\"");
+    return described;
+}
+
+void VornhelmLoader::reachStep(Step step)
+{
+    if (stepHook_)
+        stepHook_(step);
 }
 
 void VornhelmLoader::cancel()
@@ -184,6 +225,7 @@ int32_t VornhelmLoader::threadMain(VornhelmLoader* loader, uint32_t seed)
                            nowSeconds() - start, 0.0, 0.0, 0.0);
     loader->state_.store(State::ENDED);
     loader->setBusy(false);
+    loader->reachStep(Step::WORKER_ENDED);
     return 1;
 }
 

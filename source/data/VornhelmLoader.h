@@ -21,8 +21,10 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class VornhelmLoader : public engine::Object {
 public:
@@ -33,6 +35,12 @@ public:
     static constexpr int kPriorityAboveNormal = 0;
     static constexpr int kPriorityNormal = 1;
     static constexpr int kPriorityBelowNormal = 2;
+
+    // The points between the loader's steps at which a test may hold it.
+    enum class Step {
+        RESUME_MIDWAY,  // in resume, between counting the worker busy and ending its pause
+        WORKER_ENDED,   // on the worker, its last act: it has ended and counts idle
+    };
 
     struct Job {
         std::string name;
@@ -74,6 +82,15 @@ public:
     // Workers of all loaders that are started and neither paused nor ended:
     // while none is, nothing of any load changes without the main thread.
     static int busyWorkerCount();
+    // What each of those workers works on: its loader's name and the job
+    // (`"main": job "Game data"`).
+    static std::vector<std::string> describeBusyWorkers();
+    // The name the descriptions give the loader (its dataset's).
+    void setName(const std::string& name) { name_ = name; }
+
+    // A test's hook, called at each step on the thread that takes it. Set
+    // before the start; nothing by default.
+    void setStepHook(std::function<void(Step)> hook) { stepHook_ = std::move(hook); }
 
     std::atomic<int32_t> cancelCount{0};
     std::atomic<int32_t> startedCount{0};
@@ -92,10 +109,13 @@ private:
     void applyPriority();
     // Counts the worker in or out of busyWorkerCount (once each way).
     void setBusy(bool busy);
+    void reachStep(Step step);
 
     std::atomic<State> state_{State::FILLING};
     std::atomic<int> priority_{kPriorityNormal};
-    std::atomic<bool> busy_{false};
+    bool busy_ = false;  // guarded by the lock of the busy workers
+    std::string name_;
+    std::function<void(Step)> stepHook_;
     std::thread thread_;
     CriticalSection lock_;  // currentJobName_, currentJobFlags_, errorText_
     std::string currentJobName_;

@@ -29,6 +29,7 @@
 #include "source/tools/SceneObjectMixin.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -215,8 +216,11 @@ public:
     RefPtr<IGameLevel> currentLevel;
     // First parts of the tooltip keys the running level forbids.
     std::set<std::string> prohibitedTooltips;
-    // The game's score when the current level started.
+    // The game's score when the current level started, and the points the
+    // game manager had booked late by then (those landing later are the
+    // earlier levels', which a lost attempt does not take back).
     int levelStartScore = 0;
+    int64_t levelStartPointsBookedLate = 0;
     // Null until finishLoading (and for a class that names no building).
     RefPtr<VornhelmBuilding> building;
     // The idle building drawn once behind a fully shown board (800 x 600).

@@ -63,8 +63,20 @@ public:
     // Writes the nine values in the same order and seals the key.
     void save();
 
+    // Writes "continues" alone and seals the key.
+    void saveContinues();
+    // Points that landed after the record was written, having set off before
+    // it, go onto the record as it stands: its score grows by them and its
+    // continues by the one continue (0 or 1) they reach from that score. The
+    // score in memory is not written (it may hold points of the level begun
+    // since, which that level's end books), nor is anything else; this is not
+    // a write of the record.
+    void bookOnTop(int points, int continueReached);
+
     // How often the record has been written (by this object).
     unsigned writes() const { return writeCount; }
+    // The score the record holds, as last read, written or booked on.
+    int storedScore() const { return storedScore_; }
 
     VornhelmGameMgr* owner;  // not counted
     engine::PersistKey* key = nullptr;  // the owner's key; not counted
@@ -80,6 +92,8 @@ public:
 
 private:
     unsigned writeCount = 0;
+    int storedScore_ = 0;
+    int storedContinues_ = 1;
 };
 
 class VornhelmGameMgr : public sigslot::HasSlots,
@@ -233,9 +247,13 @@ public:
     PointsSetOff pointsSetOffNow() const { return {progress.writes(), checkpointRestores}; }
     // After points that set off then have landed: when the record was written
     // while they flew (a level's end books the score before the coin meter's
-    // last points land), it is written again so that it holds them; points of
-    // an attempt a checkpoint restore threw away are not booked.
-    void bookLandedPoints(const PointsSetOff& setOff);
+    // last points land), they are booked on top of the record as written
+    // (GameProgress::bookOnTop), however much the next level has earned since;
+    // points of an attempt a checkpoint restore threw away are not booked.
+    void bookLandedPoints(const PointsSetOff& setOff, int points);
+    // All the points booked on top of the record so far: they belong to a
+    // level already booked, so a lost level that came after them keeps them.
+    int64_t getPointsBookedLate() const { return pointsBookedLate; }
     // The scoring event started, or null when the name was none.
     RefPtr<VornhelmScoringEvent> fireEvent(const std::string& name, const engine::Vector2<float>& position,
                                            int points, const std::string& text);
@@ -282,6 +300,7 @@ public:
     bool pauseRequested = false;
     RefPtr<GameCheckpoint> checkpoint;
     unsigned checkpointRestores = 0;
+    int64_t pointsBookedLate = 0;
     std::size_t chapterCursor = 0;  // index in the chapter progression
     std::size_t bonusCursor = 0;    // index in the bonus-level progression (size: at the end)
     GameMode* gameMode = nullptr;   // not counted

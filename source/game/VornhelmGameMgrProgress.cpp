@@ -21,6 +21,8 @@
 #include "source/tools/VornhelmDebugManager.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -71,6 +73,8 @@ void GameProgress::load()
     bonusLevelChapterMark = key->getString(kBonusLevelChapterMark, firstBonus);
     chapterPersistName = key->getString(kChapterPersistName, "");
     checkpoint = key->getString(kCheckpoint, "");
+    storedScore_ = score;
+    storedContinues_ = continues;
 }
 
 void GameProgress::save()
@@ -88,6 +92,30 @@ void GameProgress::save()
     key->setString(kCheckpoint, checkpoint);
     key->seal();
     ++writeCount;
+    storedScore_ = score;
+    storedContinues_ = continues;
+}
+
+void GameProgress::saveContinues()
+{
+    if (!key)
+        return;
+    key->setInt(kContinues, continues);
+    key->seal();
+    storedContinues_ = continues;
+}
+
+void GameProgress::bookOnTop(int points, int continueReached)
+{
+    if (!key || points <= 0)
+        return;
+    storedScore_ = static_cast<int>(std::min<int64_t>(int64_t{storedScore_} + points, INT_MAX));
+    key->setInt(kScore, storedScore_);
+    if (continueReached > 0 && storedContinues_ < INT_MAX) {
+        ++storedContinues_;
+        key->setInt(kContinues, storedContinues_);
+    }
+    key->seal();
 }
 
 // --- progression -------------------------------------------------------------------------
@@ -250,10 +278,7 @@ std::string VornhelmGameMgr::currentBonusLevelName() const
 void VornhelmGameMgr::useContinue()
 {
     progress.continues = std::max(progress.continues - 1, 0);
-    if (persistKey) {
-        persistKey->setInt(kContinues, progress.continues);
-        persistKey->seal();
-    }
+    progress.saveContinues();
 }
 
 void VornhelmGameMgr::recordWorldPoints(const std::string& name, int value)

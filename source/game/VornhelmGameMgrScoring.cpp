@@ -52,13 +52,18 @@ void VornhelmGameMgr::addScoreCallback(int points)
         manager->addScore(points);
 }
 
-void VornhelmGameMgr::bookLandedPoints(const PointsSetOff& setOff)
+void VornhelmGameMgr::bookLandedPoints(const PointsSetOff& setOff, int points)
 {
-    if (setOff.checkpointRestores != checkpointRestores || setOff.recordWrites == progress.writes())
+    if (points <= 0 || setOff.checkpointRestores != checkpointRestores || setOff.recordWrites == progress.writes())
         return;
-    // The score and the continues now hold the landed points; the stars stay
-    // as the booking took them.
-    progress.save();
+    // The continue these points reach from the stored score, as a resumed
+    // game would pay it.
+    const int stored = progress.storedScore();
+    ContinueSchedule schedule(dataClass ? dataClass->continuesAt : std::set<int>());
+    schedule.init(stored);
+    const bool reached = schedule.check(static_cast<int>(std::min<int64_t>(int64_t{stored} + points, INT_MAX)));
+    progress.bookOnTop(points, reached ? 1 : 0);
+    pointsBookedLate += points;
 }
 
 void VornhelmGameMgr::initContinueThresholds(int score)
@@ -129,7 +134,7 @@ Splat* VornhelmGameMgr::spawnSplat(const std::string& name, const engine::Vector
             landing(points);
             VornhelmGameMgr* manager = getRunningGameMgr();
             if (manager && manager == origin)
-                manager->bookLandedPoints(setOff);
+                manager->bookLandedPoints(setOff, points);
         };
     }
     // A splat without a font shows no text.

@@ -8,11 +8,13 @@
 #include "engine/SoundSystem.h"
 #include "dxdriver/FrameTimesFile.h"
 #include "engine/UpdateContext.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -177,6 +179,34 @@ TEST_F(EngineLoop, ATargetOfZeroRunsFramesBackToBack)
     EXPECT_TRUE(clock_->sleepsUntil().empty());
     EXPECT_GE(record_.frames.size(), 21u);
     EXPECT_NE(logText().find("targetFPS: 0\r\n"), std::string::npos);
+}
+
+// A run under VH_REDRAW=check says so once as its loop starts, however
+// many frames it draws; one that draws whole frames, or only what changed
+// without the check, says nothing of it.
+TEST_F(EngineLoop, TheRedrawCheckIsLoggedOnceAsTheLoopStarts)
+{
+    struct Case {
+        const char* value;
+        int lines;
+    };
+    for (const Case& c : {Case{nullptr, 0}, Case{"full", 0}, Case{"check", 1}}) {
+        SCOPED_TRACE(c.value ? c.value : "unset");
+        // The engine reads the variable as it is made.
+        destroy();
+        std::filesystem::remove(temp_.file("game.log"));
+        testsupport::ScopedEnv redraw("VH_REDRAW", c.value);
+        build();
+        prepareApp_ = nullptr;
+        quitAtFrame(5);
+        EXPECT_EQ(run("-log"), 0);
+        EXPECT_GE(record_.drawnFrames.size(), 5u);
+        int lines = 0;
+        for (const std::string& line : linesOf(logText()))
+            lines += line.rfind("REDRAW CHECK ON", 0) == 0;
+        EXPECT_EQ(lines, c.lines) << logText();
+        record_ = AppRecord();
+    }
 }
 
 TEST_F(EngineLoop, UpdateGoesOnButDrawWaitsWhileTheDisplayIsLost)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -143,23 +144,39 @@ int areaOf(const std::vector<Recti>& rects)
     return area;
 }
 
-TEST(FrameRedraw, EveryFrameEqualsTheSameDrawsMadeWhole)
-{
-    Scenery scenery;
+// The same frames drawn two ways: straight into one surface, and through a
+// checking FrameRedraw into another.
+struct SideBySide {
     RefPtr<dxdriver::EngineSurface> whole = drawtest::solid(kWidth, kHeight, 0xFF000000u);
     RefPtr<dxdriver::EngineSurface> changed = drawtest::solid(kWidth, kHeight, 0xFF000000u);
     dxdriver::FrameRedraw redraw;
-    redraw.setChecking(true);
+
+    SideBySide() { redraw.setChecking(true); }
+
+    // Draws the frame both ways and expects the same picture; the areas
+    // FrameRedraw drew again.
+    std::vector<Recti> frame(const std::function<void(engine::DrawContext&)>& draw)
+    {
+        {
+            RefPtr<dxdriver::DXDrawContext> direct(new dxdriver::DXDrawContext(whole.get()));
+            draw(*direct);
+        }
+        draw(*redraw.beginFrame(kWidth, kHeight));
+        std::vector<Recti> areas = redraw.finishFrame(changed.get());
+        EXPECT_EQ(drawtest::firstDifference(*changed, *whole), "");
+        return areas;
+    }
+};
+
+TEST(FrameRedraw, EveryFrameEqualsTheSameDrawsMadeWhole)
+{
+    Scenery scenery;
+    SideBySide both;
+    dxdriver::FrameRedraw& redraw = both.redraw;
     for (int frame = 0; frame < 20; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         scenery.update(frame);
-        {
-            RefPtr<dxdriver::DXDrawContext> direct(new dxdriver::DXDrawContext(whole.get()));
-            scenery.draw(*direct, frame);
-        }
-        scenery.draw(*redraw.beginFrame(kWidth, kHeight), frame);
-        const std::vector<Recti> areas = redraw.finishFrame(changed.get());
-        EXPECT_EQ(drawtest::firstDifference(*changed, *whole), "");
+        const std::vector<Recti> areas = both.frame([&](engine::DrawContext& dc) { scenery.draw(dc, frame); });
 
         const bool still = (frame >= 4 && frame <= 5) || (frame >= 12 && frame <= 14);
         if (still) {
@@ -210,6 +227,56 @@ TEST(FrameRedraw, PixelsChangedBehindItsBackAreDrawnWhole)
     target->unlock();
     EXPECT_EQ(areaOf(frame()), kWidth * kHeight);
     EXPECT_EQ(drawtest::hex(drawtest::pixelAt(*target, 1, 1)), "FF203040");
+}
+
+// An overlay draw (colour mode 5) looks its overlay up from the corner of the
+// area it draws, so cut to the tiles a sprite moving beside it changes, its
+// pattern would shift within them. It is drawn whole wherever any of it is
+// drawn again.
+TEST(FrameRedraw, RegressionAnOverlayDrawCutToTilesShiftedItsPattern)
+{
+    // A picture of many colours, tinted where the overlay is clear, and an
+    // overlay of an uneven pattern that no shift by a tile's offset repeats.
+    RefPtr<dxdriver::EngineSurface> picture = drawtest::solid(100, 70, 0);
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 100; ++x)
+            drawtest::setPixel(*picture, x, y,
+                               0xFF000000u | static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 3) << 8 | 0x60u);
+    RefPtr<dxdriver::EngineSurface> overlay = drawtest::solid(160, 160, 0, engine::ALPHA_BLEND);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x)
+            drawtest::setPixel(*overlay, x, y, (x * x + 3 * y * y + x * y) % 11 < 5 ? 0xFFFFFFFFu : 0u);
+    const RefPtr<dxdriver::EngineSurface> background = drawtest::solid(kWidth, kHeight, 0xFF203040u);
+    const RefPtr<dxdriver::EngineSurface> sprite = softDisc(20, 0xFF3020);
+    const Recti overlaid(40, 40, 140, 110);
+
+    // The sprite passes below the picture's last tile row, on the tiles of
+    // its lower part only.
+    auto draw = [&](engine::DrawContext& dc, int frame) {
+        dc.drawSurface(background.get(), 0, 0);
+        dc.pushState();
+        dc.getState().setColorMode(engine::DrawState::kColorOverlay);
+        dc.getState().color = Color(0.5f, 0.8f, 0.3f, 1.0f);
+        dc.setOverlay(engine::Vector2f(30.0f, 0.0f), overlay.get());
+        dc.drawSurface(picture.get(), static_cast<float>(overlaid.left), static_cast<float>(overlaid.top));
+        dc.popState();
+        dc.drawSurface(sprite.get(), 20.0f + 9.0f * static_cast<float>(frame), 100.0f);
+    };
+
+    SideBySide both;
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const std::vector<Recti> areas = both.frame([&](engine::DrawContext& dc) { draw(dc, frame); });
+        if (frame > 0) {
+            // Drawn in part: the sprite's tiles and the overlay draw's, not the frame.
+            EXPECT_LT(areaOf(areas), kWidth * kHeight);
+            EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [&](const Recti& r) {
+                return r.left < overlaid.right && overlaid.left < r.right && r.top < overlaid.bottom &&
+                       overlaid.top < r.bottom;
+            }));
+        }
+    }
+    EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
 }
 
 } // namespace

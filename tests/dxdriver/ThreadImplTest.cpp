@@ -8,11 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
-#include <ctime>
 #include <mutex>
-#include <pthread.h>
-#include <sched.h>
 #include <thread>
 #include <sys/resource.h>
 
@@ -103,94 +99,47 @@ TEST_F(EngineThreads, AThreadReleasedRightAfterItsStartStillFinishesAndThenGoes)
     EXPECT_TRUE(targetGone);
 }
 
-// What the start-after-release test shares with its signal handler.
+// What the start-after-release test's hook sees.
 namespace startrace {
 
-std::atomic<bool> startReturned{false};
-std::atomic<bool> handlerEntered{false};
-std::atomic<bool> heldInsideStart{false};
 std::atomic<bool> objectGone{false};
+std::atomic<bool> goneInsideStart{false};
 
-// Runs on the thread that called start: keeps it there (at most 50 ms)
-// until the worker has released, and so possibly freed, the thread object.
-void holdTheStarter(int)
+// Runs inside start, once the new thread runs: waits until the worker's body
+// and its release of the object are over, and notes whether that release
+// freed the object while start still had it.
+void waitForTheWorker()
 {
-    heldInsideStart = !startReturned;
-    handlerEntered = true;
-    for (int i = 0; i < 50 && !objectGone; ++i) {
-        timespec pause{0, 1000000};
-        nanosleep(&pause, nullptr);
-    }
+    ThreadImpl::waitForAll(milliseconds(10000));
+    goneInsideStart = objectGone.load();
 }
 
 } // namespace startrace
 
-// A thread object whose body first interrupts the thread that started it,
-// while that thread is still inside start waiting for the new thread's id.
-class InterruptingThread : public ThreadImpl {
+// A thread object that notes when it is freed.
+class NotingThread : public ThreadImpl {
 public:
-    explicit InterruptingThread(pthread_t starter) : ThreadImpl(nullptr), starter_(starter) {}
-    ~InterruptingThread() override { startrace::objectGone = true; }
-    int32_t run() override
-    {
-        pthread_kill(starter_, SIGUSR1);
-        for (int i = 0; i < 5000 && !startrace::handlerEntered; ++i)
-            std::this_thread::sleep_for(milliseconds(1));
-        return ThreadImpl::run();
-    }
-
-private:
-    pthread_t starter_;
+    NotingThread() : ThreadImpl(nullptr) {}
+    ~NotingThread() override { startrace::objectGone = true; }
 };
 
 // A caller may start a thread object it keeps no reference to: the worker's
-// release at the end of the body is then the last one. Start must be done
-// with the object by then, even when the worker ends before start resumes
-// (here the worker holds start in a signal handler until it has released the
-// object; AddressSanitizer reports a start that reads it afterwards).
+// release at the end of the body is then the last one. Start must keep the
+// object until it is done with it, even when the worker ends before start
+// returns (the hook holds start until then).
 TEST_F(EngineThreads, ThreadStartReadsFreedMemory)
 {
-    // On one processor the starter, woken by the worker, mostly runs only
-    // once the worker stops: the interrupt then finds it before it looked at
-    // the object again. (New threads inherit this thread's processor.)
-    cpu_set_t all;
-    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
-    int cpu = 0;
-    while (cpu < CPU_SETSIZE && !CPU_ISSET(cpu, &all))
-        ++cpu;
-    cpu_set_t one;
-    CPU_ZERO(&one);
-    CPU_SET(cpu, &one);
-    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-
-    struct sigaction hold = {};
-    struct sigaction previous = {};
-    hold.sa_handler = &startrace::holdTheStarter;
-    sigemptyset(&hold.sa_mask);
-    ASSERT_EQ(sigaction(SIGUSR1, &hold, &previous), 0);
-
-    int heldInsideStart = 0;
-    // A hold can still come after start's last read of the object; a few
-    // holds make sure some come before it.
-    for (int attempt = 0; attempt < 100 && heldInsideStart < 6; ++attempt) {
-        startrace::startReturned = false;
-        startrace::handlerEntered = false;
-        startrace::heldInsideStart = false;
-        startrace::objectGone = false;
-        engine::Thread* thread = new InterruptingThread(pthread_self());
-        ASSERT_EQ(thread->getRefCount(), 0);
-        ASSERT_TRUE(thread->start());  // no reference kept
-        startrace::startReturned = true;
-        ASSERT_TRUE(ThreadImpl::waitForAll(milliseconds(10000)));
-        EXPECT_TRUE(startrace::objectGone) << "the last release frees the thread object";
-        heldInsideStart += startrace::heldInsideStart ? 1 : 0;
-    }
-    sigaction(SIGUSR1, &previous, nullptr);
-    sched_setaffinity(0, sizeof all, &all);
-    // The scheduler decides whether a hold lands inside start; on a busy
-    // machine none may, and then this run has shown nothing either way.
-    if (heldInsideStart == 0)
-        GTEST_SKIP() << "no worker caught start before it returned";
+    startrace::objectGone = false;
+    startrace::goneInsideStart = false;
+    ThreadImpl::setInsideStartHook(&startrace::waitForTheWorker);
+    engine::Thread* thread = new NotingThread();
+    ASSERT_EQ(thread->getRefCount(), 0);
+    const bool started = thread->start();  // no reference kept
+    ThreadImpl::setInsideStartHook(nullptr);
+    ASSERT_TRUE(started);
+    EXPECT_FALSE(startrace::goneInsideStart) << "the worker's release freed the thread object while start still used it";
+    ASSERT_TRUE(ThreadImpl::waitForAll(milliseconds(10000)));
+    EXPECT_TRUE(startrace::objectGone) << "the last release frees the thread object";
 }
 
 TEST_F(EngineThreads, AThreadWithoutTargetRunsAndStoresZero)

@@ -7,7 +7,8 @@
 // program's store first); the other options get their defaults and an
 // installation id that the next run keeps. Four runs on one store go from
 // an empty store through the first player, options and players. A damaged
-// store is set aside for a new one and the game plays.
+// store is set aside for a new one and the game plays; the screen-saver and
+// settings starts leave it as it is and stop.
 // Runs on an X server of its own.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <functional>
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -459,6 +461,48 @@ TEST_P(GlimmerockOnADamagedStore, RegressionADamagedStoreNoLongerLocksThePlayerO
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, GlimmerockOnADamagedStore, ::testing::ValuesIn(testsupport::storeDamages()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The screen-saver and settings starts skip the single-instance claim, so the
+// game may be running beside them with its store open; yet on a store that
+// read as damaged they set it aside and told the player the game starts
+// anew, as the game's own start does. Now they leave it where it is, as it
+// is, and stop with the error of settings that cannot be opened.
+struct SideStart {
+    const char* name;
+    const char* option;
+};
+
+void PrintTo(const SideStart& start, std::ostream* out)
+{
+    *out << start.option;
+}
+
+class GlimmerockSideStartOnADamagedStore : public GlimmerockWindow, public ::testing::WithParamInterface<SideStart> {};
+
+TEST_P(GlimmerockSideStartOnADamagedStore, RegressionTheScreenSaverOrSettingsStartSetTheStoreAside)
+{
+    testsupport::TempDir out;
+    seedWindowed(out);
+    const std::string store = out.file("home/store-user.sqlite");
+    const std::string damaged = testsupport::garbleStorePages(testsupport::TempDir::read(store));
+    out.write("home/store-user.sqlite", damaged);
+    HeldWindowProgram program(GLIMMEROCK_E2E, VH_GAMEDATA_DIR, out, {}, {"-log", GetParam().option});
+    const ProgramLog log(out.file(kLogName));
+    EXPECT_EQ(program.process().wait(milliseconds(60000)), 255) << log.text();
+    EXPECT_EQ(log.count("The saved-data store was not set aside: " + store +
+                        ": a screen-saver or settings start never sets the store aside (the game may be running "
+                        "beside it)"),
+              1)
+        << log.text();
+    EXPECT_NE(log.text().find("The settings of Glimmerock cannot be opened"), std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find("The damaged file is kept as"), std::string::npos) << log.text();
+    EXPECT_EQ(testsupport::TempDir::read(store), damaged);
+    EXPECT_TRUE(testsupport::TempDir::filesStartingWith(out.file("home"), "store-user.sqlite.kept").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, GlimmerockSideStartOnADamagedStore,
+                         ::testing::Values(SideStart{"ScreenSaver", "-s"}, SideStart{"Settings", "/c:123"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

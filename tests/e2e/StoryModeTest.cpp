@@ -825,13 +825,20 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
 }
 
 // The game draws only what changed in each frame. With VH_REDRAW=check it
-// also draws every frame whole over the last picture and logs REDRAW
-// MISMATCH where the two differ: in the name entry over the title while a
-// name is typed and rubbed out under the blinking caret, on the title, in
-// l1a while a network pops and refills, under the in-game menu and back, and
-// on the title in full screen, no frame may differ.
+// says so once in its log, also draws every frame whole over the last picture
+// and logs REDRAW MISMATCH where the two differ: in the name entry over the
+// title while a name is typed and rubbed out under the blinking caret, on the
+// title, in l1a while a network pops and refills, under the in-game menu and
+// back, and on the title in full screen, no frame may differ.
 TEST_F(StoryModeWindow, EveryFrameDrawnWhereItChangedEqualsAWholeRedraw)
 {
+    // The check was on in the run, from its start: not merely silent.
+    auto checkedOnce = [this] {
+        int lines = 0;
+        for (const std::string& line : log->lines())
+            lines += line.rfind("REDRAW CHECK ON", 0) == 0;
+        return lines;
+    };
     withKey("Glimmerock\\Game", [](engine::PersistKey* key) { key->setInt("FullScreen", 0); });
     start({}, {"VH_REDRAW=check"}, "E2E SHOWN config/screens/users/entry.xml");
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -841,6 +848,7 @@ TEST_F(StoryModeWindow, EveryFrameDrawnWhereItChangedEqualsAWholeRedraw)
     testsupport::runXdotool(window, "key BackSpace");
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(log->text().find("REDRAW MISMATCH"), std::string::npos) << log->text();
+    EXPECT_EQ(checkedOnce(), 1) << log->text();
     quit();
     std::filesystem::rename(out.file(kLogName), out.file("home/entry.log"));
 
@@ -861,6 +869,7 @@ TEST_F(StoryModeWindow, EveryFrameDrawnWhereItChangedEqualsAWholeRedraw)
     ASSERT_TRUE(clickFor(kResume, "E2E REGION land", 2)) << log->text();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_EQ(log->text().find("REDRAW MISMATCH"), std::string::npos) << log->text();
+    EXPECT_EQ(checkedOnce(), 1) << log->text();
     quit();
 
     std::filesystem::rename(out.file(kLogName), out.file("home/windowed.log"));
@@ -868,6 +877,7 @@ TEST_F(StoryModeWindow, EveryFrameDrawnWhereItChangedEqualsAWholeRedraw)
     start({}, {"VH_REDRAW=check"});
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_EQ(log->text().find("REDRAW MISMATCH"), std::string::npos) << log->text();
+    EXPECT_EQ(checkedOnce(), 1) << log->text();
     quit();
 }
 

@@ -32,14 +32,18 @@ constexpr uint64_t kSteadyFrames = 30;
 constexpr uint64_t kStoreCheckPatience = 60 * 60;
 
 // The states that wait on no input, by machine kind, and the seconds within
-// which each must end.
+// which each must end. A loading state's frames are the wall time of its load
+// only in a paced run; a healthy load takes a fraction of a second there (the
+// loading screen's about 0.1 s, a chapter's data less), far within its bound.
+// The chapter's LoadingChapterData lasts through its intro pages, which the
+// player reads; its pre-data load blocks the game's loop and takes no frame.
 struct Bound {
     const char* machine;  // the machine's name, or its kind followed by a blank
     const char* state;
     float seconds;
 };
 const Bound kBounds[] = {
-    {"app", "Loading", 120.0f},
+    {"app", "Loading", 30.0f},
     {"app", "ResettingToTitle", 30.0f},
     {"gamemgr", "GameInit", 30.0f},
     {"level ", "Init", 10.0f},
@@ -51,7 +55,7 @@ const Bound kBounds[] = {
     {"bonuslevel ", "ReadySetGo", 30.0f},
     {"bonuslevel ", "FadeOut", 30.0f},
     {"chapter ", "Initial", 30.0f},
-    {"chapter ", "LoadingChapterPreData", 60.0f},
+    {"chapter ", "LoadingChapterPreData", 30.0f},
     {"chapter ", "LoadingChapterData", 60.0f},
     {"chapter ", "LevelStatuesThrowingCoins", 60.0f},
     {"chapter ", "LevelBuilding", 90.0f},

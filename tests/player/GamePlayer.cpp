@@ -67,6 +67,7 @@ GameSession::Options sessionOptions(const RunOptions& options)
     session.archiveDir = options.archiveDir;
     session.gameSeed = options.seed;
     session.drawEvery = options.drawEvery;
+    session.paced = options.paced;
     return session;
 }
 

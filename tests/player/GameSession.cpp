@@ -26,6 +26,8 @@ namespace {
 
 // The sound of one frame at the mixer's rate.
 constexpr uint32_t kFramesOfSound = plat::Audio::kSampleRate / 60;
+// A frame's 1/60 s in wall time.
+constexpr auto kFramePeriod = std::chrono::microseconds(1000000 / 60);
 
 std::string pointText(engine::Vector2<int> at)
 {
@@ -83,17 +85,39 @@ void GameSession::start()
     app_->configure(config);
     engine_->setSize(config.width, config.height);
     app_->init(engine_.get());
+    engine_->frameDrawing().announce(*engine_);
 }
 
 void GameSession::waitForLoads()
 {
-    while (VornhelmLoader::busyWorkerCount() > 0)
+    const auto since = std::chrono::steady_clock::now();
+    while (VornhelmLoader::busyWorkerCount() > 0) {
+        if (std::chrono::steady_clock::now() - since > options_.loadPatience) {
+            std::string loads;
+            for (const std::string& load : VornhelmLoader::describeBusyWorkers())
+                loads += (loads.empty() ? "" : ", ") + load;
+            throw std::runtime_error("frame " + std::to_string(frames_) + " waited " +
+                                     formatString("%g", options_.loadPatience.count() / 1000.0) +
+                                     " s of wall time for the dataset loads to stop working; still working: " +
+                                     (loads.empty() ? std::string("(none named)") : loads));
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+void GameSession::paceWhileLoading()
+{
+    if (VornhelmLoader::busyWorkerCount() > 0)
+        std::this_thread::sleep_until(frameBegan_ + kFramePeriod);
 }
 
 void GameSession::frame()
 {
-    waitForLoads();
+    if (options_.paced)
+        paceWhileLoading();
+    else
+        waitForLoads();
+    frameBegan_ = std::chrono::steady_clock::now();
     engine_->emitUpdate(kFrameTime);
     ++frames_;
     if (drawNext_ || options_.drawEvery <= 1 || frames_ % static_cast<uint64_t>(options_.drawEvery) == 0) {

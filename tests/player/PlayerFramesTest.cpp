@@ -86,6 +86,11 @@ TEST(PlayerFrames, EveryFrameFromTheStartToTheTitleIsDrawnAsAWholeRedrawDrawsIt)
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(static_cast<uint64_t>(frames->checkedFrames()), session.framesDrawn());
     EXPECT_EQ(frames->mismatchedFrames(), 0);
+    // The log says once, as the frames begin, that they are checked.
+    int announced = 0;
+    for (const std::string& line : session.engine().takeNewLines())
+        announced += line.rfind("REDRAW CHECK ON", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(announced, 1);
 }
 
 // The player's engine hands out the platform's draw contexts for any

@@ -10,6 +10,8 @@
 //   [--minutes <game minutes>]
 //   [--draw-every <n>]      (draws every n-th frame and each one after a state
 //                           change; 1, the default: every frame)
+//   [--paced]               (frames go on at 1/60 s of wall time while a load
+//                           works, instead of waiting for it)
 // Exit code 0 when the run passed, 1 when it failed (the report says why);
 // at a kill point it writes the marker file and waits to be killed.
 #include "tests/player/GamePlayer.h"
@@ -97,6 +99,8 @@ int main(int argc, char** argv)
             options.drawEvery = std::atoi(value().c_str());
             if (options.drawEvery < 1)
                 return usage("--draw-every needs a count of at least 1");
+        } else if (arg == "--paced") {
+            options.paced = true;
         } else {
             return usage("unknown argument " + arg);
         }

@@ -2,13 +2,14 @@
 // (glimmerock_player) on a fresh store: the story from a new player's name
 // entry to the score book with several seeds (one from the archive), hero
 // games that win and lose against the sun timer until a game over and the
-// restart from the checkpoint, and a story killed at random frames of random
-// levels and resumed by a fresh process each time. Every run prints its seed
-// (replayed with VH_PLAYER_SEED) and the processor time it used. The game
-// draws its frames as it does in a window (the build chooses the share of
-// frames drawn, VH_PLAYER_DRAW_EVERY); in the runs marked "checked" every
-// frame drawn is also checked against a whole redraw (VH_REDRAW=check), and
-// a frame that differs fails the run.
+// restart from the checkpoint (the random one paced at wall time while its
+// loads work), and a story killed at random frames of random levels and
+// resumed by a fresh process each time. Every run prints its seed (replayed
+// with VH_PLAYER_SEED) and the processor time it used. The game draws its
+// frames as it does in a window (the build chooses the share of frames
+// drawn, VH_PLAYER_DRAW_EVERY); in the runs marked "checked" every frame
+// drawn is also checked against a whole redraw (VH_REDRAW=check), and a
+// frame that differs fails the run.
 #include "tests/player/RunOptions.h"
 #include "tests/player/StoreReader.h"
 #include "tests/support/ChildProcess.h"
@@ -94,13 +95,16 @@ INSTANTIATE_TEST_SUITE_P(Seeds, StoryRuns,
                          });
 
 // A hero game of the style from a store that holds the player with hero
-// mode unlocked, to the restart from the checkpoint after a game over.
-void playHeroToTheCheckpointRestart(const std::string& style, uint32_t ownSeed)
+// mode unlocked, to the restart from the checkpoint after a game over;
+// paced, its frames go on at 1/60 s of wall time while a load works.
+void playHeroToTheCheckpointRestart(const std::string& style, uint32_t ownSeed, bool paced = false)
 {
     testsupport::TempDir home;
     const uint32_t seed = playerSeed(ownSeed);
     std::vector<std::string> arguments = baseArguments("hero", style, seed, home.path());
     arguments.push_back("--hero-player");
+    if (paced)
+        arguments.push_back("--paced");
     EXPECT_EQ(runToTheEnd("hero " + style + " seed " + std::to_string(seed), arguments), 0) << "seed " << seed;
 }
 
@@ -109,9 +113,12 @@ TEST(HeroRuns, AGreedyHeroWinsAndLosesAgainstTheSunUntilAGameOverAndRestartsFrom
     playHeroToTheCheckpointRestart("greedy", 404);
 }
 
+// The cheapest run, paced: the loading screen's load and the chapter's
+// data loads take their frames as in the game, and the player's checks hold
+// the loading states to their bounds.
 TEST(HeroRuns, ARandomHeroLosesAgainstTheSunUntilAGameOverAndRestartsFromTheCheckpoint)
 {
-    playHeroToTheCheckpointRestart("random", 505);
+    playHeroToTheCheckpointRestart("random", 505, true);
 }
 
 // The story killed at a random frame of a random level, `kills` times, each

@@ -240,7 +240,8 @@ engine::PersistKey* HeadlessEngine::openRootKey(int root, const std::string& pat
     return rootKeyFactory_ ? rootKeyFactory_(root, path) : nullptr;
 }
 
-bool HeadlessEngine::keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error)
+engine::StoreKeeping HeadlessEngine::keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
+                                                      std::string& error)
 {
     if (!storeKeeper_)
         return engine::Engine::keepUnusableStore(root, storePath, keptPath, error);

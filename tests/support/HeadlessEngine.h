@@ -35,8 +35,8 @@ public:
     using RootKeyFactory = std::function<engine::PersistKey*(int root, const std::string& path)>;
     using ChildKeyFactory =
         std::function<engine::PersistKey*(engine::PersistKey* parent, const std::string& name)>;
-    using StoreKeeper =
-        std::function<bool(int root, std::string& storePath, std::string& keptPath, std::string& error)>;
+    using StoreKeeper = std::function<engine::StoreKeeping(int root, std::string& storePath, std::string& keptPath,
+                                                           std::string& error)>;
 
     struct MessageBoxRecord {
         std::string caption;
@@ -134,7 +134,8 @@ public:
     std::string vformatMessage(const char* text, va_list args) override;
     engine::PersistKey* openChildKey(engine::PersistKey* parent, const std::string& name) override;
     engine::PersistKey* openRootKey(int root, const std::string& path) override;
-    bool keepUnusableStore(int root, std::string& storePath, std::string& keptPath, std::string& error) override;
+    engine::StoreKeeping keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
+                                           std::string& error) override;
     engine::Thread* createThread(engine::Runnable* target) override;
 
     void vlog(const char* format, va_list args) override VH_PRINTF(2, 0);

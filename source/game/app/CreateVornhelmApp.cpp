@@ -63,7 +63,9 @@ void loadBaseData()
 // The key of the game in the user's store. A store whose file cannot be used
 // (damaged by a crash or a failing disk, or no store at all) would stop every
 // start from now on: it is set aside whole under a kept name beside it, a new
-// store is started, and the player is told where the old file is kept.
+// store is started, and the player is told where the old file is kept. A
+// store that opens on the second try (another program held it locked a
+// moment) is used as it is.
 engine::PersistKey* openGameKey(engine::Engine* engine, const VornhelmAppClass& appClass)
 {
     const std::string path = appClass.vendorName + "\\" + appClass.gameKey;
@@ -72,18 +74,29 @@ engine::PersistKey* openGameKey(engine::Engine* engine, const VornhelmAppClass& 
     std::string storeFile;
     std::string keptFile;
     std::string error;
-    if (!engine->keepUnusableStore(kUserStoreRoot, storeFile, keptFile, error)) {
+    switch (engine->keepUnusableStore(kUserStoreRoot, storeFile, keptFile, error)) {
+    case engine::StoreKeeping::NOT_KEPT:
         engine->log("The saved-data store was not set aside: %s\n", error.c_str());
+        return nullptr;
+    case engine::StoreKeeping::OPENS:
+        engine->log("The saved-data store %s opened on the second try; the game goes on with it\n", storeFile.c_str());
+        return engine->openRootKey(kUserStoreRoot, path);
+    case engine::StoreKeeping::KEPT:
+        break;
+    }
+    engine::PersistKey* key = engine->openRootKey(kUserStoreRoot, path);
+    if (!key) {
+        engine->log("The saved-data store %s could not be used; it is kept as %s, but no new store could be "
+                    "started\n",
+                    storeFile.c_str(), keptFile.c_str());
         return nullptr;
     }
     engine->log("The saved-data store %s could not be used; it is kept as %s and a new store was started\n",
                 storeFile.c_str(), keptFile.c_str());
-    engine::PersistKey* key = engine->openRootKey(kUserStoreRoot, path);
-    if (key)
-        engine->showMessageBox(appClass.gameTitle,
-                               "The saved games and settings of " + appClass.gameTitle +
-                                   " could not be read: the file holding them is damaged. The game starts anew.\n\n"
-                                   "The damaged file is kept as\n" + keptFile);
+    engine->showMessageBox(appClass.gameTitle,
+                           "The saved games and settings of " + appClass.gameTitle +
+                               " could not be read: the file holding them is damaged. The game starts anew.\n\n"
+                               "The damaged file is kept as\n" + keptFile);
     return key;
 }
 

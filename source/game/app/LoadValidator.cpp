@@ -18,6 +18,7 @@
 #include "source/data/GameStringClass.h"
 #include "source/data/GameTimerClass.h"
 #include "source/data/MidasDudeClass.h"
+#include "source/data/RewardActionWords.h"
 #include "source/data/VornhelmBuildingClass.h"
 #include "source/data/UnlockProcessorClass.h"
 #include "source/data/VornhelmChapterClass.h"
@@ -403,7 +404,7 @@ void LoadValidator::checkRewardActions()
             for (const auto& [time, actions] : *timeline) {
                 (void)time;
                 for (const RefPtr<CellRewardActionClass>& action : actions)
-                    if (action && !CellRewardActionClass::isTypeWord(action->action))
+                    if (action && !RewardActionWords::isWord(action->action))
                         engine::fatalError("CELL REWARD %s NAMES UNKNOWN REWARD ACTION \"%s\"", name.c_str(),
                                            action->action.c_str());
             }

@@ -19,6 +19,7 @@ void ChapterLevelPlayState::enter()
     VornhelmChapter* chapter = getOwner();
     VornhelmGameMgr* manager = gameMgr();
     chapter->levelStartScore = manager ? manager->progress.score : 0;
+    chapter->levelStartPointsBookedLate = manager ? manager->getPointsBookedLate() : 0;
     chapter->lastLevelSucceeded = false;
     // A tier the building finished is put away before the next level.
     if (VornhelmBuilding* building = chapter->getBuilding())

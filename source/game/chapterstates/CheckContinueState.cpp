@@ -7,6 +7,10 @@
 #include "source/game/chapterstates/ChapterStateSupport.h"
 #include "source/game/users/VornhelmUserManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace chapterstates {
 
 namespace {
@@ -63,7 +67,9 @@ void CheckContinueState::takeContinue()
     manager->useContinue();
     if (IVornhelmHud* hud = gameHud())
         hud->showContinues(manager->progress.continues);
-    manager->progress.score = getOwner()->levelStartScore;
+    const VornhelmChapter* chapter = getOwner();
+    const int64_t bookedSince = manager->getPointsBookedLate() - chapter->levelStartPointsBookedLate;
+    manager->progress.score = static_cast<int>(std::min<int64_t>(chapter->levelStartScore + bookedSince, INT_MAX));
 }
 
 void CheckContinueState::onDone()

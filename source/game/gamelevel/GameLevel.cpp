@@ -8,9 +8,7 @@
 #include "resources/CoinFlip.h"
 #include "source/data/CellClass.h"
 #include "source/data/DataAccess.h"
-#include "source/data/DataErrorSuppression.h"
 #include "source/data/DataSetStack.h"
-#include "source/data/GameboardClass.h"
 #include "source/data/MessageMap.h"
 #include "source/data/PathLengthMeterClass.h"
 #include "source/game/FadingLevels.h"
@@ -29,6 +27,7 @@
 #include "source/game/gamelevel/AutoCellLimiter.h"
 #include "source/game/gamelevel/CellClassLookup.h"
 #include "source/game/gamelevel/GameLevelStates.h"
+#include "source/game/gamelevel/LevelBoardMaker.h"
 #include "source/tools/VornhelmScene.h"
 #include "ui/FadeOutTransition.h"
 #include "ui/FadeTransition.h"
@@ -38,14 +37,6 @@
 #include <cstdio>
 
 namespace {
-
-// Where the missing board is reported from.
-constexpr const char* kBoardErrorFile = "source/game/gamelevel/GameLevel";
-constexpr unsigned int kBoardErrorLine = 310;
-
-// The screen groups the board's layers 0..5 go into (layer 6 shows nothing).
-constexpr const char* kLayerGroups[] = {"boardattach", "boardcells",     "boardcells",
-                                        "boardsidepaths", "boardpaths", "boardcelltops"};
 
 engine::Component* backgroundLayer()
 {
@@ -224,35 +215,10 @@ void GameLevel::startLevel(ILevelHost* levelHost)
     setHost(levelHost);
     IVornhelmApp* app = getVornhelmApp();
     levelScreen = new GenericScreen(dataClass->levelLayoutFile, app ? app->getTheme() : nullptr);
-    if (!board) {
-        const std::string key = dataItemKey<GameboardClass>(dataClass->boardId);
-        DataSet* boards = dataClass->privateDataSet.get();
-        bool found = false;
-        AbstractClassInstance* made = nullptr;
-        {
-            DataErrorSuppression quiet;
-            found = findDataItem(boards, key) != nullptr;
-            if (found)
-                made = instantiateClass(boards, key, nullptr);
-        }
-        if (!found)
-            engine::fatalErrorAt(kBoardErrorFile, kBoardErrorLine,
-                                 "CANNOT FIND GAMEBOARD \"%s\", checked internal boards in level and global boards",
-                                 dataClass->boardId.c_str());
-        board = dynamic_cast<Gameboard*>(made);
-        if (made && !board)
-            delete made;
-        if (!board)
-            engine::fatalError("COULD NOT CREATE GAMEBOARD with name \"%s\"", dataClass->boardId.c_str());
-    }
+    if (!board)
+        board = LevelBoardMaker::make(*dataClass);
     board->setLevelPoolLists(dataClass->cellSpawningPools, dataClass->pathIdPools);
-    for (int layer = 0; layer < static_cast<int>(std::size(kLayerGroups)); ++layer) {
-        engine::Container* group = levelScreen->findGroup(kLayerGroups[layer], false);
-        ISceneObject* boardLayer = board->getLayer(layer);
-        engine::Component* item = boardLayer ? boardLayer->getSceneItem() : nullptr;
-        if (group && item)
-            group->addChild(item);
-    }
+    LevelBoardMaker::hangLayers(*board, *levelScreen);
     if (auto* own = dynamic_cast<engine::Container*>(getSceneItem()))
         own->addChild(levelScreen.get());
     board->setBacking(levelScreen->findComponent("boardbacking", false));

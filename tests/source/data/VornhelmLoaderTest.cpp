@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -120,9 +121,12 @@ TEST_F(LoaderThread, AWorkerIsBusyFromItsStartToItsEndExceptWhilePaused)
     EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before + 1) << "counted at the start, before the worker runs";
     ASSERT_TRUE(gate.waitStarted("f1"));
     EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before + 1);
+    EXPECT_EQ(VornhelmLoader::describeBusyWorkers(), std::vector<std::string>{"\"jobs\": job \"Job 1\""})
+        << "named by its list and its job";
     gate.release("f1");
     ASSERT_TRUE(eventually([&] { return loader->isPaused(); }));
     EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before) << "a paused worker waits for the main thread";
+    EXPECT_TRUE(VornhelmLoader::describeBusyWorkers().empty());
     loader->resume();
     EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before + 1) << "counted again at the resume";
     ASSERT_TRUE(gate.waitStarted("f2"));
@@ -138,6 +142,50 @@ TEST_F(LoaderThread, AWorkerIsBusyFromItsStartToItsEndExceptWhilePaused)
     loader->cancel();
     ASSERT_TRUE(eventually([&] { return jobs().hasEnded(); }));
     EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before);
+}
+
+// The resume ended the pause and only then counted the worker busy. A
+// worker that woke in between and ended (its last job run, or cancelled)
+// had marked itself idle already, so the late mark stayed for good, and a
+// caller waiting for no busy worker waited for ever. The hook holds the
+// resume between its two steps until the worker has ended, where it can.
+TEST_F(LoaderThread, RegressionAWorkerEndingBetweenTheResumesTwoStepsStayedCountedBusy)
+{
+    struct Case {
+        const char* what;
+        bool cancel;  // a cancel comes between the resume's steps
+        std::vector<std::string> run;
+    };
+    for (const Case& c : {Case{"its last job run", false, {"last"}}, Case{"cancelled", true, {}}}) {
+        SCOPED_TRACE(c.what);
+        LoaderJobGate jobGate;
+        jobGate.releaseAll();
+        const int before = VornhelmLoader::busyWorkerCount();
+        std::atomic<bool> ended{false};
+        VornhelmLoader jobLoader;
+        RefPtr<GatedReader> reader(new GatedReader(jobGate));
+        ASSERT_TRUE(jobLoader.addJob("Last", "last", reader.get(), VornhelmLoader::kWait));
+        jobLoader.setStepHook([&](VornhelmLoader::Step step) {
+            if (step == VornhelmLoader::Step::WORKER_ENDED)
+                ended = true;
+            if (step != VornhelmLoader::Step::RESUME_MIDWAY)
+                return;
+            if (c.cancel)
+                jobLoader.cancel();
+            // A worker whose pause has ended, or that is cancelled, ends now.
+            if (c.cancel || jobLoader.pauseCount.load() <= 0) {
+                ASSERT_TRUE(eventually([&] { return ended.load(); }));
+            }
+        });
+        jobLoader.startThread();
+        ASSERT_TRUE(eventually([&] { return jobLoader.isPaused(); }));
+        EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before) << "paused";
+
+        jobLoader.resume();
+        ASSERT_TRUE(eventually([&] { return ended.load(); }));
+        EXPECT_EQ(VornhelmLoader::busyWorkerCount(), before) << "the worker has ended";
+        EXPECT_EQ(jobGate.started(), c.run);
+    }
 }
 
 TEST_F(LoaderThread, ACancelDuringTheThirdOfFiveJobsLetsItFinishAndLeavesTwoUnread)

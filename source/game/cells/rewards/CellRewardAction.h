@@ -1,6 +1,7 @@
 // One piece of a reward's payout, started by the reward's timeline: made by
-// its type word (createRewardAction), given the reward's cell and the reward,
-// started once, updated each frame until it answers finished, then finished.
+// its type word (createRewardAction, through the makers of
+// RewardActionWords), given the reward's cell and the reward, started once,
+// updated each frame until it answers finished, then finished.
 // The actions here do their work in start and finish at their first update.
 #pragma once
 
@@ -35,6 +36,12 @@ protected:
     ICellReward* reward_ = nullptr;   // not counted
 };
 
-// The action of the entry's "action" word ("popcoin", "lightning",
-// "frenzylightning", "star", "time"; exact), or null for another word.
+// Fills the maker of every word of RewardActionWords with its action kind
+// ("popcoin", "lightning", "frenzylightning", "star", "time"); a word of the
+// table left without a maker is a fatal error here. Run by
+// registerRewardFactories.
+void registerRewardActionMakers();
+
+// The action of the entry's "action" word (exact), made by that word's maker,
+// or null for a word outside the table.
 RefPtr<CellRewardAction> createRewardAction(const CellRewardActionClass& entry);

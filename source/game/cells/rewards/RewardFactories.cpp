@@ -3,6 +3,7 @@
 #include "source/data/FactorySlot.h"
 #include "source/game/board/cell/RewardState.h"
 #include "source/game/cells/rewards/CellReward.h"
+#include "source/game/cells/rewards/CellRewardAction.h"
 #include "source/game/cells/rewards/CellRewardSequence.h"
 #include "source/game/cells/rewards/FindReward.h"
 #include "source/game/VornhelmScoringEvent.h"
@@ -18,5 +19,6 @@ void registerRewardFactories()
         [](VornhelmScoringEventClass* eventClass, void*) -> AbstractClassInstance* {
             return new VornhelmScoringEvent(eventClass);
         });
+    registerRewardActionMakers();
     CBaseCell::RewardState::setRewardFinder(&findReward);
 }

@@ -3,6 +3,8 @@
 // without continues (one continue per dialog) and giving up.
 
 #include "engine/Image.h"
+#include "engine/UpdateContext.h"
+#include "resources/SplatFactory.h"
 #include "source/data/DataSetLoaderClass.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/DataSetStack.h"
@@ -560,6 +562,42 @@ TEST_F(ChapterPlay, ALostLevelWithAContinueIsMadeAgainFromItsStartingScore)
     Strings expected = {"PreChapter"};
     expected.insert(expected.end(), lost.begin(), lost.end());
     EXPECT_EQ(statesEntered(), expected);
+}
+
+// Points that set off before the chapter wrote the record and landed while
+// its level played belong to what came before that level: the record took
+// them, but the continue after the lost level set the score back to the
+// level's start without them, and the next booking lost them.
+TEST_F(ChapterPlay, RegressionALostLevelTookBackPointsThatLandedLateInIt)
+{
+    ScriptedLevel::script().otherwise.afterSeconds = -1.0f;
+    manager->progress.continues = 2;
+    manager->progress.score = 100;
+    RefPtr<SplatFactory::SplatDefinition> late = new SplatFactory::SplatDefinition;
+    late->lifeTime = {30.0f, 30.0f};
+    manager->splats->addDefinition("late", late.get());
+    manager->fireEvents("late", {400.0f, 300.0f}, 500, "");
+    startAtIntro();  // the new chapter writes the record
+    ASSERT_TRUE(runUntil([&] { return playing() != nullptr; }));
+    ScriptedLevel* first = playing();
+    ASSERT_EQ(chapter->levelStartScore, 100);
+    manager->addScore(240);  // the level's own points
+    for (int frame = 0; frame < 40; ++frame) {
+        engine::UpdateContext context;
+        context.timeStep = 1.0f;
+        manager->splats->update(&context);
+    }
+    ASSERT_EQ(manager->progress.score, 840) << "the splat landed";
+    ASSERT_EQ(manager->getPersistKey()->getInt("score", -1), 600);
+    first->fail();
+
+    GenericScreen* dialog = runUntilDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->fireAction("yes");
+    dialog->fireAction("ok");
+    EXPECT_EQ(manager->progress.score, 600) << "the level's start and the points that landed in it";
+    ASSERT_TRUE(runUntil([&] { return made().size() == 2; }));
+    EXPECT_EQ(chapter->levelStartScore, 600);
 }
 
 TEST_F(ChapterPlay, ALostLevelWithoutContinuesFailsTheChapterWithoutHeroMode)

@@ -2,8 +2,9 @@
 // takes over another's place (the bonus cell a time cell turns into, the
 // rubble a minotaur leaves) keeps the old cell's path whatever the level's
 // path limits say, new endpoints come only into the pots the board tags for
-// them, a level's own spawning pools come before its board's, and a level let
-// go while its board fades out goes with the game. The level is the game's
+// them, a level's own spawning pools come before its board's, creatures left
+// alone never fill the pots its specials and time cells go to, and a level
+// let go while its board fades out goes with the game. The level is the game's
 // own, on its own board and cells, hosted by a stand-in chapter with the
 // recording HUD.
 #include "engine/Random.h"
@@ -273,6 +274,60 @@ TEST_P(StoryLevelContent, RegressionAStoryLevelsOwnSpecialPoolWasIgnoredForTheBo
     }
     // The fault shows only where the two lists differ: most levels.
     EXPECT_GE(differingFromTheBoard, 4);
+}
+
+// A story level drops a special every 20 s of settled play, into a pot
+// tagged "__default" whose cell may make way; its time cell spawner needs
+// such a pot too. The creatures among the specials cannot make way, and a
+// spinner nobody clicks turns for ever, so its path never joins a network
+// and it never leaves. Left alone (a slow player, or one who never catches
+// them), they piled up until no such pot was left: the spawner logged "spawn
+// failed because no potential targets were host pots", no time cell or
+// special could come any more, and the board of spinners could not be won.
+TEST_P(StoryLevelContent, RegressionCreaturesLeftAlonePiledUpUntilNoPotCouldTakeASpecialOrATimeCell)
+{
+    engine::srand(4242);
+    struct Case {
+        const char* chapter;
+        const char* level;
+    };
+    constexpr int kFramesPerMinute = 600;  // of 0.1 s
+    constexpr int kMinutes = 30;
+    for (const Case& c : {Case{"ch1", "l1b"}, Case{"ch1", "l1c"}, Case{"ch2", "l2a"}, Case{"ch2", "l2b"},
+                          Case{"ch2", "l2c"}}) {
+        SCOPED_TRACE(c.level);
+        ASSERT_TRUE(makeLevel(c.chapter, c.level));
+        ASSERT_TRUE(levelClass->specialSpawnPoolIsTimed);
+        ASSERT_TRUE(startLevel());
+        const auto filed = level->spawnTagMap.find("__default");
+        ASSERT_NE(filed, level->spawnTagMap.end());
+        const std::vector<IPot*> pots = filed->second;
+        ASSERT_GE(pots.size(), 10u);
+
+        int mostStuck = 0;
+        for (int frame = 1; frame <= kMinutes * kFramesPerMinute; ++frame) {
+            this->frame(0.1f);
+            if (frame % 50 != 0)
+                continue;
+            // The pots a special or a time cell may go to now, and the cells
+            // on the board that no special may replace (endpoints aside).
+            int free = 0;
+            for (IPot* pot : pots)
+                if (IGameCell* cell = cellIn(pot); cell && cell->canSwitch())
+                    ++free;
+            int stuck = 0;
+            for (IGameCell* cell : level->allCells)
+                if (!cell->asEnergyCell() && !cell->canSwitch())
+                    ++stuck;
+            mostStuck = std::max(mostStuck, stuck);
+            ASSERT_GT(free, 0) << "after " << frame / kFramesPerMinute << " min: " << stuck
+                               << " cells that cannot make way";
+        }
+        // The creatures did come: the board held some at a time.
+        EXPECT_GE(mostStuck, 2);
+        EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
+        endLevel();
+    }
 }
 
 // A level its chapter let go keeps itself alive while its board fades out,
