@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+namespace playerdrawingtest {
 namespace {
 
 std::vector<uint32_t> pixelsOf(engine::Surface* surface)
@@ -44,7 +45,7 @@ bool nameEntryShown(player::GameSession& session)
 // (VH_REDRAW=check, as the game reads it). None may differ, and the picture
 // shows the screens and the name as it is typed. (The game starts once in a
 // process: this is the one test here that starts it.)
-TEST(PlayerFrames, EveryFrameFromTheStartToTheTitleIsDrawnAsAWholeRedrawDrawsIt)
+TEST(PlayerDrawing, EveryFrameFromTheStartToTheTitleIsDrawnAsAWholeRedrawDrawsIt)
 {
     testsupport::TempDir home;
     testsupport::ScopedEnv redraw("VH_REDRAW", "check");
@@ -135,3 +136,4 @@ TEST(PlayerLogProblems, ARedrawMismatchFailsTheRunLikeAWarning)
 }
 
 } // namespace
+} // namespace playerdrawingtest
