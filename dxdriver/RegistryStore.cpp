@@ -94,6 +94,7 @@ Registry& registry()
 }
 
 std::atomic<RegistryStore::FaultHook> g_faultHook{nullptr};
+std::atomic<RegistryStore::CommitObserver*> g_commitObserver{nullptr};
 
 // One opening of a store at a time: two connections setting up one new file
 // at once would race for the lock that switching its journal mode needs, and
@@ -388,6 +389,11 @@ void RegistryStore::faultPoint(const char* point)
         hook(point);
 }
 
+void RegistryStore::setCommitObserver(CommitObserver* observer)
+{
+    g_commitObserver.store(observer);
+}
+
 // --- one database -------------------------------------------------------------
 
 std::shared_ptr<RegistryStore> RegistryStore::open(const std::string& path, std::string& error, Refusal* refusal)
@@ -574,6 +580,19 @@ bool RegistryStore::setUp(StoreFileGuard& guard, std::string& error, Refusal& re
     return true;
 }
 
+// A lone write commits as a transaction of its own, which the commit
+// observer is told of like any other.
+template <class Write>
+bool RegistryStore::inTransaction(Write write)
+{
+    if (transactionDepth_ > 0)
+        return write();
+    Transaction own(*this);
+    if (!own.started())
+        return false;
+    return write() && own.commit();
+}
+
 RegistryStore::Found RegistryStore::findChild(int64_t parent, const std::string& name, int64_t& id)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex_);
@@ -597,13 +616,15 @@ bool RegistryStore::createChild(int64_t parent, const std::string& name, int64_t
     const Found found = findChild(parent, name, id);
     if (found != Found::NO)
         return found == Found::YES;
-    Statement insert(db_, "INSERT INTO keys (parent, name) VALUES (?1, ?2)");
-    insert.bind(1, parent);
-    insert.bindText(2, name);
-    if (insert.step() != SQLITE_DONE)
-        return fail();
-    id = sqlite3_last_insert_rowid(db_);
-    return true;
+    return inTransaction([&] {
+        Statement insert(db_, "INSERT INTO keys (parent, name) VALUES (?1, ?2)");
+        insert.bind(1, parent);
+        insert.bindText(2, name);
+        if (insert.step() != SQLITE_DONE)
+            return fail();
+        id = sqlite3_last_insert_rowid(db_);
+        return true;
+    });
 }
 
 bool RegistryStore::listChildren(int64_t key, std::vector<std::string>& names)
@@ -636,13 +657,15 @@ bool RegistryStore::deleteTree(int64_t key)
     std::lock_guard<std::recursive_mutex> guard(mutex_);
     // One statement: the whole subtree goes at once (values by cascade), and
     // the parent links are checked when it ends. UNION stops at a cycle.
-    Statement erase(db_,
-                    "WITH RECURSIVE tree(id) AS ("
-                    " SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
-                    " DELETE FROM keys WHERE id IN tree AND id <> ?2");
-    erase.bind(1, key);
-    erase.bind(2, TREE_ROOT_ID);
-    return erase.step() == SQLITE_DONE || fail();
+    return inTransaction([&] {
+        Statement erase(db_,
+                        "WITH RECURSIVE tree(id) AS ("
+                        " SELECT ?1 UNION SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id)"
+                        " DELETE FROM keys WHERE id IN tree AND id <> ?2");
+        erase.bind(1, key);
+        erase.bind(2, TREE_ROOT_ID);
+        return erase.step() == SQLITE_DONE || fail();
+    });
 }
 
 RegistryStore::Found RegistryStore::readValue(int64_t key, const std::string& name, Value& out, std::size_t limit)
@@ -677,27 +700,34 @@ RegistryStore::Found RegistryStore::readValue(int64_t key, const std::string& na
 bool RegistryStore::writeValue(int64_t key, const std::string& name, int type, const void* data, std::size_t size)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex_);
-    Statement upsert(db_,
-                     "INSERT INTO \"values\" (key, name, type, data) VALUES (?1, ?2, ?3, ?4)"
-                     " ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
-    upsert.bind(1, key);
-    upsert.bindText(2, name);
-    upsert.bind(3, type);
-    upsert.bindBlob(4, data, size);
-    return upsert.step() == SQLITE_DONE || fail();
+    return inTransaction([&] {
+        Statement upsert(db_,
+                         "INSERT INTO \"values\" (key, name, type, data) VALUES (?1, ?2, ?3, ?4)"
+                         " ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data");
+        upsert.bind(1, key);
+        upsert.bindText(2, name);
+        upsert.bind(3, type);
+        upsert.bindBlob(4, data, size);
+        return upsert.step() == SQLITE_DONE || fail();
+    });
 }
 
 RegistryStore::Found RegistryStore::deleteValue(int64_t key, const std::string& name)
 {
     std::lock_guard<std::recursive_mutex> guard(mutex_);
-    Statement erase(db_, "DELETE FROM \"values\" WHERE key = ?1 AND name = ?2");
-    erase.bind(1, key);
-    erase.bindText(2, name);
-    if (erase.step() != SQLITE_DONE) {
-        fail();
+    bool erased = false;
+    const bool ok = inTransaction([&] {
+        Statement erase(db_, "DELETE FROM \"values\" WHERE key = ?1 AND name = ?2");
+        erase.bind(1, key);
+        erase.bindText(2, name);
+        if (erase.step() != SQLITE_DONE)
+            return fail();
+        erased = sqlite3_changes(db_) > 0;
+        return true;
+    });
+    if (!ok)
         return Found::FAILED;
-    }
-    return sqlite3_changes(db_) > 0 ? Found::YES : Found::NO;
+    return erased ? Found::YES : Found::NO;
 }
 
 bool RegistryStore::listValues(int64_t key, std::vector<std::string>& names)
@@ -712,6 +742,7 @@ bool RegistryStore::listValues(int64_t key, std::vector<std::string>& names)
 }
 
 // --- transactions ---------------------------------------------------------------
+
 
 RegistryStore::Transaction::Transaction(RegistryStore& store) : store_(store), lock_(store.mutex_)
 {
@@ -737,8 +768,13 @@ bool RegistryStore::Transaction::commit()
         return false;
     bool ok;
     if (depth_ == 0) {
+        CommitObserver* observer = g_commitObserver.load();
+        if (observer && !sqlite3_get_autocommit(store_.db_))
+            observer->committing(store_);
         // The database may have ended the transaction itself after an error.
         ok = !sqlite3_get_autocommit(store_.db_) && store_.exec("COMMIT");
+        if (ok && observer)
+            observer->committed(store_);
         if (!ok) {
             const std::string error = store_.error_;
             if (!sqlite3_get_autocommit(store_.db_))

@@ -87,6 +87,22 @@ public:
     static void setFaultHook(FaultHook hook);
     static void faultPoint(const char* point);
 
+    // Test hook: told of every commit of a store, on the committing thread
+    // with the store's lock held. committing comes once the transaction's
+    // writes are made and before COMMIT runs, so that reads of the store see
+    // what it is about to commit; committed comes after COMMIT returned
+    // success. A write outside a transaction runs in one of its own, so every
+    // write's commit is told. Process-wide.
+    class CommitObserver {
+    public:
+        virtual void committing(RegistryStore& store) = 0;
+        virtual void committed(RegistryStore& store) = 0;
+
+    protected:
+        ~CommitObserver() = default;
+    };
+    static void setCommitObserver(CommitObserver* observer);
+
     // --- one database ---------------------------------------------------------
     // Opens (or creates) a database; null with the reason (naming the file)
     // when the file is not a database of this layout, fails its quick
@@ -168,6 +184,9 @@ private:
     // false for one of another layout or version.
     bool checkLayout(bool& fresh, std::string& error, Refusal& refusal);
     bool fail();
+    // Runs one write statement, in a transaction of its own when none is open.
+    template <class Write>
+    bool inTransaction(Write write);
     // The database's last error as a refusal: damaged contents or not a
     // database give CONTENTS, every other error OTHER.
     Refusal refusalOfLastError() const;

@@ -1,5 +1,7 @@
 #include "source/data/PersistKeyWriter.h"
 
+#include "engine/PersistTransaction.h"
+
 PersistKeyWriter::PersistKeyWriter(engine::PersistKey* key, const std::string& valueName)
     : key(key), valueName(valueName)
 {
@@ -15,8 +17,10 @@ void PersistKeyWriter::store()
 {
     if (!buffer || !key)
         return;
+    engine::PersistTransaction transaction(key);
     key->setBinary(valueName, buffer.get(), size);
     key->seal();
+    transaction.commit();
 }
 
 void PersistKeyWriter::close()

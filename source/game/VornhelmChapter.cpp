@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/Image.h"
+#include "engine/PersistTransaction.h"
 #include "engine/Surface.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/DataAccess.h"
@@ -238,6 +239,10 @@ IGameLevel* VornhelmChapter::createCurrentLevel()
 
 void VornhelmChapter::finishLevel()
 {
+    // The level's end lands in the store whole (the place, the game's
+    // progress, the building, the continue point) or not at all: a game
+    // killed halfway would resume the won level with its points booked.
+    engine::PersistTransaction transaction(getPersistKey());
     advanceLevel();
     std::string tier;
     std::string rank;
@@ -272,10 +277,14 @@ void VornhelmChapter::finishLevel()
     saveProgress();
     if (GameMode* mode = runningGameMode())
         mode->saveContinuePoint(getName());
+    transaction.commit();
 }
 
 void VornhelmChapter::saveProgress()
 {
+    // One commit: the game's progress and the chapter's place always agree
+    // in the store.
+    engine::PersistTransaction transaction(getPersistKey());
     VornhelmGameMgr* manager = getRunningGameMgr();
     if (manager)
         manager->saveProgress();
@@ -284,6 +293,7 @@ void VornhelmChapter::saveProgress()
         stats->save();
     if (manager && manager->gameStats)
         manager->gameStats->save();
+    transaction.commit();
 }
 
 // --- states ----------------------------------------------------------------------------------

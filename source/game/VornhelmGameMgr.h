@@ -194,6 +194,10 @@ public:
     bool deletePersistedChapter(const std::string& name);
     // The chapter forgets its saved state, its key goes, the name is cleared.
     void dropChapterSave();
+    // The game's end (completed or given up): the mode forgets the saved
+    // game and offers the chapter select from now on, and the chapter's
+    // record goes, in one commit.
+    void endSavedGame();
 
     // --- checkpoints ---------------------------------------------------------------------
     void saveCheckpoint();

@@ -4,6 +4,7 @@
 #include "source/game/VornhelmGameMgr.h"
 
 #include "engine/FatalError.h"
+#include "engine/PersistTransaction.h"
 #include "source/data/DataAccess.h"
 #include "source/data/PersistRootMap.h"
 #include "source/data/RestorePersisted.h"
@@ -81,6 +82,8 @@ void GameProgress::save()
 {
     if (!key)
         return;
+    // The record is stored whole or not at all.
+    engine::PersistTransaction transaction(key);
     key->setFloat(kBonusThingyExtraLifeTime, bonusThingyExtraLifeTime);
     key->setInt(kScore, score);
     key->setInt(kContinues, continues);
@@ -91,6 +94,7 @@ void GameProgress::save()
     key->setString(kChapterPersistName, chapterPersistName);
     key->setString(kCheckpoint, checkpoint);
     key->seal();
+    transaction.commit();
     ++writeCount;
     storedScore_ = score;
     storedContinues_ = continues;
@@ -100,8 +104,10 @@ void GameProgress::saveContinues()
 {
     if (!key)
         return;
+    engine::PersistTransaction transaction(key);
     key->setInt(kContinues, continues);
     key->seal();
+    transaction.commit();
     storedContinues_ = continues;
 }
 
@@ -109,6 +115,7 @@ void GameProgress::bookOnTop(int points, int continueReached)
 {
     if (!key || points <= 0)
         return;
+    engine::PersistTransaction transaction(key);
     storedScore_ = static_cast<int>(std::min<int64_t>(int64_t{storedScore_} + points, INT_MAX));
     key->setInt(kScore, storedScore_);
     if (continueReached > 0 && storedContinues_ < INT_MAX) {
@@ -116,6 +123,7 @@ void GameProgress::bookOnTop(int points, int continueReached)
         key->setInt(kContinues, storedContinues_);
     }
     key->seal();
+    transaction.commit();
 }
 
 // --- progression -------------------------------------------------------------------------
@@ -171,6 +179,10 @@ bool VornhelmGameMgr::loadChapter()
 {
     if (progress.currentChapter == kEndName)
         return false;
+    // The new chapter's record, the progress naming it and its checkpoint
+    // land together: a chapter stored without its checkpoint would restore
+    // the previous chapter's at its game over.
+    engine::PersistTransaction transaction(persistKey.get());
     chapter = restorePersistedRefNamed<IVornhelmChapter, VornhelmChapterClass>(
         kPersistRootGameMgr, IVornhelmChapter::kPersistedTypeName, progress.chapterPersistName,
         progress.currentChapter);
@@ -194,6 +206,7 @@ bool VornhelmGameMgr::loadChapter()
     }
     if (isNew && chapter)
         saveCheckpoint();
+    transaction.commit();
     return chapter;
 }
 
@@ -214,6 +227,9 @@ void VornhelmGameMgr::loadFirstChapter()
 
 void VornhelmGameMgr::advanceChapter()
 {
+    // The finished chapter's record goes with the progress that forgets it:
+    // one commit.
+    engine::PersistTransaction transaction(persistKey.get());
     if (chapter && chapter->isSucceeded() && dataClass) {
         ++chapterCursor;
         const std::vector<std::string>& chapters = dataClass->chapterProgression;
@@ -226,6 +242,7 @@ void VornhelmGameMgr::advanceChapter()
         if (IVornhelmMap* worldMap = gameMode->getMap())
             worldMap->markCurrentKeypointShown();
     saveProgressRecord();
+    transaction.commit();
 }
 
 void VornhelmGameMgr::advanceBonusLevel()
@@ -322,8 +339,13 @@ IVornhelmApp::PendingHighScore setPendingHighScore(GameMode* mode, int score)
 void VornhelmGameMgr::gameOver()
 {
     setPendingHighScore(gameMode, progress.score);
-    dropChapterSave();
-    restoreCheckpoint();
+    {
+        // The lost chapter goes with the checkpoint put back: one commit.
+        engine::PersistTransaction transaction(persistKey.get());
+        dropChapterSave();
+        restoreCheckpoint();
+        transaction.commit();
+    }
     changeState(gameOverState.get());
 }
 
@@ -332,20 +354,24 @@ void VornhelmGameMgr::completeGame()
     const IVornhelmApp::PendingHighScore pending = setPendingHighScore(gameMode, progress.score);
     if (IVornhelmApp* app = getVornhelmApp())
         app->addHighScore(pending.userName, pending.score, pending.untimed);
-    if (gameMode) {
-        gameMode->clearSavedGame();
-        gameMode->setAlwaysChapterSelect(true);
-    }
-    dropChapterSave();
+    endSavedGame();
 }
 
 void VornhelmGameMgr::abandonGame()
 {
+    endSavedGame();
+}
+
+void VornhelmGameMgr::endSavedGame()
+{
+    // The mode forgets the game as its chapter's record goes: one commit.
+    engine::PersistTransaction transaction(persistKey.get());
     if (gameMode) {
         gameMode->clearSavedGame();
         gameMode->setAlwaysChapterSelect(true);
     }
     dropChapterSave();
+    transaction.commit();
 }
 
 // --- checkpoints --------------------------------------------------------------------------

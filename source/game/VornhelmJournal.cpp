@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/PersistKey.h"
+#include "engine/PersistTransaction.h"
 #include "engine/StringUtil.h"
 #include "engine/Surface.h"
 #include "engine/UpdateContext.h"
@@ -433,8 +434,10 @@ void VornhelmJournal::savePages(const std::vector<std::string>& names)
         }
         saved.push_back(name);
     }
+    engine::PersistTransaction transaction(key);
     key->setStringVector(kSavedPages, saved);
     key->seal();
+    transaction.commit();
 }
 
 // A page is in view when its top or its bottom lies in the range

@@ -315,6 +315,8 @@ std::optional<std::string> GameChecks::checkStore()
     if (storeCheckCheckpoint_)
         return checkCheckpointRestored(what);
     const StoreReader::SavedGame saved = StoreReader::read(gameKey(), playerName(), modeId_);
+    if (!saved.unreadable.empty())
+        return "the store file cannot be read: " + saved.unreadable + what;
     if (!saved.present)
         return "the store holds no game" + what;
     if (storeCheckScore_ >= 0 && saved.score != storeCheckScore_)
@@ -340,6 +342,8 @@ std::optional<std::string> GameChecks::checkStore()
 std::optional<std::string> GameChecks::checkCheckpointRestored(const std::string& what) const
 {
     const StoreReader::SavedGame saved = StoreReader::read(gameKey(), playerName(), modeId_);
+    if (!saved.unreadable.empty())
+        return "the store file cannot be read: " + saved.unreadable + what;
     if (!saved.present)
         return "the store holds no game" + what;
     if (!saved.chapterKey.empty())

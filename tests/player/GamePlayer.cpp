@@ -3,6 +3,7 @@
 #include "engine/Exception.h"
 #include "source/data/BonusLevelThingyClass.h"
 #include "source/game/IVornhelmChapter.h"
+#include "source/game/VornhelmChapter.h"
 #include "source/game/VornhelmGameMgr.h"
 #include "source/game/app/VornhelmApp.h"
 #include "source/game/bonuslevel/BonusLevel.h"
@@ -42,6 +43,29 @@ int scoreAsShown(int score)
     return score <= 0 || score % 10 == 0 ? score : score + 10 - score % 10;
 }
 
+// Where in a chapter's list a stored level name stands: a level's first
+// entry, the (n+1)-th bonus entry for "__bonus/<n>", past the end for
+// "__end"; the first entry for no name or one the list does not hold.
+std::size_t listIndexOfSavedLevel(const std::vector<std::string>& list, const std::string& saved)
+{
+    if (saved == "__end")
+        return list.size();
+    const std::string bonus = "__bonus/";
+    long bonusLeft = -1;
+    if (saved.compare(0, bonus.size(), bonus) == 0)
+        bonusLeft = std::strtol(saved.c_str() + bonus.size(), nullptr, 10);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (bonusLeft >= 0 ? list[i] == "__bonus" && bonusLeft-- == 0 : list[i] == saved)
+            return i;
+    }
+    return 0;
+}
+
+std::string levelEntryText(const std::vector<std::string>& list, std::size_t index)
+{
+    return index < list.size() ? list[index] + " (entry " + std::to_string(index) + ")" : "the list's end";
+}
+
 std::string fileOf(const std::string& layout)
 {
     return std::filesystem::path(layout).filename().string();
@@ -74,11 +98,20 @@ GameSession::Options sessionOptions(const RunOptions& options)
 } // namespace
 
 GamePlayer::GamePlayer(const RunOptions& options)
-    : options_(options), random_(options.seed), session_(sessionOptions(options)), checks_(session_)
+    : options_(options),
+      reports_(options.reportFile.empty()
+                   ? nullptr
+                   : std::make_unique<SaveReports>(options.reportFile, options.home, RunOptions::kGameKey,
+                                                   options.playerName,
+                                                   std::chrono::milliseconds(options.holdSavesMs))),
+      random_(options.seed),
+      session_(sessionOptions(options)),
+      checks_(session_)
 {
     // VH_PLAYER_TRACE=1 prints every turn the player makes with the board it saw.
     trace_ = std::getenv("VH_PLAYER_TRACE") != nullptr;
-    checks_.setModeId(options_.mode == RunOptions::Mode::Hero ? "heromode" : "storymode");
+    heroGame_ = options_.mode == RunOptions::Mode::Hero;
+    checks_.setModeId(heroGame_ ? "heromode" : "storymode");
 }
 
 GamePlayer::~GamePlayer() = default;
@@ -142,9 +175,9 @@ GamePlayer::Result GamePlayer::play()
         return Result::Failed;
     }
     const uint64_t lastFrame = static_cast<uint64_t>(options_.gameMinutes) * 60u * 60u;
-    while (!failed_ && !halted_) {
+    while (!failed_) {
         runFrame();
-        if (failed_ || halted_)
+        if (failed_)
             break;
         if (finished()) {
             verifyEnd();
@@ -167,7 +200,7 @@ GamePlayer::Result GamePlayer::play()
         else if (session_.frameCount() - lastStateLine_ > 20u * 60u * 60u)
             fail("no state changed for 20 minutes of game time");
     }
-    return failed_ ? Result::Failed : Result::Halted;
+    return Result::Failed;
 }
 
 void GamePlayer::runFrame()
@@ -187,6 +220,8 @@ void GamePlayer::runFrame()
     states_.read(session_.engine().takeNewLines(), session_.frameCount());
     for (const std::string& line : states_.fresh())
         onStateLine(line);
+    if (reports_)
+        reports_->setPhase(phase_.now());
     // A new state shows something new: its first frame is drawn.
     if (!states_.fresh().empty())
         session_.drawNextFrame();
@@ -215,17 +250,6 @@ void GamePlayer::runFrame()
     }
     if (options_.resumed && !resumeChecked_ && !checkResumed())
         return;
-    // The kill point: a frame of the level, or its end.
-    if (!options_.killLevel.empty() && !killLevelSeen_.empty()) {
-        const std::string state = states_.stateOf(killLevelSeen_);
-        if (session_.frameCount() - killLevelStart_ >= static_cast<uint64_t>(options_.killFrame) ||
-            state == "Done" || state == "CountMoney" || state == "Status") {
-            halted_ = true;
-            report_ = "PLAYER HALTED for the kill at frame " + std::to_string(session_.frameCount()) + " in " +
-                      killLevelSeen_ + " (" + state + ")\n";
-            return;
-        }
-    }
     if (inputs_.empty() && session_.frameCount() >= nextLook_)
         decide();
 }
@@ -237,6 +261,13 @@ void GamePlayer::onStateLine(const std::string& line)
     std::string state;
     if (!splitStateLine(line, machine, state))
         return;
+    phase_.onState(machine, state);
+    if ((machine == "gamemode hero" || machine == "gamemode story") && state == "Play") {
+        heroGame_ = machine == "gamemode hero";
+        checks_.setModeId(heroGame_ ? "heromode" : "storymode");
+    }
+    if (heroGame_ && machine.rfind("level ", 0) == 0 && state == "CoolDown")
+        ++heroLevelsEnded_;
     VornhelmGameMgr* manager = getRunningGameMgr();
     if (machine == "app" && state == "Title")
         ++titlesSeen_;
@@ -254,11 +285,6 @@ void GamePlayer::onStateLine(const std::string& line)
     const std::string level = isNormal || isBonus ? machine.substr(machine.find(' ') + 1) : std::string();
     if ((isNormal && state == "Init") || (isBonus && state == "LevelIntro")) {
         checks_.newAttempt();
-        if (!options_.killLevel.empty() && killLevelSeen_.empty() && level == options_.killLevel &&
-            (!options_.resumed || resumeChecked_)) {
-            killLevelSeen_ = machine;
-            killLevelStart_ = session_.frameCount();
-        }
     }
     if (isBonus && state == "LevelIntro") {
         ++bonusRounds_;
@@ -456,7 +482,10 @@ std::string GamePlayer::chooseAction(const std::string& layout, const std::vecto
     if (file == "mainmenu.xml") {
         if (finished())
             return "";
-        return options_.mode == RunOptions::Mode::Hero ? pick({"startheromode"}) : pick({"startstorymode"});
+        // After the story (on the title it ends on) a hero game follows.
+        const bool storyOver = options_.heroAfterStory && gameStarted_ && titlesSeen_ >= 2;
+        return options_.mode == RunOptions::Mode::Hero || storyOver ? pick({"startheromode"})
+                                                                    : pick({"startstorymode"});
     }
     if (file == "asknewgame.xml") {
         // A saved game is continued when resuming, and after a game over
@@ -494,7 +523,7 @@ GamePlayer::Style GamePlayer::styleOfAttempt(const std::string& level)
 {
     const Style base = options_.style == RunOptions::Style::Random ? Style::Random : Style::Greedy;
     idleSeconds_ = 0.0f;
-    if (options_.mode == RunOptions::Mode::Hero) {
+    if (heroGame_) {
         // Lost to the sun, then played; again lost, then (from the
         // checkpoint) played: continues, a game over and a restart.
         const int attempt = attempts_;  // attempts before this one
@@ -636,7 +665,8 @@ bool GamePlayer::playBonusRound()
 bool GamePlayer::checkResumed()
 {
     // Checked once the resumed chapter shows its intro, the HUD at rest.
-    IVornhelmChapter* chapter = getRunningGameMgr() ? getRunningGameMgr()->chapter.get() : nullptr;
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    auto* chapter = manager ? dynamic_cast<VornhelmChapter*>(manager->chapter.get()) : nullptr;
     if (!chapter || states_.stateOf("chapter " + chapter->getName()) != "PreChapter")
         return true;
     int score = 0;
@@ -652,33 +682,59 @@ bool GamePlayer::checkResumed()
     if (session_.frameCount() - resumeShownSince_ < kResumeSteadyFrames)
         return true;
     resumeChecked_ = true;
-    const RunOptions::Resumed& expected = *options_.resumed;
+    RunOptions::Resumed expected = *options_.resumed;
     if (offeredToContinue_ != expected.offered) {
         fail(expected.offered ? "the fresh game did not offer to continue the saved game"
                               : "the fresh game offered to continue a game killed before its first continue point");
         return false;
     }
-    const int expectedShown = scoreAsShown(expected.score);
+    if (!expected.offered) {
+        // A new game: the first chapter at its first level, nothing booked.
+        const std::vector<std::string>* chapters = manager->dataClass ? &manager->dataClass->chapterProgression : nullptr;
+        expected = RunOptions::Resumed();
+        expected.continues = 1;
+        expected.chapter = chapters && !chapters->empty() ? chapters->front() : std::string();
+        expected.offered = false;
+    }
+    // The game's objects: its progress and the chapter's place in its list.
     std::string wrong;
-    if (score != expectedShown)
-        wrong += " score " + std::to_string(score) + " (the store held " + std::to_string(expected.score) + ")";
-    if (continues != expected.continues)
-        wrong += " continues " + std::to_string(continues) + " (held " + std::to_string(expected.continues) + ")";
-    if (stars != expected.stars)
-        wrong += " stars " + std::to_string(stars) + " (held " + std::to_string(expected.stars) + ")";
+    const GameProgress& progress = manager->progress;
+    if (progress.score != expected.score)
+        wrong += " score " + std::to_string(progress.score) + " (the store held " + std::to_string(expected.score) + ")";
+    if (progress.continues != expected.continues)
+        wrong += " continues " + std::to_string(progress.continues) + " (held " + std::to_string(expected.continues) + ")";
+    if (progress.stars != expected.stars)
+        wrong += " stars " + std::to_string(progress.stars) + " (held " + std::to_string(expected.stars) + ")";
     if (chapter->getName() != expected.chapter)
         wrong += " chapter " + chapter->getName() + " (held " + expected.chapter + ")";
+    const std::size_t heldAt = listIndexOfSavedLevel(chapter->levelList(), expected.level);
+    if (chapter->cursor != heldAt)
+        wrong += " level " + levelEntryText(chapter->levelList(), chapter->cursor) + " (held \"" + expected.level +
+                 "\", entry " + std::to_string(heldAt) + " of the chapter's list)";
+    // The HUD.
+    if (score != scoreAsShown(expected.score))
+        wrong += " on the HUD score " + std::to_string(score);
+    if (continues != expected.continues)
+        wrong += " on the HUD continues " + std::to_string(continues);
+    if (stars != expected.stars)
+        wrong += " on the meter stars " + std::to_string(stars);
     if (!wrong.empty()) {
-        fail("the resumed game shows" + wrong);
+        fail(std::string("the ") + (expected.offered ? "resumed" : "new") + " game stands at" + wrong);
         return false;
     }
-    std::cout << "PLAYER the " << (expected.offered ? "resumed" : "new")
-              << " game shows what the store held: score " << expected.score << ", continues " << expected.continues << ", stars " << expected.stars << ", chapter " << expected.chapter << std::endl;
+    std::cout << "PLAYER the " << (expected.offered ? "resumed" : "new") << " game stands at what the store held: score "
+              << expected.score << ", continues " << expected.continues << ", stars " << expected.stars << ", chapter "
+              << expected.chapter << " at " << levelEntryText(chapter->levelList(), chapter->cursor) << std::endl;
+    if (reports_)
+        reports_->resumed();
     return true;
 }
 
 void GamePlayer::verifyEnd()
 {
+    // An interruption run's course is checked by the process that kills it.
+    if (options_.heroAfterStory)
+        return;
     if (options_.mode == RunOptions::Mode::Hero) {
         // The hero game's end (a game over and the restart from the
         // checkpoint are its condition): levels lost against the sun and a
@@ -712,8 +768,8 @@ bool GamePlayer::finished()
 {
     if (options_.stopAfterResume)
         return resumeChecked_;
-    if (!options_.killLevel.empty())
-        return false;
+    if (options_.heroAfterStory)
+        return heroLevelsEnded_ > 0;
     VornhelmApp* app = session_.app();
     if (options_.mode == RunOptions::Mode::Hero)
         // A greedy hero goes on, from game over to game over, until it has

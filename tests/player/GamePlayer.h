@@ -12,11 +12,14 @@
 #include "tests/player/GameChecks.h"
 #include "tests/player/GameSession.h"
 #include "tests/player/RunOptions.h"
+#include "tests/player/RunPhase.h"
+#include "tests/player/SaveReports.h"
 #include "tests/player/SceneReader.h"
 #include "tests/player/StateLines.h"
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -30,12 +33,12 @@ namespace player {
 
 class GamePlayer {
 public:
-    enum class Result { Passed, Failed, Halted };
+    enum class Result { Passed, Failed };
 
     explicit GamePlayer(const RunOptions& options);
     ~GamePlayer();
 
-    // Plays until the run's end, a failure or the kill point.
+    // Plays until the run's end or a failure.
     Result play();
     // What happened: the report of a failure, or the run's summary.
     const std::string& report() const { return report_; }
@@ -78,6 +81,9 @@ private:
     std::string statesText() const;
 
     RunOptions options_;
+    // Interruption runs: the report file; it outlives the game, whose
+    // shutdown may save too.
+    std::unique_ptr<SaveReports> reports_;
     std::mt19937 random_;
     GameSession session_;
     GameChecks checks_;
@@ -86,7 +92,6 @@ private:
     uint64_t nextLook_ = 0;
     bool trace_ = false;
     bool failed_ = false;
-    bool halted_ = false;
     std::string report_;
 
     // The run's course.
@@ -122,8 +127,10 @@ private:
     bool restartedLevelDone_ = false;
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
-    std::string killLevelSeen_;
-    uint64_t killLevelStart_ = 0;
+    // Interruption runs: the phase the game is in.
+    RunPhase phase_;
+    bool heroGame_ = false;  // a hero game is played now
+    int heroLevelsEnded_ = 0;
 };
 
 } // namespace player

@@ -4,48 +4,47 @@
 //   --home <folder>         --data <game data folder> [--archive <folder>]
 //   [--name <player>]       [--hero-player]  (the store already holds the
 //                           player with hero mode unlocked)
-//   [--kill-level <level> --kill-frame <n> --kill-marker <file>]
-//   [--resume <score>,<continues>,<stars>,<chapter>[,new] [--stop-after-resume]]
-//                           (",new": nothing is offered to continue, a new game starts)
+//   [--report <file> [--hold-saves <ms>]]  (phases and saves, for the killer)
+//   [--hero-after-story]    (the story, then a hero game to its first level's end)
+//   [--resume <score>,<continues>,<stars>,<chapter>,<level> [--stop-after-resume]]
+//   [--resume new]          (nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
 //   [--draw-every <n>]      (draws every n-th frame and each one after a state
 //                           change; 1, the default: every frame)
 //   [--paced]               (frames go on at 1/60 s of wall time while a load
 //                           works, instead of waiting for it)
-// Exit code 0 when the run passed, 1 when it failed (the report says why);
-// at a kill point it writes the marker file and waits to be killed.
+// Exit code 0 when the run passed, 1 when it failed (the report says why).
 #include "tests/player/GamePlayer.h"
 #include "tests/player/StoreReader.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <thread>
-
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 bool parseResumed(const std::string& text, player::RunOptions::Resumed& resumed)
 {
+    if (text == "new") {
+        resumed.offered = false;
+        return true;
+    }
+    std::vector<std::string> part;
     std::stringstream in(text);
-    std::string part[4];
-    for (std::string& p : part)
-        if (!std::getline(in, p, ','))
-            return false;
+    for (std::string p; std::getline(in, p, ',');)
+        part.push_back(p);
+    // A chapter record's level may be empty: the text then ends in its comma.
+    if (!text.empty() && text.back() == ',')
+        part.push_back("");
+    if (part.size() != 5)
+        return false;
     resumed.score = std::atoi(part[0].c_str());
     resumed.continues = std::atoi(part[1].c_str());
     resumed.stars = std::atoi(part[2].c_str());
     resumed.chapter = part[3];
-    std::string rest;
-    if (std::getline(in, rest, ',')) {
-        if (rest != "new")
-            return false;
-        resumed.offered = false;
-    }
+    resumed.level = part[4];
     return true;
 }
 
@@ -80,16 +79,16 @@ int main(int argc, char** argv)
             options.playerName = value();
         } else if (arg == "--hero-player") {
             options.heroPlayerInStore = true;
-        } else if (arg == "--kill-level") {
-            options.killLevel = value();
-        } else if (arg == "--kill-frame") {
-            options.killFrame = std::atoi(value().c_str());
-        } else if (arg == "--kill-marker") {
-            options.killMarker = value();
+        } else if (arg == "--report") {
+            options.reportFile = value();
+        } else if (arg == "--hold-saves") {
+            options.holdSavesMs = std::atoi(value().c_str());
+        } else if (arg == "--hero-after-story") {
+            options.heroAfterStory = true;
         } else if (arg == "--resume") {
             player::RunOptions::Resumed resumed;
             if (!parseResumed(value(), resumed))
-                return usage("--resume needs <score>,<continues>,<stars>,<chapter>[,new]");
+                return usage("--resume needs <score>,<continues>,<stars>,<chapter>,<level> or new");
             options.resumed = resumed;
         } else if (arg == "--stop-after-resume") {
             options.stopAfterResume = true;
@@ -115,13 +114,6 @@ int main(int argc, char** argv)
         player::GamePlayer gamePlayer(options);
         result = gamePlayer.play();
         std::cout << gamePlayer.report() << std::flush;
-        if (result == player::GamePlayer::Result::Halted) {
-            // The game stands still at the kill point until the killer comes.
-            if (!options.killMarker.empty())
-                std::ofstream(options.killMarker) << "halted\n";
-            for (;;)
-                pause();
-        }
     }
     return result == player::GamePlayer::Result::Passed ? 0 : 1;
 }

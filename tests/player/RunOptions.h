@@ -1,7 +1,7 @@
 // What one run of the game player does: the game it plays (story or hero),
 // the player's seed, where the game and its store live, how it plays, and,
-// for the interruption runs, where it stops to be killed and what a resumed
-// game must show.
+// for the interruption runs, where it reports its phases and saves and what
+// a resumed game must stand at.
 #pragma once
 
 #include <cstdint>
@@ -17,15 +17,17 @@ struct RunOptions {
     enum class Mode { Story, Hero };
     enum class Style { Greedy, Random };
 
-    // What the store held when the game was killed: a resumed game shows it.
-    // A game killed before its first continue point (the end of its first
-    // level) is not offered: the fresh process starts a new game, which
-    // shows what the store held then, the values of a new game.
+    // What the store file held when the game was killed: a resumed game
+    // stands at it. A game killed before its first continue point (the end
+    // of its first level) is not offered: the fresh process starts a new
+    // game, which stands at the first level of the first chapter with a new
+    // game's score, continues and stars.
     struct Resumed {
         int score = 0;
         int continues = 0;
         int stars = 0;
         std::string chapter;
+        std::string level;  // the chapter record's level; "" for none (the chapter's first)
         bool offered = true;
     };
 
@@ -39,15 +41,17 @@ struct RunOptions {
     // The store already holds the player, with hero mode unlocked.
     bool heroPlayerInStore = false;
 
-    // Interruptions: stop (and wait to be killed) at the given frame of the
-    // given level, counted from the level's first state; the marker file is
-    // written then.
-    std::string killLevel;
-    int killFrame = -1;
-    std::string killMarker;
-    // Continue the saved game and check what it shows.
+    // Interruptions: the file the game reports its phases and saves to as it
+    // runs (SaveReports), and how long each save's report window stays open
+    // before and after its commit.
+    std::string reportFile;
+    int holdSavesMs = 0;
+    // The story, then (on the title it ends on) a hero game until its first
+    // level has ended.
+    bool heroAfterStory = false;
+    // Continue the saved game and check what it stands at.
     std::optional<Resumed> resumed;
-    // Stop once the resumed game was checked (no kill point after it).
+    // Stop once the resumed game was checked.
     bool stopAfterResume = false;
 
     // The longest run, in minutes of game time.

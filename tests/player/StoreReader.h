@@ -1,9 +1,13 @@
-// Reads a saved game out of the store, through the store's own code: the
-// progress of a mode's current game (score, continues, stars, chapter) and
-// the level its chapter record stands on. Keys are opened by their full
-// path, so that reading creates nothing.
+// Reads a saved game out of the store file through a read-only SQLite
+// connection of its own (StoreFile), never through the game's store, whose
+// connection would answer with writes that never reached the file: the
+// progress of a mode's current game (score, continues, stars, chapter), the
+// level its chapter record stands on, and whether the mode offers it.
 #pragma once
 
+#include "tests/player/StoreTree.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,16 +25,27 @@ public:
         std::string currentLevel;  // the chapter record's level ("" without one)
         bool continuing = false;   // the mode offers to continue it
         bool heroModeUnlocked = false;
+        std::string unreadable;  // why the store could not be read ("" when it was)
+
+        // The same game progress: every field above but the player's unlock
+        // (and the reading's error).
+        bool sameProgress(const SavedGame& other) const;
+        // One line of "name=value" words (blanks and '%' escaped), and back.
+        std::string toText() const;
+        static std::optional<SavedGame> fromText(const std::string& text);
     };
 
     // "<game key>\users\<player>": the player's key (the name encoded).
     static std::string playerPath(const std::string& gameKey, const std::string& player);
-    // The saved game of the mode ("storymode", "heromode") in the store that
-    // the process has open.
+    // The saved game of the mode ("storymode", "heromode") in the file of the
+    // store that the process uses.
     static SavedGame read(const std::string& gameKey, const std::string& player, const std::string& modeId);
-    // The same from the store below a home folder that no game has open.
+    // The same from the store file below a home folder.
     static SavedGame readFromHome(const std::string& home, const std::string& gameKey, const std::string& player,
                                   const std::string& modeId);
+    // The same from any key tree.
+    static SavedGame readFrom(StoreTree& tree, const std::string& gameKey, const std::string& player,
+                              const std::string& modeId);
     // The scores the player holds in the untimed (or timed) high-score table.
     static std::vector<int> highScoresOf(const std::string& gameKey, const std::string& player, bool untimed);
     // Seeds the store below the home: the player as the current one, with hero

@@ -5,6 +5,7 @@
 #include "engine/DrawContext.h"
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
+#include "engine/PersistTransaction.h"
 #include "engine/StringUtil.h"
 #include "engine/Surface.h"
 #include "engine/SoundHandle.h"
@@ -383,10 +384,12 @@ void VornhelmBuilding::save()
     engine::PersistKey* key = getPersistKey();
     if (!key)
         return;
+    engine::PersistTransaction transaction(key);
     key->setStringSet(kBonusStatues, raisedStatues);
     key->setStringMap(kPieces, pieces);
     key->setStringSet(kCompositeComponents, compositeComponents);
     key->seal();
+    transaction.commit();
 }
 
 void VornhelmBuilding::load()

@@ -1,6 +1,7 @@
 #include "source/game/checkpoint/GameCheckpoint.h"
 
 #include "engine/PersistKey.h"
+#include "engine/PersistTransaction.h"
 #include "source/data/RestorePersisted.h"
 
 namespace {
@@ -39,10 +40,12 @@ void GameCheckpoint::save()
     engine::PersistKey* key = getPersistKey();
     if (!key)
         return;
+    engine::PersistTransaction transaction(key);
     key->setInt(kScore, static_cast<uint32_t>(score));
     key->setString(kChapter, currentChapter);
     key->setString(kBonusLevel, currentBonusLevel);
     key->setInt(kStars, static_cast<uint32_t>(stars));
     key->setInt(kContinues, static_cast<uint32_t>(continues));
     key->seal();
+    transaction.commit();
 }

@@ -93,10 +93,8 @@ void ChapterIntroState::update(float seconds)
         return;
     started_ = true;
     chapter->finishLoading();
-    if (chapter->isAtEnd()) {
-        manager->changeState(manager->playState.get());
-        return;
-    }
+    // A chapter at its end (a game stopped after its last level) slides to
+    // the land too: its intro and outro dialogs stand there.
     if (VornhelmScene* scene = gameScene()) {
         scene->slideToRegion(kLandSlideSeconds, "land");
         scene->regionChanged.connect(this, &ChapterIntroState::onRegionChanged);

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/PersistKey.h"
+#include "engine/PersistTransaction.h"
 #include "engine/StringUtil.h"
 #include "resources/AnimatedImage.h"
 #include "resources/Path.h"
@@ -378,8 +379,10 @@ void VornhelmMap::writeList(const char* name, const std::vector<std::string>& li
     engine::PersistKey* key = getPersistKey();
     if (!key)
         return;
+    engine::PersistTransaction transaction(key);
     key->setStringVector(name, list);
     key->seal();
+    transaction.commit();
 }
 
 void VornhelmMap::logSkipped(const char* what, const std::string& name)

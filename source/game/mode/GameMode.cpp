@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Container.h"
 #include "engine/PersistKey.h"
+#include "engine/PersistTransaction.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
 #include "source/data/DataSetStack.h"
@@ -345,15 +346,21 @@ void GameMode::changeState(GameModeState* state)
     states_.changeState(state);
 }
 
+// Each change of the mode's values lands with its seal in one commit: a kill
+// between them would leave a key that fails its check, and the mode's saved
+// game would be forgotten.
 void GameMode::setAlwaysChapterSelect(bool always)
 {
+    engine::PersistTransaction transaction(getPersistKey());
     alwaysChapterSelect_ = always;
     writeFlag(kAlwaysSelectValue, always);
     seal();
+    transaction.commit();
 }
 
 void GameMode::clearSavedGame()
 {
+    engine::PersistTransaction transaction(getPersistKey());
     deletePersistedObject(kPersistRootGameMode, IVornhelmGameMgr::kPersistedTypeName, kSavedGameId);
     savedGame_.clear();
     writeString(kSavedGameValue, savedGame_);
@@ -363,29 +370,36 @@ void GameMode::clearSavedGame()
     continuing_ = false;
     writeFlag(kContinuingValue, false);
     seal();
+    transaction.commit();
 }
 
 void GameMode::setChapterDescription(const std::string& text)
 {
+    engine::PersistTransaction transaction(getPersistKey());
     chapterDescription_ = text;
     writeString(kDescriptionValue, text);
     seal();
+    transaction.commit();
 }
 
 void GameMode::saveContinuePoint(const std::string& chapter)
 {
+    engine::PersistTransaction transaction(getPersistKey());
     continuing_ = true;
     writeFlag(kContinuingValue, true);
     writeString(kSavedGameValue, savedGame_);
     seal();
     setLastChapterPlayed(chapter);
+    transaction.commit();
 }
 
 void GameMode::setLastChapterPlayed(const std::string& chapter)
 {
+    engine::PersistTransaction transaction(getPersistKey());
     lastChapterPlayed_ = chapter;
     writeString(kLastChapterValue, chapter);
     seal();
+    transaction.commit();
 }
 
 bool GameMode::skipsChapterSelect() const

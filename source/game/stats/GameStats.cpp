@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/FatalError.h"
 #include "engine/PersistKey.h"
+#include "engine/PersistTransaction.h"
 
 #include <cmath>
 #include <limits>
@@ -62,8 +63,10 @@ void GameStats::save()
     std::map<std::string, int> values;
     for (const auto& [name, stat] : stats_)
         values[name] = toThousandths(name, stat->getValue());
+    engine::PersistTransaction transaction(key);
     key->setIntMap(kValueMap, values);
     key->seal();
+    transaction.commit();
 }
 
 int GameStats::toThousandths(const std::string& name, float value)

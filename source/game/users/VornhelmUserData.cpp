@@ -1,6 +1,7 @@
 #include "source/game/users/VornhelmUserData.h"
 
 #include "engine/Engine.h"
+#include "engine/PersistTransaction.h"
 #include "engine/StringUtil.h"
 #include "source/data/RestorePersisted.h"
 
@@ -79,6 +80,9 @@ bool VornhelmUserData::save()
     engine::PersistKey* key = getPersistKey();
     if (!key)
         return false;
+    // The values and their seal land together: a kill between them would
+    // leave a key that fails its check, and the player's data would go.
+    engine::PersistTransaction transaction(key);
     bool ok = true;
     ok = key->setStringSet(kSeenTooltips, seenTooltips_) && ok;
     ok = key->setInt(kShowTooltips, showTooltips_ ? 1 : 0) && ok;
@@ -87,6 +91,7 @@ bool VornhelmUserData::save()
     ok = key->setString(kUserTime, numberText(userTime_)) && ok;
     ok = key->setString(kUserTurns, std::to_string(userTurns_)) && ok;
     key->seal();
+    ok = transaction.commit() && ok;
     if (!ok)
         engine::getEngine()->debugPrint("USER DATA: COULD NOT SAVE EVERY VALUE OF \"%s\"\n", key->getName().c_str());
     return ok;

@@ -20,6 +20,7 @@
 #include "source/tools/VornhelmDebugManager.h"
 #include "ui/GenericScreen.h"
 #include "tests/source/game/GameMgrStoreFixture.h"
+#include "tests/support/CommitWatch.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/game/EmptyStatesMakers.h"
 #include "tests/support/game/ScriptedLevel.h"
@@ -226,6 +227,31 @@ TEST_F(VornhelmChapterTest, SavingWritesTheBuildingKeyThePlaceAndThePointsThenSe
     EXPECT_EQ(chapter->cursor, 3u);
     const std::map<std::string, int> points = {{"tier1", 40}, {"tier2", 12}};
     EXPECT_EQ(chapter->persist.bufferedWorldPoints, points);
+}
+
+// The progress record, the chapter's place and the continue point were each
+// written value by value: a game killed after the score landed but before
+// the place resumed the won level with its points already booked.
+TEST_F(VornhelmChapterTest, RegressionAGameKilledBetweenTheScoreAndThePlaceResumedTheWonLevelWithItsPointsBooked)
+{
+    startMode();
+    makeChapter("a");
+    manager->progress.score = 500;
+    // After each commit: the game's score, the chapter's place and whether
+    // the mode offers the game, as the store then holds them.
+    std::vector<std::string> seen;
+    {
+        testsupport::CommitWatch watch([&] {
+            seen.push_back(std::to_string(key->getInt("score", 0)) + " " + chapterKey->getString("currentlevel", "") +
+                           " " + std::to_string(modeKey->getInt("continuing", 0)));
+        });
+        chapter->finishLevel();
+    }
+    ASSERT_FALSE(seen.empty());
+    // Wherever a kill falls, the store holds the level before or after.
+    for (const std::string& state : seen)
+        EXPECT_TRUE(state == "0 a 0" || state == "500 __bonus/0 1") << state;
+    EXPECT_EQ(seen.back(), "500 __bonus/0 1");
 }
 
 TEST_F(VornhelmChapterTest, TheChaptersStatisticsLiveUnderTheGameByItsEncodedName)

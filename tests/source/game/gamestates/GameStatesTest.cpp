@@ -215,7 +215,9 @@ TEST_F(GameStatesTest, TheIntroShowsItsPagesOnlyAtTheChaptersFirstLevelAndGoesTo
         {"no pages", {}, true, false, false, "ChapterIntro"},
         {"pages at the first level", {"intro1.xml", "intro2.xml"}, true, false, true, "ChapterIntro"},
         {"pages of a resumed chapter", {"intro1.xml"}, false, false, false, "ChapterIntro"},
-        {"a chapter at its end", {}, true, true, false, "Play"},
+        // Resumed after its last level it once stayed on the sky, its intro
+        // dialog out of sight on the land, and the game stood still.
+        {"a chapter at its end", {}, true, true, false, "ChapterIntro"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -247,14 +249,13 @@ TEST_F(GameStatesTest, TheIntroShowsItsPagesOnlyAtTheChaptersFirstLevelAndGoesTo
         }
         frame();
         EXPECT_EQ(state(), row.afterLoad);
-        EXPECT_EQ(chapter->calls.back(), row.atEnd ? "startChapter" : "finishLoading");
-        if (!row.atEnd) {
-            EXPECT_EQ(gameScene->getTargetRegion(), "land");
-            frame();
-            EXPECT_EQ(state(), "ChapterIntro") << "the slide runs";
-            arrive();
-            EXPECT_EQ(state(), "Play");
-        }
+        EXPECT_EQ(chapter->calls.back(), "finishLoading");
+        // Even a chapter at its end goes to the land, where its dialogs stand.
+        EXPECT_EQ(gameScene->getTargetRegion(), "land");
+        frame();
+        EXPECT_EQ(state(), "ChapterIntro") << "the slide runs";
+        arrive();
+        EXPECT_EQ(state(), "Play");
         EXPECT_TRUE(chapter->started);
         EXPECT_EQ(app.musicCalls, std::vector<std::string>{"stop"});
         EXPECT_TRUE(manager->multipliersEnabled);

@@ -25,6 +25,7 @@
 #include "tests/support/RecordingTitleHost.h"
 #include "tests/support/ScopedDataSetStack.h"
 #include "tests/support/ScopedFactorySlots.h"
+#include "tests/support/CommitWatch.h"
 #include "tests/support/TempStore.h"
 #include "tests/support/game/StandInBuildingRegistry.h"
 #include "tests/support/game/StandInGameMgr.h"
@@ -306,6 +307,23 @@ TEST_F(GameModeTest, ClearingTheSavedGameKeepsTheForcedChapterSelect)
     restore();
     EXPECT_TRUE(mode->isAlwaysChapterSelect());
     EXPECT_FALSE(mode->isContinuing());
+}
+
+// Each change of the mode wrote its values and its seal in separate commits:
+// a game killed between them found the mode's key failing its check at the
+// next start, and the saved game was no longer offered.
+TEST_F(GameModeTest, RegressionAGameKilledAsTheModeSavedItsContinuePointForgotTheSavedGame)
+{
+    restore();
+    KeyRef key = modeKey();
+    const testsupport::SealedCommits count = testsupport::countSealedCommits(key.get(), [&] {
+        mode->saveContinuePoint("quarry");
+        mode->setChapterDescription("The Quarry");
+        mode->setAlwaysChapterSelect(true);
+        mode->clearSavedGame();
+    });
+    EXPECT_GT(count.commits, 0);
+    EXPECT_EQ(count.unsealed, 0) << "commits after which the key failed its check";
 }
 
 TEST_F(GameModeTest, OnlyPlayTakesTheQuitRequestAndHandsItToTheGame)

@@ -7,6 +7,7 @@
 #include "source/data/DataSet.h"
 #include "source/game/users/VornhelmUserData.h"
 #include "tests/support/DataSetStackTest.h"
+#include "tests/support/CommitWatch.h"
 #include "tests/support/TempStore.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,23 @@ TEST_F(VornhelmUserDataTest, ValuesSurviveARunAndClearingTheSeenTooltipsIsSaved)
     ASSERT_TRUE(again->clearSeenTooltips());
     again.reset();
     EXPECT_TRUE(restored()->getSeenTooltips().empty());
+}
+
+// The values and the seal were written in separate commits: a game killed
+// between them (as the story unlocked hero mode) found the key failing its
+// check at the next start, and the player's data went with it.
+TEST_F(VornhelmUserDataTest, RegressionAGameKilledAsItSavedThePlayersDataLostItToTheIntegrityCheck)
+{
+    DataRef data = VornhelmUserData::restore();
+    ASSERT_TRUE(data);
+    data->setHeroModeUnlocked(true);
+    data->addSeenTooltip("coins");
+    KeyRef key = dataKey();
+    const testsupport::SealedCommits count = testsupport::countSealedCommits(key.get(), [&] {
+        EXPECT_TRUE(data->save());
+    });
+    EXPECT_GT(count.commits, 0);
+    EXPECT_EQ(count.unsealed, 0) << "commits after which the key failed its check";
 }
 
 TEST_F(VornhelmUserDataTest, LongPlayTimeAndTurnCountsSurviveASaveExactly)
