@@ -95,7 +95,7 @@ function(vh_runtime_needs target)
 endfunction()
 
 # vh_test(<name> [WINDOW] [MANUAL] [SOURCES <files...>] [DEPS <targets...>] [LABELS <labels...>]
-#         [FILTER <gtest filter>] [TIMEOUT <seconds>])
+#         [FILTER <gtest filter>] [TIMEOUT <seconds>] [COST <seconds>])
 # A GoogleTest binary; without SOURCES it takes every .cpp of the calling folder.
 # Its tests are discovered into CTest one by one. WINDOW: every test of it runs on
 # an X server of its own (tests/support/XServer) and carries the label "window",
@@ -103,6 +103,8 @@ endfunction()
 # MANUAL: the calling folder registers the program's tests itself (add_test), one
 # entry each in every build, so that each may carry properties of its own
 # (fixtures, an order, an environment).
+# COST marks long tests, which CTest starts first (window tests: their time
+# limit; the content build's reproducibility test has 1000).
 # Where a test program's start costs more than most of its tests (the
 # sanitizer build: about 0.3 s of CPU each start, thousands of tests),
 # CTest runs it in shards of about VH_TEST_SHARD_SIZE tests (gtest's own
@@ -152,7 +154,7 @@ function(vh_register_test_shards name filter sources props)
 endfunction()
 
 function(vh_test name)
-  cmake_parse_arguments(A "WINDOW;MANUAL" "FILTER;TIMEOUT" "DEPS;SOURCES;LABELS" ${ARGN})
+  cmake_parse_arguments(A "WINDOW;MANUAL" "FILTER;TIMEOUT;COST" "DEPS;SOURCES;LABELS" ${ARGN})
   if(NOT A_SOURCES)
     file(GLOB A_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -176,10 +178,12 @@ function(vh_test name)
   endif()
   if(A_WINDOW)
     list(APPEND A_LABELS window)
-    # Window tests are the long ones: CTest starts the costliest first, so
-    # that none of them is left to run alone at the end.
-    list(GET props 1 timeout)
-    list(APPEND props COST ${timeout})
+    list(GET props 1 A_COST)
+  endif()
+  if(A_COST)
+    # CTest starts the costliest first, so that none of the long ones is left
+    # to run alone at the end.
+    list(APPEND props COST ${A_COST})
   endif()
   if(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")

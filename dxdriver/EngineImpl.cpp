@@ -176,8 +176,7 @@ void EngineImpl::prepareLoop()
     lastFrameStart_ = reference;
 
     prepareMouse();
-    if (frameRedraw_ && frameRedraw_->isChecking())
-        log("REDRAW CHECK ON: each frame drawn where it changed is compared with the whole frame\n");
+    frameDrawing_.announce(*this);
     frameInterval_ = config_.targetFps > 0 ? getTicksPerSecond() / config_.targetFps : 0;
     frameTimes_ = FrameTimesFile::fromEnvironment();
 }

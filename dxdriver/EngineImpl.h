@@ -13,7 +13,7 @@
 
 #include "dxdriver/CursorStack.h"
 #include "dxdriver/DDrawDisplay.h"
-#include "dxdriver/FrameRedraw.h"
+#include "dxdriver/FrameDrawing.h"
 #include "dxdriver/FrameTimesFile.h"
 #include "dxdriver/HighResTimer.h"
 #include "dxdriver/MessageMouse.h"
@@ -227,7 +227,6 @@ private:
     // Draws what the frame's list changed into the back surface (nothing when
     // frames are drawn whole, straight into it).
     void finishFrameDrawing();
-    static std::unique_ptr<FrameRedraw> makeFrameRedraw();
     void destroyFrameDrawContext(engine::DrawContext* context);
 
     PlatformBackends backends_;
@@ -258,7 +257,7 @@ private:
     // The benchmark's per-frame times; null unless VH_FRAME_TIMES asks for them.
     std::unique_ptr<FrameTimesFile> frameTimes_;
     // Only what changed is drawn, unless VH_REDRAW=full asked for whole frames.
-    std::unique_ptr<FrameRedraw> frameRedraw_ = makeFrameRedraw();
+    FrameDrawing frameDrawing_;
     // The draw signal is running; screenshots asked for meanwhile wait for
     // the frame's pixels.
     bool drawingFrame_ = false;

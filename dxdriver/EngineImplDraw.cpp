@@ -8,33 +8,14 @@ namespace dxdriver {
 
 engine::DrawContext* EngineImpl::createFrameDrawContext()
 {
-    if (!display_)
-        return nullptr;
-    if (frameRedraw_) {
-        FrameDrawList* list = frameRedraw_->beginFrame(display_->getWidth(), display_->getHeight());
-        list->addRef();
-        return list;
-    }
-    // Held for the frame; a slot that keeps a reference keeps it alive.
-    auto* context = new DXDrawContext(display_.get());
-    context->addRef();
-    return context;
-}
-
-std::unique_ptr<FrameRedraw> EngineImpl::makeFrameRedraw()
-{
-    if (FrameRedraw::fullRedrawAsked())
-        return nullptr;
-    auto redraw = std::make_unique<FrameRedraw>();
-    redraw->setChecking(FrameRedraw::checkAsked());
-    return redraw;
+    return display_ ? frameDrawing_.begin(display_.get()) : nullptr;
 }
 
 void EngineImpl::finishFrameDrawing()
 {
-    if (!frameRedraw_ || !display_)
+    if (!frameDrawing_.recording() || !display_)
         return;
-    if (frameRedraw_->finishFrame(display_.get()).empty() && pendingScreenshots_.empty())
+    if (!frameDrawing_.finish(display_.get()) && pendingScreenshots_.empty())
         display_->noteUnchanged();
     std::vector<std::string> screenshots;
     screenshots.swap(pendingScreenshots_);

@@ -13,7 +13,7 @@ void EngineImpl::saveScreenshot(const std::string& prefix)
     }
     // During the draw signal the frame's draws are still only written down:
     // the picture is saved once they are in the back surface.
-    if (drawingFrame_ && frameRedraw_) {
+    if (drawingFrame_ && frameDrawing_.recording()) {
         pendingScreenshots_.push_back(prefix);
         return;
     }

@@ -45,4 +45,14 @@ std::string hex(uint32_t pixel)
     return text;
 }
 
+std::string firstDifference(const dxdriver::EngineSurface& a, const dxdriver::EngineSurface& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (pixelAt(a, x, y) != pixelAt(b, x, y))
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + hex(pixelAt(a, x, y)) +
+                       " against " + hex(pixelAt(b, x, y));
+    return "";
+}
+
 } // namespace drawtest

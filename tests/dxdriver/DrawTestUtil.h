@@ -21,4 +21,8 @@ bool savePngFile(dxdriver::EngineSurface& s, const std::string& path);
 
 std::string hex(uint32_t pixel);
 
+// The first pixel where two surfaces of the same size differ, with both
+// values; "" when they do not.
+std::string firstDifference(const dxdriver::EngineSurface& a, const dxdriver::EngineSurface& b);
+
 } // namespace drawtest

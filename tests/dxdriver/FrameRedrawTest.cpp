@@ -136,18 +136,6 @@ struct Scenery {
     }
 };
 
-// Where two surfaces differ: "" when they do not.
-std::string firstDifference(const dxdriver::EngineSurface& a, const dxdriver::EngineSurface& b)
-{
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            if (drawtest::pixelAt(a, x, y) != drawtest::pixelAt(b, x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-                       drawtest::hex(drawtest::pixelAt(a, x, y)) + " against " +
-                       drawtest::hex(drawtest::pixelAt(b, x, y));
-    return "";
-}
-
 int areaOf(const std::vector<Recti>& rects)
 {
     int area = 0;
@@ -175,7 +163,7 @@ struct SideBySide {
         }
         draw(*redraw.beginFrame(kWidth, kHeight));
         std::vector<Recti> areas = redraw.finishFrame(changed.get());
-        EXPECT_EQ(firstDifference(*changed, *whole), "");
+        EXPECT_EQ(drawtest::firstDifference(*changed, *whole), "");
         return areas;
     }
 };

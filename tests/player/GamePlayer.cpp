@@ -125,6 +125,7 @@ GameSession::Options sessionOptions(const RunOptions& options)
     session.dataDir = options.dataDir;
     session.archiveDir = options.archiveDir;
     session.gameSeed = options.seed;
+    session.drawEvery = options.drawEvery;
     session.paced = options.paced;
     return session;
 }
@@ -219,7 +220,8 @@ GamePlayer::Result GamePlayer::play()
             if (failed_)
                 break;
             report_ = "PLAYER PASSED after " + std::to_string(session_.frameCount()) + " frames (" +
-                      std::to_string(static_cast<int>(session_.gameSeconds())) + " s of game time): levels won " +
+                      std::to_string(static_cast<int>(session_.gameSeconds())) + " s of game time, " +
+                      std::to_string(session_.framesDrawn()) + " frames drawn): levels won " +
                       std::to_string(levelsWon_) + ", lost " + std::to_string(levelsLost_) + ", bonus rounds " +
                       std::to_string(bonusRounds_) + " (thingies clicked " + std::to_string(thingiesClicked_) +
                       ", missed " + std::to_string(thingiesMissed_) + "), board clicks " +
@@ -256,6 +258,9 @@ void GamePlayer::runFrame()
         onStateLine(line);
     if (reports_)
         reports_->setPhase(phase_.now());
+    // A new state shows something new: its first frame is drawn.
+    if (!states_.fresh().empty())
+        session_.drawNextFrame();
     if (VornhelmGameMgr* manager = getRunningGameMgr())
         lastGameScore_ = manager->progress.score;
     const std::vector<std::string> problems = states_.takeProblems();
@@ -263,7 +268,7 @@ void GamePlayer::runFrame()
         std::string text;
         for (const std::string& line : problems)
             text += "\n    " + line;
-        fail("the log reports a problem:" + text);
+        fail("the log reports a problem in frame " + std::to_string(session_.frameCount()) + ":" + text);
         return;
     }
     if (!session_.engine().getMessageBoxes().empty()) {

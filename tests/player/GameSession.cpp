@@ -85,6 +85,7 @@ void GameSession::start()
     app_->configure(config);
     engine_->setSize(config.width, config.height);
     app_->init(engine_.get());
+    engine_->frameDrawing().announce(*engine_);
 }
 
 void GameSession::waitForLoads()
@@ -119,6 +120,11 @@ void GameSession::frame()
     frameBegan_ = std::chrono::steady_clock::now();
     engine_->emitUpdate(kFrameTime);
     ++frames_;
+    if (drawNext_ || options_.drawEvery <= 1 || frames_ % static_cast<uint64_t>(options_.drawEvery) == 0) {
+        engine_->drawFrame();
+        ++framesDrawn_;
+    }
+    drawNext_ = false;
     std::vector<int16_t> sound(kFramesOfSound * plat::Audio::kChannels);
     audio_->render(sound.data(), kFramesOfSound);
 }

@@ -41,6 +41,16 @@ void PlayerEngine::vlog(const char* format, va_list args)
     partial_.erase(0, start);
 }
 
+void PlayerEngine::drawFrame()
+{
+    if (!back_ || back_->getWidth() != getWidth() || back_->getHeight() != getHeight())
+        back_ = createSurface(getWidth(), getHeight());
+    engine::DrawContext* context = frameDrawing_.begin(back_.get());
+    drawSignal.emit(context);
+    frameDrawing_.finish(back_.get());
+    context->release();
+}
+
 std::vector<std::string> PlayerEngine::takeNewLines()
 {
     std::lock_guard<std::mutex> guard(lock_);

@@ -8,6 +8,8 @@
 //   [--resume <score>,<continues>,<stars>,<chapter>,<level> [--stop-after-resume]]
 //   [--resume new]          (nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
+//   [--draw-every <n>]      (draws every n-th frame and each one after a state
+//                           change; 1, the default: every frame)
 //   [--paced]               (frames go on at 1/60 s of wall time while a load
 //                           works, instead of waiting for it)
 // Exit code 0 when the run passed, 1 when it failed (the report says why).
@@ -91,6 +93,10 @@ int main(int argc, char** argv)
             options.stopAfterResume = true;
         } else if (arg == "--minutes") {
             options.gameMinutes = std::atoi(value().c_str());
+        } else if (arg == "--draw-every") {
+            options.drawEvery = std::atoi(value().c_str());
+            if (options.drawEvery < 1)
+                return usage("--draw-every needs a count of at least 1");
         } else if (arg == "--paced") {
             options.paced = true;
         } else {

@@ -8,7 +8,11 @@
 // hero game killed at unannounced moments in every phase and resumed by a
 // fresh process each time. Every run prints its seed (replayed with
 // VH_PLAYER_SEED) and the processor time it used, and keeps a summary of what
-// it saw paid and fired, which the last check reads over all runs.
+// it saw paid and fired, which the last check reads over all runs. The game
+// draws its frames as it does in a window (the build chooses the share of
+// frames drawn, VH_PLAYER_DRAW_EVERY); a run whose CTest entry sets
+// VH_REDRAW=check hands it to the game, which then checks every frame drawn
+// against a whole redraw, and a frame that differs fails the run.
 #include "tests/player/PlaySummary.h"
 #include "tests/player/RunOptions.h"
 #include "tests/player/RunPhase.h"
@@ -94,17 +98,27 @@ uint32_t playerSeed(uint32_t own)
 
 const std::vector<std::string> kChildEnvironment = {"SDL_AUDIODRIVER=dummy", "VH_UNATTENDED=1"};
 
+// The game's environment: the redraw's mode (VH_REDRAW=check, full) passes
+// on from the run's own.
+std::vector<std::string> childEnvironment()
+{
+    std::vector<std::string> environment = kChildEnvironment;
+    if (const char* redraw = std::getenv("VH_REDRAW"); redraw && *redraw)
+        environment.push_back(std::string("VH_REDRAW=") + redraw);
+    return environment;
+}
+
 std::vector<std::string> baseArguments(const std::string& mode, const std::string& style, uint32_t seed,
                                        const std::string& home)
 {
     return {"--mode", mode, "--style", style, "--seed", std::to_string(seed), "--home", home, "--data",
-            VH_GAMEDATA_DIR};
+            VH_GAMEDATA_DIR, "--draw-every", std::to_string(VH_PLAYER_DRAW_EVERY)};
 }
 
 // Runs the player to its end; its exit code.
 int runToTheEnd(const std::string& what, const std::vector<std::string>& arguments)
 {
-    ChildProcess child(GLIMMEROCK_PLAYER, arguments, kChildEnvironment);
+    ChildProcess child(GLIMMEROCK_PLAYER, arguments, childEnvironment());
     const int code = child.wait(std::chrono::minutes(28));
     std::cout << "PLAYER CPU " << what << ": " << child.cpuSeconds() << " s" << std::endl;
     return code;
@@ -296,7 +310,7 @@ private:
             SaveLog log;
             for (const auto& [mode, game] : held)
                 log.held(mode, game);
-            ChildProcess child(GLIMMEROCK_PLAYER, arguments, kChildEnvironment);
+            ChildProcess child(GLIMMEROCK_PLAYER, arguments, childEnvironment());
             std::streamoff offset = 0;
             std::optional<RunPhase::Kind> aimedAt;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(20);

@@ -56,6 +56,9 @@ struct RunOptions {
 
     // The longest run, in minutes of game time.
     int gameMinutes = 90;
+    // Frames are drawn every drawEvery-th frame and on each frame after a
+    // state change (1: every frame).
+    int drawEvery = 1;
     // Frames go on at 1/60 s of wall time while a dataset load works, as in
     // the game, instead of waiting for it (the run is then not the same twice).
     bool paced = false;

@@ -9,9 +9,10 @@ namespace {
 
 constexpr std::size_t kTailLines = 40;
 
-// Words of a line that reports a problem.
+// Words of a line that reports a problem ("REDRAW MISMATCH": a frame drawn
+// only where it changed differs from the same frame drawn whole).
 const char* const kProblemWords[] = {"fatal", "error", "warning", "fail", "unable", "invalid", "could not",
-                                     "couldn't", "assert"};
+                                     "couldn't", "assert", "mismatch"};
 
 // Lines with a problem word that the headless set-up itself causes, and why
 // they are no fault of the game.

@@ -1,5 +1,6 @@
 #include "tests/support/RealSurfaceEngine.h"
 
+#include "dxdriver/DXDrawContext.h"
 #include "dxdriver/ImageFiles.h"
 #include "engine/StringUtil.h"
 #include "music/BassMusicPlayer.h"
@@ -12,6 +13,9 @@ RealSurfaceEngine::RealSurfaceEngine()
 {
     setSurfaceLoader([](const std::string& name, bool direct) {
         return direct ? dxdriver::loadSurfaceFromFile(name) : dxdriver::loadSurfaceFromResource(name);
+    });
+    setDrawContextFactory([](engine::Surface* target) -> engine::DrawContext* {
+        return target ? new dxdriver::DXDrawContext(target) : nullptr;
     });
 }
 

@@ -1,7 +1,9 @@
 // The headless test engine with the game's real surfaces: images decoded by
 // the platform layer's loaders (through the engine's resources, so loose
-// files or archives alike) and blank surfaces of the platform layer, so
-// composites, resampling and trimming run the real pixel code.
+// files or archives alike), blank surfaces of the platform layer and the
+// platform's draw contexts over any surface (unless a test sets a factory of
+// its own), so composites, cached containers, snapshots, resampling and
+// trimming run the real pixel code.
 #pragma once
 
 #include "tests/support/HeadlessEngine.h"
