@@ -187,7 +187,9 @@ inline uint32_t clampFactor(int32_t k) { return k < 0 ? 0u : (k > 257 ? 257u : s
 
 // One rule object per mode: built once per span from the mode argument, then
 // applied to each visited pixel with its sample and its span position (used by
-// ColorOverlay only).
+// ColorOverlay only). The fields each rule takes are the ones DrawTint
+// compares for its mode: a rule that reads another field must be named there
+// too, or the frame list keeps an old picture where it changed.
 template <BlitMode M>
 struct CombineRule;
 

@@ -56,11 +56,6 @@ bool sameRect(const engine::Recti& a, const engine::Recti& b)
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-bool sameColor(const engine::Color& a, const engine::Color& b)
-{
-    return sameFloat(a.r, b.r) && sameFloat(a.g, b.g) && sameFloat(a.b, b.b) && sameFloat(a.a, b.a);
-}
-
 // A surface with a count of 0 belongs to someone who does not count it;
 // taking and dropping a reference would delete it.
 template <class T>
@@ -131,6 +126,24 @@ RecordedDraw* FrameDrawList::start(RecordedDraw::Kind kind)
             d.alwaysNew = true;
     }
     d.overlayOffset = s.overlayOffset;
+    switch (kind) {
+    case RecordedDraw::Fill:
+        d.tint = DrawTint::ofFill(s.color, s.alpha, d.showOverdraw);
+        break;
+    case RecordedDraw::Outline:
+    case RecordedDraw::Line:
+    case RecordedDraw::Circle:
+        d.tint = DrawTint::ofPoints(s.color, s.alpha);
+        break;
+    case RecordedDraw::Clear:
+        d.tint = DrawTint::ofClear(s.color);
+        break;
+    case RecordedDraw::Composite:
+        d.tint = DrawTint::ofComposite();
+        break;
+    case RecordedDraw::Blit:
+        break; // needs the surface: FrameDrawList::blit
+    }
     if (heedsClip) {
         d.clipBegin = lastClipBegin_;
         d.clipEnd = lastClipEnd_;
@@ -201,9 +214,9 @@ void FrameDrawList::finish(RecordedDraw& d, const engine::Rect<float>& reach)
     h = mixBits(h, rectBits(d.rect));
     h = mixBits(h, floatBits(d.origin.x) << 32 | floatBits(d.origin.y));
     h = mixBits(h, floatBits(d.scale.x) << 32 | floatBits(d.scale.y));
-    h = mixBits(h, floatBits(d.angle) << 32 | floatBits(d.alpha));
-    h = mixBits(h, floatBits(d.color.r) << 32 | floatBits(d.color.g));
-    h = mixBits(h, floatBits(d.color.b) << 32 | floatBits(d.color.a));
+    h = mixBits(h, floatBits(d.angle) << 32 | static_cast<uint32_t>(d.tint.mode));
+    h = mixBits(h, static_cast<uint64_t>(d.tint.words[0]) << 32 | d.tint.words[1]);
+    h = mixBits(h, d.tint.words[2]);
     h = mixBits(h, d.flags);
     h = mixBits(h, reinterpret_cast<uintptr_t>(d.overlay) ^ d.overlayVersion);
     h = mixBits(h, d.clipEnd - d.clipBegin);
@@ -220,10 +233,8 @@ bool FrameDrawList::sameDraw(const RecordedDraw& a, const FrameDrawList& otherLi
         !sameFloat(a.y, b.y) || !sameFloat(a.x2, b.x2) || !sameFloat(a.y2, b.y2) || !sameRect(a.rect, b.rect) ||
         !sameFloat(a.origin.x, b.origin.x) || !sameFloat(a.origin.y, b.origin.y) ||
         !sameFloat(a.scale.x, b.scale.x) || !sameFloat(a.scale.y, b.scale.y) || !sameFloat(a.angle, b.angle) ||
-        !sameFloat(a.alpha, b.alpha) || !sameColor(a.color, b.color) || a.flags != b.flags ||
-        a.effect != b.effect || a.overlay != b.overlay || a.overlayVersion != b.overlayVersion ||
-        !sameFloat(a.overlayOffset.x, b.overlayOffset.x) || !sameFloat(a.overlayOffset.y, b.overlayOffset.y) ||
-        a.clipEnd - a.clipBegin != b.clipEnd - b.clipBegin || !sameRect(a.bounds, b.bounds))
+        a.tint != b.tint || a.flags != b.flags || a.effect != b.effect || a.overlay != b.overlay ||
+        a.overlayVersion != b.overlayVersion || a.clipEnd - a.clipBegin != b.clipEnd - b.clipBegin || !sameRect(a.bounds, b.bounds))
         return false;
     for (std::size_t i = 0; i < a.clipEnd - a.clipBegin; ++i) {
         const engine::ClipRegion::Operation& x = clips_[a.clipBegin + i];
@@ -247,6 +258,8 @@ void FrameDrawList::blit(engine::Surface* surface, const engine::Recti* source, 
     if (d->surfaceVersion == 0)
         d->alwaysNew = true;
     d->source = source ? *source : engine::Recti(0, 0, surface->getWidth(), surface->getHeight());
+    d->tint = DrawTint::ofBlit(d->showOverdraw, getColorMode(), surface->getAlphaMode(), surface->getAlphaThreshold(),
+                               d->alpha, d->color, d->overlay != nullptr, d->overlayOffset);
     d->x = x;
     d->y = y;
     // Only aligned draws at their own size give, cut to a rectangle, exactly

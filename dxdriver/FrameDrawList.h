@@ -5,6 +5,7 @@
 // the back surface where they differ.
 #pragma once
 
+#include "dxdriver/DrawTint.h"
 #include "engine/BltFx.h"
 #include "engine/ClipRegion.h"
 #include "engine/Color.h"
@@ -48,6 +49,8 @@ struct RecordedDraw {
     engine::Recti rect; // outline and fill
 
     // The draw state (the font plays no part: text arrives glyph by glyph).
+    // Colour, opacity and the overlay's offset are compared through the
+    // tint, at the precision the pixel routines take them in.
     engine::Vector2f origin;
     engine::Vector2f scale;
     float angle = 0.0f;
@@ -60,6 +63,7 @@ struct RecordedDraw {
     RefPtr<engine::Surface> heldOverlay;
     uint64_t overlayVersion = 0;
     engine::Vector2f overlayOffset;
+    DrawTint tint;
 
     // The clip operations in force: [clipBegin, clipEnd) of the list's clips.
     std::size_t clipBegin = 0, clipEnd = 0;

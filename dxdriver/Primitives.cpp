@@ -11,16 +11,15 @@ namespace dxdriver {
 
 namespace {
 
-// The plain rule at full opacity, the faded one below it.
+// The plain rule at full opacity, the faded one below it (with a factor of
+// 257 the two give the same pixels).
 struct PointRule {
     uint32_t color;
     uint32_t k;
     bool plain;
 
     explicit PointRule(const PrimitiveStyle& style)
-        : color(style.color),
-          k(static_cast<uint32_t>(opacityFactor(clampedOpacity(style.opacity)))),
-          plain(clampedOpacity(style.opacity) >= 1.0f)
+        : color(style.color), k(pointOpacityFactor(style.opacity)), plain(k == static_cast<uint32_t>(kFullOpacity))
     {
     }
 
@@ -43,6 +42,19 @@ engine::Recti placeRect(const PixelArea& target, const engine::Recti& rect, cons
 inline bool inside(const PixelArea& t, int x, int y) { return x >= 0 && y >= 0 && x < t.width && y < t.height; }
 
 } // namespace
+
+uint32_t fillOpacityFactor(float opacity)
+{
+    const float clamped = clampedOpacity(opacity);
+    return floatEquals(clamped, 1.0f) ? static_cast<uint32_t>(kFullOpacity)
+                                      : static_cast<uint32_t>(opacityFactor(clamped));
+}
+
+uint32_t pointOpacityFactor(float opacity)
+{
+    const float clamped = clampedOpacity(opacity);
+    return clamped >= 1.0f ? static_cast<uint32_t>(kFullOpacity) : static_cast<uint32_t>(opacityFactor(clamped));
+}
 
 void fillArea(const PixelArea& area, uint32_t color)
 {
@@ -85,14 +97,15 @@ void fillRectArea(const PixelArea& target, const engine::Recti& rect, const Prim
     if (r.isEmpty())
         return;
     const PixelArea a = target.sub(r);
-    const float opacity = clampedOpacity(style.opacity);
     if (style.showOverdraw) {
         for (int y = 0; y < a.height; ++y)
             for (uint32_t *p = a.row(y), *e = p + a.width; p != e; ++p)
                 *p = combineOverdraw(*p);
         return;
     }
-    if (floatEquals(opacity, 1.0f)) {
+    // A factor of 257 blends as the plain rule does.
+    const uint32_t k = fillOpacityFactor(style.opacity);
+    if (k == static_cast<uint32_t>(kFullOpacity)) {
         if (alphaOf(style.color) == 255u) {
             fillArea(a, style.color);
             return;
@@ -102,7 +115,6 @@ void fillRectArea(const PixelArea& target, const engine::Recti& rect, const Prim
                 *p = combineAlphaBlend(*p, style.color);
         return;
     }
-    const uint32_t k = static_cast<uint32_t>(opacityFactor(opacity));
     for (int y = 0; y < a.height; ++y)
         for (uint32_t *p = a.row(y), *e = p + a.width; p != e; ++p)
             *p = combineAlphaBlendFaded(*p, style.color, k);

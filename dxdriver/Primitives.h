@@ -19,6 +19,13 @@ struct PrimitiveStyle {
     bool showOverdraw = false;   // fills count overdraw instead of drawing
 };
 
+// The opacity factor (0..257) a rectangle fill blends with: 257, the plain
+// blend, within 2^-22 of full opacity; the state alpha is clamped to 0..1.
+uint32_t fillOpacityFactor(float opacity);
+// The factor of the point rule of outlines, lines and circles: 257, the plain
+// blend, from full opacity on.
+uint32_t pointOpacityFactor(float opacity);
+
 // Sets every pixel of the area.
 void fillArea(const PixelArea& area, uint32_t color);
 

@@ -4,13 +4,16 @@
 // that changes nothing draws nothing.
 #include "dxdriver/DXDrawContext.h"
 #include "dxdriver/FrameRedraw.h"
+#include "dxdriver/ImageFiles.h"
 #include "engine/ClipRegion.h"
 #include "engine/RefPtr.h"
 #include "tests/dxdriver/DrawTestUtil.h"
+#include "tests/support/HeadlessEngineTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -147,11 +150,20 @@ int areaOf(const std::vector<Recti>& rects)
 // The same frames drawn two ways: straight into one surface, and through a
 // checking FrameRedraw into another.
 struct SideBySide {
-    RefPtr<dxdriver::EngineSurface> whole = drawtest::solid(kWidth, kHeight, 0xFF000000u);
-    RefPtr<dxdriver::EngineSurface> changed = drawtest::solid(kWidth, kHeight, 0xFF000000u);
+    int width;
+    int height;
+    RefPtr<dxdriver::EngineSurface> whole;
+    RefPtr<dxdriver::EngineSurface> changed;
     dxdriver::FrameRedraw redraw;
 
-    SideBySide() { redraw.setChecking(true); }
+    explicit SideBySide(int w = kWidth, int h = kHeight)
+        : width(w),
+          height(h),
+          whole(drawtest::solid(w, h, 0xFF000000u)),
+          changed(drawtest::solid(w, h, 0xFF000000u))
+    {
+        redraw.setChecking(true);
+    }
 
     // Draws the frame both ways and expects the same picture; the areas
     // FrameRedraw drew again.
@@ -161,7 +173,7 @@ struct SideBySide {
             RefPtr<dxdriver::DXDrawContext> direct(new dxdriver::DXDrawContext(whole.get()));
             draw(*direct);
         }
-        draw(*redraw.beginFrame(kWidth, kHeight));
+        draw(*redraw.beginFrame(width, height));
         std::vector<Recti> areas = redraw.finishFrame(changed.get());
         EXPECT_EQ(drawtest::firstDifference(*changed, *whole), "");
         return areas;
@@ -276,6 +288,299 @@ TEST(FrameRedraw, RegressionAnOverlayDrawCutToTilesShiftedItsPattern)
             }));
         }
     }
+    EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
+}
+
+// --- colours and opacities at the renderer's precision ----------------------
+
+// A value whose component times 255 is the given number of steps: its byte
+// (255·value, truncated) is the whole part, its rounded-up byte the next.
+constexpr float steps(float n)
+{
+    return n / 255.0f;
+}
+
+// What a draw of the table is: an image, a rectangle fill, the point
+// primitives (an outline, a line and a circle), or clearing the target.
+enum class Drawn { Image, Fill, Points, Clear };
+
+// One draw in three frames: as it starts, changed below the precision its
+// pixel routine takes the state in (the same pixels: nothing is drawn
+// again), and changed by one step of it (drawn again).
+struct TintCase {
+    const char* name;
+    Drawn drawn;
+    int colorMode;
+    int alphaMode;  // of the image
+    Color color[3];
+    float alpha[3];
+    float overlayX[3];
+};
+
+Color grey(float v)
+{
+    return Color(v, v, v, 1.0f);
+}
+
+// The darkening of the land while the sun runs: (v, v, 1.5v), each up to 1.
+Color dusk(float v)
+{
+    return Color(v, v, std::min(1.5f * v, 1.0f), 1.0f);
+}
+
+const TintCase kTintCases[] = {
+    {"multiply, opaque image: the colour's bytes", Drawn::Image, 3, 0,
+     {dusk(steps(100.3f)), dusk(steps(100.6f)), dusk(steps(101.3f))}, {1.0f, 1.0f, 1.0f}, {}},
+    {"multiply, opaque image: the opacity is not read", Drawn::Image, 3, 0,
+     {dusk(0.5f), dusk(0.5f), dusk(steps(128.2f))}, {1.0f, 0.4f, 0.4f}, {}},
+    {"multiply, blended image: the colour's bytes", Drawn::Image, 3, 2,
+     {grey(steps(90.2f)), grey(steps(90.9f)), grey(steps(91.1f))}, {1.0f, 1.0f, 1.0f}, {}},
+    {"multiply, blended image: the opacity factor", Drawn::Image, 3, 2,
+     {grey(0.6f), grey(0.6f), grey(0.6f)}, {steps(200.2f), steps(200.8f), steps(201.2f)}, {}},
+    {"add: the colour's bytes", Drawn::Image, 2, 2,
+     {grey(steps(60.3f)), grey(steps(60.7f)), grey(steps(61.2f))}, {1.0f, 1.0f, 1.0f}, {}},
+    {"add: the opacity factor", Drawn::Image, 2, 2,
+     {grey(0.3f), grey(0.3f), grey(0.3f)}, {steps(150.1f), steps(150.9f), steps(151.1f)}, {}},
+    {"blend: the colour's bytes", Drawn::Image, 4, 2,
+     {Color(steps(200.3f), 0.2f, 0.7f, 1.0f), Color(steps(200.8f), 0.2f, 0.7f, 1.0f),
+      Color(steps(201.3f), 0.2f, 0.7f, 1.0f)},
+     {1.0f, 1.0f, 1.0f}, {}},
+    {"blend: the colour's alpha byte", Drawn::Image, 4, 2,
+     {Color(0.9f, 0.2f, 0.7f, steps(120.4f)), Color(0.9f, 0.2f, 0.7f, steps(120.6f)),
+      Color(0.9f, 0.2f, 0.7f, steps(121.4f))},
+     {1.0f, 1.0f, 1.0f}, {}},
+    {"overlay: the colour's bytes", Drawn::Image, 5, 0,
+     {grey(steps(140.1f)), grey(steps(140.9f)), grey(steps(141.1f))}, {1.0f, 1.0f, 1.0f}, {30.0f, 30.0f, 30.0f}},
+    {"overlay: its offset in whole pixels", Drawn::Image, 5, 0,
+     {grey(0.7f), grey(0.7f), grey(0.7f)}, {1.0f, 1.0f, 1.0f}, {30.2f, 30.8f, 31.1f}},
+    {"normal, blended image: the colour is not read", Drawn::Image, 0, 2,
+     {grey(0.2f), Color(0.9f, 0.1f, 0.5f, 0.3f), Color(0.9f, 0.1f, 0.5f, 0.3f)}, {1.0f, 1.0f, 0.9f}, {}},
+    {"normal, blended image: full opacity within 2^-22", Drawn::Image, 0, 2,
+     {grey(1.0f), grey(1.0f), grey(1.0f)}, {1.0f, 1.0f - 1.0f / 8388608.0f, 0.98f}, {}},
+    {"normal, faded image: the opacity factor, rounded up", Drawn::Image, 1, 2,
+     {grey(1.0f), grey(1.0f), grey(1.0f)}, {steps(127.3f), steps(127.8f), steps(128.2f)}, {}},
+    {"normal, opaque image faded: the opacity factor", Drawn::Image, 1, 0,
+     {grey(1.0f), grey(1.0f), grey(1.0f)}, {steps(180.1f), steps(180.3f), steps(181.3f)}, {}},
+    {"additive image: the opacity factor", Drawn::Image, 0, 3,
+     {grey(1.0f), grey(1.0f), grey(1.0f)}, {steps(99.2f), steps(99.9f), steps(100.2f)}, {}},
+    {"fill: the colour's bytes", Drawn::Fill, 0, 0,
+     {Color(0.1f, steps(77.2f), 0.5f, 0.8f), Color(0.1f, steps(77.9f), 0.5f, 0.8f),
+      Color(0.1f, steps(78.1f), 0.5f, 0.8f)},
+     {1.0f, 1.0f, 1.0f}, {}},
+    {"fill: the opacity factor", Drawn::Fill, 0, 0,
+     {Color(0.3f, 0.5f, 0.5f, 1.0f), Color(0.3f, 0.5f, 0.5f, 1.0f), Color(0.3f, 0.5f, 0.5f, 1.0f)},
+     {steps(127.3f), steps(127.7f), steps(128.3f)}, {}},
+    {"fill: full opacity within 2^-22", Drawn::Fill, 0, 0,
+     {Color(0.3f, 0.5f, 0.5f, 0.5f), Color(0.3f, 0.5f, 0.5f, 0.5f), Color(0.3f, 0.5f, 0.5f, 0.5f)},
+     {1.0f, 1.0f - 1.0f / 8388608.0f, 0.99f}, {}},
+    {"outline, line and circle: the colour's bytes", Drawn::Points, 0, 0,
+     {Color(steps(210.4f), 0.9f, 0.1f, 1.0f), Color(steps(210.5f), 0.9f, 0.1f, 1.0f),
+      Color(steps(209.9f), 0.9f, 0.1f, 1.0f)},
+     {1.0f, 1.0f, 1.0f}, {}},
+    {"outline, line and circle: the opacity factor", Drawn::Points, 0, 0,
+     {grey(0.9f), grey(0.9f), grey(0.9f)}, {steps(50.1f), steps(50.6f), steps(51.1f)}, {}},
+    {"clear: the colour's bytes", Drawn::Clear, 0, 0,
+     {grey(steps(33.3f)), grey(steps(33.6f)), grey(steps(34.3f))}, {1.0f, 1.0f, 1.0f}, {}},
+};
+
+// The image of an alpha mode: many colours, and for the blended modes an
+// alpha that runs from clear to opaque (premultiplied).
+RefPtr<dxdriver::EngineSurface> tintedImage(int alphaMode)
+{
+    RefPtr<dxdriver::EngineSurface> s = drawtest::solid(96, 64, 0, alphaMode);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 96; ++x) {
+            const uint32_t a = alphaMode == 0 ? 255u : static_cast<uint32_t>(x * 255 / 95);
+            const uint32_t r = static_cast<uint32_t>(40 + x * 2) * a / 255u;
+            const uint32_t g = static_cast<uint32_t>(30 + y * 3) * a / 255u;
+            const uint32_t b = static_cast<uint32_t>(200 - y) * a / 255u;
+            drawtest::setPixel(*s, x, y, a << 24 | r << 16 | g << 8 | b);
+        }
+    }
+    return s;
+}
+
+// An overlay of an uneven pattern: no shift by a pixel repeats it.
+RefPtr<dxdriver::EngineSurface> patternOverlay()
+{
+    RefPtr<dxdriver::EngineSurface> overlay = drawtest::solid(160, 160, 0, engine::ALPHA_BLEND);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x)
+            drawtest::setPixel(*overlay, x, y, (x * x + 3 * y * y + x * y) % 11 < 5 ? 0xFFFFFFFFu : 0u);
+    return overlay;
+}
+
+void drawTintCase(engine::DrawContext& dc, const TintCase& c, int frame, dxdriver::EngineSurface& background,
+                  dxdriver::EngineSurface& image, dxdriver::EngineSurface& overlay)
+{
+    if (c.drawn != Drawn::Clear)
+        dc.drawSurface(&background, 0, 0);
+    dc.pushState();
+    dc.getState().color = c.color[frame];
+    dc.getState().alpha = c.alpha[frame];
+    dc.getState().setColorMode(c.colorMode);
+    switch (c.drawn) {
+    case Drawn::Image:
+        if (c.colorMode == engine::DrawState::kColorOverlay)
+            dc.setOverlay(engine::Vector2f(c.overlayX[frame], 4.0f), &overlay);
+        dc.drawSurface(&image, 40, 30);
+        break;
+    case Drawn::Fill:
+        dc.fillRect(Recti(30, 20, 150, 90));
+        break;
+    case Drawn::Points:
+        dc.drawRect(Recti(30, 20, 150, 90));
+        dc.drawLine(engine::Vector2f(35.0f, 25.0f), engine::Vector2f(140.0f, 80.0f));
+        dc.drawCircle(engine::Vector2f(90.0f, 55.0f), 20.0f);
+        break;
+    case Drawn::Clear:
+        dc.clear();
+        break;
+    }
+    dc.popState();
+}
+
+// Each draw's colour and opacity are compared as its pixel routine takes
+// them: a change below that precision draws nothing and leaves the picture
+// a whole redraw gives; a change of one step is drawn.
+TEST(FrameRedraw, AColourOrOpacityChangeNoPixelShowsIsNotDrawnAndOneStepIs)
+{
+    const RefPtr<dxdriver::EngineSurface> background = drawtest::solid(kWidth, kHeight, 0xFF5A6470u);
+    const RefPtr<dxdriver::EngineSurface> overlay = patternOverlay();
+    for (const TintCase& c : kTintCases) {
+        SCOPED_TRACE(c.name);
+        const RefPtr<dxdriver::EngineSurface> image = tintedImage(c.alphaMode);
+        SideBySide both;
+        auto frame = [&](int f) {
+            return both.frame([&](engine::DrawContext& dc) { drawTintCase(dc, c, f, *background, *image, *overlay); });
+        };
+        EXPECT_EQ(areaOf(frame(0)), kWidth * kHeight);
+        const std::vector<uint32_t> before(both.whole->getPixels(), both.whole->getPixels() + kWidth * kHeight);
+
+        EXPECT_TRUE(frame(1).empty());
+        EXPECT_EQ(both.redraw.lastDrawCount(), 0);
+        // The whole redraw with the changed state gives the same picture.
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), both.whole->getPixels()));
+
+        EXPECT_FALSE(frame(2).empty());
+        EXPECT_GT(both.redraw.lastDrawCount(), 0);
+        // The step shows: the case tests a change a pixel takes up.
+        EXPECT_FALSE(std::equal(before.begin(), before.end(), both.whole->getPixels()));
+        EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
+    }
+}
+
+// Sweeping every row's colour and opacity from its first state towards its
+// third, a fifth of a step of 8 bits (or of a pixel) a frame, across several
+// steps: every frame equals a whole redraw (a change that shows is drawn),
+// and most frames draw nothing. (Not every step a draw takes shows: a faded
+// fill whose factor moves by one may leave every byte as it was.)
+TEST(FrameRedraw, ColoursSweptInSmallStepsAlwaysMatchAWholeRedraw)
+{
+    const RefPtr<dxdriver::EngineSurface> background = drawtest::solid(kWidth, kHeight, 0xFF5A6470u);
+    const RefPtr<dxdriver::EngineSurface> overlay = patternOverlay();
+    for (const TintCase& c : kTintCases) {
+        SCOPED_TRACE(c.name);
+        const RefPtr<dxdriver::EngineSurface> image = tintedImage(c.alphaMode);
+        float widest = std::fabs(c.overlayX[2] - c.overlayX[0]);
+        for (float d : {c.color[2].r - c.color[0].r, c.color[2].g - c.color[0].g, c.color[2].b - c.color[0].b,
+                        c.color[2].a - c.color[0].a, c.alpha[2] - c.alpha[0]})
+            widest = std::max(widest, std::fabs(d) * 255.0f);
+        SideBySide both;
+        int still = 0;
+        constexpr int kFrames = 30;
+        for (int f = 0; f < kFrames; ++f) {
+            const float t = 0.2f * static_cast<float>(f) / widest;
+            TintCase swept = c;
+            auto mix = [t](float a, float b) { return a + (b - a) * t; };
+            swept.color[0] = Color(mix(c.color[0].r, c.color[2].r), mix(c.color[0].g, c.color[2].g),
+                                   mix(c.color[0].b, c.color[2].b), mix(c.color[0].a, c.color[2].a));
+            swept.alpha[0] = mix(c.alpha[0], c.alpha[2]);
+            swept.overlayX[0] = mix(c.overlayX[0], c.overlayX[2]);
+            const std::vector<uint32_t> before(both.whole->getPixels(), both.whole->getPixels() + kWidth * kHeight);
+            const bool drawn = !both.frame([&](engine::DrawContext& dc) {
+                                    drawTintCase(dc, swept, 0, *background, *image, *overlay);
+                                }).empty();
+            const bool shows = !std::equal(before.begin(), before.end(), both.whole->getPixels());
+            if (f > 0) {
+                still += !drawn;
+                EXPECT_TRUE(drawn || !shows) << "frame " << f;
+            }
+        }
+        EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
+        // About one frame in five crosses a step.
+        EXPECT_GT(still, kFrames / 2);
+    }
+}
+
+// While the sun runs in a hero level, the chapter darkens the sky layer and
+// the land's backdrop (the building's snapshot) with the colour mode 3 colour
+// (v, v, min(1.5v, 1)), v falling by about 0.0002 a frame. Compared as
+// floats, both 800 x 600 draws were new in every frame and the whole frame
+// was drawn each time; now only a frame where one of the colour's bytes
+// steps draws them again. The game's own pictures: the sky ("skybg", drawn
+// opaque) and the chapter 1 building's ground and base in a blended
+// snapshot, a still pot and one moving over them.
+class FrameRedrawOfGamePictures : public testsupport::HeadlessEngineTest {};
+
+TEST_F(FrameRedrawOfGamePictures, RegressionADarkeningBackdropRedrewTheWholeHeroFrameEveryFrame)
+{
+    constexpr int kScreenWidth = 800;
+    constexpr int kScreenHeight = 600;
+    auto load = [](const char* name) {
+        RefPtr<engine::Surface> s(dxdriver::loadSurfaceFromFile(std::string(VH_GAMEDATA_DIR) + "/" + name));
+        EXPECT_GT(s->getWidth(), 0) << name;
+        return s;
+    };
+    const RefPtr<engine::Surface> sky = load("images/backgrounds/sky.png");
+    sky->setAlphaMode(0, 0);  // alphaType="none" in the sky's screen
+    const RefPtr<engine::Surface> ground = load("images/building/ch1_ground.png");
+    const RefPtr<engine::Surface> base = load("images/building/ch1_base_copper.png");
+    const RefPtr<engine::Surface> pot = load("images/cells/pot.png");
+    // The snapshot: clear where the building stands not, the building's
+    // pieces at their places in the screen "ch1b".
+    RefPtr<engine::Surface> snapshot(dxdriver::createBlankSurface(kScreenWidth, kScreenHeight));
+    snapshot->setAlphaMode(engine::ALPHA_BLEND, 0);
+    {
+        RefPtr<dxdriver::DXDrawContext> dc(new dxdriver::DXDrawContext(snapshot.get()));
+        dc->drawSurface(ground.get(), 330.0f, 500.0f);
+        dc->drawSurface(base.get(), 450.0f, 370.0f);
+    }
+
+    auto duskBytes = [](float v) {
+        const Color c = dusk(v);
+        return std::array<int, 3>{static_cast<int>(c.r * 255.0f), static_cast<int>(c.g * 255.0f),
+                                  static_cast<int>(c.b * 255.0f)};
+    };
+    SideBySide both(kScreenWidth, kScreenHeight);
+    int wholeFrames = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const float v = 0.62f - 0.0002f * static_cast<float>(frame);
+        const std::vector<Recti> areas = both.frame([&](engine::DrawContext& dc) {
+            dc.pushState();
+            dc.getState().setColorMode(3);
+            dc.getState().color = dusk(v);
+            dc.drawSurface(sky.get(), 0.0f, 0.0f);
+            dc.drawSurface(snapshot.get(), 0.0f, 0.0f);
+            dc.popState();
+            dc.drawSurface(pot.get(), 300.0f, 260.0f);
+            dc.drawSurface(pot.get(), 100.0f + 2.0f * static_cast<float>(frame), 320.0f);
+        });
+        if (frame == 0)
+            continue;
+        if (duskBytes(v) != duskBytes(0.62f - 0.0002f * static_cast<float>(frame - 1))) {
+            EXPECT_EQ(areaOf(areas), kScreenWidth * kScreenHeight);
+            ++wholeFrames;
+        } else {
+            // The moving pot's tiles only: 64 x 64 pixels and its reach, on 4 x 4 tiles.
+            EXPECT_GT(areaOf(areas), 0);
+            EXPECT_LE(areaOf(areas), 4 * 4 * dxdriver::FrameRedraw::kTileSize * dxdriver::FrameRedraw::kTileSize);
+        }
+    }
+    // Three steps of red and green, four of blue, in 59 frames.
+    EXPECT_GE(wholeFrames, 4);
+    EXPECT_LE(wholeFrames, 7);
     EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
 }
 
