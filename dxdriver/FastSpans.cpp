@@ -252,6 +252,93 @@ __attribute__((target("avx2"))) void alphaBlendAvx2(const DirectArea& a)
         alphaBlendRowAvx2(a.dstRow(r), a.srcRow(r), a.cols, a.mx);
 }
 
+// Every byte of four pixels times the colour pixel's byte, /255 rounded
+// (mulDiv255): blue and red in the masked 16-bit lanes, green and alpha in
+// the shifted ones; t·257 >> 16 is (t + (t >> 8)) >> 8 for t below 65536.
+inline __m128i multiplyFourSse2(__m128i s, __m128i colorLo, __m128i colorHi)
+{
+    const __m128i lo = _mm_set1_epi16(0x00FF), half = _mm_set1_epi16(128), m257 = _mm_set1_epi16(0x0101);
+    const __m128i tl = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(s, lo), colorLo), half);
+    const __m128i th = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(s, 8), colorHi), half);
+    return _mm_or_si128(_mm_mulhi_epu16(tl, m257), _mm_slli_epi16(_mm_mulhi_epu16(th, m257), 8));
+}
+
+__attribute__((target("avx2"))) inline __m256i multiplyEightAvx2(__m256i s, __m256i colorLo, __m256i colorHi)
+{
+    const __m256i lo = _mm256_set1_epi16(0x00FF), half = _mm256_set1_epi16(128), m257 = _mm256_set1_epi16(0x0101);
+    const __m256i tl = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(s, lo), colorLo), half);
+    const __m256i th = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(s, 8), colorHi), half);
+    return _mm256_or_si256(_mm256_mulhi_epu16(tl, m257), _mm256_slli_epi16(_mm256_mulhi_epu16(th, m257), 8));
+}
+
+// The colour pixel's two lane pairs: (blue, red) and (green, alpha) in 16-bit lanes.
+inline __m128i colorLanesLo(uint32_t color)
+{
+    return _mm_set1_epi32(static_cast<int>(color & kLaneMask));
+}
+
+inline __m128i colorLanesHi(uint32_t color)
+{
+    return _mm_set1_epi32(static_cast<int>((color >> 8) & kLaneMask));
+}
+
+// The colour multiply: the product as it is (Opaque), or blended in as the
+// faded alpha blend blends a sample (the colour's alpha byte is 255, so the
+// product keeps the source's alpha and a transparent source leaves D).
+template <bool Opaque>
+void colorMultiplySse2(const DirectArea& a, uint32_t color, uint32_t k)
+{
+    const __m128i cl = colorLanesLo(color), ch = colorLanesHi(color);
+    const EffectRuleFour<BlitMode::AlphaBlendFaded> blend(k);
+    for (int r = 0; r < a.rows; ++r) {
+        uint32_t* d = a.dstRow(r);
+        const uint32_t* s = a.srcRow(r);
+        int c = 0;
+        for (; c + 4 <= a.cols; c += 4) {
+            const __m128i m = multiplyFourSse2(loadFour(s, c, a.cols, a.mx), cl, ch);
+            __m128i* out = reinterpret_cast<__m128i*>(d + c);
+            _mm_storeu_si128(out, Opaque ? m : blend(m, _mm_loadu_si128(out)));
+        }
+        for (; c < a.cols; ++c) {
+            const uint32_t sample = s[a.mx ? a.cols - 1 - c : c];
+            d[c] = Opaque ? combineColorMultiplyOpaque(d[c], sample, color)
+                          : combineColorMultiply(d[c], sample, color, k);
+        }
+    }
+}
+
+template <bool Opaque>
+__attribute__((target("avx2"))) void colorMultiplyAvx2(const DirectArea& a, uint32_t color, uint32_t k)
+{
+    const __m256i cl = _mm256_set1_epi32(static_cast<int>(color & kLaneMask));
+    const __m256i ch = _mm256_set1_epi32(static_cast<int>((color >> 8) & kLaneMask));
+    const __m128i cl4 = colorLanesLo(color), ch4 = colorLanesHi(color);
+    const EffectRuleEight<BlitMode::AlphaBlendFaded> blend(k);
+    const EffectRuleFour<BlitMode::AlphaBlendFaded> blendFour(k);
+    for (int r = 0; r < a.rows; ++r) {
+        uint32_t* d = a.dstRow(r);
+        const uint32_t* s = a.srcRow(r);
+        int c = 0;
+        for (; c + 8 <= a.cols; c += 8) {
+            const __m256i m = multiplyEightAvx2(loadEight(s, c, a.cols, a.mx), cl, ch);
+            if constexpr (Opaque)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + c), m);
+            else
+                blend(d + c, m);
+        }
+        for (; c + 4 <= a.cols; c += 4) {
+            const __m128i m = multiplyFourSse2(loadFour(s, c, a.cols, a.mx), cl4, ch4);
+            __m128i* out = reinterpret_cast<__m128i*>(d + c);
+            _mm_storeu_si128(out, Opaque ? m : blendFour(m, _mm_loadu_si128(out)));
+        }
+        for (; c < a.cols; ++c) {
+            const uint32_t sample = s[a.mx ? a.cols - 1 - c : c];
+            d[c] = Opaque ? combineColorMultiplyOpaque(d[c], sample, color)
+                          : combineColorMultiply(d[c], sample, color, k);
+        }
+    }
+}
+
 #endif
 
 void alphaAddPortable(const DirectArea& a, uint32_t k)
@@ -315,6 +402,36 @@ void alphaAddDirect(const PixelArea& dst, const PixelArea& src, int mirror, uint
     (void)level;
 #endif
     alphaAddPortable(area, k);
+}
+
+void colorMultiplyDirect(const PixelArea& dst, const PixelArea& src, int mirror, uint32_t color, bool opaque,
+                         uint32_t k, SimdLevel level)
+{
+    if (dst.isEmpty() || src.isEmpty())
+        return;
+    k = k > 257u ? 257u : k;
+    const DirectArea area(dst, src, mirror);
+#if DXDRIVER_X86
+    // The blended form takes the product's alpha for the source's, as it is
+    // with the colour pixel's alpha of 255 (makeColorPixel); any other takes
+    // the pixel loop.
+    const bool vectors = opaque || (color >> 24) == 255u;
+    if (vectors && runsAvx2(level))
+        return opaque ? colorMultiplyAvx2<true>(area, color, k) : colorMultiplyAvx2<false>(area, color, k);
+    if (vectors && level != SimdLevel::Portable)
+        return opaque ? colorMultiplySse2<true>(area, color, k) : colorMultiplySse2<false>(area, color, k);
+#else
+    (void)level;
+#endif
+    for (int r = 0; r < area.rows; ++r) {
+        uint32_t* d = area.dstRow(r);
+        const uint32_t* s = area.srcRow(r);
+        for (int c = 0; c < area.cols; ++c) {
+            const uint32_t sample = s[area.mx ? area.cols - 1 - c : c];
+            d[c] = opaque ? combineColorMultiplyOpaque(d[c], sample, color)
+                          : combineColorMultiply(d[c], sample, color, k);
+        }
+    }
 }
 
 void alphaBlendDirect(const PixelArea& dst, const PixelArea& src, int mirror, SimdLevel level)

@@ -1,6 +1,7 @@
 // The vector forms of the most frequent direct loops: the unit-scale AlphaBlend
-// (pixel pairs, four or eight pixels per step), the Opaque block copy and the
-// AlphaAdd of particles. They give exactly the bytes of the portable loops.
+// (pixel pairs, four or eight pixels per step), the Opaque block copy, the
+// AlphaAdd of particles and the colour multiply of darkened backdrops. They
+// give exactly the bytes of the portable loops.
 #pragma once
 
 #include "dxdriver/PixelArea.h"
@@ -19,5 +20,11 @@ void alphaBlendDirect(const PixelArea& dst, const PixelArea& src, int mirror, Si
 
 // spanDirectAlphaAdd at the given level with the opacity factor k (0..257).
 void alphaAddDirect(const PixelArea& dst, const PixelArea& src, int mirror, uint32_t k, SimdLevel level);
+
+// spanDirectColorMultiplyOpaque (opaque: every pixel is the source times the
+// colour pixel) or spanDirectColorMultiply (the product blended in with the
+// opacity factor k, 0..257) at the given level.
+void colorMultiplyDirect(const PixelArea& dst, const PixelArea& src, int mirror, uint32_t color, bool opaque,
+                         uint32_t k, SimdLevel level);
 
 } // namespace dxdriver

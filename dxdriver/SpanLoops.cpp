@@ -78,6 +78,13 @@ void directImpl(const PixelArea& dst, const PixelArea& src, int mirror, const Mo
             return;
         }
     }
+    if constexpr (M == BlitMode::ColorMultiplyOpaque || M == BlitMode::ColorMultiply) {
+        if (level != SimdLevel::Portable) {
+            colorMultiplyDirect(dst, src, mirror, arg.color, M == BlitMode::ColorMultiplyOpaque,
+                                clampFactor(arg.opacity), level);
+            return;
+        }
+    }
     directPortable<M>(dst, src, mirror, arg);
 }
 

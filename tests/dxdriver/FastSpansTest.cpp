@@ -1,6 +1,6 @@
-// The vector loops (AlphaBlend pairs, Opaque block copy, AlphaAdd, the filtered
-// AlphaBlend, AlphaBlendFaded and AlphaAdd) against the portable loops at every
-// instruction-set level the processor has.
+// The vector loops (AlphaBlend pairs, Opaque block copy, AlphaAdd, the colour
+// multiply, the filtered AlphaBlend, AlphaBlendFaded and AlphaAdd) against the
+// portable loops at every instruction-set level the processor has.
 #include "PixelTestUtil.h"
 
 #include "dxdriver/CombineRules.h"
@@ -56,10 +56,11 @@ protected:
     }
 
     template <BlitMode M>
-    void expectSameAsPortable(bool premultiplied, int32_t opacity = 257)
+    void expectSameAsPortable(bool premultiplied, int32_t opacity = 257, uint32_t color = 0xFFFFFFFFu)
     {
         ModeArg arg;
         arg.opacity = opacity;
+        arg.color = color;
         ASSERT_FALSE(fastLevels().empty()) << "no vector level on this machine";
         std::mt19937 rng(premultiplied ? 5 : 6);
         for (int i = 0; i < 400; ++i) {
@@ -98,6 +99,21 @@ TEST_F(FastSpans, AlphaAddMatchesThePixelLoopAtEveryOpacity)
 {
     for (int32_t k : {257, 254, 128, 1, 0})
         expectSameAsPortable<BlitMode::AlphaAdd>(false, k);
+}
+
+// The colour multiply of darkened backdrops, with colours of every byte at
+// the ends and inside (the colour pixel's alpha is 255 as the draw builds it;
+// another takes the pixel loop in the blended form), on any data.
+TEST_F(FastSpans, ColorMultiplyMatchesThePixelLoopForEveryColourAndOpacity)
+{
+    for (uint32_t color : {0xFF9E9EEDu, 0xFF000000u, 0xFFFFFFFFu, 0xFF01FE80u, 0x80C0A020u, 0x00FFFFFFu}) {
+        SCOPED_TRACE(color);
+        expectSameAsPortable<BlitMode::ColorMultiplyOpaque>(false, 257, color);
+        for (int32_t k : {257, 256, 255, 128, 1, 0}) {
+            expectSameAsPortable<BlitMode::ColorMultiply>(true, k, color);
+            expectSameAsPortable<BlitMode::ColorMultiply>(false, k, color);
+        }
+    }
 }
 
 // The filtered loop of a mode at every level against the portable loop, on
