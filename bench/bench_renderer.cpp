@@ -1,5 +1,5 @@
 // The renderer's blits against pixman on the same pixels: unscaled AlphaBlend
-// (OVER), Opaque (SRC), AlphaAdd (ADD), filtered scales of AlphaBlend with and
+// (OVER), Opaque (SRC), AlphaAdd (ADD), the colour multiply, filtered scales of AlphaBlend with and
 // without opacity, additive particles unscaled and scaled at full and half
 // opacity, a filtered 30-degree rotation, a typical frame of the game and a busy
 // one. A summary at the end gives Mpixel/s and the ratio ours / pixman for each
@@ -157,12 +157,13 @@ void atLevel(SimdLevel level, const std::function<void()>& run)
     setSimdLevel(before);
 }
 
-void runOurs(benchmark::State& state, BlitMode mode, Image& src, int32_t opacity = 257)
+// The mode's argument of a white draw at full opacity unless given.
+void runOurs(benchmark::State& state, BlitMode mode, Image& src, const ModeArg& arg = ModeArg())
 {
     Image dst(800, 600);
     fillOpaque(dst, 1);
     BlitParams p = placed(src, dst, static_cast<float>((800 - src.width) / 2), static_cast<float>((600 - src.height) / 2));
-    p.arg.opacity = opacity;
+    p.arg = arg;
     const PixelImage img = src.image();
     for (auto _ : state) {
         scaledBlit(mode, dst.area(), img, p);
@@ -171,12 +172,13 @@ void runOurs(benchmark::State& state, BlitMode mode, Image& src, int32_t opacity
     setPixels(state, static_cast<int64_t>(src.width) * src.height);
 }
 
-void runPixman(benchmark::State& state, pixman_op_t op, Image& src)
+// With a mask when given.
+void runPixman(benchmark::State& state, pixman_op_t op, Image& src, pixman_image_t* mask = nullptr)
 {
     Image dst(800, 600);
     fillOpaque(dst, 1);
     for (auto _ : state) {
-        pixman_image_composite32(op, src.pixman, nullptr, dst.pixman, 0, 0, 0, 0, (800 - src.width) / 2,
+        pixman_image_composite32(op, src.pixman, mask, dst.pixman, 0, 0, 0, 0, (800 - src.width) / 2,
                                  (600 - src.height) / 2, src.width, src.height);
         benchmark::ClobberMemory();
     }
@@ -222,6 +224,56 @@ void AlphaAdd256Sse2_ours(benchmark::State& s)
 void AlphaAdd256Portable_ours(benchmark::State& s)
 {
     atLevel(SimdLevel::Portable, [&] { runOurs(s, BlitMode::AlphaAdd, sprite256()); });
+}
+
+// The darkened sky and backdrop of a hero level: colour mode 3 with the
+// colour (v, v, 1.5v). Ours multiplies each channel (ColorMultiplyOpaque on
+// the opaque sky, ColorMultiply blending the product on the blended
+// backdrop); pixman takes the colour as a component-alpha mask, SRC (the same
+// bytes) and OVER (which also multiplies the alpha it blends with: the same
+// work, slightly different bytes).
+const engine::Color kDusk(0.62f, 0.62f, 0.93f, 1.0f);
+
+ModeArg duskArg(BlitMode mode)
+{
+    return makeModeArg(mode, kDusk, 1.0f);
+}
+
+void runDuskPixman(benchmark::State& state, pixman_op_t op, Image& src)
+{
+    const pixman_color_t c = {static_cast<uint16_t>(kDusk.r * 65535.0f), static_cast<uint16_t>(kDusk.g * 65535.0f),
+                              static_cast<uint16_t>(kDusk.b * 65535.0f), 65535};
+    pixman_image_t* mask = pixman_image_create_solid_fill(&c);
+    pixman_image_set_component_alpha(mask, 1);
+    runPixman(state, op, src, mask);
+    pixman_image_unref(mask);
+}
+
+void Multiply800x600_ours(benchmark::State& s)
+{
+    runOurs(s, BlitMode::ColorMultiplyOpaque, opaque800(), duskArg(BlitMode::ColorMultiplyOpaque));
+}
+void Multiply800x600_pixman(benchmark::State& s) { runDuskPixman(s, PIXMAN_OP_SRC, opaque800()); }
+void MultiplyBlend800x600_ours(benchmark::State& s)
+{
+    runOurs(s, BlitMode::ColorMultiply, overlay800(), duskArg(BlitMode::ColorMultiply));
+}
+void MultiplyBlend800x600_pixman(benchmark::State& s) { runDuskPixman(s, PIXMAN_OP_OVER, overlay800()); }
+void Multiply800x600Sse2_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Sse2, [&] { Multiply800x600_ours(s); });
+}
+void Multiply800x600Portable_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Portable, [&] { Multiply800x600_ours(s); });
+}
+void MultiplyBlend800x600Sse2_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Sse2, [&] { MultiplyBlend800x600_ours(s); });
+}
+void MultiplyBlend800x600Portable_ours(benchmark::State& s)
+{
+    atLevel(SimdLevel::Portable, [&] { MultiplyBlend800x600_ours(s); });
 }
 
 // ---- draw lists: scaled sprites, particles ----------------------------------
@@ -666,6 +718,14 @@ BENCHMARK(AlphaAdd256_ours);
 BENCHMARK(AlphaAdd256_pixman);
 BENCHMARK(AlphaAdd256Sse2_ours);
 BENCHMARK(AlphaAdd256Portable_ours);
+BENCHMARK(Multiply800x600_ours);
+BENCHMARK(Multiply800x600_pixman);
+BENCHMARK(Multiply800x600Sse2_ours);
+BENCHMARK(Multiply800x600Portable_ours);
+BENCHMARK(MultiplyBlend800x600_ours);
+BENCHMARK(MultiplyBlend800x600_pixman);
+BENCHMARK(MultiplyBlend800x600Sse2_ours);
+BENCHMARK(MultiplyBlend800x600Portable_ours);
 BENCHMARK(Rotated30_ours);
 BENCHMARK(Rotated30_pixman);
 BENCHMARK(Rotated30Sse2_ours);

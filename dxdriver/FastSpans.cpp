@@ -55,6 +55,16 @@ inline void alphaBlendTail(uint32_t* d, const uint32_t* s, int c, int cols, bool
         d[c] = combineAlphaBlend(d[c], s[mx ? cols - 1 - c : c]);
 }
 
+// Pixels c.. of a row by the colour multiply's rules, one at a time.
+inline void colorMultiplyPixels(uint32_t* d, const uint32_t* s, int c, int cols, bool mx, uint32_t color,
+                                bool opaque, uint32_t k)
+{
+    for (; c < cols; ++c) {
+        const uint32_t sample = s[mx ? cols - 1 - c : c];
+        d[c] = opaque ? combineColorMultiplyOpaque(d[c], sample, color) : combineColorMultiply(d[c], sample, color, k);
+    }
+}
+
 #if DXDRIVER_X86
 
 // Four pixels (two pairs): s + D·(255 - S.a)/255 on every byte, except pairs
@@ -284,27 +294,26 @@ inline __m128i colorLanesHi(uint32_t color)
 
 // The colour multiply: the product as it is (Opaque), or blended in as the
 // faded alpha blend blends a sample (the colour's alpha byte is 255, so the
-// product keeps the source's alpha and a transparent source leaves D).
+// product keeps the source's alpha and a transparent source leaves D). From
+// column c on: four pixels a step, then the rest one at a time.
 template <bool Opaque>
-void colorMultiplySse2(const DirectArea& a, uint32_t color, uint32_t k)
+inline void colorMultiplyRowSse2(uint32_t* d, const uint32_t* s, int c, int cols, bool mx, uint32_t color, uint32_t k)
 {
     const __m128i cl = colorLanesLo(color), ch = colorLanesHi(color);
     const EffectRuleFour<BlitMode::AlphaBlendFaded> blend(k);
-    for (int r = 0; r < a.rows; ++r) {
-        uint32_t* d = a.dstRow(r);
-        const uint32_t* s = a.srcRow(r);
-        int c = 0;
-        for (; c + 4 <= a.cols; c += 4) {
-            const __m128i m = multiplyFourSse2(loadFour(s, c, a.cols, a.mx), cl, ch);
-            __m128i* out = reinterpret_cast<__m128i*>(d + c);
-            _mm_storeu_si128(out, Opaque ? m : blend(m, _mm_loadu_si128(out)));
-        }
-        for (; c < a.cols; ++c) {
-            const uint32_t sample = s[a.mx ? a.cols - 1 - c : c];
-            d[c] = Opaque ? combineColorMultiplyOpaque(d[c], sample, color)
-                          : combineColorMultiply(d[c], sample, color, k);
-        }
+    for (; c + 4 <= cols; c += 4) {
+        const __m128i m = multiplyFourSse2(loadFour(s, c, cols, mx), cl, ch);
+        __m128i* out = reinterpret_cast<__m128i*>(d + c);
+        _mm_storeu_si128(out, Opaque ? m : blend(m, _mm_loadu_si128(out)));
     }
+    colorMultiplyPixels(d, s, c, cols, mx, color, Opaque, k);
+}
+
+template <bool Opaque>
+void colorMultiplySse2(const DirectArea& a, uint32_t color, uint32_t k)
+{
+    for (int r = 0; r < a.rows; ++r)
+        colorMultiplyRowSse2<Opaque>(a.dstRow(r), a.srcRow(r), 0, a.cols, a.mx, color, k);
 }
 
 template <bool Opaque>
@@ -312,9 +321,7 @@ __attribute__((target("avx2"))) void colorMultiplyAvx2(const DirectArea& a, uint
 {
     const __m256i cl = _mm256_set1_epi32(static_cast<int>(color & kLaneMask));
     const __m256i ch = _mm256_set1_epi32(static_cast<int>((color >> 8) & kLaneMask));
-    const __m128i cl4 = colorLanesLo(color), ch4 = colorLanesHi(color);
     const EffectRuleEight<BlitMode::AlphaBlendFaded> blend(k);
-    const EffectRuleFour<BlitMode::AlphaBlendFaded> blendFour(k);
     for (int r = 0; r < a.rows; ++r) {
         uint32_t* d = a.dstRow(r);
         const uint32_t* s = a.srcRow(r);
@@ -326,16 +333,7 @@ __attribute__((target("avx2"))) void colorMultiplyAvx2(const DirectArea& a, uint
             else
                 blend(d + c, m);
         }
-        for (; c + 4 <= a.cols; c += 4) {
-            const __m128i m = multiplyFourSse2(loadFour(s, c, a.cols, a.mx), cl4, ch4);
-            __m128i* out = reinterpret_cast<__m128i*>(d + c);
-            _mm_storeu_si128(out, Opaque ? m : blendFour(m, _mm_loadu_si128(out)));
-        }
-        for (; c < a.cols; ++c) {
-            const uint32_t sample = s[a.mx ? a.cols - 1 - c : c];
-            d[c] = Opaque ? combineColorMultiplyOpaque(d[c], sample, color)
-                          : combineColorMultiply(d[c], sample, color, k);
-        }
+        colorMultiplyRowSse2<Opaque>(d, s, c, a.cols, a.mx, color, k);
     }
 }
 
@@ -423,15 +421,8 @@ void colorMultiplyDirect(const PixelArea& dst, const PixelArea& src, int mirror,
 #else
     (void)level;
 #endif
-    for (int r = 0; r < area.rows; ++r) {
-        uint32_t* d = area.dstRow(r);
-        const uint32_t* s = area.srcRow(r);
-        for (int c = 0; c < area.cols; ++c) {
-            const uint32_t sample = s[area.mx ? area.cols - 1 - c : c];
-            d[c] = opaque ? combineColorMultiplyOpaque(d[c], sample, color)
-                          : combineColorMultiply(d[c], sample, color, k);
-        }
-    }
+    for (int r = 0; r < area.rows; ++r)
+        colorMultiplyPixels(area.dstRow(r), area.srcRow(r), 0, area.cols, area.mx, color, opaque, k);
 }
 
 void alphaBlendDirect(const PixelArea& dst, const PixelArea& src, int mirror, SimdLevel level)

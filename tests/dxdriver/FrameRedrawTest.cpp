@@ -440,33 +440,47 @@ void drawTintCase(engine::DrawContext& dc, const TintCase& c, int frame, dxdrive
     dc.popState();
 }
 
+// A row's frames drawn both ways, one of its three states a frame.
+struct TintFrames {
+    const RefPtr<dxdriver::EngineSurface> background = drawtest::solid(kWidth, kHeight, 0xFF5A6470u);
+    const RefPtr<dxdriver::EngineSurface> overlay = patternOverlay();
+    const RefPtr<dxdriver::EngineSurface> image;
+    SideBySide both;
+
+    explicit TintFrames(const TintCase& c) : image(tintedImage(c.alphaMode)) {}
+
+    std::vector<Recti> frame(const TintCase& c, int state)
+    {
+        return both.frame([&](engine::DrawContext& dc) { drawTintCase(dc, c, state, *background, *image, *overlay); });
+    }
+    // The whole redraw's picture.
+    std::vector<uint32_t> picture() const
+    {
+        return {both.whole->getPixels(), both.whole->getPixels() + kWidth * kHeight};
+    }
+};
+
 // Each draw's colour and opacity are compared as its pixel routine takes
 // them: a change below that precision draws nothing and leaves the picture
 // a whole redraw gives; a change of one step is drawn.
 TEST(FrameRedraw, AColourOrOpacityChangeNoPixelShowsIsNotDrawnAndOneStepIs)
 {
-    const RefPtr<dxdriver::EngineSurface> background = drawtest::solid(kWidth, kHeight, 0xFF5A6470u);
-    const RefPtr<dxdriver::EngineSurface> overlay = patternOverlay();
     for (const TintCase& c : kTintCases) {
         SCOPED_TRACE(c.name);
-        const RefPtr<dxdriver::EngineSurface> image = tintedImage(c.alphaMode);
-        SideBySide both;
-        auto frame = [&](int f) {
-            return both.frame([&](engine::DrawContext& dc) { drawTintCase(dc, c, f, *background, *image, *overlay); });
-        };
-        EXPECT_EQ(areaOf(frame(0)), kWidth * kHeight);
-        const std::vector<uint32_t> before(both.whole->getPixels(), both.whole->getPixels() + kWidth * kHeight);
+        TintFrames frames(c);
+        EXPECT_EQ(areaOf(frames.frame(c, 0)), kWidth * kHeight);
+        const std::vector<uint32_t> before = frames.picture();
 
-        EXPECT_TRUE(frame(1).empty());
-        EXPECT_EQ(both.redraw.lastDrawCount(), 0);
+        EXPECT_TRUE(frames.frame(c, 1).empty());
+        EXPECT_EQ(frames.both.redraw.lastDrawCount(), 0);
         // The whole redraw with the changed state gives the same picture.
-        EXPECT_TRUE(std::equal(before.begin(), before.end(), both.whole->getPixels()));
+        EXPECT_TRUE(frames.picture() == before);
 
-        EXPECT_FALSE(frame(2).empty());
-        EXPECT_GT(both.redraw.lastDrawCount(), 0);
+        EXPECT_FALSE(frames.frame(c, 2).empty());
+        EXPECT_GT(frames.both.redraw.lastDrawCount(), 0);
         // The step shows: the case tests a change a pixel takes up.
-        EXPECT_FALSE(std::equal(before.begin(), before.end(), both.whole->getPixels()));
-        EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
+        EXPECT_TRUE(frames.picture() != before);
+        EXPECT_EQ(frames.both.redraw.mismatchedFrames(), 0);
     }
 }
 
@@ -477,16 +491,13 @@ TEST(FrameRedraw, AColourOrOpacityChangeNoPixelShowsIsNotDrawnAndOneStepIs)
 // fill whose factor moves by one may leave every byte as it was.)
 TEST(FrameRedraw, ColoursSweptInSmallStepsAlwaysMatchAWholeRedraw)
 {
-    const RefPtr<dxdriver::EngineSurface> background = drawtest::solid(kWidth, kHeight, 0xFF5A6470u);
-    const RefPtr<dxdriver::EngineSurface> overlay = patternOverlay();
     for (const TintCase& c : kTintCases) {
         SCOPED_TRACE(c.name);
-        const RefPtr<dxdriver::EngineSurface> image = tintedImage(c.alphaMode);
         float widest = std::fabs(c.overlayX[2] - c.overlayX[0]);
         for (float d : {c.color[2].r - c.color[0].r, c.color[2].g - c.color[0].g, c.color[2].b - c.color[0].b,
                         c.color[2].a - c.color[0].a, c.alpha[2] - c.alpha[0]})
             widest = std::max(widest, std::fabs(d) * 255.0f);
-        SideBySide both;
+        TintFrames frames(c);
         int still = 0;
         constexpr int kFrames = 30;
         for (int f = 0; f < kFrames; ++f) {
@@ -497,17 +508,15 @@ TEST(FrameRedraw, ColoursSweptInSmallStepsAlwaysMatchAWholeRedraw)
                                    mix(c.color[0].b, c.color[2].b), mix(c.color[0].a, c.color[2].a));
             swept.alpha[0] = mix(c.alpha[0], c.alpha[2]);
             swept.overlayX[0] = mix(c.overlayX[0], c.overlayX[2]);
-            const std::vector<uint32_t> before(both.whole->getPixels(), both.whole->getPixels() + kWidth * kHeight);
-            const bool drawn = !both.frame([&](engine::DrawContext& dc) {
-                                    drawTintCase(dc, swept, 0, *background, *image, *overlay);
-                                }).empty();
-            const bool shows = !std::equal(before.begin(), before.end(), both.whole->getPixels());
+            const std::vector<uint32_t> before = frames.picture();
+            const bool drawn = !frames.frame(swept, 0).empty();
+            const bool shows = frames.picture() != before;
             if (f > 0) {
                 still += !drawn;
                 EXPECT_TRUE(drawn || !shows) << "frame " << f;
             }
         }
-        EXPECT_EQ(both.redraw.mismatchedFrames(), 0);
+        EXPECT_EQ(frames.both.redraw.mismatchedFrames(), 0);
         // About one frame in five crosses a step.
         EXPECT_GT(still, kFrames / 2);
     }
