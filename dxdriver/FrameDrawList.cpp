@@ -234,7 +234,8 @@ bool FrameDrawList::sameDraw(const RecordedDraw& a, const FrameDrawList& otherLi
         !sameFloat(a.origin.x, b.origin.x) || !sameFloat(a.origin.y, b.origin.y) ||
         !sameFloat(a.scale.x, b.scale.x) || !sameFloat(a.scale.y, b.scale.y) || !sameFloat(a.angle, b.angle) ||
         a.tint != b.tint || a.flags != b.flags || a.effect != b.effect || a.overlay != b.overlay ||
-        a.overlayVersion != b.overlayVersion || a.clipEnd - a.clipBegin != b.clipEnd - b.clipBegin || !sameRect(a.bounds, b.bounds))
+        a.overlayVersion != b.overlayVersion || a.clipEnd - a.clipBegin != b.clipEnd - b.clipBegin ||
+        !sameRect(a.bounds, b.bounds))
         return false;
     for (std::size_t i = 0; i < a.clipEnd - a.clipBegin; ++i) {
         const engine::ClipRegion::Operation& x = clips_[a.clipBegin + i];
