@@ -476,11 +476,10 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      false},
     {"event", "postjackpot", "now and then: fired by the jackpot count after it opened the chest (see chestlockpop)",
      false},
-    {"event", "bonusperfect",
-     "now and then: a perfect bonus round takes every gem of it, and the player, though it plays a story's first "
-     "round with care, reaches not every gem of bonus1's paths in time",
+    {"event", "bonusgemcatch_2",
+     "now and then: a click taking two gems at once: the player clicks each gem as it comes into reach, so two "
+     "stand within one click (36 px) only where bonus1's paths bring them there together",
      false},
-    {"event", "bonuspotpop", "now and then: the gold gems a perfect round pops from the pot (see bonusperfect)", false},
 };
 
 // The runs whose summaries the check reads: those CTest names (each run of
