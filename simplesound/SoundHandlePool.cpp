@@ -18,7 +18,7 @@ SoundHandlePool::SoundHandlePool(SimpleSound* system, const std::string& name, i
             continue;
         created_.emplace_back(handle);
         handle->setCategory(category_);
-        idle_.insert(handle);
+        idle_.insert(created_.size() - 1);
     }
 }
 
@@ -28,6 +28,20 @@ SoundHandlePool::~SoundHandlePool()
         handle->destroy();
 }
 
+std::size_t SoundHandlePool::madeAt(const SoundHandle* handle) const
+{
+    const auto found = std::find_if(created_.begin(), created_.end(),
+                                    [handle](const RefPtr<SoundHandle>& made) { return made.get() == handle; });
+    return static_cast<std::size_t>(found - created_.begin());
+}
+
+SoundHandle* SoundHandlePool::takeIdle()
+{
+    const std::size_t first = *idle_.begin();
+    idle_.erase(idle_.begin());
+    return created_[first].get();
+}
+
 void SoundHandlePool::reclaim()
 {
     std::deque<SoundHandle*> stillBusy;
@@ -35,7 +49,7 @@ void SoundHandlePool::reclaim()
         if (handle->isPlaying())
             stillBusy.push_back(handle);
         else
-            idle_.insert(handle);
+            idle_.insert(madeAt(handle));
     }
     busy_.swap(stillBusy);
 }
@@ -44,8 +58,7 @@ SoundHandle* SoundHandlePool::acquire(bool forceNew)
 {
     SoundHandle* handle = nullptr;
     if (!idle_.empty()) {
-        handle = *idle_.begin();
-        idle_.erase(idle_.begin());
+        handle = takeIdle();
     } else if (forceNew) {
         // A handle made on demand keeps category 0.
         handle = system_ ? system_->createHandle(name_, true, 0) : nullptr;
@@ -55,8 +68,7 @@ SoundHandle* SoundHandlePool::acquire(bool forceNew)
     } else {
         reclaim();
         if (!idle_.empty()) {
-            handle = *idle_.begin();
-            idle_.erase(idle_.begin());
+            handle = takeIdle();
         } else if (busy_.empty()) {
             return nullptr;
         } else {

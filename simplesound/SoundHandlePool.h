@@ -1,11 +1,13 @@
 // The voices of one sound for the sound manager: a fixed set of play handles
-// made up front, reused when idle and stolen oldest-first when all are busy.
+// made up front, reused when idle (the first made first, whatever their
+// addresses) and stolen oldest-first when all are busy.
 // Lives on the thread that made it and plays on the main thread.
 #pragma once
 
 #include "engine/RefPtr.h"
 #include "engine/SoundHandle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <set>
@@ -45,12 +47,16 @@ public:
 
 private:
     void reclaim();
+    // The handle's place in created_.
+    std::size_t madeAt(const SoundHandle* handle) const;
+    // The idle handle made first, taken out of the idle ones.
+    SoundHandle* takeIdle();
 
     float volume_;
     float pitch_;
     std::string name_;
     int32_t category_;
-    std::set<SoundHandle*> idle_;
+    std::set<std::size_t> idle_;  // places in created_
     std::deque<SoundHandle*> busy_;
     SimpleSound* system_;
     std::vector<RefPtr<SoundHandle>> created_;

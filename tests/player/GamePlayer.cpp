@@ -908,7 +908,7 @@ bool GamePlayer::playBonusRound()
     for (const RefPtr<BonusLevelThingy>& thingy : live) {
         const BonusLevelThingyClass* definition = thingy->getDefinition();
         if (!definition || definition->nasty || definition->changeToOnClick.empty() || thingy->isClicked() ||
-            thingy->isFinished() || thingy->getFlight() || thingiesLeft_.count(thingy.get()))
+            thingy->isFinished() || thingy->getFlight() || thingiesLeft_.count(thingy->getIdentityTag()))
             continue;
         const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
         const engine::Vector2<int> point(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
@@ -926,7 +926,7 @@ bool GamePlayer::playBonusRound()
         }
         if (nastyNear)
             continue;
-        thingiesLeft_.insert(thingy.get());
+        thingiesLeft_.insert(thingy->getIdentityTag());
         // Some gems get away, as they would from a player, but in a round
         // played with care.
         if (!roundWithCare() && chance(0.2)) {

@@ -29,7 +29,6 @@
 #include <vector>
 
 class BonusLevel;
-class BonusLevelThingy;
 class GameLevel;
 class IPot;
 
@@ -145,7 +144,9 @@ private:
     int gameOvers_ = 0;
     int checkpointRestarts_ = 0;
     int boardClicks_ = 0;
-    std::set<const BonusLevelThingy*> thingiesLeft_;
+    // The gems of the round the player has clicked or let go, by identity:
+    // a thingy made later may take the address of one gone.
+    std::set<uint64_t> thingiesLeft_;
     std::string attemptLevel_;
     Style attemptStyle_ = Style::Greedy;
     uint64_t attemptStart_ = 0;

@@ -6,7 +6,6 @@
 #include "tests/support/game/CampaignReach.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -134,11 +133,8 @@ void PlaySummary::read(const std::string& line)
 
 std::string PlaySummary::fileIn(const std::string& folder, const std::string& run, int process)
 {
-    // The number at a fixed width: the game's course must not follow the
-    // length of a process's number (see the class's comment).
-    char number[16];
-    std::snprintf(number, sizeof number, "%010d", process);
-    return (std::filesystem::path(folder) / (stemOf(run) + "." + number + kSummaryExtension)).string();
+    return (std::filesystem::path(folder) / (stemOf(run) + "." + std::to_string(process) + kSummaryExtension))
+        .string();
 }
 
 bool PlaySummary::isFileOf(const std::string& file, const std::string& run)

@@ -30,10 +30,7 @@ public:
     // A summary kept in memory only.
     PlaySummary() = default;
     // A summary of the run kept in the file (made anew), open for the
-    // summary's life. The game's course follows the heap's layout (two runs
-    // whose only difference is the length of a path made at the start part
-    // from their fifth level on), so the summary opens and makes nothing as
-    // the game goes, and a run's file names are of one length.
+    // summary's life.
     PlaySummary(const std::string& run, const std::string& file);
 
     // The rewards and scoring events the campaign's data reaches (the walk

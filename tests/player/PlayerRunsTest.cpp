@@ -109,10 +109,10 @@ std::vector<std::string> childEnvironment()
 }
 
 std::vector<std::string> baseArguments(const std::string& mode, const std::string& style, uint32_t seed,
-                                       const std::string& home)
+                                       const std::string& home, const std::string& data = VH_GAMEDATA_DIR)
 {
     return {"--mode", mode, "--style", style, "--seed", std::to_string(seed), "--home", home, "--data",
-            VH_GAMEDATA_DIR, "--draw-every", std::to_string(VH_PLAYER_DRAW_EVERY)};
+            data, "--draw-every", std::to_string(VH_PLAYER_DRAW_EVERY)};
 }
 
 // Runs the player to its end; its exit code.
@@ -186,6 +186,82 @@ TEST(HeroRuns, AGreedyHeroLosesToTheSunUntilAGameOverAndPlaysFromTheCheckpointIn
 TEST(HeroRuns, ARandomHeroLosesAgainstTheSunUntilAGameOverAndRestartsFromTheCheckpoint)
 {
     playHeroFromTheStorysStore("random", 505, true);
+}
+
+// --- one seed, one course ----------------------------------------------------------------------------
+
+// What a story run printed (its course: each level begun at its frame and
+// score, the bonus rounds, the pauses, its report) and what its summary saw
+// paid and fired.
+struct PrintedCourse {
+    int code = 0;
+    std::vector<std::string> lines;
+    std::set<std::string> paid;
+    std::set<std::string> fired;
+};
+
+// The story of the seed played greedily by a child process with the home,
+// data and summary folders and the environment's changes given.
+PrintedCourse printedStory(const std::string& what, uint32_t seed, const std::string& home, const std::string& data,
+                           const std::string& summaries, std::vector<std::string> environment,
+                           const std::string& printed)
+{
+    environment.insert(environment.end(), kChildEnvironment.begin(), kChildEnvironment.end());
+    environment.push_back("VH_PLAYER_SUMMARIES=" + summaries);
+    ChildProcess child(GLIMMEROCK_PLAYER, baseArguments("story", "greedy", seed, home, data), environment,
+                       std::string(), printed);
+    PrintedCourse course;
+    course.code = child.wait(std::chrono::minutes(28));
+    std::cout << "PLAYER CPU story seed " << seed << ", " << what << ": " << child.cpuSeconds() << " s" << std::endl;
+    std::ifstream in(printed);
+    for (std::string line; std::getline(in, line);) {
+        std::cout << "  " << line << "\n";
+        course.lines.push_back(line);
+    }
+    for (const player::PlaySummary& summary : player::PlaySummary::readFolder(summaries)) {
+        course.paid.insert(summary.paid().begin(), summary.paid().end());
+        course.fired.insert(summary.fired().begin(), summary.fired().end());
+    }
+    return course;
+}
+
+// A seed plays the same game wherever it runs. The first story seed is played
+// twice, the second time with a home folder and a copy of the game's data in
+// folders of longer names, a larger environment and the C library's allocator
+// without its per-thread cache (one more variable), so that the game's objects
+// lie elsewhere and freed blocks come back in another order: both runs must
+// print the same course and see the same rewards paid and events fired. The
+// player knew a bonus round's gems by their addresses, so a gem made where one
+// it had clicked or let go had lain was taken for that one and never clicked,
+// and a seed's course followed the heap's layout.
+TEST(PlayerRuns, RegressionAGemMadeWhereAGoneGemLayWasTakenForItSoASeedsCourseFollowedTheHeap)
+{
+    testsupport::TempDir folder;
+    const uint32_t seed = playerSeed(1);
+    const PrintedCourse near = printedStory("short paths", seed, folder.file("h"), VH_GAMEDATA_DIR, folder.file("s"),
+                                            {}, folder.file("near.txt"));
+    const std::string far = folder.file(std::string(120, 'f'));
+    std::filesystem::create_directories(far);
+    std::filesystem::copy(VH_GAMEDATA_DIR, far + "/gamedata", std::filesystem::copy_options::recursive);
+    const PrintedCourse moved = printedStory(
+        "moved, other layout", seed, far + "/" + std::string(100, 'h'), far + "/gamedata",
+        far + "/summaries", {"VH_PLAYER_PADDING=" + std::string(8000, 'p'), "GLIBC_TUNABLES=glibc.malloc.tcache_count=0"},
+        far + "/printed.txt");
+    for (const PrintedCourse* run : {&near, &moved})
+        EXPECT_EQ(run->code, 0) << "seed " << seed << ": the " << (run == &near ? "first" : "second")
+                                << " run failed (its report is above)";
+    auto passed = [](const PrintedCourse& course) {
+        return std::any_of(course.lines.begin(), course.lines.end(),
+                           [](const std::string& line) { return line.rfind("PLAYER PASSED", 0) == 0; });
+    };
+    ASSERT_TRUE(passed(near) && passed(moved)) << "seed " << seed << ": a run printed no report of its end";
+    const auto parted = std::mismatch(near.lines.begin(), near.lines.end(), moved.lines.begin(), moved.lines.end());
+    EXPECT_TRUE(parted.first == near.lines.end() && parted.second == moved.lines.end())
+        << "seed " << seed << ": the two courses part at their line " << (parted.first - near.lines.begin() + 1)
+        << ":\n  short paths:         " << (parted.first != near.lines.end() ? *parted.first : "(its end)")
+        << "\n  moved, other layout: " << (parted.second != moved.lines.end() ? *parted.second : "(its end)");
+    EXPECT_EQ(near.paid, moved.paid) << "seed " << seed << ": the rewards paid differ";
+    EXPECT_EQ(near.fired, moved.fired) << "seed " << seed << ": the events fired differ";
 }
 
 // --- interruptions -------------------------------------------------------------------------------
@@ -415,11 +491,10 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      false},
     {"event", "postjackpot", "now and then: fired by the jackpot count after it opened the chest (see chestlockpop)",
      false},
-    {"event", "bonusperfect",
-     "now and then: a perfect bonus round takes every gem of it, and the player, though it plays a story's first "
-     "round with care, reaches not every gem of bonus1's paths in time",
+    {"event", "bonusgemcatch_2",
+     "now and then: a click taking two gems at once: the player clicks each gem as it comes into reach, so two "
+     "stand within one click (36 px) only where bonus1's paths bring them there together",
      false},
-    {"event", "bonuspotpop", "now and then: the gold gems a perfect round pops from the pot (see bonusperfect)", false},
 };
 
 // The runs whose summaries the check reads: those CTest names (each run of

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -161,6 +162,23 @@ TEST_F(SystemTest, PoolHandsOutIdleVoicesThenStealsTheOldest)
     ASSERT_NE(extra, nullptr);
     EXPECT_EQ(pool.getHandleCount(), 3);
     EXPECT_EQ(extra->getCategory(), 0);
+}
+
+// Idle voices are handed out the first made first. The pool took the idle
+// voice at the lowest address; here the voice made later lies lower, in the
+// block of a voice let go before it was made.
+TEST_F(SystemTest, RegressionAPoolHandedOutTheIdleVoiceAtTheLowestAddress)
+{
+    ASSERT_TRUE(registerStatic("s", soundtest::constantWav(44100, 100)));
+    auto early = std::make_unique<SoundHandlePool>(system, "s", 1, 1.0f, 1.0f, 0);
+    SoundHandlePool pool(system, "s", 1, 1.0f, 1.0f, 0);
+    early.reset();
+    SoundHandle* first = pool.acquire(false);
+    SoundHandle* later = pool.acquire(true);
+    ASSERT_TRUE(first && later);
+    EXPECT_EQ(pool.getBusyCount(), 0);  // neither plays: both idle again
+    EXPECT_EQ(pool.acquire(false), first);
+    EXPECT_EQ(pool.acquire(false), later);
 }
 
 TEST_F(SystemTest, PoolStealingAVoiceWithAFadeOutTimeRestartsItAtOnce)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,8 @@ extern char** environ;
 namespace testsupport {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                           const std::vector<std::string>& env, const std::string& folder)
+                           const std::vector<std::string>& env, const std::string& folder,
+                           const std::string& output)
 {
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -44,6 +46,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     if (pid_ == 0) {
         if (!folder.empty() && chdir(folder.c_str()) != 0)
             _exit(126);
+        if (!output.empty()) {
+            const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            if (out < 0 || dup2(out, STDOUT_FILENO) < 0)
+                _exit(126);
+        }
         execve(program.c_str(), argp.data(), envp.data());
         _exit(127);
     }

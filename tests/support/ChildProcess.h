@@ -16,9 +16,11 @@ public:
 
     // Starts program with the arguments; env holds changes to this process's
     // environment ("NAME=value" sets, a bare "NAME" removes). A non-empty
-    // folder becomes the child's working folder.
+    // folder becomes the child's working folder; a non-empty output file
+    // (made anew) takes what the child prints on its standard output.
     ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                 const std::vector<std::string>& env, const std::string& folder = std::string());
+                 const std::vector<std::string>& env, const std::string& folder = std::string(),
+                 const std::string& output = std::string());
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -288,8 +288,10 @@ void VornhelmApp::handleQuitRequest()
 
 void VornhelmApp::popPendingScreens()
 {
-    // A pop may release the last reference of a screen that asks for more pops.
-    std::set<GenericScreen*> pops;
+    // In the order asked, not by address: each pop changes what the stack
+    // shows and starts transitions. A pop may release the last reference of
+    // a screen that asks for more pops.
+    std::vector<GenericScreen*> pops;
     pops.swap(pendingPops_);
     for (GenericScreen* screen : pops)
         popScreenNow(screen);
@@ -685,20 +687,20 @@ bool VornhelmApp::pushScreen(GenericScreen* screen, bool sky, bool popup, bool n
     // A pop asked for before this push (closing the title's pop-ups before
     // opening one of them) would take the screen straight off again.
     if (stack && screen)
-        pendingPops_.erase(screen);
+        std::erase(pendingPops_, screen);
     return stack && screen && stack->push(screen, under, popup, newInputLayer);
 }
 
 void VornhelmApp::requestPopScreen(GenericScreen* screen)
 {
-    if (screen)
-        pendingPops_.insert(screen);
+    if (screen && std::find(pendingPops_.begin(), pendingPops_.end(), screen) == pendingPops_.end())
+        pendingPops_.push_back(screen);
 }
 
 bool VornhelmApp::popScreenNow(GenericScreen* screen)
 {
     // Once off its stack the screen may go: a pop still waiting would name it.
-    pendingPops_.erase(screen);
+    std::erase(pendingPops_, screen);
     if (skyStack && skyStack->remove(screen))
         return true;
     return landStack && landStack->remove(screen);

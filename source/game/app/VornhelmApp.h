@@ -28,6 +28,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Component;
@@ -169,7 +170,8 @@ public:
     bool popScreenNow(GenericScreen* screen) override;
     bool isInMenuStacks(GenericScreen* screen) const override;
     bool isTimerTextOn() const override;
-    const std::set<GenericScreen*>& getPendingPops() const { return pendingPops_; }
+    // The screens asked to leave their stacks at the frame's end, in the order asked.
+    const std::vector<GenericScreen*>& getPendingPops() const { return pendingPops_; }
     void clearPendingPops() override { pendingPops_.clear(); }
 
     // --- high scores --------------------------------------------------------------------
@@ -386,7 +388,7 @@ private:
     std::set<std::string> throttleReasons_;
     float musicTarget_ = 1.0f;
     float musicVolume_ = 0.0f;
-    std::set<GenericScreen*> pendingPops_;
+    std::vector<GenericScreen*> pendingPops_;
     RefPtr<DataSet> customDataSet_;
     StaticStateMachine<VornhelmApp> states_;
 };

@@ -11,6 +11,7 @@
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
+#include "source/game/board/IdentityTag.h"
 #include "source/game/IBonusGameLevel.h"
 #include "source/game/users/VornhelmUserData.h"
 
@@ -36,7 +37,11 @@ void spawnEffects(const std::set<std::string>& names, engine::Component* into)
 } // namespace
 
 BonusLevelThingy::BonusLevelThingy(BonusLevelThingyClass* definition, BonusLevelThingySequence* sequence, Path* path)
-    : definition_(definition), sequence_(sequence), path_(path), tooltipCountdown_(definition->tooltipDelay)
+    : definition_(definition),
+      sequence_(sequence),
+      path_(path),
+      tooltipCountdown_(definition->tooltipDelay),
+      identityTag_(nextIdentityTag())
 {
     engine::Component* item = getSceneItem();
     item->setName("BonusLevelThingy: " + definition_->name);

@@ -14,6 +14,8 @@
 #include "resources/Path.h"
 #include "source/tools/SceneObjectMixin.h"
 
+#include <cstdint>
+
 namespace engine {
 class Component;
 }
@@ -58,6 +60,9 @@ public:
     void setSecondary(bool secondary) { secondary_ = secondary; }
     int getOtherHits() const { return otherHits_; }
     void setOtherHits(int hits) { otherHits_ = hits; }
+    // The thingy's place in identity order (nextIdentityTag at construction):
+    // unlike its address, never shared with a thingy made before or after.
+    uint64_t getIdentityTag() const { return identityTag_; }
 
 private:
     void setComponentScale(float progress);
@@ -78,4 +83,5 @@ private:
     float lifetime_ = 0.0f;
     bool secondary_ = false;
     int otherHits_ = 0;
+    const uint64_t identityTag_;
 };

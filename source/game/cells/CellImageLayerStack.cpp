@@ -63,8 +63,13 @@ void CellImageLayerStack::setLayerActive(ICellImageLayer* layer, bool active)
 
 void CellImageLayerStack::update(float seconds)
 {
-    // Over a copy: layers join and leave the set while they update.
-    const std::set<ICellImageLayer*> active = activeLayers_;
+    // In drawing order, not the set's (addresses): a layer's update may
+    // reveal it, with effects that draw random numbers and notices to the
+    // cell. Over a copy: layers join and leave the set while they update.
+    std::vector<ICellImageLayer*> active;
+    for (const RefPtr<ICellImageLayer>& layer : layers_)
+        if (activeLayers_.count(layer.get()))
+            active.push_back(layer.get());
     for (ICellImageLayer* layer : active)
         layer->update(seconds);
     if (next_)

@@ -37,6 +37,7 @@ public:
     void addLayers(const CellImageLayerOrder& order, const CellImageLayerMap& descs);
     void setHost(IGameCell* host);
     void setLayerActive(ICellImageLayer* layer, bool active);
+    // Updates the active layers in drawing order, then the chain's next stack.
     void update(float seconds);
     // The non-empty parts joined with "_"; false when nothing is left.
     bool setImageStateFromParts(const std::vector<std::string>& parts, bool force);

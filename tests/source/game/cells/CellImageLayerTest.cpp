@@ -171,6 +171,30 @@ TEST_F(Layers, ADelayedLayerIsRetainedAndRevealedWhenItUnmasks)
     EXPECT_EQ(app.playedSounds.size(), 1u);  // revealed once
 }
 
+
+// Layers revealed in one update reveal in drawing order: a reveal starts the
+// layer's effects (which draw random numbers), plays its sounds and tells the
+// cell, so their order is part of the game's course. The stack updated its
+// active layers in the order of their addresses; here the second layer takes
+// the block a freed layer left below the first (glibc's allocator hands a
+// freed block of the size straight back), so address order is the reverse.
+TEST_F(Layers, RegressionLayersRevealedInOneUpdateWentInTheOrderOfTheirAddresses)
+{
+    RefPtr<CellImageLayerStack> gone = new CellImageLayerStack;
+    add(desc("gone"), gone.get());
+    RefPtr<CellImageLayerDesc> first = desc("first");
+    RefPtr<CellImageLayerDesc> second = desc("second");
+    for (CellImageLayerDesc* d : {first.get(), second.get()}) {
+        d->delay = 0.5f;
+        d->revealSounds = {d->name};
+    }
+    add(first);
+    gone = nullptr;
+    add(second);
+    stack->setImageState("normal");
+    stack->update(0.6f);
+    EXPECT_EQ(app.playedSounds, (std::vector<std::string>{"first", "second"}));
+}
 TEST_F(Layers, RotateThenSnapShowsTheTurnFromItsStartAndSnapsBack)
 {
     RefPtr<CellImageLayerDesc> snap = desc("snap");

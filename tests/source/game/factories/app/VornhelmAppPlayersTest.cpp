@@ -233,7 +233,7 @@ TEST_F(VornhelmAppPlayersTest, TheManagersDoneAsksToPopItsScreen)
     GenericScreen* select = app->getUserManager()->getSelectScreen();
     ASSERT_TRUE(app->pushScreen(select, true, false, true));
     app->getUserManager()->onAction("userSelectDone");
-    EXPECT_EQ(app->getPendingPops().count(select), 1u);
+    EXPECT_EQ(std::count(app->getPendingPops().begin(), app->getPendingPops().end(), select), 1);
     frame();
     EXPECT_FALSE(app->isInMenuStacks(select));
 }

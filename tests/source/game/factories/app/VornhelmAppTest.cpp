@@ -54,6 +54,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -77,6 +78,12 @@ public:
 };
 
 using ScreenList = MenuStack::ScreenList;
+
+// The screens a menu stack lets go, in order.
+struct RemovedScreens : sigslot::HasSlots {
+    void onRemoved(GenericScreen* screen) { screens.push_back(screen); }
+    std::vector<GenericScreen*> screens;
+};
 
 TEST_F(VornhelmAppTest, ConfigureAsksForTheTitledWindowOfTheClass)
 {
@@ -502,6 +509,30 @@ TEST_F(VornhelmAppTest, ScreensGoOnTheStackTheyAskFor)
     EXPECT_FALSE(app->popScreenNow(land.get()));
     app->requestPopScreen(land.get());  // on no stack: nothing happens
     frame();
+    EXPECT_TRUE(app->getPendingPops().empty());
+}
+
+// Screens asked to leave in one frame leave in the order asked: each removal
+// shows the next top screen again and starts its transitions. They left in
+// the order of their addresses; here the one asked first lies higher.
+TEST_F(VornhelmAppTest, RegressionScreensAskedToLeaveInOneFrameLeftInTheOrderOfTheirAddresses)
+{
+    start();
+    RefPtr<GenericScreen> one = new GenericScreen;
+    RefPtr<GenericScreen> other = new GenericScreen;
+    ASSERT_TRUE(app->pushScreen(one.get(), true, false, true));
+    ASSERT_TRUE(app->pushScreen(other.get(), true, false, true));
+    const bool oneHigher = std::less<GenericScreen*>()(other.get(), one.get());
+    GenericScreen* first = oneHigher ? one.get() : other.get();
+    GenericScreen* second = oneHigher ? other.get() : one.get();
+    RemovedScreens removed;
+    app->getSkyStack()->screenRemoved.connect(&removed, &RemovedScreens::onRemoved);
+    app->requestPopScreen(first);
+    app->requestPopScreen(second);
+    app->requestPopScreen(first);  // asked twice: one pop, in its first place
+    EXPECT_EQ(app->getPendingPops(), (std::vector<GenericScreen*>{first, second}));
+    frame();
+    EXPECT_EQ(removed.screens, (std::vector<GenericScreen*>{first, second}));
     EXPECT_TRUE(app->getPendingPops().empty());
 }
 
