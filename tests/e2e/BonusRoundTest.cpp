@@ -346,6 +346,8 @@ TEST_F(BonusRoundWindow, AWonFirstRoundBringsTheSecondRoundWhoseWinRaisesTheStat
         << "the lion in the keeper's place";
     EXPECT_EQ(testsupport::changedIn(firstRank, secondRank, kCh1SiteX, kCh1SiteY, kStatueWidth, kStatueHeight), 0)
         << "the same map around it";
+    EXPECT_EQ(log->text().find("WARNING"), std::string::npos) << "both rounds play without a warning\n"
+                                                              << log->text();
     EXPECT_EQ(program->quit(), 0) << log->text();
     program.reset();
 }
