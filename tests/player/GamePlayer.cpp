@@ -222,8 +222,9 @@ GamePlayer::Result GamePlayer::play()
             report_ = "PLAYER PASSED after " + std::to_string(session_.frameCount()) + " frames (" +
                       std::to_string(static_cast<int>(session_.gameSeconds())) + " s of game time, " +
                       std::to_string(session_.framesDrawn()) + " frames drawn): levels won " +
-                      std::to_string(levelsWon_) + ", lost " + std::to_string(levelsLost_) + ", bonus rounds " +
-                      std::to_string(bonusRounds_) + " (thingies clicked " + std::to_string(thingiesClicked_) +
+                      std::to_string(levelsWon_) + ", lost " + std::to_string(levelsLost_) + ", bonus rounds won " +
+                      std::to_string(bonusRoundsWon_) + ", lost " + std::to_string(bonusRoundsLost_) +
+                      " (thingies clicked " + std::to_string(thingiesClicked_) +
                       ", missed " + std::to_string(thingiesMissed_) + "), board clicks " +
                       std::to_string(boardClicks_) + ", continues taken " + std::to_string(continuesTaken_) +
                       ", game overs " + std::to_string(gameOvers_) + ", checkpoint restarts " +
@@ -340,6 +341,8 @@ void GamePlayer::levelConcluded(const std::string& level, bool bonus)
         std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; the most gems within one click "
                   << mostGemsInAClick_ << std::endl;
         mostGemsInAClick_ = 0;
+        ++(won ? bonusRoundsWon_ : bonusRoundsLost_);
+        summary_.bonusRound(level, won);
         if (course_)
             course_->bonusRoundPlayed(chapterName, level, won);
         return;
@@ -1052,7 +1055,8 @@ void GamePlayer::verifyEnd()
             fail(*fault);
         else
             std::cout << "PLAYER the story concluded its data's " << course_->expected().size() << " levels, "
-                      << course_->bonusRoundsPlayed() << " of them bonus rounds" << std::endl;
+                      << course_->bonusRoundsPlayed() << " of them bonus rounds: " << course_->roundsText()
+                      << std::endl;
     }
     const StoreReader::SavedGame saved = StoreReader::read(checks_.gameKey(), checks_.playerName(), "storymode");
     if (!saved.heroModeUnlocked)

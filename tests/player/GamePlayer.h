@@ -137,7 +137,9 @@ private:
     int titlesSeen_ = 0;
     int levelsWon_ = 0;
     int levelsLost_ = 0;
-    int bonusRounds_ = 0;
+    int bonusRounds_ = 0;  // the rounds begun
+    int bonusRoundsWon_ = 0;
+    int bonusRoundsLost_ = 0;
     int thingiesClicked_ = 0;
     int thingiesMissed_ = 0;
     int continuesTaken_ = 0;

@@ -522,7 +522,8 @@ std::vector<std::string> runsToRead()
 // Every reward and scoring event the campaign's data reaches (the walk of
 // its games down to what their levels can pay and fire) is seen paid or
 // fired in the game's own log by at least one run of the build; the check
-// comes after every run and names what none reached.
+// comes after every run and names what none reached. Beside it, the runs'
+// bonus rounds: some won and some lost.
 TEST(PlayerRuns, EveryRewardAndEventTheCampaignDefinesIsPaidOrFiredInPlay)
 {
     const std::vector<player::PlaySummary> summaries = player::PlaySummary::readFolder(kSummaries);
@@ -539,6 +540,19 @@ TEST(PlayerRuns, EveryRewardAndEventTheCampaignDefinesIsPaidOrFiredInPlay)
                   << std::endl;
     for (const std::string& fault : player::PlaySummary::verdict(summaries, runsToRead(), kOutOfPlay))
         ADD_FAILURE() << fault;
+    // The rounds are fair: a player that clicks the gems it can reach wins
+    // most of them, and a slip or gems let go lose one now and then, so over
+    // the runs some rounds are won and some lost (a lost one brings the same
+    // level back at the next slot).
+    int won = 0;
+    int lost = 0;
+    for (const player::PlaySummary& summary : summaries) {
+        won += summary.roundsWon();
+        lost += summary.roundsLost();
+    }
+    std::cout << "PLAYER bonus rounds over the runs: won " << won << ", lost " << lost << std::endl;
+    for (const std::string& fault : player::PlaySummary::roundsVerdict(summaries))
+        ADD_FAILURE() << "the runs' bonus rounds: " << fault;
 }
 
 } // namespace
