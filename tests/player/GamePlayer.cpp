@@ -338,8 +338,8 @@ void GamePlayer::levelConcluded(const std::string& level, bool bonus)
     const std::string chapterName = chapter ? chapter->getName() : "";
     const bool won = running && running->isSucceeded();
     if (bonus) {
-        std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; the most gems within one click "
-                  << mostGemsInAClick_ << std::endl;
+        std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; " << roundGemsText()
+                  << "; the most gems within one click " << mostGemsInAClick_ << std::endl;
         mostGemsInAClick_ = 0;
         ++(won ? bonusRoundsWon_ : bonusRoundsLost_);
         summary_.bonusRound(level, won);
@@ -403,6 +403,9 @@ void GamePlayer::onStateLine(const std::string& line)
     if (isBonus && state == "LevelIntro") {
         ++bonusRounds_;
         thingiesLeft_.clear();
+        roundGems_.clear();
+        gemsTaken_.clear();
+        roundGemsLetGo_ = 0;
     }
     if (isNormal && state == "Intro") {
         checks_.levelBeginning();
@@ -565,6 +568,8 @@ void GamePlayer::decide()
     IGameLevel* level = manager ? manager->currentLevel() : nullptr;
     if (auto* normal = dynamic_cast<GameLevel*>(level); normal && playBoard(normal, hud))
         return;
+    if (level && level->asBonusLevel())
+        noteRoundGems();
     if (level && level->asBonusLevel() && (playBonusCatches() || playBonusRound()))
         return;
     nextLook_ = session_.frameCount() + static_cast<uint64_t>(frames(4, 8));
@@ -849,6 +854,7 @@ bool GamePlayer::playBonusCatches()
     struct Seen {
         engine::Vector2<float> at;
         float radius;
+        uint64_t tag;
     };
     std::vector<Seen> gems;
     std::vector<Seen> embers;
@@ -859,7 +865,7 @@ bool GamePlayer::playBonusCatches()
             continue;
         const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
         if (round->isInPlayArea(at))
-            (definition->nasty ? embers : gems).push_back({at, definition->clickRadius});
+            (definition->nasty ? embers : gems).push_back({at, definition->clickRadius, thingy->getIdentityTag()});
     }
     auto within = [](const Seen& seen, engine::Vector2<float> at) {
         return std::hypot(seen.at.x - at.x, seen.at.y - at.y) <= seen.radius;
@@ -897,8 +903,75 @@ bool GamePlayer::playBonusCatches()
     if (!best)
         return false;
     std::cout << "PLAYER takes " << most << " gems at one click" << std::endl;
+    for (const Seen& gem : gems)
+        if (within(gem, *best))
+            gemsTaken_.insert(gem.tag);
     click(*best);
     return true;
+}
+
+GamePlayer::Reach GamePlayer::reachOf(BonusLevel& round, const BonusLevelThingy& gem)
+{
+    const BonusLevelThingyClass* definition = gem.getDefinition();
+    BonusLevelThingySequence* sequence = round.getSequence();
+    if (!definition || !sequence || definition->nasty || definition->changeToOnClick.empty() || gem.isClicked() ||
+        gem.isFinished() || gem.getFlight())
+        return Reach::Gone;
+    // The click lands on the pixel under the gem.
+    const engine::Vector2<float> at = gem.getSceneItem()->getWorldPosition();
+    const engine::Vector2<float> click(static_cast<float>(std::lround(at.x)), static_cast<float>(std::lround(at.y)));
+    if (!round.isInPlayArea(click))
+        return Reach::OutOfPlayArea;
+    for (const RefPtr<BonusLevelThingy>& other : sequence->getLiveThingies()) {
+        const BonusLevelThingyClass* kind = other->getDefinition();
+        if (!kind || !kind->nasty || other->getFlight())
+            continue;
+        const engine::Vector2<float> there = other->getSceneItem()->getWorldPosition();
+        if (std::hypot(there.x - click.x, there.y - click.y) <= std::max(kClearOfNasty, kind->clickRadius))
+            return Reach::NearEmber;
+    }
+    return Reach::InReach;
+}
+
+void GamePlayer::noteRoundGems()
+{
+    BonusLevel* round = roundInPlay();
+    if (!round)
+        return;
+    for (const RefPtr<BonusLevelThingy>& thingy : round->getSequence()->getLiveThingies()) {
+        const BonusLevelThingyClass* definition = thingy->getDefinition();
+        // The gems the round counts, not the catches they turn into.
+        if (!definition || definition->nasty || !definition->incItemCount || definition->parabolic)
+            continue;
+        const Reach reach = reachOf(*round, *thingy);
+        auto [seen, added] = roundGems_.emplace(thingy->getIdentityTag(), reach);
+        if (!added && reach != Reach::Gone && (seen->second == Reach::Gone || reach > seen->second))
+            seen->second = reach;
+    }
+}
+
+std::string GamePlayer::roundGemsText() const
+{
+    int taken = 0;
+    int outOfArea = 0;
+    int nearEmber = 0;
+    int notLookedAt = 0;
+    for (const auto& [tag, reach] : roundGems_) {
+        if (gemsTaken_.count(tag))
+            ++taken;
+        else if (thingiesLeft_.count(tag))
+            continue;  // let go
+        else if (reach == Reach::InReach)
+            ++notLookedAt;
+        else if (reach == Reach::NearEmber)
+            ++nearEmber;
+        else
+            ++outOfArea;
+    }
+    return "gems seen " + std::to_string(roundGems_.size()) + ": taken " + std::to_string(taken) + ", let go " +
+           std::to_string(roundGemsLetGo_) + ", never tried " + std::to_string(outOfArea + nearEmber + notLookedAt) +
+           " (never in the play area " + std::to_string(outOfArea) + ", there only near an ember " +
+           std::to_string(nearEmber) + ", in reach but not clicked " + std::to_string(notLookedAt) + ")";
 }
 
 bool GamePlayer::playBonusRound()
@@ -907,37 +980,21 @@ bool GamePlayer::playBonusRound()
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
     if (!sequence)
         return false;
-    const std::vector<RefPtr<BonusLevelThingy>>& live = sequence->getLiveThingies();
-    for (const RefPtr<BonusLevelThingy>& thingy : live) {
-        const BonusLevelThingyClass* definition = thingy->getDefinition();
-        if (!definition || definition->nasty || definition->changeToOnClick.empty() || thingy->isClicked() ||
-            thingy->isFinished() || thingy->getFlight() || thingiesLeft_.count(thingy->getIdentityTag()))
-            continue;
-        const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
-        const engine::Vector2<int> point(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
-        const engine::Vector2<float> click(static_cast<float>(point.x), static_cast<float>(point.y));
-        if (!round->isInPlayArea(click))
-            continue;
-        bool nastyNear = false;
-        for (const RefPtr<BonusLevelThingy>& other : live) {
-            const BonusLevelThingyClass* kind = other->getDefinition();
-            if (!kind || !kind->nasty || other->getFlight())
-                continue;
-            const engine::Vector2<float> there = other->getSceneItem()->getWorldPosition();
-            if (std::hypot(there.x - click.x, there.y - click.y) <= std::max(kClearOfNasty, kind->clickRadius))
-                nastyNear = true;
-        }
-        if (nastyNear)
+    for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
+        if (thingiesLeft_.count(thingy->getIdentityTag()) || reachOf(*round, *thingy) != Reach::InReach)
             continue;
         thingiesLeft_.insert(thingy->getIdentityTag());
         // Some gems get away, as they would from a player, but in a round
         // played with care.
         if (!roundWithCare() && chance(0.2)) {
             ++thingiesMissed_;
+            ++roundGemsLetGo_;
             continue;
         }
         // Where the gem is now: the click comes before the next frame moves it.
-        queueClick(point, false, 0);
+        const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
+        queueClick({static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))}, false, 0);
+        gemsTaken_.insert(thingy->getIdentityTag());
         ++thingiesClicked_;
         nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(6, 16));
         return true;
