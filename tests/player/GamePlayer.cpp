@@ -910,7 +910,7 @@ bool GamePlayer::playBonusCatches()
     return true;
 }
 
-GamePlayer::Reach GamePlayer::reachOf(BonusLevel& round, const BonusLevelThingy& gem)
+GamePlayer::Reach GamePlayer::reachOf(BonusLevel& round, BonusLevelThingy& gem)
 {
     const BonusLevelThingyClass* definition = gem.getDefinition();
     BonusLevelThingySequence* sequence = round.getSequence();

@@ -102,7 +102,7 @@ private:
     bool playBonusRound();
     // Where a gem of the round stands for a click now.
     enum class Reach { Gone, OutOfPlayArea, NearEmber, InReach };
-    static Reach reachOf(BonusLevel& round, const BonusLevelThingy& gem);
+    static Reach reachOf(BonusLevel& round, BonusLevelThingy& gem);
     // What each look sees of the round's gems, and at the round's end what
     // became of them: taken, let go, or never tried and why.
     void noteRoundGems();
