@@ -51,6 +51,13 @@ constexpr uint64_t kStuckWaitFrames = 25u * 60u;
 constexpr uint64_t kResumeSteadyFrames = 30;
 // How far from any nasty thingy a click must land so as not to take it too.
 constexpr float kClearOfNasty = 96.0f;
+// A bonus round not played with care: in form the player lets a gem in reach
+// go now and then; now and then a round is played off form, letting many go,
+// so that some rounds are lost (and the same level comes back at the next
+// slot, or the story goes on without its bonus).
+constexpr double kLetGoInForm = 0.2;
+constexpr double kOffFormRound = 0.3;
+constexpr double kLetGoOffForm = 0.5;
 // How often a story's attempt at a level is a patient one, and how often
 // the player pauses in it.
 constexpr double kPatience = 0.3;
@@ -405,7 +412,7 @@ void GamePlayer::onStateLine(const std::string& line)
         thingiesLeft_.clear();
         roundGems_.clear();
         gemsTaken_.clear();
-        roundGemsLetGo_ = 0;
+        roundLetGo_ = roundWithCare() ? 0.0 : chance(kOffFormRound) ? kLetGoOffForm : kLetGoInForm;
     }
     if (isNormal && state == "Intro") {
         checks_.levelBeginning();
@@ -953,6 +960,7 @@ void GamePlayer::noteRoundGems()
 std::string GamePlayer::roundGemsText() const
 {
     int taken = 0;
+    int letGo = 0;
     int outOfArea = 0;
     int nearEmber = 0;
     int notLookedAt = 0;
@@ -960,7 +968,7 @@ std::string GamePlayer::roundGemsText() const
         if (gemsTaken_.count(tag))
             ++taken;
         else if (thingiesLeft_.count(tag))
-            continue;  // let go
+            ++letGo;
         else if (reach == Reach::InReach)
             ++notLookedAt;
         else if (reach == Reach::NearEmber)
@@ -968,8 +976,15 @@ std::string GamePlayer::roundGemsText() const
         else
             ++outOfArea;
     }
-    return "gems seen " + std::to_string(roundGems_.size()) + ": taken " + std::to_string(taken) + ", let go " +
-           std::to_string(roundGemsLetGo_) + ", never tried " + std::to_string(outOfArea + nearEmber + notLookedAt) +
+    const char* form = roundLetGo_ == 0.0 ? "with care" : roundLetGo_ == kLetGoOffForm ? "off form" : "in form";
+    BonusLevel* round = dynamic_cast<BonusLevel*>(getRunningGameMgr() ? getRunningGameMgr()->currentLevel() : nullptr);
+    BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
+    const std::string counted = sequence ? "the round counts " + std::to_string(sequence->getClickedCount()) +
+                                               " of " + std::to_string(sequence->getTotalCount()) + " gems, "
+                                         : std::string();
+    return "played " + std::string(form) + ": " + counted + "the player's looks saw " +
+           std::to_string(roundGems_.size()) + ": taken " + std::to_string(taken) + ", let go " +
+           std::to_string(letGo) + ", never tried " + std::to_string(outOfArea + nearEmber + notLookedAt) +
            " (never in the play area " + std::to_string(outOfArea) + ", there only near an ember " +
            std::to_string(nearEmber) + ", in reach but not clicked " + std::to_string(notLookedAt) + ")";
 }
@@ -984,11 +999,10 @@ bool GamePlayer::playBonusRound()
         if (thingiesLeft_.count(thingy->getIdentityTag()) || reachOf(*round, *thingy) != Reach::InReach)
             continue;
         thingiesLeft_.insert(thingy->getIdentityTag());
-        // Some gems get away, as they would from a player, but in a round
-        // played with care.
-        if (!roundWithCare() && chance(0.2)) {
+        // Some gems get away, as they would from a player (more in a round
+        // played off form), but in a round played with care.
+        if (chance(roundLetGo_)) {
             ++thingiesMissed_;
-            ++roundGemsLetGo_;
             continue;
         }
         // Where the gem is now: the click comes before the next frame moves it.
