@@ -408,10 +408,14 @@ void GamePlayer::onStateLine(const std::string& line)
         checks_.newAttempt();
     }
     if (isBonus && state == "LevelIntro") {
+        // A check of the store asked for after the level before is taken
+        // now, before the round's points come on top of the score.
+        checks_.levelBeginning();
         ++bonusRounds_;
         thingiesLeft_.clear();
         roundGems_.clear();
         gemsTaken_.clear();
+        gemsLetGo_.clear();
         roundLetGo_ = roundWithCare() ? 0.0 : chance(kOffFormRound) ? kLetGoOffForm : kLetGoInForm;
     }
     if (isNormal && state == "Intro") {
@@ -871,7 +875,7 @@ bool GamePlayer::playBonusCatches()
             thingy->getFlight())
             continue;
         const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
-        if (round->isInPlayArea(at))
+        if (round->isInPlayArea(at) && !gemsLetGo_.count(thingy->getIdentityTag()))
             (definition->nasty ? embers : gems).push_back({at, definition->clickRadius, thingy->getIdentityTag()});
     }
     auto within = [](const Seen& seen, engine::Vector2<float> at) {
@@ -951,9 +955,19 @@ void GamePlayer::noteRoundGems()
         if (!definition || definition->nasty || !definition->incItemCount || definition->parabolic)
             continue;
         const Reach reach = reachOf(*round, *thingy);
-        auto [seen, added] = roundGems_.emplace(thingy->getIdentityTag(), reach);
+        const uint64_t tag = thingy->getIdentityTag();
+        auto [seen, added] = roundGems_.emplace(tag, reach);
+        const bool firstInReach = reach == Reach::InReach && (added || seen->second != Reach::InReach);
         if (!added && reach != Reach::Gone && (seen->second == Reach::Gone || reach > seen->second))
             seen->second = reach;
+        // Some gems get away, as they would from a player (more in a round
+        // played off form), but in a round played with care: the player
+        // makes up its mind as a gem first comes into reach, and aims no
+        // click at it then, alone or with others.
+        if (firstInReach && roundLetGo_ > 0.0 && chance(roundLetGo_)) {
+            gemsLetGo_.insert(tag);
+            ++thingiesMissed_;
+        }
     }
 }
 
@@ -967,7 +981,7 @@ std::string GamePlayer::roundGemsText() const
     for (const auto& [tag, reach] : roundGems_) {
         if (gemsTaken_.count(tag))
             ++taken;
-        else if (thingiesLeft_.count(tag))
+        else if (gemsLetGo_.count(tag))
             ++letGo;
         else if (reach == Reach::InReach)
             ++notLookedAt;
@@ -996,15 +1010,10 @@ bool GamePlayer::playBonusRound()
     if (!sequence)
         return false;
     for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
-        if (thingiesLeft_.count(thingy->getIdentityTag()) || reachOf(*round, *thingy) != Reach::InReach)
+        const uint64_t tag = thingy->getIdentityTag();
+        if (thingiesLeft_.count(tag) || gemsLetGo_.count(tag) || reachOf(*round, *thingy) != Reach::InReach)
             continue;
-        thingiesLeft_.insert(thingy->getIdentityTag());
-        // Some gems get away, as they would from a player (more in a round
-        // played off form), but in a round played with care.
-        if (chance(roundLetGo_)) {
-            ++thingiesMissed_;
-            continue;
-        }
+        thingiesLeft_.insert(tag);
         // Where the gem is now: the click comes before the next frame moves it.
         const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
         queueClick({static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))}, false, 0);

@@ -162,6 +162,7 @@ private:
     // best reach a look found each in.
     std::map<uint64_t, Reach> roundGems_;
     std::set<uint64_t> gemsTaken_;  // clicked by the player, alone or with others
+    std::set<uint64_t> gemsLetGo_;  // let go as they came into reach
     double roundLetGo_ = 0.0;  // the share of gems in reach the player lets go in the round
     std::string attemptLevel_;
     Style attemptStyle_ = Style::Greedy;
