@@ -3,10 +3,12 @@
 // chapter's bonus entry then plays the first bonus round: its intro panel,
 // "Ready", the court fading in over the play field, ready, set and go, the
 // thingies flying; without a click the round is lost, its panel says so and
-// "Onward" passes it on to the next level, l1c. Clicks land at the layouts'
-// positions once the harness logs the layout shown at rest ("E2E SHOWN
-// <file>"); in the round they land on the gems where the harness, holding
-// the frame, says one is ("holdon thingy"). Runs on an X server of its own.
+// "Onward" passes it on to the next level, l1c; a won first round brings
+// the second round in chapter 2 and its rank of the map's statue. Clicks
+// land at the layouts' positions once the harness logs the layout shown at
+// rest ("E2E SHOWN <file>"); in the round they land on the gems where the
+// harness, holding the frame, says one is ("holdon thingy"). Runs on an X
+// server of its own.
 #include "dxdriver/RegistryKey.h"
 #include "dxdriver/RegistryStore.h"
 #include "engine/PersistKey.h"
@@ -47,6 +49,13 @@ using testsupport::kJournalNext;
 using testsupport::kPanelButton;
 // The bonus round's court (config/screens/bonus/bonus1.xml).
 constexpr int kCourtX = 200, kCourtY = 110, kCourtWidth = 460, kCourtHeight = 420;
+// The in-game menu's "World map" (config/screens/menus/ingamemenu.xml).
+constexpr Point kWorldMapButton{400, 354};
+// The world map's statue, its ranks standing on one spot (config/screens/
+// map/std.xml: 80 x 120 above 420,330), and as large a piece of chapter 1's
+// standing site (at 180,392).
+constexpr int kStatueX = 380, kStatueY = 210, kStatueWidth = 80, kStatueHeight = 120;
+constexpr int kCh1SiteX = 140, kCh1SiteY = 300;
 
 class BonusRoundWindow : public testsupport::WindowTest {
 protected:
@@ -121,24 +130,25 @@ protected:
     }
     // The chapter's bonus entry after a level's panel: the round's intro
     // panel, then the court until play begins.
-    void enterTheRound()
+    void enterTheRound(const std::string& round = "bonus1")
     {
-        const std::string intro = "E2E SHOWN config/screens/bonus/bonus1intro.xml";
+        const std::string intro = "E2E SHOWN config/screens/bonus/" + round + "intro.xml";
         const int intros = log->count(intro);
-        const int plays = log->count("STATE bonuslevel bonus1: Playing");
-        const std::string begun = "STATE bonuslevel bonus1: LevelIntro";
-        const std::string fading = "STATE bonuslevel bonus1: FadeIn";
+        const std::string playing = "STATE bonuslevel " + round + ": Playing";
+        const int plays = log->count(playing);
+        const std::string begun = "STATE bonuslevel " + round + ": LevelIntro";
+        const std::string fading = "STATE bonuslevel " + round + ": FadeIn";
         ASSERT_TRUE(clickFor(kPanelButton, begun, log->count(begun) + 1)) << log->text();
         ASSERT_TRUE(log->waitFor(intro, intros + 1)) << log->text();
         ASSERT_TRUE(clickFor(kPanelButton, fading, log->count(fading) + 1)) << log->text();
-        ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus1: Playing", plays + 1)) << log->text();
+        ASSERT_TRUE(log->waitFor(playing, plays + 1)) << log->text();
     }
     // Until the round is over: the harness holds the first frame in which a
     // gem can be clicked and says where it is, the click there takes it, and
     // the frames go on. However slow the frames, every click finds its gem.
-    void clickTheGems()
+    void clickTheGems(const std::string& round = "bonus1")
     {
-        const std::string over = "STATE bonuslevel bonus1: Status";
+        const std::string over = "STATE bonuslevel " + round + ": Status";
         const std::string gem = "E2E THINGY CLICKED gem";
         const int overs = log->count(over);
         while (log->count(over) == overs) {
@@ -260,6 +270,77 @@ TEST_F(BonusRoundWindow, ClicksAlongTheArcsWinTheRoundWhichRaisesAStatueThatThro
     ASSERT_TRUE(clickFor(kPanelButton, "STATE chapter ch1: LevelStatuesThrowingCoins", 3)) << log->text();
     ASSERT_TRUE(log->waitFor("STATE building: ThrowingCoins", throws + 1)) << "the statue throws\n" << log->text();
     ASSERT_TRUE(waitLong("STATE level l1c: Play", 2)) << log->text();
+    EXPECT_EQ(program->quit(), 0) << log->text();
+    program.reset();
+}
+
+// A round won in chapter 1 brings the second round at chapter 2's bonus
+// entry. Chapter 1's round is won at once with the debug word (Ctrl+Shift+N
+// counts the round as completed, raises its statue and ends the chapter);
+// the map between the chapters shows the statue's first rank. In chapter 2,
+// after l2a, the entry plays bonus2: its own intro panel and its own court
+// (its picture differs from the first round's), its gems clicked into the
+// pot win it, its panel congratulates, and before l2b the statue throws its
+// coins. The in-game menu's "World map" then shows the statue's second rank,
+// the lion, where the first rank stood.
+TEST_F(BonusRoundWindow, AWonFirstRoundBringsTheSecondRoundWhoseWinRaisesTheStatuesSecondRankOnTheMap)
+{
+    seedPlayer();
+    start();
+    ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
+    ASSERT_NO_FATAL_FAILURE(enterTheRound());
+    program->requestHold(0);
+    const tools::PngImage firstCourt = program->takeHold(0);
+
+    // The round and chapter 1 won on the debug word; its book and the map.
+    testsupport::runXdotool(window, "windowfocus --sync %w");
+    testsupport::runXdotool(window, "key ctrl+shift+n");
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1outro.xml")) << log->text();
+    EXPECT_EQ(log->count("E2E SHOWN config/screens/bonus/bonus1lost.xml"), 0) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "E2E SHOWN config/screens/heromodeunlocked.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE gamemgr: ChapterOutro")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E JOURNAL 3/4")) << log->text();
+    ASSERT_NO_FATAL_FAILURE(readJournal());
+    ASSERT_TRUE(waitLong("STATE map: PostMoveDelay", 2)) << log->text();
+    program->requestHold(1);
+    const tools::PngImage firstRank = program->takeHold(1);
+    testsupport::runXdotool(window, "key Return");
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();
+    click(kPanelButton);
+    ASSERT_NO_FATAL_FAILURE(winLevel("l2a"));
+
+    // The second round, on its own court.
+    ASSERT_NO_FATAL_FAILURE(enterTheRound("bonus2"));
+    EXPECT_EQ(log->count("STATE bonuslevel bonus1: LevelIntro"), 1) << "the first round once\n" << log->text();
+    program->requestHold(2);
+    const tools::PngImage secondCourt = program->takeHold(2);
+    ASSERT_FALSE(firstCourt.empty());
+    ASSERT_FALSE(secondCourt.empty());
+    EXPECT_GT(testsupport::changedIn(firstCourt, secondCourt, kCourtX, kCourtY, kCourtWidth, kCourtHeight),
+              kCourtWidth * kCourtHeight / 2)
+        << "a court of its own";
+    ASSERT_NO_FATAL_FAILURE(clickTheGems("bonus2"));
+    ASSERT_TRUE(log->waitFor("STATE bonuslevel bonus2: Done")) << log->text();
+    ASSERT_TRUE(waitLong("E2E SHOWN config/screens/bonus/bonus2won.xml", 2)) << log->text();
+    const int throws = log->count("STATE building: ThrowingCoins");
+    ASSERT_TRUE(clickFor(kPanelButton, "STATE chapter ch2: LevelStatuesThrowingCoins")) << log->text();
+    ASSERT_TRUE(log->waitFor("STATE building: ThrowingCoins", throws + 1)) << "the statue throws\n" << log->text();
+    ASSERT_TRUE(waitLong("STATE level l2b: Play", 2)) << log->text();
+
+    // The world map from the in-game menu: the statue's second rank.
+    const int shown = log->count("STATE map: Showing");
+    testsupport::runXdotool(window, "key Escape");
+    ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/menus/ingamemenu.xml")) << log->text();
+    ASSERT_TRUE(clickFor(kWorldMapButton, "STATE map: Showing", shown + 1)) << log->text();
+    program->requestHold(3);
+    const tools::PngImage secondRank = program->takeHold(3);
+    ASSERT_FALSE(firstRank.empty());
+    ASSERT_FALSE(secondRank.empty());
+    EXPECT_GT(testsupport::changedIn(firstRank, secondRank, kStatueX, kStatueY, kStatueWidth, kStatueHeight),
+              kStatueWidth * kStatueHeight / 8)
+        << "the lion in the keeper's place";
+    EXPECT_EQ(testsupport::changedIn(firstRank, secondRank, kCh1SiteX, kCh1SiteY, kStatueWidth, kStatueHeight), 0)
+        << "the same map around it";
     EXPECT_EQ(program->quit(), 0) << log->text();
     program.reset();
 }

@@ -2,7 +2,8 @@
 // data folder, with "-quorbelt -log"), with no harness of any kind: a new
 // store that holds only "FullScreen" 0, the name entry, then the story from
 // chapter 1's first page through both chapters, every level won with the
-// debug key, the bonus rounds lost and passed on, the world map's walk
+// debug key, the bonus rounds lost and passed on (the first round in both
+// chapters, since the second follows only a won first), the world map's walk
 // between the chapters, to the title's high-score book. Every step waits for
 // the game's own state lines in its log; clicks land at the layouts'
 // positions, and each hint met is closed with its "OK" (its default action,
@@ -267,6 +268,8 @@ TEST_F(WholeStoryWindow, TheShippedGamePlaysBothChaptersFromTheNameEntryToTheSco
             }
     }
     EXPECT_EQ(log->count("STATE bonuslevel bonus1: Playing"), 2) << "in both chapters";
+    EXPECT_EQ(log->count("STATE bonuslevel bonus2: LevelIntro"), 0)
+        << "a lost first round comes back; the second waits for a won one";
     int at = lineIndex(lines, "STATE chapter ch1: Initial");
     for (const char* state : kMapStates) {
         const int found = lineIndex(lines, std::string("STATE map: ") + state, at);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -67,7 +68,9 @@ TEST_P(WorldContent, TheUnlockProcessorBonusLevelAndMapsLoadWithoutAWarning)
     ASSERT_NE(map->spline, nullptr);
     EXPECT_EQ(map->chapterKeypoints.at(true).at("ch1"), "ch1");
     EXPECT_EQ(map->chapterKeypoints.at(false).at("hero2"), "ch2");
+    // The rounds raise the ranks of the map's one statue in play order.
     EXPECT_EQ(map->bonusLevelStatueAttach.at("bonus1"), "statue_0");
+    EXPECT_EQ(map->bonusLevelStatueAttach.at("bonus2"), "statue_1");
     const VornhelmMapClass* select = findDataItemAs<VornhelmMapClass>("chapterselect");
     ASSERT_NE(select, nullptr);
     EXPECT_EQ(select->spline, map->spline);
@@ -139,24 +142,50 @@ TEST_P(WorldContent, ChaptersTheirLevelsAndBuildingsLoad)
     for (const char* name : {"ch1b", "ch2b"}) {
         const VornhelmBuildingClass* building = findDataItemAs<VornhelmBuildingClass>(name);
         ASSERT_NE(building, nullptr) << name;
-        EXPECT_EQ(building->tiers.size(), 5u);
+        EXPECT_EQ(building->tiers.size(), 4u) << "a tier per level and the bonus slot's statue";
     }
 }
 
-// The bonus level funds the bonus tier; the chapter's bonus slot turns it
-// into one of the tier's statues, which a statue raises only with coins, the
-// bounds it throws them from and the rank "__default" it shows.
-TEST_P(WorldContent, TheBonusLevelsTierIsABonusTierWithAStatueForEverySlot)
+// Every bonus round funds the bonus tier; the chapter's bonus slot turns it
+// into one of the tier's statues ("maxbonustatues" of them, by the slot's
+// place in the chapter), which a statue raises only with coins, the bounds it
+// throws them from and the rank "__default" it shows. Each building has
+// exactly one statue per bonus slot of its chapters: a statue no slot reaches
+// would never stand.
+TEST_P(WorldContent, EveryBonusRoundsTierIsABonusTierWithAStatueForEverySlot)
 {
-    const BonusLevelClass* bonus = findDataItemAs<BonusLevelClass>("bonus1");
-    ASSERT_NE(bonus, nullptr);
-    for (const char* name : {"ch1b", "ch2b"}) {
+    std::set<std::string> roundTiers;
+    for (const char* round : {"bonus1", "bonus2"}) {
+        const BonusLevelClass* bonus = findDataItemAs<BonusLevelClass>(round);
+        ASSERT_NE(bonus, nullptr) << round;
+        roundTiers.insert(bonus->buildingTierName);
+    }
+    ASSERT_EQ(roundTiers.size(), 1u) << "the rounds fund the same tier";
+    const std::string tierName = *roundTiers.begin();
+    std::map<std::string, int> slots;  // building -> the most bonus slots of a chapter of it
+    for (const char* name : {"ch1", "ch2", "hero1", "hero2"}) {
+        const VornhelmChapterClass* chapter = findDataItemAs<VornhelmChapterClass>(name);
+        ASSERT_NE(chapter, nullptr) << name;
+        const int count = static_cast<int>(
+            std::count(chapter->levelProgression.begin(), chapter->levelProgression.end(), "__bonus"));
+        slots[chapter->buildingScript] = std::max(slots[chapter->buildingScript], count);
+    }
+    EXPECT_EQ(slots, (std::map<std::string, int>{{"ch1b", 1}, {"ch2b", 1}}));
+    for (const auto& [name, slotCount] : slots) {
         const VornhelmBuildingClass* building = findDataItemAs<VornhelmBuildingClass>(name);
         ASSERT_NE(building, nullptr) << name;
-        EXPECT_EQ(building->bonusTiers, std::set<std::string>{bonus->buildingTierName}) << name;
-        EXPECT_EQ(building->tiers.count(bonus->buildingTierName), 0u) << "only its statues are tiers";
-        ASSERT_EQ(building->maxBonusStatues, 2) << name;
-        for (const char* statue : {"statue_0", "statue_1"}) {
+        EXPECT_EQ(building->bonusTiers, std::set<std::string>{tierName}) << name;
+        EXPECT_EQ(building->tiers.count(tierName), 0u) << "only its statues are tiers";
+        ASSERT_EQ(building->maxBonusStatues, slotCount) << name << ": one statue per slot";
+        std::set<std::string> statues;
+        for (const auto& [tier, tierClass] : building->tiers)
+            if (tier.rfind(tierName + "_", 0) == 0)
+                statues.insert(tier);
+        std::set<std::string> reached;
+        for (int slot = 0; slot < slotCount; ++slot)
+            reached.insert(tierName + "_" + std::to_string(slot));
+        EXPECT_EQ(statues, reached) << name << ": every statue reached by a slot, every slot's statue there";
+        for (const std::string& statue : reached) {
             ASSERT_EQ(building->tiers.count(statue), 1u) << name << " " << statue;
             const VornhelmBuildingTierClass& tier = *building->tiers.at(statue);
             EXPECT_GT(tier.bonusCoins, 0) << name << " " << statue;

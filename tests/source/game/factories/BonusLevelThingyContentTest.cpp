@@ -1,12 +1,16 @@
-// The first bonus round's thingy script over the game's own data and its
-// level screen, alone and in the game scene: the arcs stay inside the court
-// that takes clicks, a round without clicks collects nothing, and clicks at
-// one spot of each arc, where it shows, take enough gems to win it.
+// The story's bonus rounds' thingy scripts over the game's own data and
+// their level screens, alone and in the game scene: the paths stay inside
+// the court that takes clicks, every gem crosses it in view for seconds and
+// ember stones pass where a click on a gem does not take them, a round
+// without clicks collects nothing, clicks at one spot of each path, where it
+// shows, take enough gems to win it, and the second round's strings of gems
+// let one click take three.
 #include "engine/Rect.h"
 #include "resources/Path.h"
 #include "source/data/BonusLevelClass.h"
 #include "source/data/BonusLevelThingySequenceClass.h"
 #include "source/data/DataAccess.h"
+#include "source/data/VornhelmGameMgrClass.h"
 #include "source/data/VornhelmSceneClass.h"
 #include "source/data/VornhelmScoringEventClass.h"
 #include "source/game/bonuslevel/BonusLevelThingy.h"
@@ -19,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,22 +37,58 @@ using engine::Vector2;
 constexpr float kFrame = 1.0f / 30.0f;
 // Long enough for any round of the script: it must end before.
 constexpr int kMaxFrames = 60 * 30;
+// Seconds that every gem of a round spends in the court, in view.
+constexpr float kSecondsInView = 3.0f;
+
+float distance(const Vector2<float>& a, const Vector2<float>& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 class BonusThingyContent : public datatest::GameContent {
 protected:
-    void SetUp() override
+    // The story's bonus rounds, in the order its chapters' slots offer them.
+    std::vector<std::string> rounds()
     {
-        bonus = findDataItemAs<BonusLevelClass>("bonus1");
-        ASSERT_NE(bonus, nullptr);
+        const VornhelmGameMgrClass* story = findDataItemAs<VornhelmGameMgrClass>("storygame");
+        EXPECT_NE(story, nullptr);
+        return story ? story->bonusLevelProgression : std::vector<std::string>{};
+    }
+
+    // The round's screen, script and a new sequence of it, as the level
+    // makes them when play begins.
+    void load(const std::string& name)
+    {
+        sequence = nullptr;
+        manager.events.clear();
+        level = new bonustest::PotLevel;
+        bonus = findDataItemAs<BonusLevelClass>(name);
+        ASSERT_NE(bonus, nullptr) << name;
         sequenceClass = findDataItemAs<BonusLevelThingySequenceClass>(bonus->bonusLevelSequence);
-        ASSERT_NE(sequenceClass, nullptr);
+        ASSERT_NE(sequenceClass, nullptr) << name;
         level->game->screen = new GenericScreen(bonus->levelLayoutFile, getCurrentTheme());
         level->pot = bonus->potAttach;
         level->clickedText = bonus->clickedTextAttach;
         sequence = dynamic_cast<BonusLevelThingySequence*>(sequenceClass->createInstance());
-        ASSERT_NE(sequence, nullptr);
+        ASSERT_NE(sequence, nullptr) << name;
         sequence->setLevel(level.get());
         sequence->setTimeMultiplier(bonus->sequenceTimeMult);
+    }
+
+    // The rectangle that takes clicks; without one, the whole screen.
+    engine::Rect<int> court() const
+    {
+        engine::Rect<int> area = bonus->clickBounds;
+        if ((area.right - area.left) * (area.bottom - area.top) == 0) {
+            const Vector2<int> size = level->game->screen->getScreenSize();
+            area = engine::Rect<int>(0, 0, size.x, size.y);
+        }
+        return area;
+    }
+    bool inCourt(const Vector2<float>& p) const
+    {
+        const engine::Rect<int> area = court();
+        return p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
     }
 
     // The point halfway along every path of the script, where it shows on
@@ -70,70 +113,155 @@ protected:
         }
     }
 
-    // Plays the round to its end with a press at each point every frame;
-    // every thingy on a path must stay where a click can reach it.
-    void play(const std::vector<Vector2<float>>& clicks)
+    // Plays the round to its end with a press at each point every frame, and
+    // the frame's extra presses (after the live thingies moved); every
+    // thingy on a path must stay where a click can reach it.
+    void play(const std::vector<Vector2<float>>& clicks,
+              const std::function<std::vector<Vector2<float>>()>& framePresses = nullptr)
     {
-        // The play area; without one, the whole screen.
-        engine::Rect<int> court = bonus->clickBounds;
-        if ((court.right - court.left) * (court.bottom - court.top) == 0) {
-            const Vector2<int> size = level->game->screen->getScreenSize();
-            court = engine::Rect<int>(0, 0, size.x, size.y);
-        }
         int frame = 0;
         for (; frame < kMaxFrames && !sequence->update(kFrame); ++frame) {
             for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
                 if (!thingy->getPath())
                     continue;
                 const Vector2<float> p = thingy->getSceneItem()->getWorldPosition();
-                EXPECT_TRUE(p.x >= court.left && p.x < court.right && p.y >= court.top && p.y < court.bottom)
-                    << thingy->getDefinition()->name << " at " << p.x << ", " << p.y;
+                EXPECT_TRUE(inCourt(p)) << bonus->levelName << ": " << thingy->getDefinition()->name << " at " << p.x
+                                        << ", " << p.y;
             }
-            for (const Vector2<float>& click : clicks)
+            std::vector<Vector2<float>> presses = clicks;
+            if (framePresses)
+                for (const Vector2<float>& press : framePresses())
+                    presses.push_back(press);
+            for (const Vector2<float>& click : presses)
                 engine().leftDownSignal.emit(Vector2<int>(static_cast<int>(click.x), static_cast<int>(click.y)));
         }
-        EXPECT_LT(frame, kMaxFrames);
+        EXPECT_LT(frame, kMaxFrames) << bonus->levelName;
     }
 
-    // Presses halfway along each arc all through the round win it; the catches
-    // pay, the ember stones cost.
+    // Presses halfway along each path all through the round win it; the
+    // catches pay, the ember stones cost.
     void expectClicksHalfwayWin()
     {
         std::vector<Vector2<float>> clicks;
         halfwayPoints(clicks);
-        ASSERT_EQ(clicks.size(), 2u);
+        ASSERT_GE(clicks.size(), 2u) << bonus->levelName;
         play(clicks);
-        EXPECT_GE(sequence->getClickedCount(), bonus->thingiesNeeded);
+        EXPECT_GE(sequence->getClickedCount(), bonus->thingiesNeeded) << bonus->levelName;
         std::set<std::string> fired;
         for (const auto& event : manager.events)
             fired.insert(event.names);
-        EXPECT_EQ(fired.count("bonusgemcatch"), 1u);
-        EXPECT_EQ(fired.count("bonusembercatch"), 1u);
+        EXPECT_EQ(fired.count("bonusgemcatch"), 1u) << bonus->levelName;
+        EXPECT_EQ(fired.count("bonusembercatch"), 1u) << bonus->levelName;
         for (const std::string& name : fired)
             EXPECT_NE(findDataItemAs<VornhelmScoringEventClass>(name), nullptr) << name;
     }
 
     testsupport::StandInGameMgr manager;
-    RefPtr<bonustest::PotLevel> level = new bonustest::PotLevel;
+    RefPtr<bonustest::PotLevel> level;
     const BonusLevelClass* bonus = nullptr;
     BonusLevelThingySequenceClass* sequenceClass = nullptr;
     RefPtr<BonusLevelThingySequence> sequence;
 };
 
+TEST_P(BonusThingyContent, TheStoryOffersTwoRoundsOfTheirOwn)
+{
+    const std::vector<std::string> names = rounds();
+    ASSERT_EQ(names, (std::vector<std::string>{"bonus1", "bonus2"}));
+    const BonusLevelClass* first = findDataItemAs<BonusLevelClass>(names[0]);
+    const BonusLevelClass* second = findDataItemAs<BonusLevelClass>(names[1]);
+    ASSERT_TRUE(first && second);
+    for (auto field : {&BonusLevelClass::levelLayoutFile, &BonusLevelClass::bonusLevelSequence,
+                       &BonusLevelClass::levelIntro, &BonusLevelClass::succeedOutro, &BonusLevelClass::failOutro})
+        EXPECT_NE(first->*field, second->*field);
+    const auto* firstScript = findDataItemAs<BonusLevelThingySequenceClass>(first->bonusLevelSequence);
+    const auto* secondScript = findDataItemAs<BonusLevelThingySequenceClass>(second->bonusLevelSequence);
+    ASSERT_TRUE(firstScript && secondScript);
+    // A path's shape: its points at every quarter of its length.
+    auto shape = [](const Path& path) {
+        std::vector<std::pair<float, float>> points;
+        for (int quarter = 0; quarter <= 4; ++quarter) {
+            const Vector2<float> p = path.pointAt(quarter / 4.0f);
+            points.emplace_back(p.x, p.y);
+        }
+        return points;
+    };
+    std::set<std::vector<std::pair<float, float>>> firstPaths;
+    for (const auto& [time, events] : firstScript->events)
+        for (const auto& event : events)
+            if (event->path)
+                firstPaths.insert(shape(*event->path));
+    for (const auto& [time, events] : secondScript->events)
+        for (const auto& event : events) {
+            ASSERT_TRUE(event->path) << time;
+            EXPECT_EQ(firstPaths.count(shape(*event->path)), 0u) << "paths of its own, at " << time;
+        }
+    EXPECT_NE(firstScript->times, secondScript->times);
+}
+
 TEST_P(BonusThingyContent, ARoundWithoutClicksStaysInTheCourtAndCollectsNothing)
 {
-    play({});
-    EXPECT_EQ(sequence->getClickedCount(), 0);
-    EXPECT_GT(sequence->getTotalCount(), bonus->thingiesNeeded);
-    EXPECT_GT(bonus->thingiesNeeded, 0);
+    for (const std::string& name : rounds()) {
+        ASSERT_NO_FATAL_FAILURE(load(name));
+        play({});
+        EXPECT_EQ(sequence->getClickedCount(), 0) << name;
+        EXPECT_GT(sequence->getTotalCount(), bonus->thingiesNeeded) << name;
+        EXPECT_GT(bonus->thingiesNeeded, 0) << name;
+    }
 }
 
-TEST_P(BonusThingyContent, ClicksHalfwayAlongEachArcWinTheRound)
+// Fair play: every gem spends seconds in the court, and wherever a gem is,
+// a click on it (or near it, within half its reach) takes no ember stone.
+TEST_P(BonusThingyContent, EveryGemCrossesTheCourtInViewAndEmbersPassApart)
 {
-    expectClicksHalfwayWin();
+    for (const std::string& name : rounds()) {
+        ASSERT_NO_FATAL_FAILURE(load(name));
+        std::map<const BonusLevelThingy*, float> inView;
+        std::map<const BonusLevelThingy*, std::string> started;
+        std::vector<RefPtr<BonusLevelThingy>> seen;  // held, so that no address is reused
+        int embers = 0;
+        float closest = 1e9f;
+        for (int frame = 0; frame < kMaxFrames && !sequence->update(kFrame); ++frame) {
+            std::vector<const BonusLevelThingy*> gems, nasties;
+            for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
+                if (!thingy->getPath())
+                    continue;
+                const BonusLevelThingyClass* kind = thingy->getDefinition();
+                (kind->nasty ? nasties : gems).push_back(thingy.get());
+                if (kind->nasty)
+                    continue;
+                if (started.emplace(thingy.get(), std::to_string(frame * kFrame)).second)
+                    seen.push_back(thingy);
+                if (inCourt(thingy->getSceneItem()->getWorldPosition()))
+                    inView[thingy.get()] += kFrame;
+            }
+            for (const BonusLevelThingy* nasty : nasties) {
+                for (const BonusLevelThingy* gem : gems) {
+                    const float apart = distance(nasty->getSceneItem()->getWorldPosition(),
+                                                 gem->getSceneItem()->getWorldPosition());
+                    closest = std::min(closest, apart);
+                    EXPECT_GT(apart, nasty->getDefinition()->clickRadius + gem->getDefinition()->clickRadius / 2)
+                        << name << ": an ember by the gem of " << started[gem] << " s";
+                }
+            }
+            embers = std::max(embers, static_cast<int>(nasties.size()));
+        }
+        EXPECT_GT(embers, 0) << name << ": ember stones fly";
+        ASSERT_EQ(static_cast<int>(started.size()), sequence->getTotalCount()) << name;
+        for (const auto& [gem, seconds] : inView)
+            EXPECT_GE(seconds, kSecondsInView) << name << ": the gem of " << started[gem] << " s";
+        RecordProperty(name + "_closestember", std::to_string(closest));
+    }
 }
 
-TEST_P(BonusThingyContent, InTheGameSceneTheArcsShowInTheCourtAndClicksWhereTheyShowWin)
+TEST_P(BonusThingyContent, ClicksHalfwayAlongEachPathWinTheRound)
+{
+    for (const std::string& name : rounds()) {
+        ASSERT_NO_FATAL_FAILURE(load(name));
+        expectClicksHalfwayWin();
+    }
+}
+
+TEST_P(BonusThingyContent, InTheGameSceneThePathsShowInTheCourtAndClicksWhereTheyShowWin)
 {
     // The level's screen in the scene's "main" layer with the camera on the
     // land, the sequence in its "sequenceattach" group, as a round is played.
@@ -142,14 +270,65 @@ TEST_P(BonusThingyContent, InTheGameSceneTheArcsShowInTheCourtAndClicksWhereThey
     app.scene = scene.get();
     auto* layer = dynamic_cast<engine::Container*>(scene->getLayer("main"));
     ASSERT_NE(layer, nullptr);
-    GenericScreen* screen = level->game->screen.get();
-    layer->addChild(screen);
-    engine::Container* attach = screen->findGroup("sequenceattach");
-    ASSERT_NE(attach, nullptr);
-    attach->addChild(sequence->getSceneItem());
-    expectClicksHalfwayWin();
-    layer->removeChild(screen);
+    for (const std::string& name : rounds()) {
+        ASSERT_NO_FATAL_FAILURE(load(name));
+        GenericScreen* screen = level->game->screen.get();
+        layer->addChild(screen);
+        engine::Container* attach = screen->findGroup("sequenceattach");
+        ASSERT_NE(attach, nullptr) << name;
+        attach->addChild(sequence->getSceneItem());
+        expectClicksHalfwayWin();
+        layer->removeChild(screen);
+    }
     app.scene = nullptr;
+}
+
+// The second round sends gems down its loop in strings: one click on the
+// middle gem of a string, where the string shows, takes three and pays the
+// three-gem catch; no ember stone comes with it.
+TEST_P(BonusThingyContent, OneClickOnAStringOfTheSecondRoundTakesThreeGems)
+{
+    ASSERT_NO_FATAL_FAILURE(load("bonus2"));
+    int presses = 0;
+    play({}, [&]() {
+        std::vector<Vector2<float>> press;
+        if (presses > 0)
+            return press;
+        // A gem with two others within its reach (less a pixel, since a
+        // click lands on whole pixels) and no ember stone that near.
+        const auto& live = sequence->getLiveThingies();
+        for (const RefPtr<BonusLevelThingy>& gem : live) {
+            const BonusLevelThingyClass* kind = gem->getDefinition();
+            if (!gem->getPath() || kind->nasty || gem->isClicked())
+                continue;
+            const Vector2<float> at = gem->getSceneItem()->getWorldPosition();
+            int near = 0;
+            bool ember = false;
+            for (const RefPtr<BonusLevelThingy>& other : live) {
+                if (!other->getPath() || other == gem)
+                    continue;
+                const float apart = distance(at, other->getSceneItem()->getWorldPosition());
+                if (other->getDefinition()->nasty)
+                    ember = ember || apart <= other->getDefinition()->clickRadius + 1.0f;
+                else if (apart < other->getDefinition()->clickRadius - 1.0f)
+                    ++near;
+            }
+            if (near >= 2 && !ember && inCourt(at)) {
+                press.push_back(at);
+                ++presses;
+                break;
+            }
+        }
+        return press;
+    });
+    ASSERT_EQ(presses, 1) << "a string of three within one click";
+    std::multiset<std::string> fired;
+    for (const auto& event : manager.events)
+        fired.insert(event.names);
+    EXPECT_EQ(fired.count("bonusgemcatch_3"), 1u) << testing::PrintToString(fired);
+    EXPECT_EQ(fired.count("bonusembercatch"), 0u);
+    EXPECT_EQ(sequence->getClickedCount(), 3);
+    EXPECT_NE(findDataItemAs<VornhelmScoringEventClass>("bonusgemcatch_3"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, BonusThingyContent,

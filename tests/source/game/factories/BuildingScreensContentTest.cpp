@@ -144,7 +144,8 @@ TEST_P(BuildingScreensContent, TheBonusTierHasAStatueWithCoinsAndABasinForEveryV
         const VornhelmBuildingClass* building = buildingOf(chapterName);
         ASSERT_TRUE(building) << chapterName;
         RefPtr<GenericScreen> screen = new GenericScreen(building->layout, app.theme);
-        EXPECT_EQ(building->maxBonusStatues, 2) << chapterName;
+        // One statue for the chapter's one bonus slot, whichever round it plays.
+        EXPECT_EQ(building->maxBonusStatues, 1) << chapterName;
         ASSERT_EQ(building->bonusTiers, (std::set<std::string>{"statue"})) << chapterName;
         for (int variant = 0; variant < building->maxBonusStatues; ++variant) {
             const std::string name = "statue_" + std::to_string(variant);

@@ -1,7 +1,8 @@
 // The game's own world maps, from the built data as loose files and from the
 // archive, made through the game layer's registration: both build without a
 // warning with every site's pieces in their layouts, the Keeper's clips for
-// the marker, the statue of the bonus round hidden until it is reached, the
+// the marker, the statue of the bonus rounds hidden until a round is won and
+// then showing the highest round's rank, the
 // road passing each site's point, and a site revealed silently at once.
 
 #include "engine/Component.h"
@@ -50,11 +51,22 @@ TEST_P(MapScreensContent, BothMapsBuildWithEverySitesPiecesAndTheKeepersClips)
             ASSERT_NE(marker->getAnimationData(), nullptr) << name;
             EXPECT_GT(marker->getAnimationData()->getFrameCount(), 0u) << name;
         }
-        engine::Component* statue = map->getScreen()->findComponent("statue_0");
-        ASSERT_NE(statue, nullptr) << name;
-        EXPECT_TRUE(statue->getMaskFlags() & engine::Component::FLAG_VISIBLE) << name;
+        // The statue's ranks, one per round (the mask's bit hides an item):
+        // none before a round is won, then the highest rank reached alone.
+        engine::Component* first = map->getScreen()->findComponent("statue_0");
+        engine::Component* second = map->getScreen()->findComponent("statue_1");
+        ASSERT_NE(first, nullptr) << name;
+        ASSERT_NE(second, nullptr) << name;
+        auto hidden = [](engine::Component* item) {
+            return (item->getMaskFlags() & engine::Component::FLAG_VISIBLE) != 0;
+        };
+        EXPECT_TRUE(hidden(first) && hidden(second)) << name;
         map->addBonusLevel("bonus1");
-        EXPECT_FALSE(statue->getMaskFlags() & engine::Component::FLAG_VISIBLE) << name;
+        EXPECT_FALSE(hidden(first)) << name;
+        EXPECT_TRUE(hidden(second)) << name;
+        map->addBonusLevel("bonus2");
+        EXPECT_TRUE(hidden(first)) << name;
+        EXPECT_FALSE(hidden(second)) << name;
         EXPECT_NE(map->getScreen()->findTextItem(VornhelmMap::kCompletionText), nullptr) << name;
         EXPECT_NE(map->getScreen()->findComponent("ok"), nullptr) << name;
         map->buildKeypointNow("ch2");
