@@ -478,8 +478,11 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      "the jackpot count fires it \"jackpotbonus\" times once it opened the chest, and no level of the campaign "
      "sets \"jackpotbonus\" (0 by default)"},
     {"event", "bonusgemcatch_3",
-     "a click taking three gems at once: bonus1's gems fly its two paths two seconds apart on each, so no point has "
-     "more than two within one click (36 px); the runs print the most they saw in each round"},
+     "now and then: a click taking three gems at once, in bonus2 only (bonus1's gems fly two seconds apart): its "
+     "loop sends two strings of three gems a tenth of a second apart, and the player mostly clicks a string's first "
+     "gem as it leaves the spring, taking two; story seeds 1 to 12 and collecting 1 to 6 reached it in 3 of 12 and "
+     "0 of 6",
+     false},
     {"reward", "luckycoin",
      "now and then: a bonus cell pays it in a copper network only, and copper endpoints come while the path-length "
      "meter stands in its first tier, mostly at a level's start, before the level's clock drops special cells",
@@ -493,7 +496,8 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      false},
     {"event", "bonusgemcatch_2",
      "now and then: a click taking two gems at once: the player clicks each gem as it comes into reach, so two "
-     "stand within one click (36 px) only where bonus1's paths bring them there together",
+     "stand within one click (36 px) where the rounds' paths bring them there together, or on bonus2's strings; "
+     "story seeds 1 to 12 and collecting 1 to 6 reached it in 6 of 12 and 6 of 6",
      false},
 };
 
