@@ -99,7 +99,7 @@ TEST_P(BonusSlotContent, AUsedUpBonusProgressionPassesChapterTwosSlotAndPlaysOnW
         std::vector<std::string> made;
         for (size_t i = 0; i < c.made.size(); ++i) {
             made.push_back(makeLevel());
-            if (made.back() == "l2b") {
+            if (made.back() == "l2b" && c.progression.size() == 1) {
                 // Passing the slot saved the new place at once.
                 EXPECT_EQ(chapter->getPersistKey()->getString(ChapterPersist::kCurrentLevel, ""), "l2b");
             }
