@@ -480,8 +480,8 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
     {"event", "bonusgemcatch_3",
      "now and then: a click taking three gems at once, in bonus2 only (bonus1's gems fly two seconds apart): its "
      "loop sends two strings of three gems a tenth of a second apart, and the player mostly clicks a string's first "
-     "gem as it leaves the spring, taking two; story seeds 1 to 12 and collecting 1 to 6 reached it in 3 of 12 and "
-     "0 of 6",
+     "gem as it leaves the spring, taking one or two; story seeds 1 to 12 reached it in 2 of 12, collecting ones 1 "
+     "to 6 in 1 of 6",
      false},
     {"reward", "luckycoin",
      "now and then: a bonus cell pays it in a copper network only, and copper endpoints come while the path-length "
@@ -493,11 +493,6 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      "networks to pay its 120 coins",
      false},
     {"event", "postjackpot", "now and then: fired by the jackpot count after it opened the chest (see chestlockpop)",
-     false},
-    {"event", "bonusgemcatch_2",
-     "now and then: a click taking two gems at once: the player clicks each gem as it comes into reach, so two "
-     "stand within one click (36 px) where the rounds' paths bring them there together, or on bonus2's strings; "
-     "story seeds 1 to 12 and collecting 1 to 6 reached it in 6 of 12 and 6 of 6",
      false},
 };
 
