@@ -177,6 +177,13 @@ protected:
         ASSERT_EQ(log->count(over), overs + 1) << log->text();
         EXPECT_EQ(log->count("E2E THINGY CLICKED ember"), 0) << "no ember stone caught\n" << log->text();
     }
+    // The frame the program shows now, held and taken (the holds count on,
+    // past the ones clickTheGems asks for).
+    tools::PngImage holdFrame()
+    {
+        program->requestHold(holds);
+        return program->takeHold(holds++);
+    }
     // Where the harness said the gem of its last hold is.
     std::optional<Point> lastThingy() const
     {
@@ -289,8 +296,7 @@ TEST_F(BonusRoundWindow, AWonFirstRoundBringsTheSecondRoundWhoseWinRaisesTheStat
     start();
     ASSERT_NO_FATAL_FAILURE(playToTheBonusRound());
     ASSERT_NO_FATAL_FAILURE(enterTheRound());
-    program->requestHold(0);
-    const tools::PngImage firstCourt = program->takeHold(0);
+    const tools::PngImage firstCourt = holdFrame();
 
     // The round and chapter 1 won on the debug word; its book and the map.
     testsupport::runXdotool(window, "windowfocus --sync %w");
@@ -302,8 +308,7 @@ TEST_F(BonusRoundWindow, AWonFirstRoundBringsTheSecondRoundWhoseWinRaisesTheStat
     ASSERT_TRUE(log->waitFor("E2E JOURNAL 3/4")) << log->text();
     ASSERT_NO_FATAL_FAILURE(readJournal());
     ASSERT_TRUE(waitLong("STATE map: PostMoveDelay", 2)) << log->text();
-    program->requestHold(1);
-    const tools::PngImage firstRank = program->takeHold(1);
+    const tools::PngImage firstRank = holdFrame();
     testsupport::runXdotool(window, "key Return");
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch2intro.xml")) << log->text();
     click(kPanelButton);
@@ -312,8 +317,7 @@ TEST_F(BonusRoundWindow, AWonFirstRoundBringsTheSecondRoundWhoseWinRaisesTheStat
     // The second round, on its own court.
     ASSERT_NO_FATAL_FAILURE(enterTheRound("bonus2"));
     EXPECT_EQ(log->count("STATE bonuslevel bonus1: LevelIntro"), 1) << "the first round once\n" << log->text();
-    program->requestHold(2);
-    const tools::PngImage secondCourt = program->takeHold(2);
+    const tools::PngImage secondCourt = holdFrame();
     ASSERT_FALSE(firstCourt.empty());
     ASSERT_FALSE(secondCourt.empty());
     EXPECT_GT(testsupport::changedIn(firstCourt, secondCourt, kCourtX, kCourtY, kCourtWidth, kCourtHeight),
@@ -329,11 +333,12 @@ TEST_F(BonusRoundWindow, AWonFirstRoundBringsTheSecondRoundWhoseWinRaisesTheStat
 
     // The world map from the in-game menu: the statue's second rank.
     const int shown = log->count("STATE map: Showing");
+    const int skies = log->count("E2E REGION sky");
     testsupport::runXdotool(window, "key Escape");
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/menus/ingamemenu.xml")) << log->text();
+    ASSERT_TRUE(log->waitFor("E2E REGION sky", skies + 1)) << "the menu at rest in the sky\n" << log->text();
     ASSERT_TRUE(clickFor(kWorldMapButton, "STATE map: Showing", shown + 1)) << log->text();
-    program->requestHold(3);
-    const tools::PngImage secondRank = program->takeHold(3);
+    const tools::PngImage secondRank = holdFrame();
     ASSERT_FALSE(firstRank.empty());
     ASSERT_FALSE(secondRank.empty());
     EXPECT_GT(testsupport::changedIn(firstRank, secondRank, kStatueX, kStatueY, kStatueWidth, kStatueHeight),
