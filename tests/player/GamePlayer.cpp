@@ -51,6 +51,13 @@ constexpr uint64_t kStuckWaitFrames = 25u * 60u;
 constexpr uint64_t kResumeSteadyFrames = 30;
 // How far from any nasty thingy a click must land so as not to take it too.
 constexpr float kClearOfNasty = 96.0f;
+// A bonus round not played with care: in form the player lets a gem in reach
+// go now and then; now and then a round is played off form, letting many go,
+// so that some rounds are lost (and the same level comes back at the next
+// slot, or the story goes on without its bonus).
+constexpr double kLetGoInForm = 0.2;
+constexpr double kOffFormRound = 0.3;
+constexpr double kLetGoOffForm = 0.5;
 // How often a story's attempt at a level is a patient one, and how often
 // the player pauses in it.
 constexpr double kPatience = 0.3;
@@ -222,8 +229,9 @@ GamePlayer::Result GamePlayer::play()
             report_ = "PLAYER PASSED after " + std::to_string(session_.frameCount()) + " frames (" +
                       std::to_string(static_cast<int>(session_.gameSeconds())) + " s of game time, " +
                       std::to_string(session_.framesDrawn()) + " frames drawn): levels won " +
-                      std::to_string(levelsWon_) + ", lost " + std::to_string(levelsLost_) + ", bonus rounds " +
-                      std::to_string(bonusRounds_) + " (thingies clicked " + std::to_string(thingiesClicked_) +
+                      std::to_string(levelsWon_) + ", lost " + std::to_string(levelsLost_) + ", bonus rounds won " +
+                      std::to_string(bonusRoundsWon_) + ", lost " + std::to_string(bonusRoundsLost_) +
+                      " (thingies clicked " + std::to_string(thingiesClicked_) +
                       ", missed " + std::to_string(thingiesMissed_) + "), board clicks " +
                       std::to_string(boardClicks_) + ", continues taken " + std::to_string(continuesTaken_) +
                       ", game overs " + std::to_string(gameOvers_) + ", checkpoint restarts " +
@@ -337,9 +345,11 @@ void GamePlayer::levelConcluded(const std::string& level, bool bonus)
     const std::string chapterName = chapter ? chapter->getName() : "";
     const bool won = running && running->isSucceeded();
     if (bonus) {
-        std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; the most gems within one click "
-                  << mostGemsInAClick_ << std::endl;
+        std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; " << roundGemsText()
+                  << "; the most gems within one click " << mostGemsInAClick_ << std::endl;
         mostGemsInAClick_ = 0;
+        ++(won ? bonusRoundsWon_ : bonusRoundsLost_);
+        summary_.bonusRound(level, won);
         if (course_)
             course_->bonusRoundPlayed(chapterName, level, won);
         return;
@@ -398,8 +408,15 @@ void GamePlayer::onStateLine(const std::string& line)
         checks_.newAttempt();
     }
     if (isBonus && state == "LevelIntro") {
+        // A check of the store asked for after the level before is taken
+        // now, before the round's points come on top of the score.
+        checks_.levelBeginning();
         ++bonusRounds_;
         thingiesLeft_.clear();
+        roundGems_.clear();
+        gemsTaken_.clear();
+        gemsLetGo_.clear();
+        roundLetGo_ = roundWithCare() ? 0.0 : chance(kOffFormRound) ? kLetGoOffForm : kLetGoInForm;
     }
     if (isNormal && state == "Intro") {
         checks_.levelBeginning();
@@ -562,6 +579,8 @@ void GamePlayer::decide()
     IGameLevel* level = manager ? manager->currentLevel() : nullptr;
     if (auto* normal = dynamic_cast<GameLevel*>(level); normal && playBoard(normal, hud))
         return;
+    if (level && level->asBonusLevel())
+        noteRoundGems();
     if (level && level->asBonusLevel() && (playBonusCatches() || playBonusRound()))
         return;
     nextLook_ = session_.frameCount() + static_cast<uint64_t>(frames(4, 8));
@@ -846,6 +865,7 @@ bool GamePlayer::playBonusCatches()
     struct Seen {
         engine::Vector2<float> at;
         float radius;
+        uint64_t tag;
     };
     std::vector<Seen> gems;
     std::vector<Seen> embers;
@@ -855,8 +875,8 @@ bool GamePlayer::playBonusCatches()
             thingy->getFlight())
             continue;
         const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
-        if (round->isInPlayArea(at))
-            (definition->nasty ? embers : gems).push_back({at, definition->clickRadius});
+        if (round->isInPlayArea(at) && !gemsLetGo_.count(thingy->getIdentityTag()))
+            (definition->nasty ? embers : gems).push_back({at, definition->clickRadius, thingy->getIdentityTag()});
     }
     auto within = [](const Seen& seen, engine::Vector2<float> at) {
         return std::hypot(seen.at.x - at.x, seen.at.y - at.y) <= seen.radius;
@@ -894,8 +914,93 @@ bool GamePlayer::playBonusCatches()
     if (!best)
         return false;
     std::cout << "PLAYER takes " << most << " gems at one click" << std::endl;
+    for (const Seen& gem : gems)
+        if (within(gem, *best))
+            gemsTaken_.insert(gem.tag);
     click(*best);
     return true;
+}
+
+GamePlayer::Reach GamePlayer::reachOf(BonusLevel& round, BonusLevelThingy& gem)
+{
+    const BonusLevelThingyClass* definition = gem.getDefinition();
+    BonusLevelThingySequence* sequence = round.getSequence();
+    if (!definition || !sequence || definition->nasty || definition->changeToOnClick.empty() || gem.isClicked() ||
+        gem.isFinished() || gem.getFlight())
+        return Reach::Gone;
+    // The click lands on the pixel under the gem.
+    const engine::Vector2<float> at = gem.getSceneItem()->getWorldPosition();
+    const engine::Vector2<float> click(static_cast<float>(std::lround(at.x)), static_cast<float>(std::lround(at.y)));
+    if (!round.isInPlayArea(click))
+        return Reach::OutOfPlayArea;
+    for (const RefPtr<BonusLevelThingy>& other : sequence->getLiveThingies()) {
+        const BonusLevelThingyClass* kind = other->getDefinition();
+        if (!kind || !kind->nasty || other->getFlight())
+            continue;
+        const engine::Vector2<float> there = other->getSceneItem()->getWorldPosition();
+        if (std::hypot(there.x - click.x, there.y - click.y) <= std::max(kClearOfNasty, kind->clickRadius))
+            return Reach::NearEmber;
+    }
+    return Reach::InReach;
+}
+
+void GamePlayer::noteRoundGems()
+{
+    BonusLevel* round = roundInPlay();
+    if (!round)
+        return;
+    for (const RefPtr<BonusLevelThingy>& thingy : round->getSequence()->getLiveThingies()) {
+        const BonusLevelThingyClass* definition = thingy->getDefinition();
+        // The gems the round counts, not the catches they turn into.
+        if (!definition || definition->nasty || !definition->incItemCount || definition->parabolic)
+            continue;
+        const Reach reach = reachOf(*round, *thingy);
+        const uint64_t tag = thingy->getIdentityTag();
+        auto [seen, added] = roundGems_.emplace(tag, reach);
+        const bool firstInReach = reach == Reach::InReach && (added || seen->second != Reach::InReach);
+        if (!added && reach != Reach::Gone && (seen->second == Reach::Gone || reach > seen->second))
+            seen->second = reach;
+        // Some gems get away, as they would from a player (more in a round
+        // played off form), but in a round played with care: the player
+        // makes up its mind as a gem first comes into reach, and aims no
+        // click at it then, alone or with others.
+        if (firstInReach && roundLetGo_ > 0.0 && chance(roundLetGo_)) {
+            gemsLetGo_.insert(tag);
+            ++thingiesMissed_;
+        }
+    }
+}
+
+std::string GamePlayer::roundGemsText() const
+{
+    int taken = 0;
+    int letGo = 0;
+    int outOfArea = 0;
+    int nearEmber = 0;
+    int notLookedAt = 0;
+    for (const auto& [tag, reach] : roundGems_) {
+        if (gemsTaken_.count(tag))
+            ++taken;
+        else if (gemsLetGo_.count(tag))
+            ++letGo;
+        else if (reach == Reach::InReach)
+            ++notLookedAt;
+        else if (reach == Reach::NearEmber)
+            ++nearEmber;
+        else
+            ++outOfArea;
+    }
+    const char* form = roundLetGo_ == 0.0 ? "with care" : roundLetGo_ == kLetGoOffForm ? "off form" : "in form";
+    BonusLevel* round = dynamic_cast<BonusLevel*>(getRunningGameMgr() ? getRunningGameMgr()->currentLevel() : nullptr);
+    BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
+    const std::string counted = sequence ? "the round counts " + std::to_string(sequence->getClickedCount()) +
+                                               " of " + std::to_string(sequence->getTotalCount()) + " gems, "
+                                         : std::string();
+    return "played " + std::string(form) + ": " + counted + "the player's looks saw " +
+           std::to_string(roundGems_.size()) + ": taken " + std::to_string(taken) + ", let go " +
+           std::to_string(letGo) + ", never tried " + std::to_string(outOfArea + nearEmber + notLookedAt) +
+           " (never in the play area " + std::to_string(outOfArea) + ", there only near an ember " +
+           std::to_string(nearEmber) + ", in reach but not clicked " + std::to_string(notLookedAt) + ")";
 }
 
 bool GamePlayer::playBonusRound()
@@ -904,37 +1009,15 @@ bool GamePlayer::playBonusRound()
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
     if (!sequence)
         return false;
-    const std::vector<RefPtr<BonusLevelThingy>>& live = sequence->getLiveThingies();
-    for (const RefPtr<BonusLevelThingy>& thingy : live) {
-        const BonusLevelThingyClass* definition = thingy->getDefinition();
-        if (!definition || definition->nasty || definition->changeToOnClick.empty() || thingy->isClicked() ||
-            thingy->isFinished() || thingy->getFlight() || thingiesLeft_.count(thingy->getIdentityTag()))
+    for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
+        const uint64_t tag = thingy->getIdentityTag();
+        if (thingiesLeft_.count(tag) || gemsLetGo_.count(tag) || reachOf(*round, *thingy) != Reach::InReach)
             continue;
-        const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
-        const engine::Vector2<int> point(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)));
-        const engine::Vector2<float> click(static_cast<float>(point.x), static_cast<float>(point.y));
-        if (!round->isInPlayArea(click))
-            continue;
-        bool nastyNear = false;
-        for (const RefPtr<BonusLevelThingy>& other : live) {
-            const BonusLevelThingyClass* kind = other->getDefinition();
-            if (!kind || !kind->nasty || other->getFlight())
-                continue;
-            const engine::Vector2<float> there = other->getSceneItem()->getWorldPosition();
-            if (std::hypot(there.x - click.x, there.y - click.y) <= std::max(kClearOfNasty, kind->clickRadius))
-                nastyNear = true;
-        }
-        if (nastyNear)
-            continue;
-        thingiesLeft_.insert(thingy->getIdentityTag());
-        // Some gems get away, as they would from a player, but in a round
-        // played with care.
-        if (!roundWithCare() && chance(0.2)) {
-            ++thingiesMissed_;
-            continue;
-        }
+        thingiesLeft_.insert(tag);
         // Where the gem is now: the click comes before the next frame moves it.
-        queueClick(point, false, 0);
+        const engine::Vector2<float> at = thingy->getSceneItem()->getWorldPosition();
+        queueClick({static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y))}, false, 0);
+        gemsTaken_.insert(thingy->getIdentityTag());
         ++thingiesClicked_;
         nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(6, 16));
         return true;
@@ -1052,7 +1135,8 @@ void GamePlayer::verifyEnd()
             fail(*fault);
         else
             std::cout << "PLAYER the story concluded its data's " << course_->expected().size() << " levels, "
-                      << course_->bonusRoundsPlayed() << " of them bonus rounds" << std::endl;
+                      << course_->bonusRoundsPlayed() << " of them bonus rounds: " << course_->roundsText()
+                      << std::endl;
     }
     const StoreReader::SavedGame saved = StoreReader::read(checks_.gameKey(), checks_.playerName(), "storymode");
     if (!saved.heroModeUnlocked)

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -29,6 +30,7 @@
 #include <vector>
 
 class BonusLevel;
+class BonusLevelThingy;
 class GameLevel;
 class IPot;
 
@@ -98,6 +100,13 @@ private:
     // click that slips onto an ember.
     bool playBonusCatches();
     bool playBonusRound();
+    // Where a gem of the round stands for a click now.
+    enum class Reach { Gone, OutOfPlayArea, NearEmber, InReach };
+    static Reach reachOf(BonusLevel& round, BonusLevelThingy& gem);
+    // What each look sees of the round's gems, and at the round's end what
+    // became of them: taken, let go, or never tried and why.
+    void noteRoundGems();
+    std::string roundGemsText() const;
     Style styleOfAttempt(const std::string& level);
     bool finished();
     // The checks of the store at the run's end.
@@ -137,7 +146,9 @@ private:
     int titlesSeen_ = 0;
     int levelsWon_ = 0;
     int levelsLost_ = 0;
-    int bonusRounds_ = 0;
+    int bonusRounds_ = 0;  // the rounds begun
+    int bonusRoundsWon_ = 0;
+    int bonusRoundsLost_ = 0;
     int thingiesClicked_ = 0;
     int thingiesMissed_ = 0;
     int continuesTaken_ = 0;
@@ -147,6 +158,12 @@ private:
     // The gems of the round the player has clicked or let go, by identity:
     // a thingy made later may take the address of one gone.
     std::set<uint64_t> thingiesLeft_;
+    // The round's gems as the player's looks saw them, by identity: the
+    // best reach a look found each in.
+    std::map<uint64_t, Reach> roundGems_;
+    std::set<uint64_t> gemsTaken_;  // clicked by the player, alone or with others
+    std::set<uint64_t> gemsLetGo_;  // let go as they came into reach
+    double roundLetGo_ = 0.0;  // the share of gems in reach the player lets go in the round
     std::string attemptLevel_;
     Style attemptStyle_ = Style::Greedy;
     uint64_t attemptStart_ = 0;

@@ -21,6 +21,7 @@ constexpr const char* kRunTag = "RUN";
 constexpr const char* kRequiresTag = "REQUIRES";
 constexpr const char* kPaidTag = "PAID";
 constexpr const char* kFiredTag = "FIRED";
+constexpr const char* kRoundTag = "ROUND";
 constexpr const char* kSummaryExtension = ".summary";
 
 std::vector<std::string> wordsOf(const std::string& line)
@@ -131,6 +132,12 @@ void PlaySummary::read(const std::string& line)
         note(reward ? paid_ : fired_, reward ? kPaidTag : kFiredTag, name);
 }
 
+void PlaySummary::bonusRound(const std::string& level, bool won)
+{
+    ++(won ? roundsWon_ : roundsLost_);
+    write(std::string(kRoundTag) + " " + level + (won ? " won" : " lost"));
+}
+
 std::string PlaySummary::fileIn(const std::string& folder, const std::string& run, int process)
 {
     return (std::filesystem::path(folder) / (stemOf(run) + "." + std::to_string(process) + kSummaryExtension))
@@ -170,6 +177,8 @@ std::vector<PlaySummary> PlaySummary::readFolder(const std::string& folder)
                 summary.paid_.insert(w[1]);
             else if (w.size() == 2 && w[0] == kFiredTag)
                 summary.fired_.insert(w[1]);
+            else if (w.size() == 3 && w[0] == kRoundTag)
+                ++(w[2] == "won" ? summary.roundsWon_ : summary.roundsLost_);
         }
         summaries.push_back(summary);
     }
@@ -220,6 +229,37 @@ std::vector<std::string> PlaySummary::verdict(const std::vector<PlaySummary>& su
                              listText(missed) + (k == 0 ? " paid" : " fired"));
     }
     return faults;
+}
+
+std::vector<std::string> PlaySummary::roundsVerdict(const std::vector<PlaySummary>& summaries)
+{
+    // A run's rounds over its processes (a killed game's round may be
+    // played again by the process that resumes it).
+    std::map<std::string, std::pair<int, int>> byRun;
+    int won = 0;
+    int lost = 0;
+    for (const PlaySummary& summary : summaries) {
+        if (summary.roundsWon_ + summary.roundsLost_ == 0)
+            continue;
+        byRun[summary.run_].first += summary.roundsWon_;
+        byRun[summary.run_].second += summary.roundsLost_;
+        won += summary.roundsWon_;
+        lost += summary.roundsLost_;
+    }
+    std::string perRun;
+    for (const auto& [run, rounds] : byRun)
+        perRun += (perRun.empty() ? "" : "; ") + run + " won " + std::to_string(rounds.first) + ", lost " +
+                  std::to_string(rounds.second);
+    if (won + lost == 0)
+        return {"no run played a bonus round to its end"};
+    if (won == 0)
+        return {"no run won a bonus round, though a player that clicks the gems it can reach wins most of them (" +
+                perRun + ")"};
+    if (lost == 0)
+        return {"no run lost a bonus round, so the runs never see a round lost and the same level offered again at "
+                "the next slot (" +
+                perRun + ")"};
+    return {};
 }
 
 } // namespace player

@@ -3,8 +3,10 @@
 // PAYS REWARD <name>", "REWARD <name> PICKS <name>", "REWARD SEQUENCE PAYS
 // <name>", "EVENT <name> FIRES") and keeps its summary in a file as it goes,
 // each name once and flushed at once, so that a run killed at any moment
-// leaves what it saw. The final check reads every run's summary back and
-// names what no run reached.
+// leaves what it saw; and the bonus rounds it played, won and lost, as the
+// player settles them. The final check reads every run's summary back and
+// names what no run reached, and whether the runs' rounds were both won and
+// lost.
 #pragma once
 
 #include <fstream>
@@ -42,12 +44,16 @@ public:
     void read(const std::string& line);
     // Whether the log line reports a reward paid or an event fired.
     static bool isReport(const std::string& line);
+    // A bonus round played to its status, won or lost.
+    void bonusRound(const std::string& level, bool won);
 
     const std::string& run() const { return run_; }
     const std::set<std::string>& requiredRewards() const { return requiredRewards_; }
     const std::set<std::string>& requiredEvents() const { return requiredEvents_; }
     const std::set<std::string>& paid() const { return paid_; }
     const std::set<std::string>& fired() const { return fired_; }
+    int roundsWon() const { return roundsWon_; }
+    int roundsLost() const { return roundsLost_; }
 
     // The file of a process of the run in the folder: one each, so that the
     // processes of one run (a game killed and resumed) keep theirs apart.
@@ -63,6 +69,10 @@ public:
     static std::vector<std::string> verdict(const std::vector<PlaySummary>& summaries,
                                             const std::vector<std::string>& runs,
                                             const std::vector<Unreachable>& unreachable);
+    // What is wrong over the runs' bonus rounds: none played, none won or
+    // none lost (a player that clicks the gems it can reach wins most rounds
+    // and loses some); each run's rounds named.
+    static std::vector<std::string> roundsVerdict(const std::vector<PlaySummary>& summaries);
 
 private:
     // The reward paid or the event fired that the log line reports.
@@ -76,6 +86,8 @@ private:
     std::set<std::string> requiredEvents_;
     std::set<std::string> paid_;
     std::set<std::string> fired_;
+    int roundsWon_ = 0;
+    int roundsLost_ = 0;
 };
 
 } // namespace player

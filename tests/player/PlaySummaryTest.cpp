@@ -125,4 +125,51 @@ TEST(PlaySummary, TheVerdictNamesWhatNoRunReached)
         EXPECT_EQ(PlaySummary::verdict(c.summaries, c.runs, c.unreachable), c.faults) << c.what;
 }
 
+// The runs' bonus rounds, read back from their files: a run's processes
+// add up, and the runs together must have won a round and lost one.
+TEST(PlaySummary, TheRoundsVerdictAsksForARoundWonAndARoundLostOverTheRuns)
+{
+    testsupport::TempDir folder;
+    int process = 0;
+    // A run's processes, each with its rounds ("bonus1 won", "bonus1 lost").
+    auto runOf = [&](const std::string& run, const std::vector<std::vector<std::string>>& processes) {
+        for (const std::vector<std::string>& rounds : processes) {
+            PlaySummary summary(run, PlaySummary::fileIn(folder.path(), run, ++process));
+            for (const std::string& round : rounds)
+                summary.bonusRound(round.substr(0, round.find(' ')), round.substr(round.find(' ') + 1) == "won");
+        }
+    };
+    runOf("seed1", {{"bonus1 won", "bonus2 won"}});
+    runOf("seed2", {{"bonus1 lost", "bonus1 won"}});
+    runOf("kills", {{"bonus1 lost"}, {}, {"bonus1 lost", "bonus1 lost"}});
+    runOf("hero", {{}});
+    const std::vector<PlaySummary> read = PlaySummary::readFolder(folder.path());
+    auto only = [&](const std::set<std::string>& runs) {
+        std::vector<PlaySummary> kept;
+        for (const PlaySummary& summary : read)
+            if (runs.count(summary.run()))
+                kept.push_back(summary);
+        return kept;
+    };
+    const struct {
+        const char* what;
+        std::set<std::string> runs;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"one run won, another lost", {"seed1", "kills", "hero"}, {}},
+        {"one run both won and lost", {"seed2"}, {}},
+        {"every round won",
+         {"seed1", "hero"},
+         {"no run lost a bonus round, so the runs never see a round lost and the same level offered again at the "
+          "next slot (seed1 won 2, lost 0)"}},
+        {"every round lost, a run's processes added up",
+         {"kills"},
+         {"no run won a bonus round, though a player that clicks the gems it can reach wins most of them (kills won "
+          "0, lost 3)"}},
+        {"no round played", {"hero"}, {"no run played a bonus round to its end"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaySummary::roundsVerdict(only(c.runs)), c.faults) << c.what;
+}
+
 } // namespace

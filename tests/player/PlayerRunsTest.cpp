@@ -478,8 +478,11 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      "the jackpot count fires it \"jackpotbonus\" times once it opened the chest, and no level of the campaign "
      "sets \"jackpotbonus\" (0 by default)"},
     {"event", "bonusgemcatch_3",
-     "a click taking three gems at once: bonus1's gems fly its two paths two seconds apart on each, so no point has "
-     "more than two within one click (36 px); the runs print the most they saw in each round"},
+     "now and then: a click taking three gems at once, in bonus2 only (bonus1's gems fly two seconds apart): its "
+     "loop sends two strings of three gems a tenth of a second apart, and the player mostly clicks a string's first "
+     "gem as it leaves the spring, taking one or two; story seeds 1 to 12 reached it in 2 of 12, collecting ones 1 "
+     "to 6 in 1 of 6",
+     false},
     {"reward", "luckycoin",
      "now and then: a bonus cell pays it in a copper network only, and copper endpoints come while the path-length "
      "meter stands in its first tier, mostly at a level's start, before the level's clock drops special cells",
@@ -490,10 +493,6 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
      "networks to pay its 120 coins",
      false},
     {"event", "postjackpot", "now and then: fired by the jackpot count after it opened the chest (see chestlockpop)",
-     false},
-    {"event", "bonusgemcatch_2",
-     "now and then: a click taking two gems at once: the player clicks each gem as it comes into reach, so two "
-     "stand within one click (36 px) only where bonus1's paths bring them there together",
      false},
 };
 
@@ -522,7 +521,8 @@ std::vector<std::string> runsToRead()
 // Every reward and scoring event the campaign's data reaches (the walk of
 // its games down to what their levels can pay and fire) is seen paid or
 // fired in the game's own log by at least one run of the build; the check
-// comes after every run and names what none reached.
+// comes after every run and names what none reached. Beside it, the runs'
+// bonus rounds: some won and some lost.
 TEST(PlayerRuns, EveryRewardAndEventTheCampaignDefinesIsPaidOrFiredInPlay)
 {
     const std::vector<player::PlaySummary> summaries = player::PlaySummary::readFolder(kSummaries);
@@ -539,6 +539,19 @@ TEST(PlayerRuns, EveryRewardAndEventTheCampaignDefinesIsPaidOrFiredInPlay)
                   << std::endl;
     for (const std::string& fault : player::PlaySummary::verdict(summaries, runsToRead(), kOutOfPlay))
         ADD_FAILURE() << fault;
+    // The rounds are fair: a player that clicks the gems it can reach wins
+    // most of them, and a slip or gems let go lose one now and then, so over
+    // the runs some rounds are won and some lost (a lost one brings the same
+    // level back at the next slot).
+    int won = 0;
+    int lost = 0;
+    for (const player::PlaySummary& summary : summaries) {
+        won += summary.roundsWon();
+        lost += summary.roundsLost();
+    }
+    std::cout << "PLAYER bonus rounds over the runs: won " << won << ", lost " << lost << std::endl;
+    for (const std::string& fault : player::PlaySummary::roundsVerdict(summaries))
+        ADD_FAILURE() << "the runs' bonus rounds: " << fault;
 }
 
 } // namespace

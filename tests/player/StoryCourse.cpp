@@ -7,6 +7,8 @@
 #include "source/data/VornhelmChapterClass.h"
 #include "source/data/VornhelmGameMgrClass.h"
 
+#include <algorithm>
+
 namespace player {
 
 namespace {
@@ -98,13 +100,35 @@ void StoryCourse::walk()
 void StoryCourse::levelWon(const std::string& chapter, const std::string& level)
 {
     concluded_.push_back(chapter + "/" + level);
+    concludedRounds_.push_back(std::nullopt);
 }
 
 void StoryCourse::bonusRoundPlayed(const std::string& chapter, const std::string& level, bool won)
 {
     concluded_.push_back(chapter + "/" + level);
+    concludedRounds_.push_back(won);
     outcomes_.push_back(won);
     walk();
+}
+
+int StoryCourse::bonusRoundsWon() const
+{
+    return static_cast<int>(std::count(outcomes_.begin(), outcomes_.end(), true));
+}
+
+std::string StoryCourse::concludedText(bool roundsOnly) const
+{
+    std::string text;
+    for (std::size_t i = 0; i < concluded_.size(); ++i)
+        if (!roundsOnly || concludedRounds_[i])
+            text += (text.empty() ? "" : ", ") + concluded_[i] +
+                    (concludedRounds_[i] ? (*concludedRounds_[i] ? " won" : " lost") : "");
+    return text.empty() ? "(none)" : text;
+}
+
+std::string StoryCourse::roundsText() const
+{
+    return concludedText(true);
 }
 
 std::optional<std::string> StoryCourse::verifyEnd() const
@@ -115,7 +139,21 @@ std::optional<std::string> StoryCourse::verifyEnd() const
     while (same < concluded_.size() && same < expected_.size() && concluded_[same] == expected_[same])
         ++same;
     std::string first;
-    if (same < expected_.size() && same < concluded_.size())
+    const auto isRound = [&](const std::string& entry) {
+        const std::string level = entry.substr(entry.find('/') + 1);
+        return level == kBonusSlot || std::find(campaign_.bonusLevels.begin(), campaign_.bonusLevels.end(), level) !=
+                                          campaign_.bonusLevels.end();
+    };
+    if (same < expected_.size() && same < concluded_.size() && concludedRounds_[same] && isRound(expected_[same])) {
+        // A bonus round at the slot, not the one the rounds before it give.
+        std::string before;
+        for (std::size_t i = 0; i < same; ++i)
+            if (concludedRounds_[i])
+                before += (before.empty() ? "" : ", ") + concluded_[i] + (*concludedRounds_[i] ? " won" : " lost");
+        first = "the bonus round played at the slot after " + std::to_string(same) + " levels as expected was " +
+                concluded_[same] + ", the data's bonus levels (" + listText(campaign_.bonusLevels) +
+                ") and the rounds before it (" + (before.empty() ? "none" : before) + ") give " + expected_[same];
+    } else if (same < expected_.size() && same < concluded_.size())
         first = "the level concluded after " + std::to_string(same) + " as expected was " + concluded_[same] +
                 ", the data gives " + expected_[same];
     else if (same < expected_.size())
@@ -123,7 +161,7 @@ std::optional<std::string> StoryCourse::verifyEnd() const
     else
         first = "the story went on to " + concluded_[same] + " after the data's last level";
     return "the story's levels are not those its data gives: " + first + " (expected: " + listText(expected_) +
-           "; concluded: " + listText(concluded_) + ")";
+           "; concluded: " + concludedText(false) + ")";
 }
 
 } // namespace player

@@ -8,7 +8,8 @@
 // bonus round: a slot after a round not yet played stands as "<chapter>/
 // __bonus" until that round's outcome is in. The list grows only by the
 // outcomes of the rounds, never by what the running game says it stands on.
-// The levels the player saw concluded are set against it.
+// The levels the player saw concluded are set against it, each bonus round
+// by the level the slot offered, so a wrong round at a slot is named.
 #pragma once
 
 #include <optional>
@@ -43,6 +44,9 @@ public:
     const std::vector<std::string>& expected() const { return expected_; }
     const std::vector<std::string>& concluded() const { return concluded_; }
     int bonusRoundsPlayed() const { return static_cast<int>(outcomes_.size()); }
+    int bonusRoundsWon() const;
+    // The rounds played, slot by slot: "ch1/bonus1 won, ch2/bonus2 lost".
+    std::string roundsText() const;
 
     // What is wrong at the story's end: the levels concluded are not the
     // levels expected; nothing when they are.
@@ -51,10 +55,14 @@ public:
 private:
     // The walk through the campaign with the outcomes of the rounds played.
     void walk();
+    // The levels concluded (or the bonus rounds only), each round with its outcome.
+    std::string concludedText(bool roundsOnly) const;
 
     Campaign campaign_;
     std::vector<std::string> expected_;
     std::vector<std::string> concluded_;
+    // For each level concluded: none for a normal level, a bonus round's outcome.
+    std::vector<std::optional<bool>> concludedRounds_;
     std::vector<bool> outcomes_;
 };
 
