@@ -752,13 +752,17 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
         << "coins on the tray, and the tray lower";
     EXPECT_GT(changedAround(before, won, kBubble, 30), 500) << "the bubble over the board";
 
-    // The chest's jackpots left (three, one tapped) are counted; then the
+    // The chest's jackpots left (ten, one tapped) are counted and the
+    // level's jackpot bonus (three) fires; then the
     // coin meter counts the coins into its bar; one click on its "Go on"
     // (where the panel's button stands) hurries it and it closes once the
     // bar has stopped.
     ASSERT_TRUE(log->waitFor("STATE level l1a: JackpotCount")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postleveljackpotcounter.xml")) << log->text();
-    EXPECT_EQ(log->count("E2E TEXT jackpotstring: 2"), 1) << log->text();
+    EXPECT_EQ(log->count("E2E TEXT jackpotstring: 9"), 1) << log->text();
+    ASSERT_TRUE(log->waitFor("EVENT jackpot FIRES", 3)) << log->text();
+    ASSERT_TRUE(log->waitFor("EVENT postjackpot FIRES")) << log->text();
+    EXPECT_EQ(log->count("EVENT jackpot FIRES"), 3) << log->text();
     ASSERT_TRUE(log->waitFor("STATE level l1a: CountMoney")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postlevelcoinmeter.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Done")) << log->text();
