@@ -559,7 +559,11 @@ TEST_F(StoryModeWindow, EscAnotherWindowsFocusAndTheHudsMenuButtonOpenTheInGameM
     ASSERT_TRUE(log->waitFor(kInGameMenuShown, 2)) << log->text();
     ASSERT_TRUE(log->waitFor("E2E REGION sky", 3)) << log->text();
     EXPECT_TRUE(log->waitFor("E2E MUSIC menu", 2)) << log->text();
+    // The game takes clicks once it has heard that the focus is back (the
+    // window system may tell it some time after the window got it).
+    const int active = log->count("E2E ACTIVE 1");
     testsupport::runXdotool(window, "windowfocus --sync %w");
+    ASSERT_TRUE(log->waitFor("E2E ACTIVE 1", active + 1)) << log->text();
     ASSERT_TRUE(clickFor(kResume, "E2E REGION land", 3)) << log->text();
     EXPECT_TRUE(log->waitFor("STATE gamemgr: Play", 3)) << log->text();
 
