@@ -206,6 +206,21 @@ TEST_F(EngineProcess, ASecondStartEndsWithZeroWhileTheFirstGoesOn)
 
 // --- in a real window ----------------------------------------------------------
 
+// While it lives, an X request on a window that went meanwhile (BadWindow:
+// SDL replacing the window it showed first, under load even while the tree
+// is walked) fails quietly, as a window not found, instead of ending the
+// test program through Xlib's own error handler.
+class QuietXErrors {
+public:
+    QuietXErrors() : previous_(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
+    ~QuietXErrors() { XSetErrorHandler(previous_); }
+    QuietXErrors(const QuietXErrors&) = delete;
+    QuietXErrors& operator=(const QuietXErrors&) = delete;
+
+private:
+    XErrorHandler previous_;
+};
+
 // The X side: the child's top-level window (found by _NET_WM_PID), its size,
 // and the window manager's close request.
 class XWindows {
@@ -223,6 +238,7 @@ public:
 
     Window findByPid(pid_t pid, milliseconds timeout)
     {
+        const QuietXErrors quiet;
         const auto end = std::chrono::steady_clock::now() + timeout;
         do {
             const Window w = search(DefaultRootWindow(display_), pid);
@@ -238,6 +254,7 @@ public:
 
     bool size(Window w, int& width, int& height)
     {
+        const QuietXErrors quiet;
         XWindowAttributes a;
         if (!XGetWindowAttributes(display_, w, &a))
             return false;
@@ -257,6 +274,7 @@ public:
 
     bool viewable(Window w)
     {
+        const QuietXErrors quiet;
         XWindowAttributes a;
         return XGetWindowAttributes(display_, w, &a) && a.map_state == IsViewable;
     }
@@ -265,7 +283,7 @@ public:
     // looks again and repeats the request.
     void requestClose(Window w)
     {
-        XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+        const QuietXErrors quiet;
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = w;
@@ -275,7 +293,6 @@ public:
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display_, w, False, NoEventMask, &event);
         XSync(display_, False);
-        XSetErrorHandler(previous);
     }
 
 private:
@@ -368,14 +385,24 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
 
     Child child({"-log"}, {"VH_HOME=" + home_.path(), "VH_TEST_MARKERS=" + markers(), "VH_UNATTENDED=1",
                            "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy"});
-    const Window window = displayWindow(x, markers(), child.pid());
+    Window window = displayWindow(x, markers(), child.pid());
     ASSERT_NE(window, 0u) << "no window of the test program appeared";
     int width = 0, height = 0;
+    // A window that went meanwhile (SDL replacing the one it showed first)
+    // is looked up again.
+    for (int tries = 0; tries < 100 && !x.size(window, width, height); ++tries)
+        window = x.findByPid(child.pid(), milliseconds(100));
     ASSERT_TRUE(x.size(window, width, height));
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
 
-    std::this_thread::sleep_for(milliseconds(1500));
+    // Frames run: the program marks its 60th (a minute at most, however
+    // slowly a loaded machine runs it).
+    const auto end = std::chrono::steady_clock::now() + milliseconds(60000);
+    while (!hasMarker(markersOf(markers(), child.pid()), "frame 60") && child.running() &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(milliseconds(20));
+    EXPECT_TRUE(hasMarker(markersOf(markers(), child.pid()), "frame 60"));
     EXPECT_TRUE(child.running());
     ASSERT_EQ(closeAndWait(x, child), 0);
 
@@ -384,7 +411,7 @@ TEST_F(EngineProcess, TheGameWindowRunsFramesAtTheTargetRateAndClosesWithZero)
     ASSERT_TRUE(frameReport(m, frames, ticks));
     ASSERT_GT(ticks, 0);
     // Frames ran, and never faster than the pacing allows (60 per second).
-    EXPECT_GE(frames, 5);
+    EXPECT_GE(frames, 60);
     const double rate = static_cast<double>(frames - 1) * 65535.0 / static_cast<double>(ticks);
     EXPECT_LE(rate, 62.0);
     EXPECT_TRUE(TempDir::exists(logPath()));

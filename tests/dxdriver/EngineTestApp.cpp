@@ -6,7 +6,8 @@
 //   -crash        read through a null pointer in the second frame
 //   -badconfig    leave the title empty
 // It also quits (0) once the file named by VH_TEST_QUIT_FILE exists, and
-// gives up with exit code 3 after a minute.
+// gives up with exit code 3 after a minute. Its 60th frame is marked
+// ("frame 60"), so that a test can wait for frames to have run.
 #include "dxdriver/CreateApplication.h"
 #include "engine/CmdLineParser.h"
 #include "engine/Engine.h"
@@ -86,10 +87,14 @@ public:
     }
 
 private:
+    static constexpr long long kMarkedFrame = 60;
+
     void onUpdate(engine::UpdateContext* context)
     {
         ++frames_;
         lastTicks_ = engine_->getTicks();
+        if (frames_ == kMarkedFrame)
+            mark("frame " + std::to_string(kMarkedFrame));
         if (crash_ && context->frameNumber == 1)
             std::printf("%d\n", readNowhere());
         if (frameLimit_ > 0 && frames_ == frameLimit_)

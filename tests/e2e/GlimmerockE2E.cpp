@@ -25,7 +25,8 @@
 // its jackpot chest is on the screen ("E2E HUD CHEST 0|1"), whether its sun
 // timer is ("E2E HUD TIMER 0|1") and the
 // character's quote ("E2E QUOTE <text>", "E2E QUOTE HIDDEN" once it goes).
-// The loading screen logs its job text ("E2E LOADING <text>", once per frame
+// Each time the game hears that its window gained or lost the focus it
+// logs "E2E ACTIVE 1|0". The loading screen logs its job text ("E2E LOADING <text>", once per frame
 // for "Initializing Game") and its bar's fill ("E2E LOADING BAR <percent>").
 // The open journal logs the buttons it shows ("E2E JOURNAL BUTTONS <names>"),
 // and each statistics screen among its pages (named after its layout file)
@@ -91,9 +92,14 @@ public:
     {
         // Before the application's own update, so that its frames see the held time.
         engine->updateSignal.connect(this, &HoldHarness::onUpdate);
+        engine->activationSignal.connect(this, &HoldHarness::onActivation);
     }
 
 private:
+    // The game's window gained or lost the focus as the game hears of it
+    // (the scene takes no clicks while it has not got it).
+    void onActivation(bool active) { engine_->debugPrint("E2E ACTIVE %d\n", active ? 1 : 0); }
+
     void onUpdate(engine::UpdateContext* context)
     {
         if (files_.has("quit")) {

@@ -559,7 +559,11 @@ TEST_F(StoryModeWindow, EscAnotherWindowsFocusAndTheHudsMenuButtonOpenTheInGameM
     ASSERT_TRUE(log->waitFor(kInGameMenuShown, 2)) << log->text();
     ASSERT_TRUE(log->waitFor("E2E REGION sky", 3)) << log->text();
     EXPECT_TRUE(log->waitFor("E2E MUSIC menu", 2)) << log->text();
+    // The game takes clicks once it has heard that the focus is back (the
+    // window system may tell it some time after the window got it).
+    const int active = log->count("E2E ACTIVE 1");
     testsupport::runXdotool(window, "windowfocus --sync %w");
+    ASSERT_TRUE(log->waitFor("E2E ACTIVE 1", active + 1)) << log->text();
     ASSERT_TRUE(clickFor(kResume, "E2E REGION land", 3)) << log->text();
     EXPECT_TRUE(log->waitFor("STATE gamemgr: Play", 3)) << log->text();
 
@@ -752,13 +756,17 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
         << "coins on the tray, and the tray lower";
     EXPECT_GT(changedAround(before, won, kBubble, 30), 500) << "the bubble over the board";
 
-    // The chest's jackpots left (three, one tapped) are counted; then the
+    // The chest's jackpots left (ten, one tapped) are counted and the
+    // level's jackpot bonus (three) fires; then the
     // coin meter counts the coins into its bar; one click on its "Go on"
     // (where the panel's button stands) hurries it and it closes once the
     // bar has stopped.
     ASSERT_TRUE(log->waitFor("STATE level l1a: JackpotCount")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postleveljackpotcounter.xml")) << log->text();
-    EXPECT_EQ(log->count("E2E TEXT jackpotstring: 2"), 1) << log->text();
+    EXPECT_EQ(log->count("E2E TEXT jackpotstring: 9"), 1) << log->text();
+    ASSERT_TRUE(log->waitFor("EVENT jackpot FIRES", 3)) << log->text();
+    ASSERT_TRUE(log->waitFor("EVENT postjackpot FIRES")) << log->text();
+    EXPECT_EQ(log->count("EVENT jackpot FIRES"), 3) << log->text();
     ASSERT_TRUE(log->waitFor("STATE level l1a: CountMoney")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postlevelcoinmeter.xml")) << log->text();
     ASSERT_TRUE(clickFor(kPanelButton, "STATE level l1a: Done")) << log->text();

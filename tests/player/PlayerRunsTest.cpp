@@ -474,9 +474,6 @@ TEST(Interruptions, AGameKilledInALevelASaveAndTheJournalResumesAtItsLastSave)
 // play, each with the reason. A name here that a run reaches fails the check,
 // so that the list only ever holds what no run meets.
 const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
-    {"event", "jackpot",
-     "the jackpot count fires it \"jackpotbonus\" times once it opened the chest, and no level of the campaign "
-     "sets \"jackpotbonus\" (0 by default)"},
     {"event", "bonusgemcatch_3",
      "now and then: a click taking three gems at once, in bonus2 only (bonus1's gems fly two seconds apart): its "
      "loop sends two strings of three gems a tenth of a second apart, and the player mostly clicks a string's first "
@@ -486,13 +483,6 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
     {"reward", "luckycoin",
      "now and then: a bonus cell pays it in a copper network only, and copper endpoints come while the path-length "
      "meter stands in its first tier, mostly at a level's start, before the level's clock drops special cells",
-     false},
-    {"event", "chestlockpop",
-     "now and then: the jackpot count opens only a chest that still holds jackpots, and a story level gives it 3 "
-     "(\"jackpottarget\"), one tapped off after every network the board settles on, while a level takes 9 to 14 "
-     "networks to pay its 120 coins",
-     false},
-    {"event", "postjackpot", "now and then: fired by the jackpot count after it opened the chest (see chestlockpop)",
      false},
 };
 

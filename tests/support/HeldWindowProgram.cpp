@@ -157,8 +157,84 @@ bool HeldWindowProgram::waitFor(const std::string& name, std::chrono::millisecon
     return TempDir::exists(path);
 }
 
+namespace {
+
+// The error code of the last X request that failed while XErrors was in
+// force (0 for none).
+int gLastXError = 0;
+
+int noteXError(Display*, XErrorEvent* error)
+{
+    gLastXError = error->error_code;
+    return 0;
+}
+
+// While it lives, a failing X request (BadWindow for a window that went
+// meanwhile) is noted instead of ending the test program, as Xlib's own
+// handler does.
+class XErrors {
+public:
+    XErrors() : previous_(XSetErrorHandler(noteXError)) { gLastXError = 0; }
+    ~XErrors() { XSetErrorHandler(previous_); }
+    XErrors(const XErrors&) = delete;
+    XErrors& operator=(const XErrors&) = delete;
+    bool any() const { return gLastXError != 0; }
+
+private:
+    XErrorHandler previous_;
+};
+
+// Whether the window of that id still exists (mapped or not).
+bool windowExists(const std::string& id)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    bool exists = false;
+    {
+        XErrors errors;
+        XWindowAttributes attributes;
+        exists = XGetWindowAttributes(display, static_cast<Window>(std::stoul(id)), &attributes) != 0;
+        XSync(display, False);
+        exists = exists && !errors.any();
+    }
+    XCloseDisplay(display);
+    return exists;
+}
+
+// Sends WM_DELETE_WINDOW to the window; false when the X server refused it
+// (the window has gone).
+bool sendClose(const std::string& id)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    bool sent = false;
+    {
+        XErrors errors;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = static_cast<Window>(std::stoul(id));
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
+        XSync(display, False);
+        sent = sent && !errors.any();
+    }
+    XCloseDisplay(display);
+    return sent;
+}
+
+} // namespace
+
 const std::string& HeldWindowProgram::window()
 {
+    // A window that has gone meanwhile (the program replaced it, say while
+    // it made its display under load) is looked up again.
+    if (!window_.empty() && program_.running() && !windowExists(window_))
+        window_.clear();
     for (int tries = 0; window_.empty() && tries < 100 && program_.running(); ++tries) {
         window_ = firstLineOf("xdotool search --onlyvisible --pid " + std::to_string(program_.pid()) + " 2>/dev/null");
         if (window_.empty())
@@ -236,23 +312,20 @@ void HeldWindowProgram::send(const std::string& name, const std::string& text)
 
 bool HeldWindowProgram::requestClose()
 {
-    const std::string& id = window();
-    if (id.empty())
-        return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = static_cast<Window>(std::stoul(id));
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const bool sent = XSendEvent(display, event.xclient.window, False, NoEventMask, &event) != 0;
-    XSync(display, False);
-    XCloseDisplay(display);
-    return sent;
+    // The window is looked up afresh for each try: a close sent to a window
+    // that went meanwhile is refused (BadWindow), and the program's current
+    // window takes it.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        const std::string id = window();
+        if (id.empty())
+            return false;
+        if (sendClose(id))
+            return true;
+        window_.clear();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (program_.running() && std::chrono::steady_clock::now() < end);
+    return false;
 }
 
 } // namespace testsupport

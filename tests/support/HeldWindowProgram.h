@@ -60,7 +60,8 @@ public:
     // True once the file exists in the output folder; false when the program
     // ends or the time runs out first.
     bool waitFor(const std::string& name, std::chrono::milliseconds timeout = std::chrono::seconds(60));
-    // The id of the program's visible window; empty when none shows.
+    // The id of the program's visible window (found again once the one found
+    // before has gone); empty when none shows.
     const std::string& window();
 
     void requestHold(int k);
@@ -81,7 +82,9 @@ public:
     // Writes quit and waits for the exit code.
     int quit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     // Asks the window to close as a window manager's close button does
-    // (WM_DELETE_WINDOW); false when there is no window or no X server.
+    // (WM_DELETE_WINDOW), to the window the program shows now (one that went
+    // meanwhile is looked up again); false when there is no window or no X
+    // server.
     bool requestClose();
 
 private:

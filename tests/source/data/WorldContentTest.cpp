@@ -130,7 +130,10 @@ TEST_P(WorldContent, ChaptersTheirLevelsAndBuildingsLoad)
             GameLevelClass* level = findDataItemAs<GameLevelClass>(levelName, chapter->privateLevels.get());
             ASSERT_NE(level, nullptr) << name << " " << levelName;
             EXPECT_EQ(level->isTimed(), name[0] == 'h') << name << " " << levelName;
-            EXPECT_EQ(level->jackpotTarget, 3);
+            // The chest holds jackpots through about the networks a level
+            // takes, and a chest kept pays a bonus.
+            EXPECT_EQ(level->jackpotTarget, 10) << levelName;
+            EXPECT_GT(level->jackpotBonus, 0) << levelName;
             DataSet* boards = level->privateDataSet ? level->privateDataSet.get() : chapter->privateLevels.get();
             GameboardClass* board = findDataItemAs<GameboardClass>(level->boardId, boards);
             ASSERT_NE(board, nullptr) << levelName;
