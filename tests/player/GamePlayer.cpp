@@ -465,6 +465,10 @@ void GamePlayer::onStateLine(const std::string& line)
         restartedLevelDone_ = true;
     if (!secondChapterLevel_.empty() && machine == secondChapterLevel_ && state == "Done")
         secondChapterLevelDone_ = true;
+    if (isNormal && state == "Done" && !secondChapterLevel_.empty() && !options_.heroUntilLevel.empty() &&
+        level == options_.heroUntilLevel && manager && manager->chapter &&
+        manager->chapter->getName() == secondHeroChapter_)
+        heroUntilLevelDone_ = true;
     // A normal level's outcome is settled as its cool-down begins, a bonus
     // round's as it shows its status.
     if (isNormal && state == "ClickFrenzy")
@@ -1161,8 +1165,11 @@ bool GamePlayer::finished()
         // must go with it (the sanitizer build's leak check sees to that).
         // A random hero ends with the level restarted from the checkpoint; a
         // greedy one plays on from the checkpoint, from game over to game
-        // over, until it has played a level of the second chapter.
-        return options_.style == RunOptions::Style::Random ? restartedLevelDone_ : secondChapterLevelDone_;
+        // over, until it has played a level of the second chapter (or the
+        // level of it the run names).
+        return options_.style == RunOptions::Style::Random ? restartedLevelDone_
+               : options_.heroUntilLevel.empty()           ? secondChapterLevelDone_
+                                                           : heroUntilLevelDone_;
     // The story ends on the title once the game is over.
     return gameStarted_ && titlesSeen_ >= 2 && app && !app->getGameMode();
 }

@@ -196,6 +196,7 @@ private:
     int mostGemsInAClick_ = 0;  // the most gems the player saw within one click at once
     std::string secondChapterLevel_;  // the first level the hero played in its second chapter
     bool secondChapterLevelDone_ = false;
+    bool heroUntilLevelDone_ = false;  // the level RunOptions::heroUntilLevel names has ended
     std::vector<int> highScoresPosted_;  // the scores a game over posted to the table
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;

@@ -5,6 +5,8 @@
 //   [--name <player>]
 //   [--report <file> [--hold-saves <ms>]]  (phases and saves, for the killer)
 //   [--hero-after-story]    (the story, then a hero game to its first level's end)
+//   [--hero-until <level>]  (a greedy hero plays on until that level of the
+//                           second chapter has ended; by default its first)
 //   [--resume <score>,<continues>,<stars>,<chapter>,<level> [--stop-after-resume]]
 //   [--resume new]          (nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
@@ -84,6 +86,8 @@ int main(int argc, char** argv)
             options.holdSavesMs = std::atoi(value().c_str());
         } else if (arg == "--hero-after-story") {
             options.heroAfterStory = true;
+        } else if (arg == "--hero-until") {
+            options.heroUntilLevel = value();
         } else if (arg == "--resume") {
             player::RunOptions::Resumed resumed;
             if (!parseResumed(value(), resumed))

@@ -162,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, StoryRuns,
 // A hero game of the style from the store a story left, whose player has
 // unlocked hero mode by playing: the player clicks hero mode on the title.
 // Paced, its frames go on at 1/60 s of wall time while a load works.
-void playHeroFromTheStorysStore(const std::string& style, uint32_t ownSeed, bool paced = false)
+void playHeroFromTheStorysStore(const std::string& style, uint32_t ownSeed, bool paced = false,
+                                const std::vector<std::string>& more = {})
 {
     ASSERT_TRUE(std::filesystem::exists(kStoryStore / "store-user.sqlite"))
         << "no store of a story at " << kStoryStore << ": the story's first seed leaves it (CTest runs it first)";
@@ -172,12 +173,15 @@ void playHeroFromTheStorysStore(const std::string& style, uint32_t ownSeed, bool
     std::vector<std::string> arguments = baseArguments("hero", style, seed, home.path());
     if (paced)
         arguments.push_back("--paced");
+    arguments.insert(arguments.end(), more.begin(), more.end());
     EXPECT_EQ(runToTheEnd("hero " + style + " seed " + std::to_string(seed), arguments), 0) << "seed " << seed;
 }
 
+// It plays hero2 on to the end of l2b, whose board once got no endpoints
+// and whose sun then stood still for good.
 TEST(HeroRuns, AGreedyHeroLosesToTheSunUntilAGameOverAndPlaysFromTheCheckpointIntoTheSecondChapter)
 {
-    playHeroFromTheStorysStore("greedy", 404);
+    playHeroFromTheStorysStore("greedy", 404, false, {"--hero-until", "l2b"});
 }
 
 // The cheapest run, paced: the loading screen's load and the chapter's

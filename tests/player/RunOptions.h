@@ -49,6 +49,9 @@ struct RunOptions {
     // The story, then (on the title it ends on) a hero game until its first
     // level has ended.
     bool heroAfterStory = false;
+    // A greedy hero game ends once this level of the second chapter has
+    // ended (won or lost); empty: once the first level it played there has.
+    std::string heroUntilLevel;
     // Continue the saved game and check what it stands at.
     std::optional<Resumed> resumed;
     // Stop once the resumed game was checked.

@@ -7,6 +7,18 @@
 #include "source/game/gamelevel/LevelStateSupport.h"
 #include "source/game/users/VornhelmUserData.h"
 
+namespace {
+
+// How long a timed level's board may stay short of endpoints before its sun
+// runs all the same. A board gets its endpoints back within a second of
+// settling, and a network's rewards hold it busy for a few seconds; a board
+// that gets none for longer may get none ever (no tagged pot whose cell can
+// make way, or a cell that holds the board busy), and with the sun standing
+// the level would never end.
+constexpr float kSunWaitsForEndpoints = 10.0f;
+
+} // namespace
+
 void GameLevel::LevelPlayState::enter()
 {
     GameLevel* level = getOwner();
@@ -17,6 +29,7 @@ void GameLevel::LevelPlayState::enter()
     }
     spawnTimer = level->getDataClass()->spawnEndpointDelay;
     settleTimer = level->getDataClass()->boardSettledTime;
+    shortOfEndpoints = 0.0f;
 }
 
 void GameLevel::LevelPlayState::exit()
@@ -97,10 +110,12 @@ void GameLevel::LevelPlayState::update(float dt)
         level->musicDelay = 0.01f;
     }
 
-    const bool countable =
-        settled && static_cast<int>(level->energyCells.size()) >= levelClass->desiredEndpoints;
+    const bool enoughEndpoints = static_cast<int>(level->energyCells.size()) >= levelClass->desiredEndpoints;
+    shortOfEndpoints = enoughEndpoints ? 0.0f : shortOfEndpoints + dt;
+    const bool countable = settled && enoughEndpoints;
+    // The sun waits while the board settles and refills, but not for ever.
     if (hud)
-        hud->setTimerRunning(countable && timed);
+        hud->setTimerRunning(timed && (countable || shortOfEndpoints > kSunWaitsForEndpoints));
     if (timed) {
         const float fraction = hud->advanceGameTimer(dt);
         if (ILevelHost* host = level->getHost()) {

@@ -20,4 +20,5 @@ public:
 
     float spawnTimer = 0.0f;
     float settleTimer = 0.0f;
+    float shortOfEndpoints = 0.0f;  // seconds the board has had fewer than the desired endpoints
 };

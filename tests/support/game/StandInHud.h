@@ -209,10 +209,14 @@ public:
     float advanceGameTimer(float seconds) override
     {
         timerSteps.push_back(seconds);
-        timerElapsed += seconds;
+        if (!timerFollowsRunning || timerRunning)
+            timerElapsed += seconds;
         return timerTotal > 0.0f ? timerElapsed / timerTotal : 0.0f;
     }
     void resetGameTimer() override { levelCalls.push_back("reset timer"); }
+    // When set, the steps advance the timer only while it runs
+    // (setTimerRunning), as the game's sun does.
+    bool timerFollowsRunning = false;
     // Up once the play steps have used the whole of timerTotal.
     bool isTimeUp() override { return hasTimer && timerTotal > 0.0f && timerElapsed >= timerTotal; }
 

@@ -3,8 +3,9 @@
 // rubble a minotaur leaves) keeps the old cell's path whatever the level's
 // path limits say, new endpoints come only into the pots the board tags for
 // them, a level's own spawning pools come before its board's, creatures left
-// alone never fill the pots its specials and time cells go to, and a level
-// let go while its board fades out goes with the game. The level is the game's
+// alone never fill the pots its specials and time cells go to, a hero level
+// whose board gets no endpoints still ends by its sun, and a level let go
+// while its board fades out goes with the game. The level is the game's
 // own, on its own board and cells, hosted by a stand-in chapter with the
 // recording HUD.
 #include "engine/Random.h"
@@ -356,6 +357,79 @@ TEST_P(StoryLevelContent, RegressionALevelStillFadingOutWhenTheGameEndedWasNever
     EXPECT_EQ(watch->getRefCount(), 1) << "only the test holds the level now";
     EXPECT_EQ(watch->connectionCount(&engine().updateSignal), 0);
     EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
+}
+
+// A timed level's sun runs only while the board is settled and holds its
+// endpoints. A greedy hero that played on through hero2 met l2b with no
+// endpoint on the board and none coming for 5 minutes: the sun stood still,
+// so the level could never end, by coins or by time. The level gets no
+// endpoint while no tagged pot holds a cell that can make way for one, or
+// while a cell holds the board busy; the sun now waits for endpoints no
+// longer than a board takes to refill (10 s), then sets as it would.
+TEST_P(StoryLevelContent, RegressionAHeroLevelWithoutEndpointsNeverEndedItsSunStandingStill)
+{
+    struct Case {
+        const char* what;
+        bool creaturesOnTaggedPots;  // no tagged pot's cell can make way for an endpoint
+        bool cellHoldsBoardBusy;     // a cell in a side pot is pending for ever
+    };
+    const Case cases[] = {
+        {"no tagged pot can take an endpoint", true, false},
+        {"a cell holds the board busy", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::srand(404);
+        ASSERT_TRUE(makeLevel("hero2", "l2b"));
+        ASSERT_TRUE(levelClass->isTimed());
+        hud.hasTimer = true;
+        hud.timerFollowsRunning = true;
+        hud.timerTotal = levelClass->levelTime;
+        hud.timerElapsed = 0.0f;
+        ASSERT_TRUE(startLevel());
+        ASSERT_TRUE(level->isTimed());
+        for (int i = 0; i < 40; ++i)
+            frame(0.05f);
+        const std::size_t desired = static_cast<std::size_t>(levelClass->desiredEndpoints);
+        ASSERT_EQ(level->energyCells.size(), desired);
+        ASSERT_TRUE(hud.timerRunning) << "a settled board with its endpoints runs the sun";
+
+        // The endpoints leave the board (as a network takes them).
+        const std::vector<IGameCell*> endpoints(level->energyCells.begin(), level->energyCells.end());
+        for (IGameCell* endpoint : endpoints)
+            endpoint->asPotContents()->getPot()->asHostPot()->releaseContents();
+        if (c.creaturesOnTaggedPots) {
+            // Sirens never make way for another cell.
+            const auto tagged = level->spawnTagMap.find("endpoint");
+            ASSERT_NE(tagged, level->spawnTagMap.end());
+            for (IPot* pot : tagged->second) {
+                IGameCell* siren = spawn("siren", "default", false);
+                ASSERT_NE(siren, nullptr);
+                ASSERT_FALSE(siren->canSwitch());
+                pot->asHostPot()->switchContentsNow(siren->asPotContents());
+            }
+        }
+        if (c.cellHoldsBoardBusy) {
+            IGameCell* held = nullptr;
+            for (Gameboard::PotIterator it = level->getBoard()->potsBegin(); !it.atEnd() && !held; ++it)
+                if (IPot* pot = *it; pot && pot->isSidePot())
+                    held = cellIn(pot);
+            ASSERT_NE(held, nullptr);
+            level->setCellPending(held, true);
+        }
+
+        // Play goes on with no endpoint coming: the level still ends by time.
+        const float sunLeft = hud.timerTotal - hud.timerElapsed;
+        float played = 0.0f;
+        for (; played < sunLeft + 30.0f && level->isPlaying(); played += 0.05f)
+            frame(0.05f);
+        EXPECT_TRUE(level->energyCells.empty()) << "the board this case builds gets no endpoint";
+        EXPECT_FALSE(level->isPlaying()) << "after " << played << " s of play the sun stands at "
+                                         << hud.timerElapsed << " of " << hud.timerTotal << " s";
+        EXPECT_TRUE(level->isPlayOver());
+        EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
+        endLevel();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, StoryLevelContent, ::testing::Values(datatest::Source::LOOSE_FILES),

@@ -1,7 +1,8 @@
 // The level's states: the intro's fade and warm-up, play's settle timer,
-// turns, timer, building darkness and hurry-up music, the click frenzy and
-// its two-phase cool-down, the perfect frenzy, and the self-destruction that
-// fades the board out before the level lets itself go. (The sun wheel on the
+// turns, timer (and how long it waits for endpoints), building darkness and
+// hurry-up music, the click frenzy and its two-phase cool-down, the perfect
+// frenzy, and the self-destruction that fades the board out before the level
+// lets itself go. (The sun wheel on the
 // game's real HUD at the level's end is the HUD's: hud/LevelEndSunWheelTest.)
 #include "tests/source/game/gamelevel/BareLevelFixture.h"
 
@@ -107,6 +108,36 @@ TEST_F(GameLevelStatesTest, TheTimerRunsOnlyWhileSettledWithTheDesiredEndpoints)
     level->setCellPending(cells[0].get(), true);
     run(0.01f);
     EXPECT_FALSE(hud->timerRunning);
+}
+
+// A board short of endpoints, busy or not, holds the sun for at most 10 s:
+// one that gets none for longer would otherwise never end. The wait starts
+// again each time the board has its endpoints.
+TEST_F(GameLevelStatesTest, TheTimerWaitsForEndpointsNoLongerThanTenSeconds)
+{
+    levelClass->levelTime = 60.0f;
+    levelClass->desiredEndpoints = 2;
+    hud->hasTimer = true;
+    hud->timerTotal = 100.0f;
+    StubCell* a = addCell("a", true);
+    level->setCellPending(a, true);
+    enter(level->playState.get());
+    run(9.9f, 0.1f);
+    EXPECT_FALSE(hud->timerRunning);
+    run(0.2f, 0.1f);
+    EXPECT_TRUE(hud->timerRunning);
+
+    level->setCellPending(a, false);
+    addCell("b", true);
+    run(0.3f, 0.1f);
+    EXPECT_TRUE(hud->timerRunning);
+    level->onCellGoingAway(cells.back().get());
+    run(0.1f, 0.1f);
+    EXPECT_FALSE(hud->timerRunning) << "the endpoints were back: the wait starts again";
+    run(9.7f, 0.1f);
+    EXPECT_FALSE(hud->timerRunning);
+    run(0.3f, 0.1f);
+    EXPECT_TRUE(hud->timerRunning);
 }
 
 TEST_F(GameLevelStatesTest, AHurryingTimerSwitchesToTheHurryUpMusicOnce)
