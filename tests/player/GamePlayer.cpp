@@ -416,7 +416,12 @@ void GamePlayer::onStateLine(const std::string& line)
         roundGems_.clear();
         gemsTaken_.clear();
         gemsLetGo_.clear();
-        roundLetGo_ = roundWithCare() ? 0.0 : chance(kOffFormRound) ? kLetGoOffForm : kLetGoInForm;
+        if (roundWithCare()) {
+            roundLetGo_ = 0.0;
+        } else {
+            const bool offForm = chance(kOffFormRound);
+            roundLetGo_ = offForm || options_.roundsOffForm ? kLetGoOffForm : kLetGoInForm;
+        }
     }
     if (isNormal && state == "Intro") {
         checks_.levelBeginning();

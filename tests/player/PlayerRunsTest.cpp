@@ -129,6 +129,7 @@ struct StoryRun {
     bool archive;
     bool keepsStore;  // its store is the one the hero runs start from
     const char* style;
+    bool roundsOffForm = false;  // its second round is played off form, so that a run loses one
 };
 
 class StoryRuns : public ::testing::TestWithParam<StoryRun> {};
@@ -142,6 +143,8 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
         arguments.push_back("--archive");
         arguments.push_back(VH_GAMEDATA_ARCHIVE_DIR);
     }
+    if (GetParam().roundsOffForm)
+        arguments.push_back("--rounds-off-form");
     const int code = runToTheEnd("story seed " + std::to_string(seed), arguments);
     EXPECT_EQ(code, 0) << "seed " << seed;
     if (code == 0 && GetParam().keepsStore) {
@@ -151,7 +154,7 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StoryRuns,
-                         ::testing::Values(StoryRun{1, false, true, "greedy"}, StoryRun{2, true, false, "greedy"},
+                         ::testing::Values(StoryRun{1, false, true, "greedy"}, StoryRun{2, true, false, "greedy", true},
                                            StoryRun{3, false, false, "collector"}),
                          [](const ::testing::TestParamInfo<StoryRun>& info) {
                              return "Seed" + std::to_string(info.param.seed) +
