@@ -238,6 +238,8 @@ TEST_F(GlimmerockWindow, FirstRunOptionsAndPlayersOnOneStore)
         xdotool(window, "type '  Ann  '");
         xdotool(window, "key Return");
         ASSERT_TRUE(log.waitFor(kTitleShown)) << log.text();
+        // The title's texts come in the frames after it shows.
+        EXPECT_TRUE(log.waitFor("E2E TEXT currentUserName: Ann")) << "the name trimmed\n" << log.text();
         EXPECT_EQ(log.count("E2E TEXT currentUserName: Ann"), 1) << "the name trimmed\n" << log.text();
 
         // Music off, the stone cursor and the time left on.

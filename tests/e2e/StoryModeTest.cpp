@@ -763,6 +763,8 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
     // bar has stopped.
     ASSERT_TRUE(log->waitFor("STATE level l1a: JackpotCount")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/postleveljackpotcounter.xml")) << log->text();
+    // A screen's texts come in the frames after it shows.
+    EXPECT_TRUE(log->waitFor("E2E TEXT jackpotstring: 9")) << log->text();
     EXPECT_EQ(log->count("E2E TEXT jackpotstring: 9"), 1) << log->text();
     ASSERT_TRUE(log->waitFor("EVENT jackpot FIRES", 3)) << log->text();
     ASSERT_TRUE(log->waitFor("EVENT postjackpot FIRES")) << log->text();
@@ -801,6 +803,7 @@ TEST_F(StoryModeWindow, AFreshStoryAsksNothingItsFirstLevelIsWonOnTheScaleAndThe
     std::filesystem::rename(out.file(kLogName), out.file("home/first.log"));
     start({"-quorbelt"});
     openQuestion();
+    EXPECT_TRUE(log->waitFor("E2E TEXT chapternametext: Chapter 1")) << log->text();
     EXPECT_EQ(log->count("E2E TEXT chapternametext: Chapter 1"), 1) << log->text();
     ASSERT_TRUE(clickFor(kContinue, "STATE chapter ch1: LoadingChapterData")) << log->text();
     ASSERT_TRUE(log->waitFor("E2E SHOWN config/screens/chapters/ch1intro.xml")) << log->text();
@@ -1042,7 +1045,7 @@ TEST_F(StoryModeWindow, TheDebugKeyEndsBothChaptersOnTheTitleWithTheBookAndHeroM
     const tools::PngImage unsealed = program->takeHold(6);
     EXPECT_GT(changedAround(sealed, unsealed, kHeroSun, 30), 200) << "the hero sun";
     // The book holds the timed table too.
-    EXPECT_GE(log->count("E2E TEXT name1: Pip"), 1) << "the timed table's entry\n" << log->text();
+    EXPECT_TRUE(log->waitFor("E2E TEXT name1: Pip")) << "the timed table's entry\n" << log->text();
     const int finalScore = lastScore(*log);
     quit();
     EXPECT_FALSE(savedGameStarted()) << "a finished story leaves no saved game";
@@ -1209,9 +1212,9 @@ TEST_F(StoryModeWindow, AHeroGameLostToTheClockContinuesOnceThenEndsInTheBook)
     ASSERT_TRUE(log->waitFor(kBookShown)) << log->text();
     const int rounded = (scored + 9) / 10 * 10;
     EXPECT_NE(scored, rounded) << "a score off the tens";
-    EXPECT_GE(log->count("E2E TEXT score1: " + std::to_string(rounded)), 1)
+    EXPECT_TRUE(log->waitFor("E2E TEXT score1: " + std::to_string(rounded)))
         << "the score " << scored << " rounded up\n" << log->text();
-    EXPECT_GE(log->count("E2E TEXT name1: Ann"), 1) << log->text();
+    EXPECT_TRUE(log->waitFor("E2E TEXT name1: Ann")) << log->text();
     quit();
 }
 
