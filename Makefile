@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 ARGS ?=
-.PHONY: run test bench fuzz setup build clean
+.PHONY: run test bench fuzz sweep setup build clean
 
 setup:
 	@bash scripts/setup.sh
@@ -25,6 +25,12 @@ bench: setup
 
 fuzz: setup
 	@bash scripts/fuzz.sh
+
+# The computer player over many seeds, off CI: make sweep SEEDS=1000-1099
+# (docs/ci.md). KINDS, JOBS and OUT as scripts/sweep.sh says.
+SEEDS ?= 1000-1009
+sweep: build
+	@SEEDS="$(SEEDS)" bash scripts/sweep.sh
 
 clean:
 	rm -rf build

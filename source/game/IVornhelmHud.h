@@ -123,6 +123,9 @@ public:
     // total); false without a timer.
     virtual bool isTimeUp() = 0;
     virtual void resetGameTimer() = 0;
+    // The level timer in words for a report of a level that cannot go on:
+    // its time, whether it runs, and its freeze ("no timer" without one).
+    virtual std::string describeTimer() = 0;
 
     // --- what the end-of-level counting asks (nothing, or 0 / false, without that part) ----
     // The level timer: the time it has left (total minus elapsed), its

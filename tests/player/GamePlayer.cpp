@@ -17,6 +17,7 @@
 #include "source/game/bonuslevel/BonusLevelThingy.h"
 #include "source/game/bonuslevel/BonusLevelThingySequence.h"
 #include "source/game/gamelevel/GameLevel.h"
+#include "source/game/gamelevel/LevelBoardReport.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/VornhelmHUD.h"
 #include "source/game/mode/GameMode.h"
@@ -771,15 +772,7 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
                 (stuck - kStuckTryFrames) % (kStuckWaitFrames + kStuckTryFrames) < kStuckWaitFrames)
                 return true;
             if (stuck > kNoPlanFrames) {
-                std::string pots;
-                for (const BoardReader::Pot& pot : board.pots())
-                    if (pot.cell)
-                        pots += " " + std::to_string(pot.column) + "," + std::to_string(pot.row) + ":" +
-                                std::to_string(pot.sides) + (pot.lit ? "*" : "") + (pot.canTurn ? "" : "!") +
-                                (pot.energy ? "E" + pot.colour : "");
-                fail("for " + std::to_string(kNoPlanFrames / 3600) +
-                     " minutes no turns of the cells on the board join two endpoints of a colour, and nothing "
-                     "else changed it; the board (column,row:sides, * lit, ! fixed, E endpoint):" + pots);
+                fail(standstillReport(level, board));
                 return true;
             }
             turn = board.greedyTurn(random_);
@@ -806,6 +799,29 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
     }
     nextLook_ = inputs_.back().frame + static_cast<uint64_t>(frames(8, 20));
     return true;
+}
+
+std::string GamePlayer::standstillReport(GameLevel* level, const BoardReader& board)
+{
+    // What held the board: too few endpoints to join, cells or networks
+    // that never finish, or endpoints no turn of the cells joins.
+    const GameLevelClass* levelClass = level->getDataClass();
+    const std::size_t desired = levelClass ? static_cast<std::size_t>(levelClass->desiredEndpoints) : 2u;
+    std::string why = "no turns of the cells on the board join two endpoints of a colour";
+    if (level->energyCells.size() < desired)
+        why = "the board has " + std::to_string(level->energyCells.size()) + " of its " + std::to_string(desired) +
+              " endpoints";
+    else if (level->hasPendingCells() || level->unlockProcessors.hasActive())
+        why = "the board stays busy";
+    std::string pots;
+    for (const BoardReader::Pot& pot : board.pots())
+        if (pot.cell)
+            pots += " " + std::to_string(pot.column) + "," + std::to_string(pot.row) + ":" +
+                    std::to_string(pot.sides) + (pot.lit ? "*" : "") + (pot.canTurn ? "" : "!") +
+                    (pot.energy ? "E" + pot.colour : "");
+    return "for " + std::to_string(kNoPlanFrames / 3600) + " minutes " + why +
+           ", and nothing else changed it; " + LevelBoardReport::describe(*level) +
+           "; the board (column,row:sides, * lit, ! fixed, E endpoint):" + pots;
 }
 
 bool GamePlayer::levelDropsCreatures(const std::string& chapter, const std::string& level)

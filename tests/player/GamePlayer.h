@@ -83,6 +83,9 @@ private:
     bool answerScreens(const std::vector<SceneReader::Button>& buttons);
     std::string chooseAction(const std::string& layout, const std::vector<std::string>& actions);
     bool playBoard(GameLevel* level, const std::vector<SceneReader::Button>& hudButtons);
+    // Why the board stood still and what it held, for the report of a
+    // player that could find no way on for its whole patience.
+    std::string standstillReport(GameLevel* level, const BoardReader& board);
     // Whether a collector lets the board stand now, waiting for the level to
     // drop a special cell.
     bool waitsForSpecials(const BoardReader& board);

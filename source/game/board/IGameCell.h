@@ -91,6 +91,9 @@ public:
     virtual bool countsInPathLength() = 0;
     // While any blocker is registered the cell is not settled (not counted).
     virtual void setSettleBlocker(const void* blocker, bool add) = 0;
+    // The name of the cell's state ("Idle", "Reward", ...), for reports of a
+    // board that cannot go on; "none" before the cell has a state.
+    virtual std::string getStateName() = 0;
 
 protected:
     ~IGameCell() = default;

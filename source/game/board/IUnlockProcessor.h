@@ -28,6 +28,9 @@ public:
     virtual sigslot::signal0& getFinishedSignal() = 0;
     virtual std::string getPopSound() = 0;
     virtual void takeRewardedCell(IGameCell* cell) = 0;
+    // The name of the processor's state ("CollectingPaths", ...), for
+    // reports of a board that cannot go on.
+    virtual std::string getStateName() const = 0;
 
 protected:
     ~IUnlockProcessor() = default;

@@ -80,8 +80,9 @@ public:
     // Takes one entry of the sparkle out of the live sparkles.
     void removeLiveSparkle(UnlockSparkle* sparkle);
 
+    std::string getStateName() const override;
+
     // For tests.
-    std::string getStateName() const;
     const PathSet& getNetworks() const { return networks_; }
     int getPathLength() const { return static_cast<int>(countedCells_.size()); }
     int getTallyPoints() const { return tallyPoints_; }

@@ -272,6 +272,11 @@ public:
     // on the tagged pots, then a partner for every lonely endpoint rank, and
     // the first-spawn tooltip.
     void spawnEndpoints();
+    // A board that has gone without a network for long gets its endpoints
+    // elsewhere: every idle endpoint that is not indestructible fades into a
+    // plain cell of the board's paths, and play's endpoint step places new
+    // ones on the tagged pots. Answers how many endpoints went.
+    int moveEndpoints();
     // Play's special-pool step with the frame's time.
     void updateSpecialPool(float dt);
     // The pot a new cell of the class goes to among the pots filed under the

@@ -457,6 +457,21 @@ void GameLevel::spawnEndpoints()
 
 // --- the special pool ---------------------------------------------------------------------------
 
+int GameLevel::moveEndpoints()
+{
+    int moved = 0;
+    const std::vector<IGameCell*> endpoints(energyCells.begin(), energyCells.end());
+    for (IGameCell* endpoint : endpoints) {
+        // An endpoint never makes way for a spawned cell; here it goes
+        // while it rests, unless its class keeps it on the board for good.
+        if (energyCells.count(endpoint) == 0 || !endpoint->isIdle() || endpoint->isIndestructible())
+            continue;
+        if (replaceCell(endpoint, "normal"))
+            ++moved;
+    }
+    return moved;
+}
+
 void GameLevel::updateSpecialPool(float dt)
 {
     if (!specialPool)

@@ -4,18 +4,38 @@
 #include "source/game/ILevelHost.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmHud.h"
+#include "engine/Engine.h"
+#include "source/game/gamelevel/LevelBoardReport.h"
 #include "source/game/gamelevel/LevelStateSupport.h"
 #include "source/game/users/VornhelmUserData.h"
 
 namespace {
 
+// How long a settled board with its endpoints may go without a network
+// before the level changes it. The board may be one no turn can finish (the
+// paths around the endpoints cannot reach each other), which would stand so
+// for ever: its endpoints move, and a freeze the last network's time reward
+// left on the sun breaks, as the next network's chest tap would break it.
+// A player who is still working on a network takes far less than this.
+constexpr float kNetworkWait = 45.0f;
+
 // How long a timed level's board may stay short of endpoints before its sun
 // runs all the same. A board gets its endpoints back within a second of
-// settling, and a network's rewards hold it busy for a few seconds; a board
-// that gets none for longer may get none ever (no tagged pot whose cell can
-// make way, or a cell that holds the board busy), and with the sun standing
-// the level would never end.
+// settling; one that gets none for longer is a fault of the level, which
+// the log names, and the sun sets all the same so that the level ends.
 constexpr float kSunWaitsForEndpoints = 10.0f;
+
+// How long the board may stay busy before the log names it: a cell waits
+// for its unlock processor 30 s at the longest, and a network's rewards
+// take a few seconds.
+constexpr float kBusyReported = 60.0f;
+
+// Logs once that the level cannot go on by itself, why, and its board.
+void reportStandstill(GameLevel* level, const std::string& why)
+{
+    if (engine::Engine* engine = engine::getEngine())
+        engine->log("LEVEL COULD NOT GO ON (%s): %s\n", why.c_str(), LevelBoardReport::describe(*level).c_str());
+}
 
 } // namespace
 
@@ -30,6 +50,8 @@ void GameLevel::LevelPlayState::enter()
     spawnTimer = level->getDataClass()->spawnEndpointDelay;
     settleTimer = level->getDataClass()->boardSettledTime;
     shortOfEndpoints = 0.0f;
+    withoutNetwork = 0.0f;
+    busyFor = 0.0f;
 }
 
 void GameLevel::LevelPlayState::exit()
@@ -71,9 +93,13 @@ void GameLevel::LevelPlayState::update(float dt)
     bool waited = false;
     if (busy) {
         settleTimer = levelClass->boardSettledTime;
+        busyFor += dt;
+        if (busyFor >= kBusyReported && busyFor - dt < kBusyReported)
+            reportStandstill(level, "the board busy for " + std::to_string(static_cast<int>(kBusyReported)) + " s");
     } else {
         settleTimer -= dt;
         waited = true;
+        busyFor = 0.0f;
     }
     const bool settled = settleTimer <= 0.0f;
 
@@ -112,10 +138,29 @@ void GameLevel::LevelPlayState::update(float dt)
 
     const bool enoughEndpoints = static_cast<int>(level->energyCells.size()) >= levelClass->desiredEndpoints;
     shortOfEndpoints = enoughEndpoints ? 0.0f : shortOfEndpoints + dt;
+    if (timed && shortOfEndpoints > kSunWaitsForEndpoints && shortOfEndpoints - dt <= kSunWaitsForEndpoints)
+        reportStandstill(level, "no endpoints for " + std::to_string(static_cast<int>(kSunWaitsForEndpoints)) +
+                                    " s, the sun runs without them");
     const bool countable = settled && enoughEndpoints;
     // The sun waits while the board settles and refills, but not for ever.
     if (hud)
         hud->setTimerRunning(timed && (countable || shortOfEndpoints > kSunWaitsForEndpoints));
+
+    // A network on its way starts the wait afresh; a settled board with its
+    // endpoints counts it down (cells falling or fading in only pause it).
+    if (level->unlockProcessors.hasActive() || level->chestTapPending)
+        withoutNetwork = 0.0f;
+    else if (countable)
+        withoutNetwork += dt;
+    if (withoutNetwork >= kNetworkWait) {
+        withoutNetwork = 0.0f;
+        if (timed)
+            hud->breakTimerFreeze();
+        const int moved = level->moveEndpoints();
+        if (engine::Engine* engine = engine::getEngine())
+            engine->log("LEVEL MOVES %d ENDPOINTS AFTER %d S WITHOUT A NETWORK (%s)\n", moved,
+                        static_cast<int>(kNetworkWait), hud ? hud->describeTimer().c_str() : "no HUD");
+    }
     if (timed) {
         const float fraction = hud->advanceGameTimer(dt);
         if (ILevelHost* host = level->getHost()) {

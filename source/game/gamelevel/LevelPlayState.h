@@ -21,4 +21,6 @@ public:
     float spawnTimer = 0.0f;
     float settleTimer = 0.0f;
     float shortOfEndpoints = 0.0f;  // seconds the board has had fewer than the desired endpoints
+    float withoutNetwork = 0.0f;    // seconds of settled play with the endpoints and no network
+    float busyFor = 0.0f;           // seconds the board has been busy without a pause
 };

@@ -613,6 +613,21 @@ void VornhelmHUD::resetGameTimer()
         gameTimer->startResetting();
 }
 
+std::string VornhelmHUD::describeTimer()
+{
+    if (!gameTimer)
+        return "no timer";
+    const GameTimer& timer = *gameTimer;
+    std::string freeze = "thawed";
+    if (timer.freezeTime > 0.0f)
+        freeze = "frozen, " + std::to_string(static_cast<int>(std::ceil(timer.freezeTime))) + " s of ice left";
+    else if (!timer.thawed)
+        freeze = "frozen until thawed";
+    return "sun at " + std::to_string(static_cast<int>(timer.elapsed)) + " of " +
+           std::to_string(static_cast<int>(timer.total)) + " s, " + (timer.running ? "running" : "stopped") + ", " +
+           freeze;
+}
+
 float VornhelmHUD::getTimerTimeLeft()
 {
     return gameTimer ? gameTimer->total - gameTimer->elapsed : 0.0f;

@@ -118,6 +118,7 @@ public:
     float advanceGameTimer(float seconds) override;
     bool isTimeUp() override;
     void resetGameTimer() override;
+    std::string describeTimer() override;
     float getTimerTimeLeft() override;
     sigslot::signal0* getTimerBonusSignal() override;
     void startTimerBonusCount() override;

@@ -214,6 +214,7 @@ public:
         return timerTotal > 0.0f ? timerElapsed / timerTotal : 0.0f;
     }
     void resetGameTimer() override { levelCalls.push_back("reset timer"); }
+    std::string describeTimer() override { return hasTimer ? "stand-in timer" : "no timer"; }
     // When set, the steps advance the timer only while it runs
     // (setTimerRunning), as the game's sun does.
     bool timerFollowsRunning = false;

@@ -114,6 +114,7 @@ public:
     void setHeld(bool h) override { held = h; }
     bool canBeZappedByMedusa() override { return true; }
     std::string getDebugName() override { return kind.name; }
+    std::string getStateName() override { return idle ? "Idle" : "busy"; }
     bool countsInPathLength() override { return true; }
     void setSettleBlocker(const void* blocker, bool add) override
     {

@@ -35,6 +35,7 @@ public:
     sigslot::signal0& getFinishedSignal() override { return finished; }
     std::string getPopSound() override { return {}; }
     void takeRewardedCell(IGameCell* cell) override { taken.push_back(cell); }
+    std::string getStateName() const override { return "stub"; }
 
     std::string previewImageClass = "preview";
     std::string sparkleImageClass = "sparkle";

@@ -622,6 +622,12 @@ std::string CBaseCell::getDebugName()
     return dataClass->name + position;
 }
 
+std::string CBaseCell::getStateName()
+{
+    GameCellState* state = getCurrentState();
+    return state ? state->getDebugName() : std::string("none");
+}
+
 // --- the tooltip --------------------------------------------------------------------------------
 
 void CBaseCell::setTooltip(IVornhelmTooltip* tooltip)

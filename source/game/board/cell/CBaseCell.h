@@ -118,6 +118,7 @@ public:
     void setHeld(bool held) override { held_ = held ? 1 : 0; }
     bool canBeZappedByMedusa() override;
     std::string getDebugName() override;
+    std::string getStateName() override;
     bool countsInPathLength() override;
     void setSettleBlocker(const void* blocker, bool add) override;
 

@@ -62,6 +62,7 @@ void CBaseCell::RewardState::enter()
         level->setCellPending(c, true);
     c->onRewardStart();
     armed_ = false;
+    given_ = false;
     startReward(rewardName());
 }
 
@@ -124,6 +125,7 @@ void CBaseCell::RewardState::giveReward()
     if (!reward_)
         return;
     CBaseCell* c = cell();
+    given_ = true;
     reward_->give();
     c->playSounds("onreward");
     c->imageStack_->setImageStateFromFour(layerSetOf(c->extraReward_), c->rewardColour_, "sparklecrossed",
@@ -135,8 +137,12 @@ void CBaseCell::RewardState::update(float seconds)
     CBaseCell* c = cell();
     if (reward_) {
         reward_->update(seconds);
-        if (armed_ && c->rewardFinishDelay_ > 0.0f) {
-            c->rewardFinishDelay_ -= seconds;
+        // An armed reward is given once its finish delay has run out; a
+        // delay drawn as 0 has run out at once (it once left the reward
+        // waiting, and its cell holding the board busy, for ever).
+        if (armed_ && !given_) {
+            if (c->rewardFinishDelay_ > 0.0f)
+                c->rewardFinishDelay_ -= seconds;
             if (c->rewardFinishDelay_ <= 0.0f) {
                 c->rewardFinishDelay_ = -1.0f;
                 giveReward();

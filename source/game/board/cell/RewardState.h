@@ -53,5 +53,6 @@ private:
 
     RefPtr<ICellReward> reward_;
     bool armed_ = false;
+    bool given_ = false;  // the reward was given in this stay
     float endDelay_ = kEndDelay;
 };

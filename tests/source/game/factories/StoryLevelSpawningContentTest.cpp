@@ -365,7 +365,8 @@ TEST_P(StoryLevelContent, RegressionALevelStillFadingOutWhenTheGameEndedWasNever
 // so the level could never end, by coins or by time. The level gets no
 // endpoint while no tagged pot holds a cell that can make way for one, or
 // while a cell holds the board busy; the sun now waits for endpoints no
-// longer than a board takes to refill (10 s), then sets as it would.
+// longer than a board takes to refill (10 s), then sets as it would, and
+// the log names the board that got none.
 TEST_P(StoryLevelContent, RegressionAHeroLevelWithoutEndpointsNeverEndedItsSunStandingStill)
 {
     struct Case {
@@ -427,7 +428,15 @@ TEST_P(StoryLevelContent, RegressionAHeroLevelWithoutEndpointsNeverEndedItsSunSt
         EXPECT_FALSE(level->isPlaying()) << "after " << played << " s of play the sun stands at "
                                          << hud.timerElapsed << " of " << hud.timerTotal << " s";
         EXPECT_TRUE(level->isPlayOver());
+        // The sun running without endpoints is a fault of the level, named
+        // once with the board that had none.
+        const std::string line = "LEVEL COULD NOT GO ON (no endpoints for 10 s, the sun runs without them): "
+                                 "endpoints 0 of " + std::to_string(desired);
+        const std::string log = engine().getLog();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << "logged once";
         EXPECT_FALSE(engine().logContains("FATAL")) << engine().getLog();
+        engine().clearLog();
         endLevel();
     }
 }

@@ -1,0 +1,44 @@
+#include "source/game/gamelevel/LevelBoardReport.h"
+
+#include "source/data/GameLevelClass.h"
+#include "source/game/IVornhelmHud.h"
+#include "source/game/gamelevel/GameLevel.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The cells' names, sorted so that one board reads the same every time.
+std::string listCells(const GameCellSet& cells, bool withState)
+{
+    std::vector<std::string> names;
+    for (IGameCell* cell : cells)
+        names.push_back(cell->getDebugName() + (withState ? " " + cell->getStateName() : std::string()));
+    std::sort(names.begin(), names.end());
+    std::string text;
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+} // namespace
+
+std::string LevelBoardReport::describe(GameLevel& level)
+{
+    const GameLevelClass* levelClass = level.getDataClass();
+    std::string text = "endpoints " + std::to_string(level.energyCells.size()) + " of " +
+                       std::to_string(levelClass ? levelClass->desiredEndpoints : 0);
+    if (!level.energyCells.empty())
+        text += ": " + listCells(level.energyCells, false);
+    text += "; busy cells " + std::to_string(level.pendingCells.size());
+    if (!level.pendingCells.empty())
+        text += ": " + listCells(level.pendingCells, true);
+    const auto& processors = level.unlockProcessors.getActive();
+    text += "; unlock processors " + std::to_string(processors.size());
+    for (std::size_t i = 0; i < processors.size(); ++i)
+        text += (i == 0 ? ": " : ", ") + processors[i]->getStateName();
+    IVornhelmHud* hud = level.getHud();
+    text += "; " + (hud ? hud->describeTimer() : std::string("no HUD"));
+    return text;
+}
