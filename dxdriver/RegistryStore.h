@@ -14,11 +14,11 @@
 // on and the journal is a write-ahead log.
 #pragma once
 
+#include "dxdriver/StoreFilesAside.h"
 #include "engine/StoreKeeping.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,10 +61,8 @@ public:
     // file cannot be opened, read or locked, a newer layout, ...).
     enum class Refusal { NONE, CONTENTS, OTHER };
 
-    // A rename that never replaces a file: false, with errno set, when it
-    // fails (EEXIST when the new name is taken).
-    using RenameFile = std::function<bool(const std::string& from, const std::string& to)>;
-    static bool renameWithoutReplacing(const std::string& from, const std::string& to);
+    // A rename that never replaces a file (StoreFilesAside).
+    using RenameFile = StoreFilesAside::RenameFile;
 
     // When a root's database is refused for its contents, sets its files
     // aside whole under the first free kept name beside it ("<file>.kept",
@@ -77,7 +75,8 @@ public:
     // reason says where each file is.
     static engine::StoreKeeping keepUnusableStore(int root, std::string& storePath, std::string& keptPath,
                                                   std::string& error);
-    // The same, moving the files with rename.
+    // The same, moving the files with rename (keepUnusableStore's is
+    // StoreFilesAside::renameWithoutReplacing).
     static engine::StoreKeeping keepUnusableStoreWith(const RenameFile& rename, int root, std::string& storePath,
                                                       std::string& keptPath, std::string& error);
 

@@ -4,6 +4,7 @@
 // version's, one another process holds locked) stays where it is, and one
 // that opens now is kept open. Files that cannot be moved are put back, and
 // what cannot be put back is named.
+#include "dxdriver/StoreFilesAside.h"
 #include "tests/dxdriver/RegistryTestFixture.h"
 #include "tests/support/FailingRenames.h"
 #include "tests/support/LaterStore.h"
@@ -31,6 +32,7 @@ namespace dxdrivertest {
 namespace {
 
 using dxdriver::RegistryStore;
+using dxdriver::StoreFilesAside;
 using engine::StoreKeeping;
 using testsupport::TempDir;
 
@@ -50,7 +52,7 @@ protected:
         reopenStores();
         ASSERT_FALSE(TempDir::exists(userDatabase() + "-wal"));
     }
-    StoreKeeping keep(const RegistryStore::RenameFile& rename = &RegistryStore::renameWithoutReplacing)
+    StoreKeeping keep(const RegistryStore::RenameFile& rename = &StoreFilesAside::renameWithoutReplacing)
     {
         storePath.clear();
         keptPath.clear();

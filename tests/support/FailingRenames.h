@@ -6,6 +6,7 @@
 #pragma once
 
 #include "dxdriver/RegistryStore.h"
+#include "dxdriver/StoreFilesAside.h"
 
 #include <cerrno>
 #include <map>
@@ -28,7 +29,7 @@ public:
         return [state = state_](const std::string& from, const std::string& to) {
             const auto failing = state->failing.find(++state->calls);
             if (failing == state->failing.end())
-                return dxdriver::RegistryStore::renameWithoutReplacing(from, to);
+                return dxdriver::StoreFilesAside::renameWithoutReplacing(from, to);
             errno = failing->second;
             return false;
         };

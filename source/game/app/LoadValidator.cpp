@@ -29,6 +29,7 @@
 #include "source/data/VornhelmTooltipBackgroundSetClass.h"
 #include "source/game/app/LayoutItemScan.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <utility>
@@ -87,6 +88,7 @@ void LoadValidator::run()
     checkCoinClips();
     checkMapPaths();
     checkStatistics();
+    checkLevelNames();
     checkBuildingTiers();
     checkRewardActions();
     const double ms =
@@ -323,12 +325,61 @@ void LoadValidator::checkStatistics()
     });
 }
 
-// --- building tiers and reward actions -----------------------------------------------------------
+// --- level names, building tiers and reward actions ---------------------------------------------
 
 namespace {
 
 // The chapter's slot for the game's next bonus level.
 constexpr const char* kBonusSlot = "__bonus";
+
+bool loadsData(const VornhelmChapterClass& chapter)
+{
+    return !chapter.chapterPreDataSet.empty() || !chapter.chapterDataSet.empty();
+}
+
+} // namespace
+
+void LoadValidator::checkLevelNames()
+{
+    if (!set_)
+        return;
+    // A name is made only when play reaches its place, in the data loaded by
+    // then: a game's or a chapter's own dataset may bring it, and such a
+    // list is left to that moment.
+    std::set<std::string> chaptersOfGamesWithData;
+    forEach<VornhelmGameMgrClass>([&](const std::string&, VornhelmGameMgrClass& game) {
+        if (!game.dataset.empty())
+            chaptersOfGamesWithData.insert(game.chapterProgression.begin(), game.chapterProgression.end());
+    });
+    std::set<std::string> chaptersWithData;
+    forEach<VornhelmChapterClass>([&](const std::string& name, VornhelmChapterClass& chapter) {
+        if (loadsData(chapter))
+            chaptersWithData.insert(name);
+        if (loadsData(chapter) || chaptersOfGamesWithData.count(name))
+            return;
+        DataSet* levels = chapter.privateLevels ? chapter.privateLevels.get() : set_;
+        for (const std::string& entry : chapter.levelProgression)
+            if (entry != kBonusSlot &&
+                !dynamic_cast<GameLevelClass*>(levels->findItem(dataItemKey<GameLevelClass>(entry))))
+                engine::fatalError("CHAPTER %s NAMES UNKNOWN LEVEL \"%s\" IN \"levelprogression\"", name.c_str(),
+                                   entry.c_str());
+    });
+    forEach<VornhelmGameMgrClass>([&](const std::string& name, VornhelmGameMgrClass& game) {
+        const bool laterData =
+            !game.dataset.empty() || std::any_of(game.chapterProgression.begin(), game.chapterProgression.end(),
+                                                 [&](const std::string& chapter) {
+                                                     return chaptersWithData.count(chapter) != 0;
+                                                 });
+        if (laterData)
+            return;
+        for (const std::string& round : game.bonusLevelProgression)
+            if (!dynamic_cast<BonusLevelClass*>(set_->findItem(dataItemKey<BonusLevelClass>(round))))
+                engine::fatalError("GAME OPTIONS %s NAMES UNKNOWN BONUS LEVEL \"%s\" IN \"bonuslevelprogression\"",
+                                   name.c_str(), round.c_str());
+    });
+}
+
+namespace {
 
 // The tier names a level's tier name stands for in the building, as the
 // building reads it when the level is won: the name lower-cased, and a bonus

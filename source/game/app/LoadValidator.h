@@ -4,9 +4,10 @@
 // has the frames the coin scale shows, every map class has its motion path,
 // every statistic that cells, rewards, unlock processors, chapters and
 // statistics screens name exists in the game statistics "std", every level a
-// chapter plays (and every bonus level that may fill its bonus slot) names a
-// tier of the chapter's building, and every reward action's word is one the
-// game makes an action of. The first
+// chapter's list and every bonus level a game's list names exists, every
+// level a chapter plays (and every bonus level that may fill its bonus slot)
+// names a tier of the chapter's building, and every reward action's word is
+// one the game makes an action of. The first
 // lack is a fatal error naming the file or class and the item, so broken
 // data stops before the title rather than in the middle of play. Each
 // layout is parsed once and nothing is built.
@@ -45,6 +46,7 @@ public:
     void checkCoinClips();
     void checkMapPaths();
     void checkStatistics();
+    void checkLevelNames();
     void checkBuildingTiers();
     void checkRewardActions();
 

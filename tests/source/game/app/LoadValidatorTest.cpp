@@ -2,7 +2,8 @@
 // an item the code needs stops the start naming the file and the item, the
 // kind of item and the items that data names count, includes are followed;
 // statistics, quotes and map paths are checked with their owners named, and
-// so are the building tiers levels fund and the words of reward actions.
+// so are the names of the level lists, the building tiers levels fund and
+// the words of reward actions.
 // (The game's own data is checked with the whole game registered:
 // factories/app/ShippedDataValidationTest.)
 
@@ -38,6 +39,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +82,31 @@ protected:
         RefPtr<VornhelmHUDClass> hud = new VornhelmHUDClass;
         hud->layoutFile = kHudLayout;
         add<VornhelmHUDClass>("std", hud.get());
+    }
+
+    // The chapter "ch1" playing its own level "l1a" (tier "l1a") and its
+    // bonus slot, which the game "storygame" fills with "bonus1" (tier
+    // "statue").
+    struct Campaign {
+        RefPtr<GameLevelClass> level = new GameLevelClass;
+        RefPtr<VornhelmChapterClass> chapter = new VornhelmChapterClass;
+        RefPtr<BonusLevelClass> bonus = new BonusLevelClass;
+        RefPtr<VornhelmGameMgrClass> game = new VornhelmGameMgrClass;
+    };
+    Campaign addCampaign()
+    {
+        Campaign made;
+        made.level->buildingTierName = "l1a";
+        made.chapter->levelProgression = {"l1a", "__bonus"};
+        made.chapter->privateLevels = new DataSet("ch1 levels", false);
+        made.chapter->privateLevels->addItem(dataItemKey<GameLevelClass>("l1a"), made.level.get());
+        add<VornhelmChapterClass>("ch1", made.chapter.get());
+        made.bonus->buildingTierName = "statue";
+        add<BonusLevelClass>("bonus1", made.bonus.get());
+        made.game->chapterProgression = {"ch1"};
+        made.game->bonusLevelProgression = {"bonus1"};
+        add<VornhelmGameMgrClass>("storygame", made.game.get());
+        return made;
     }
 
     std::string errorOfRun()
@@ -266,20 +293,11 @@ TEST_F(LoadValidatorTest, RegressionTheTierALevelFundsIsCheckedBeforeTheTitle)
     for (const char* tier : {"l1a", "statue_0", "statue_1"})
         building->tiers[tier] = new VornhelmBuildingTierClass;
     add<VornhelmBuildingClass>("ch1b", building.get());
-    RefPtr<GameLevelClass> level = new GameLevelClass;
-    level->buildingTierName = "l1a";
-    RefPtr<VornhelmChapterClass> chapter = new VornhelmChapterClass;
+    const Campaign campaign = addCampaign();
+    const RefPtr<GameLevelClass>& level = campaign.level;
+    const RefPtr<VornhelmChapterClass>& chapter = campaign.chapter;
+    const RefPtr<BonusLevelClass>& bonus = campaign.bonus;
     chapter->buildingScript = "ch1b";
-    chapter->levelProgression = {"l1a", "__bonus"};
-    chapter->privateLevels = new DataSet("ch1 levels", false);
-    chapter->privateLevels->addItem(dataItemKey<GameLevelClass>("l1a"), level.get());
-    add<VornhelmChapterClass>("ch1", chapter.get());
-    RefPtr<BonusLevelClass> bonus = new BonusLevelClass;
-    bonus->buildingTierName = "statue";
-    add<BonusLevelClass>("bonus1", bonus.get());
-    RefPtr<VornhelmGameMgrClass> game = new VornhelmGameMgrClass;
-    game->bonusLevelProgression = {"bonus1"};
-    add<VornhelmGameMgrClass>("storygame", game.get());
     EXPECT_EQ(errorOfRun(), "");
 
     const struct {
@@ -308,6 +326,51 @@ TEST_F(LoadValidatorTest, RegressionTheTierALevelFundsIsCheckedBeforeTheTitle)
         chapter->levelProgression = {"l1a", "__bonus"};
         c.change();
         EXPECT_EQ(errorOfRun(), c.error) << c.error;
+    }
+}
+
+// A list's names are looked up where play makes them: a chapter's levels in
+// its own levels, a game's rounds in the data. "__bonus" is the chapter's
+// slot for the game's next round, and a chapter or game that loads a dataset
+// of its own may bring its names with it.
+TEST_F(LoadValidatorTest, ALevelListNamesLevelsOrTheBonusSlotUnlessItsDataComesLater)
+{
+    const Campaign campaign = addCampaign();
+    const RefPtr<GameLevelClass>& level = campaign.level;
+    const RefPtr<VornhelmChapterClass>& chapter = campaign.chapter;
+    const RefPtr<VornhelmGameMgrClass>& game = campaign.game;
+
+    const struct {
+        std::vector<std::string> levels;
+        std::vector<std::string> rounds;
+        std::function<void()> change;
+        const char* error;
+    } cases[] = {
+        {{"l1a", "__bonus", "l1a"}, {"bonus1"}, [] {}, ""},
+        {{"l1a", "__Bonus"}, {"bonus1"}, [] {}, "CHAPTER ch1 NAMES UNKNOWN LEVEL \"__Bonus\" IN \"levelprogression\""},
+        {{"l1a", "", "l1a"}, {}, [] {}, "CHAPTER ch1 NAMES UNKNOWN LEVEL \"\" IN \"levelprogression\""},
+        // Only the chapter's own levels are its levels.
+        {{"l1a"}, {}, [&] { chapter->privateLevels = new DataSet("ch1 levels", false); },
+         "CHAPTER ch1 NAMES UNKNOWN LEVEL \"l1a\" IN \"levelprogression\""},
+        {{"l1a"}, {"bonus1", "bonus2"}, [] {},
+         "GAME OPTIONS storygame NAMES UNKNOWN BONUS LEVEL \"bonus2\" IN \"bonuslevelprogression\""},
+        {{"l1a", "l1b"}, {"bonus2"}, [&] { chapter->chapterDataSet = "ch1data"; }, ""},
+        {{"l1a", "l1b"}, {}, [&] { chapter->chapterPreDataSet = "ch1pre"; }, ""},
+        {{"l1a", "l1b"}, {"bonus2"}, [&] { game->dataset = "gamedata"; }, ""},
+        // A game's dataset serves the chapters it plays, not others.
+        {{"l1a", "l1b"}, {}, [&] { game->dataset = "gamedata"; game->chapterProgression = {"ch2"}; },
+         "CHAPTER ch1 NAMES UNKNOWN LEVEL \"l1b\" IN \"levelprogression\""},
+    };
+    for (const auto& c : cases) {
+        chapter->levelProgression = c.levels;
+        chapter->chapterDataSet.clear();
+        chapter->chapterPreDataSet.clear();
+        chapter->privateLevels->addItem(dataItemKey<GameLevelClass>("l1a"), level.get());
+        game->bonusLevelProgression = c.rounds;
+        game->chapterProgression = {"ch1"};
+        game->dataset.clear();
+        c.change();
+        EXPECT_EQ(errorOfRun(), c.error) << testing::PrintToString(c.levels) << testing::PrintToString(c.rounds);
     }
 }
 

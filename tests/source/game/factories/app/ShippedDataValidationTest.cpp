@@ -1,6 +1,6 @@
 // The start-up data checks on the game's own data, loose and from the
 // archive, with the whole game registered: it passes without a warning, and a
-// typo in a shipped tier or reward-action word stops the start.
+// typo in a shipped tier, reward-action word or level list stops the start.
 
 #include "engine/RefPtr.h"
 #include "source/data/CellRewardActionClass.h"
@@ -11,13 +11,16 @@
 #include "source/data/GameLevelClass.h"
 #include "source/data/VornhelmAppClass.h"
 #include "source/data/VornhelmChapterClass.h"
+#include "source/data/VornhelmGameMgrClass.h"
 #include "source/game/app/LoadValidator.h"
 #include "tests/source/game/factories/GameContentTest.h"
 #include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +69,42 @@ TEST_P(ShippedDataValidation, RegressionATierOrActionWordTypoInTheShippedDataSto
     pop.action = "popcion";
     EXPECT_EQ(run(), "CELL REWARD coin_copper NAMES UNKNOWN REWARD ACTION \"popcion\"");
     pop.action = "popcoin";
+}
+
+// A chapter's or a game's list naming no level passed the check, which
+// skipped names it could not find: the game stopped only when play reached
+// the slot, with "COULD NOT LOAD REQUESTED ITEM".
+TEST_P(ShippedDataValidation, RegressionAMisspeltNameInALevelListPassedTheCheckUntilPlayReachedIt)
+{
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    ASSERT_TRUE(top);
+    auto run = [&] { return testsupport::errorOf([&] { LoadValidator(top.get(), "", false).run(); }); };
+    auto* chapter = findDataItemAs<VornhelmChapterClass>("ch2");
+    auto* story = findDataItemAs<VornhelmGameMgrClass>("storygame");
+    ASSERT_NE(chapter, nullptr);
+    ASSERT_NE(story, nullptr);
+    const struct {
+        std::vector<std::string>* list;
+        std::string entry;
+        std::string misspelt;
+        std::string error;
+    } cases[] = {
+        {&chapter->levelProgression, "l2b", "l2bb", "CHAPTER ch2 NAMES UNKNOWN LEVEL \"l2bb\" IN \"levelprogression\""},
+        {&story->bonusLevelProgression, "bonus2", "bonsu2",
+         "GAME OPTIONS storygame NAMES UNKNOWN BONUS LEVEL \"bonsu2\" IN \"bonuslevelprogression\""},
+        // The bonus round is no level of the chapter's, nor a level a round.
+        {&chapter->levelProgression, "l2b", "bonus1", "CHAPTER ch2 NAMES UNKNOWN LEVEL \"bonus1\" IN \"levelprogression\""},
+        {&story->bonusLevelProgression, "bonus2", "l1a",
+         "GAME OPTIONS storygame NAMES UNKNOWN BONUS LEVEL \"l1a\" IN \"bonuslevelprogression\""},
+    };
+    for (const auto& c : cases) {
+        auto entry = std::find(c.list->begin(), c.list->end(), c.entry);
+        ASSERT_NE(entry, c.list->end()) << c.entry;
+        *entry = c.misspelt;
+        EXPECT_EQ(run(), c.error);
+        *entry = c.entry;
+    }
+    EXPECT_EQ(run(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, ShippedDataValidation,
