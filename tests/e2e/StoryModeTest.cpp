@@ -10,7 +10,8 @@
 // window's focus open the in-game menu in the sky and "Resume" goes back to
 // the land, and so does the HUD's menu button; a close request asks, a second
 // one ends the game. The Keeper, the HUD's character, dozes off without input
-// and wakes on a click. With the debug word Ctrl+N pays the level's coins
+// and wakes on a click; a board left without a network gets its endpoints
+// moved. With the debug word Ctrl+N pays the level's coins
 // onto the coin scale, which wins it with the Keeper's quote, and its
 // post-level panel's "Go on" starts the next level; the chapters end on
 // Ctrl+Shift+N, their statistics pages counting in the journal: both end the
@@ -1250,7 +1251,9 @@ TEST_F(StoryModeWindow, AWonHeroLevelCountsItsTimeLeftIntoTheScore)
 
 // The Keeper dozes off after five seconds in play without a click and wakes
 // at the next one.
-TEST_F(StoryModeWindow, TheCharacterFallsAsleepWithoutInputAndWakesOnAClick)
+// Left alone, the first level's board gets no network: after 45 s of
+// settled play the level moves its endpoints, and play goes on.
+TEST_F(StoryModeWindow, WithoutInputTheCharacterFallsAsleepAndTheBoardsEndpointsMoveAClickWakesHim)
 {
     seedPlayer();
     start();
@@ -1261,7 +1264,12 @@ TEST_F(StoryModeWindow, TheCharacterFallsAsleepWithoutInputAndWakesOnAClick)
     click(kQuietLand);
     ASSERT_TRUE(log->waitFor("STATE midas: InState normalidle", awake + 1)) << log->text();
     EXPECT_EQ(log->count("STATE midas: InState sleep"), 1) << log->text();
+    // l1a wants four endpoints. Game time runs behind the wall clock on a
+    // busy machine: two waits.
+    const std::string moved = "LEVEL MOVES 4 ENDPOINTS AFTER 45 S WITHOUT A NETWORK (no timer)";
+    ASSERT_TRUE(log->waitFor(moved) || log->waitFor(moved)) << log->text();
     EXPECT_EQ(log->count("STATE level l1a: Play"), 1) << "the level went on\n" << log->text();
+    EXPECT_EQ(log->text().find("COULD NOT GO ON"), std::string::npos) << log->text();
     quit();
 }
 

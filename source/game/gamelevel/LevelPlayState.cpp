@@ -154,12 +154,14 @@ void GameLevel::LevelPlayState::update(float dt)
         withoutNetwork += dt;
     if (withoutNetwork >= kNetworkWait) {
         withoutNetwork = 0.0f;
+        // The sun as it stood, its ice not yet broken.
+        const std::string sun = hud ? hud->describeTimer() : std::string("no HUD");
         if (timed)
             hud->breakTimerFreeze();
         const int moved = level->moveEndpoints();
         if (engine::Engine* engine = engine::getEngine())
             engine->log("LEVEL MOVES %d ENDPOINTS AFTER %d S WITHOUT A NETWORK (%s)\n", moved,
-                        static_cast<int>(kNetworkWait), hud ? hud->describeTimer().c_str() : "no HUD");
+                        static_cast<int>(kNetworkWait), sun.c_str());
     }
     if (timed) {
         const float fraction = hud->advanceGameTimer(dt);
