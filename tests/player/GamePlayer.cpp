@@ -58,6 +58,8 @@ constexpr float kClearOfNasty = 96.0f;
 constexpr double kLetGoInForm = 0.2;
 constexpr double kOffFormRound = 0.3;
 constexpr double kLetGoOffForm = 0.5;
+// A round lost on purpose: every gem let go.
+constexpr double kLetGoAll = 1.0;
 // How often a story's attempt at a level is a patient one, and how often
 // the player pauses in it.
 constexpr double kPatience = 0.3;
@@ -418,9 +420,11 @@ void GamePlayer::onStateLine(const std::string& line)
         gemsLetGo_.clear();
         if (roundWithCare()) {
             roundLetGo_ = 0.0;
+        } else if (!heroGame_ && bonusRounds_ == 1) {
+            roundLetGo_ = kLetGoAll;  // the first round, lost on purpose
         } else {
             const bool offForm = chance(kOffFormRound);
-            roundLetGo_ = offForm || options_.roundsOffForm ? kLetGoOffForm : kLetGoInForm;
+            roundLetGo_ = offForm ? kLetGoOffForm : kLetGoInForm;
         }
     }
     if (isNormal && state == "Intro") {
@@ -855,7 +859,7 @@ bool GamePlayer::frenzyWanted() const
 
 bool GamePlayer::roundWithCare() const
 {
-    return !heroGame_ && bonusRounds_ == 1;
+    return !heroGame_ && bonusRounds_ == 1 && !options_.loseFirstRound;
 }
 
 BonusLevel* GamePlayer::roundInPlay() const
@@ -869,7 +873,8 @@ bool GamePlayer::playBonusCatches()
 {
     BonusLevel* round = roundInPlay();
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
-    if (!sequence)
+    // A round lost on purpose takes nothing, not even an ember.
+    if (!sequence || roundLetGo_ == kLetGoAll)
         return false;
     struct Seen {
         engine::Vector2<float> at;
@@ -999,7 +1004,10 @@ std::string GamePlayer::roundGemsText() const
         else
             ++outOfArea;
     }
-    const char* form = roundLetGo_ == 0.0 ? "with care" : roundLetGo_ == kLetGoOffForm ? "off form" : "in form";
+    const char* form = roundLetGo_ == 0.0             ? "with care"
+                       : roundLetGo_ == kLetGoAll     ? "to lose"
+                       : roundLetGo_ == kLetGoOffForm ? "off form"
+                                                      : "in form";
     BonusLevel* round = dynamic_cast<BonusLevel*>(getRunningGameMgr() ? getRunningGameMgr()->currentLevel() : nullptr);
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
     const std::string counted = sequence ? "the round counts " + std::to_string(sequence->getClickedCount()) +

@@ -93,7 +93,8 @@ private:
     // The bonus round whose gems fly now, if any.
     BonusLevel* roundInPlay() const;
     // A story's first round is played with care: every gem the player can
-    // reach is clicked, none let go, no ember touched.
+    // reach is clicked, none let go, no ember touched (unless the run loses
+    // it on purpose, letting every gem go).
     bool roundWithCare() const;
     // The catches a player makes besides one gem a click: two or three gems
     // where they pass within one click of each other, and once in a run a

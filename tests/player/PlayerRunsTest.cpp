@@ -129,7 +129,9 @@ struct StoryRun {
     bool archive;
     bool keepsStore;  // its store is the one the hero runs start from
     const char* style;
-    bool roundsOffForm = false;  // its second round is played off form, so that a run loses one
+    // Its first bonus round is lost on purpose, so that a run loses one and
+    // the same round comes back at chapter 2's slot under the course's check.
+    bool losesFirstRound = false;
 };
 
 class StoryRuns : public ::testing::TestWithParam<StoryRun> {};
@@ -143,8 +145,8 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
         arguments.push_back("--archive");
         arguments.push_back(VH_GAMEDATA_ARCHIVE_DIR);
     }
-    if (GetParam().roundsOffForm)
-        arguments.push_back("--rounds-off-form");
+    if (GetParam().losesFirstRound)
+        arguments.push_back("--lose-first-round");
     const int code = runToTheEnd("story seed " + std::to_string(seed), arguments);
     EXPECT_EQ(code, 0) << "seed " << seed;
     if (code == 0 && GetParam().keepsStore) {
