@@ -264,6 +264,14 @@ void GamePlayer::runFrame()
         return;
     }
     readLog(session_.engine().takeNewLines());
+    // The game announces the check of its drawing as its frames begin.
+    const char* redraw = std::getenv("VH_REDRAW");
+    if (session_.frameCount() == 1 && redraw && std::string(redraw) == "check" && !redrawCheckOn_) {
+        fail("the run asks the game to check every frame drawn against a whole redraw (VH_REDRAW=check), and "
+             "its log never said \"REDRAW CHECK ON\" as its frames began");
+        return;
+    }
+    checks_.lookAtRound();
     for (const std::string& line : states_.fresh())
         onStateLine(line);
     if (reports_)
@@ -308,6 +316,8 @@ void GamePlayer::readLog(const std::vector<std::string>& lines)
         // The chime of a star spilling over the full meter.
         if (line == "EVENT overflowstar FIRES")
             ++overflowStars_;
+        if (line.rfind("REDRAW CHECK ON", 0) == 0)
+            redrawCheckOn_ = true;
     }
 }
 
@@ -348,7 +358,12 @@ void GamePlayer::levelConcluded(const std::string& level, bool bonus)
     const bool won = running && running->isSucceeded();
     if (bonus) {
         std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; " << roundGemsText()
-                  << "; the most gems within one click " << mostGemsInAClick_ << std::endl;
+                  << "; the most gems within one click " << mostGemsInAClick_ << "; the player saw "
+                  << checks_.landings().text() << std::endl;
+        if (auto fault = checks_.checkRound(level, won)) {
+            fail(*fault);
+            return;
+        }
         mostGemsInAClick_ = 0;
         ++(won ? bonusRoundsWon_ : bonusRoundsLost_);
         summary_.bonusRound(level, won);

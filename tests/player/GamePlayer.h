@@ -131,6 +131,9 @@ private:
     uint64_t nextLook_ = 0;
     bool trace_ = false;
     bool failed_ = false;
+    // The game's log said that each frame drawn is checked against a whole
+    // redraw, as a run with VH_REDRAW=check asks.
+    bool redrawCheckOn_ = false;
     std::string report_;
 
     // What the run saw paid and fired, and what the campaign asks to see.
