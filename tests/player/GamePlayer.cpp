@@ -413,6 +413,17 @@ void GamePlayer::onStateLine(const std::string& line)
         ++gameOvers_;
         chapterAtGameOver_ = manager && manager->chapter ? manager->chapter->getName() : "";
         checks_.gameOver();
+        // Whether the table of the game's mode takes the game over's score,
+        // as the store holds the table before anything is posted.
+        GameOverSeen over;
+        if (VornhelmApp* app = session_.app()) {
+            over.score = app->getPendingHighScore().score;
+            over.untimed = app->getPendingHighScore().untimed;
+        }
+        const StoreReader::HighScores table = StoreReader::highScores(checks_.gameKey(), over.untimed);
+        over.taken = table.takes(over.score);
+        over.table = table.text();
+        gameOversSeen_.push_back(over);
     }
     // A chapter object is made: anew, with its checkpoint, unless it is the
     // one a resumed game restores.
@@ -671,8 +682,8 @@ std::string GamePlayer::chooseAction(const std::string& layout, const std::vecto
     if (file.rfind("gameover", 0) == 0) {
         const std::string action = pick({"gameoverpost", "ok"});
         // Posting puts the game's score into the high-score table of its mode.
-        if (action == "gameoverpost" && session_.app())
-            highScoresPosted_.push_back(session_.app()->getPendingHighScore().score);
+        if (action == "gameoverpost" && !gameOversSeen_.empty())
+            gameOversSeen_.back().posted = true;
         return action;
     }
     if (file == "quitconfirm.xml")
@@ -1135,21 +1146,31 @@ void GamePlayer::verifyEnd()
     if (options_.mode == RunOptions::Mode::Hero) {
         // The hero game's end (a game over and the restart from the
         // checkpoint are its condition): levels lost against the sun and a
-        // continue taken on the way, and the game over's score in the timed
-        // high-score table.
+        // continue taken on the way, and each game over's score in the timed
+        // high-score table when the table takes it.
         if (levelsLost_ == 0 || continuesTaken_ == 0)
             fail("the hero game ended with " + std::to_string(levelsLost_) + " levels lost and " +
                  std::to_string(continuesTaken_) + " continues taken");
-        // The greedy hero's game over comes after a level won, with a score
-        // the table takes; the random one's may have too few points to post.
-        if (highScoresPosted_.empty() && options_.style == RunOptions::Style::Greedy)
-            fail("the hero game's game over posted no score to the timed high-score table");
+        // A game over posts its score when the timed table takes it (a game
+        // over before any level was won may have too few points), and then
+        // the table holds it.
         const std::vector<int> timed = StoreReader::highScoresOf(checks_.gameKey(), checks_.playerName(), false);
-        for (int posted : highScoresPosted_)
-            if (std::find(timed.begin(), timed.end(), scoreAsShown(posted)) == timed.end())
+        for (const GameOverSeen& over : gameOversSeen_) {
+            const std::string what = "the hero game's game over with the score " + std::to_string(over.score);
+            if (over.taken && !over.posted)
+                fail(what + ", which the timed high-score table takes (" + over.table + "), posted no score to it");
+            else if (!over.taken && over.posted)
+                fail(what + " posted it to the timed high-score table, which does not take it (" + over.table + ")");
+            else if (over.posted &&
+                     std::find(timed.begin(), timed.end(), scoreAsShown(over.score)) == timed.end())
                 fail("the timed high-score table holds no entry of " + checks_.playerName() + " with the score " +
-                     std::to_string(posted) + " (shown as " + std::to_string(scoreAsShown(posted)) +
+                     std::to_string(over.score) + " (shown as " + std::to_string(scoreAsShown(over.score)) +
                      ") its game over posted");
+            else
+                std::cout << "PLAYER " << what << (over.posted ? " posted it" : " posted nothing") << ": the timed "
+                          << "high-score table " << (over.taken ? "takes" : "does not take") << " it ("
+                          << over.table << ")" << std::endl;
+        }
         return;
     }
     if (options_.stopAfterResume)

@@ -201,7 +201,17 @@ private:
     std::string secondChapterLevel_;  // the first level the hero played in its second chapter
     bool secondChapterLevelDone_ = false;
     bool heroUntilLevelDone_ = false;  // the level RunOptions::heroUntilLevel names has ended
-    std::vector<int> highScoresPosted_;  // the scores a game over posted to the table
+    // Each game over: its score, whether the high-score table of its mode
+    // takes it (the table read from the store as the game over came, before
+    // any post), and whether the player posted it.
+    struct GameOverSeen {
+        int score = 0;
+        bool untimed = false;
+        bool taken = false;
+        std::string table;  // what the table held then ("its lowest row 1000 of 10")
+        bool posted = false;
+    };
+    std::vector<GameOverSeen> gameOversSeen_;
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
     // Interruption runs: the phase the game is in.
