@@ -4,9 +4,9 @@
 // on the coin scale are those that landed less those eaten or taken, that a
 // level declared won holds the coins its data asks for, that a bonus round
 // won or lost reaches or falls short of the catches its data asks for, as
-// the player counted them landing, that a state waiting
-// on no input ends within its bound (a timed level's play with its sun), and
-// that after each level the store holds what the screens show.
+// the player counted them landing, that a state waiting on no input ends
+// within its bound (a timed level's play with its sun), and that after each
+// level the store holds what the screens show.
 #pragma once
 
 #include "tests/player/RoundLandings.h"
