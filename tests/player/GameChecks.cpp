@@ -6,10 +6,12 @@
 #include "source/game/app/VornhelmApp.h"
 #include "source/data/DataAccess.h"
 #include "source/data/DataSet.h"
+#include "source/data/BonusLevelClass.h"
 #include "source/data/DataSetStack.h"
 #include "source/data/GameLevelClass.h"
 #include "source/data/VornhelmChapterClass.h"
 #include "source/game/IGameLevel.h"
+#include "source/game/bonuslevel/BonusLevel.h"
 #include "source/game/hud/ClickFrenzyMeter.h"
 #include "source/game/hud/CoinScale.h"
 #include "source/game/hud/CoinScaleStack.h"
@@ -152,6 +154,28 @@ std::optional<std::string> GameChecks::checkWin(const std::string& chapter, cons
            std::to_string(levelClass->coinsToComplete) + " (landed " + std::to_string(tally.landed) + ", eaten " +
            std::to_string(tally.eaten) + ", taken " + std::to_string(tally.taken) + ", in the air " +
            std::to_string(flying) + ")";
+}
+
+void GameChecks::lookAtRound()
+{
+    VornhelmGameMgr* manager = getRunningGameMgr();
+    auto* round = dynamic_cast<BonusLevel*>(manager ? manager->currentLevel() : nullptr);
+    if (round && round->getSequence())
+        landings_.look(*round->getSequence());
+}
+
+std::optional<std::string> GameChecks::checkRound(const std::string& round, bool won) const
+{
+    RefPtr<DataSet> top = getDataSetStack().getTop();
+    const auto* roundClass =
+        top ? dynamic_cast<BonusLevelClass*>(top->findItem(dataItemKey<BonusLevelClass>(round))) : nullptr;
+    if (!roundClass)
+        return "the bonus round " + round + " was played, and the data has no such round";
+    const int needed = roundClass->thingiesNeeded;
+    if (won == (landings_.count() >= needed))
+        return std::nullopt;
+    return "the bonus round " + round + " was " + (won ? "won" : "lost") + " with " + landings_.text() +
+           " by the player's count, and its data asks for " + std::to_string(needed) + " (\"thingiesneeded\")";
 }
 
 void GameChecks::levelBeginning()

@@ -2,11 +2,14 @@
 // the score never goes down within one attempt at a level (a continue or a
 // game over puts it back by design, and starts a new attempt), that the coins
 // on the coin scale are those that landed less those eaten or taken, that a
-// level declared won holds the coins its data asks for, that a state waiting
-// on no input ends within its bound (a timed level's play with its sun), and
-// that after each level the store holds what the screens show.
+// level declared won holds the coins its data asks for, that a bonus round
+// won or lost reaches or falls short of the catches its data asks for, as
+// the player counted them landing, that a state waiting on no input ends
+// within its bound (a timed level's play with its sun), and that after each
+// level the store holds what the screens show.
 #pragma once
 
+#include "tests/player/RoundLandings.h"
 
 #include <cstdint>
 #include <map>
@@ -27,8 +30,13 @@ public:
     // The first fault found after this frame, if any.
     std::optional<std::string> afterFrame(const StateLines& states);
 
-    // A new attempt begins: the score may start anywhere.
-    void newAttempt() { scoreSeen_.reset(); }
+    // A new attempt begins: the score may start anywhere, and a bonus
+    // round's count starts at nothing.
+    void newAttempt()
+    {
+        scoreSeen_.reset();
+        landings_.reset();
+    }
     // Compares the store with the screens as soon as the HUD's score has
     // come to rest.
     void requestStoreCheck(const std::string& why);
@@ -73,6 +81,14 @@ public:
     // in the air must reach the "coinstocomplete" the data gives the level's
     // class (looked up in the data, not asked of the running level).
     std::optional<std::string> checkWin(const std::string& chapter, const std::string& level) const;
+    // After each frame, before its state lines are read: the catches of the
+    // bonus round in play that landed in the frame.
+    void lookAtRound();
+    // A bonus round concluded, won or lost, as it shows its status: a won
+    // round must have landed the "thingiesneeded" its data gives its class,
+    // a lost one fewer, by the player's own count.
+    std::optional<std::string> checkRound(const std::string& round, bool won) const;
+    const RoundLandings& landings() const { return landings_; }
     // The class of the chapter's level as the loaded data gives it; null when
     // the data has none.
     static const GameLevelClass* levelClassInData(const std::string& chapter, const std::string& level);
@@ -86,6 +102,7 @@ private:
 
     GameSession& session_;
     std::optional<int> scoreSeen_;
+    RoundLandings landings_;
     int coinMismatchFrames_ = 0;
     uint64_t sunsetSince_ = 0;  // the frame a timed level's sun was seen set in play (0: not)
     int lyingBefore_ = -1;  // the coins lying on the scale at the last frame

@@ -59,6 +59,8 @@ constexpr float kClearOfNasty = 96.0f;
 constexpr double kLetGoInForm = 0.2;
 constexpr double kOffFormRound = 0.3;
 constexpr double kLetGoOffForm = 0.5;
+// A round lost on purpose: every gem let go.
+constexpr double kLetGoAll = 1.0;
 // How often a story's attempt at a level is a patient one, and how often
 // the player pauses in it.
 constexpr double kPatience = 0.3;
@@ -263,6 +265,14 @@ void GamePlayer::runFrame()
         return;
     }
     readLog(session_.engine().takeNewLines());
+    // The game announces the check of its drawing as its frames begin.
+    const char* redraw = std::getenv("VH_REDRAW");
+    if (session_.frameCount() == 1 && redraw && std::string(redraw) == "check" && !redrawCheckOn_) {
+        fail("the run asks the game to check every frame drawn against a whole redraw (VH_REDRAW=check), and "
+             "its log never said \"REDRAW CHECK ON\" as its frames began");
+        return;
+    }
+    checks_.lookAtRound();
     for (const std::string& line : states_.fresh())
         onStateLine(line);
     if (reports_)
@@ -307,6 +317,8 @@ void GamePlayer::readLog(const std::vector<std::string>& lines)
         // The chime of a star spilling over the full meter.
         if (line == "EVENT overflowstar FIRES")
             ++overflowStars_;
+        if (line.rfind("REDRAW CHECK ON", 0) == 0)
+            redrawCheckOn_ = true;
     }
 }
 
@@ -347,7 +359,12 @@ void GamePlayer::levelConcluded(const std::string& level, bool bonus)
     const bool won = running && running->isSucceeded();
     if (bonus) {
         std::cout << "PLAYER bonus round " << level << (won ? " won" : " lost") << "; " << roundGemsText()
-                  << "; the most gems within one click " << mostGemsInAClick_ << std::endl;
+                  << "; the most gems within one click " << mostGemsInAClick_ << "; the player saw "
+                  << checks_.landings().text() << std::endl;
+        if (auto fault = checks_.checkRound(level, won)) {
+            fail(*fault);
+            return;
+        }
         mostGemsInAClick_ = 0;
         ++(won ? bonusRoundsWon_ : bonusRoundsLost_);
         summary_.bonusRound(level, won);
@@ -397,6 +414,17 @@ void GamePlayer::onStateLine(const std::string& line)
         ++gameOvers_;
         chapterAtGameOver_ = manager && manager->chapter ? manager->chapter->getName() : "";
         checks_.gameOver();
+        // Whether the table of the game's mode takes the game over's score,
+        // as the store holds the table before anything is posted.
+        GameOverSeen over;
+        if (VornhelmApp* app = session_.app()) {
+            over.score = app->getPendingHighScore().score;
+            over.untimed = app->getPendingHighScore().untimed;
+        }
+        const StoreReader::HighScores table = StoreReader::highScores(checks_.gameKey(), over.untimed);
+        over.taken = table.takes(over.score);
+        over.table = table.text();
+        gameOversSeen_.push_back(over);
     }
     // A chapter object is made: anew, with its checkpoint, unless it is the
     // one a resumed game restores.
@@ -419,9 +447,11 @@ void GamePlayer::onStateLine(const std::string& line)
         gemsLetGo_.clear();
         if (roundWithCare()) {
             roundLetGo_ = 0.0;
+        } else if (!heroGame_ && bonusRounds_ == 1) {
+            roundLetGo_ = kLetGoAll;  // the first round, lost on purpose
         } else {
             const bool offForm = chance(kOffFormRound);
-            roundLetGo_ = offForm || options_.roundsOffForm ? kLetGoOffForm : kLetGoInForm;
+            roundLetGo_ = offForm ? kLetGoOffForm : kLetGoInForm;
         }
     }
     if (isNormal && state == "Intro") {
@@ -653,8 +683,8 @@ std::string GamePlayer::chooseAction(const std::string& layout, const std::vecto
     if (file.rfind("gameover", 0) == 0) {
         const std::string action = pick({"gameoverpost", "ok"});
         // Posting puts the game's score into the high-score table of its mode.
-        if (action == "gameoverpost" && session_.app())
-            highScoresPosted_.push_back(session_.app()->getPendingHighScore().score);
+        if (action == "gameoverpost" && !gameOversSeen_.empty())
+            gameOversSeen_.back().posted = true;
         return action;
     }
     if (file == "quitconfirm.xml")
@@ -871,7 +901,7 @@ bool GamePlayer::frenzyWanted() const
 
 bool GamePlayer::roundWithCare() const
 {
-    return !heroGame_ && bonusRounds_ == 1;
+    return !heroGame_ && bonusRounds_ == 1 && !options_.loseFirstRound;
 }
 
 BonusLevel* GamePlayer::roundInPlay() const
@@ -885,7 +915,8 @@ bool GamePlayer::playBonusCatches()
 {
     BonusLevel* round = roundInPlay();
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
-    if (!sequence)
+    // A round lost on purpose takes nothing, not even an ember.
+    if (!sequence || roundLetGo_ == kLetGoAll)
         return false;
     struct Seen {
         engine::Vector2<float> at;
@@ -1015,7 +1046,10 @@ std::string GamePlayer::roundGemsText() const
         else
             ++outOfArea;
     }
-    const char* form = roundLetGo_ == 0.0 ? "with care" : roundLetGo_ == kLetGoOffForm ? "off form" : "in form";
+    const char* form = roundLetGo_ == 0.0             ? "with care"
+                       : roundLetGo_ == kLetGoAll     ? "to lose"
+                       : roundLetGo_ == kLetGoOffForm ? "off form"
+                                                      : "in form";
     BonusLevel* round = dynamic_cast<BonusLevel*>(getRunningGameMgr() ? getRunningGameMgr()->currentLevel() : nullptr);
     BonusLevelThingySequence* sequence = round ? round->getSequence() : nullptr;
     const std::string counted = sequence ? "the round counts " + std::to_string(sequence->getClickedCount()) +
@@ -1128,21 +1162,31 @@ void GamePlayer::verifyEnd()
     if (options_.mode == RunOptions::Mode::Hero) {
         // The hero game's end (a game over and the restart from the
         // checkpoint are its condition): levels lost against the sun and a
-        // continue taken on the way, and the game over's score in the timed
-        // high-score table.
+        // continue taken on the way, and each game over's score in the timed
+        // high-score table when the table takes it.
         if (levelsLost_ == 0 || continuesTaken_ == 0)
             fail("the hero game ended with " + std::to_string(levelsLost_) + " levels lost and " +
                  std::to_string(continuesTaken_) + " continues taken");
-        // The greedy hero's game over comes after a level won, with a score
-        // the table takes; the random one's may have too few points to post.
-        if (highScoresPosted_.empty() && options_.style == RunOptions::Style::Greedy)
-            fail("the hero game's game over posted no score to the timed high-score table");
+        // A game over posts its score when the timed table takes it (a game
+        // over before any level was won may have too few points), and then
+        // the table holds it.
         const std::vector<int> timed = StoreReader::highScoresOf(checks_.gameKey(), checks_.playerName(), false);
-        for (int posted : highScoresPosted_)
-            if (std::find(timed.begin(), timed.end(), scoreAsShown(posted)) == timed.end())
+        for (const GameOverSeen& over : gameOversSeen_) {
+            const std::string what = "the hero game's game over with the score " + std::to_string(over.score);
+            if (over.taken && !over.posted)
+                fail(what + ", which the timed high-score table takes (" + over.table + "), posted no score to it");
+            else if (!over.taken && over.posted)
+                fail(what + " posted it to the timed high-score table, which does not take it (" + over.table + ")");
+            else if (over.posted &&
+                     std::find(timed.begin(), timed.end(), scoreAsShown(over.score)) == timed.end())
                 fail("the timed high-score table holds no entry of " + checks_.playerName() + " with the score " +
-                     std::to_string(posted) + " (shown as " + std::to_string(scoreAsShown(posted)) +
+                     std::to_string(over.score) + " (shown as " + std::to_string(scoreAsShown(over.score)) +
                      ") its game over posted");
+            else
+                std::cout << "PLAYER " << what << (over.posted ? " posted it" : " posted nothing") << ": the timed "
+                          << "high-score table " << (over.taken ? "takes" : "does not take") << " it ("
+                          << over.table << ")" << std::endl;
+        }
         return;
     }
     if (options_.stopAfterResume)

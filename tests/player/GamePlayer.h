@@ -96,7 +96,8 @@ private:
     // The bonus round whose gems fly now, if any.
     BonusLevel* roundInPlay() const;
     // A story's first round is played with care: every gem the player can
-    // reach is clicked, none let go, no ember touched.
+    // reach is clicked, none let go, no ember touched (unless the run loses
+    // it on purpose, letting every gem go).
     bool roundWithCare() const;
     // The catches a player makes besides one gem a click: two or three gems
     // where they pass within one click of each other, and once in a run a
@@ -133,6 +134,9 @@ private:
     uint64_t nextLook_ = 0;
     bool trace_ = false;
     bool failed_ = false;
+    // The game's log said that each frame drawn is checked against a whole
+    // redraw, as a run with VH_REDRAW=check asks.
+    bool redrawCheckOn_ = false;
     std::string report_;
 
     // What the run saw paid and fired, and what the campaign asks to see.
@@ -200,7 +204,17 @@ private:
     std::string secondChapterLevel_;  // the first level the hero played in its second chapter
     bool secondChapterLevelDone_ = false;
     bool heroUntilLevelDone_ = false;  // the level RunOptions::heroUntilLevel names has ended
-    std::vector<int> highScoresPosted_;  // the scores a game over posted to the table
+    // Each game over: its score, whether the high-score table of its mode
+    // takes it (the table read from the store as the game over came, before
+    // any post), and whether the player posted it.
+    struct GameOverSeen {
+        int score = 0;
+        bool untimed = false;
+        bool taken = false;
+        std::string table;  // what the table held then ("its lowest row 1000 of 10")
+        bool posted = false;
+    };
+    std::vector<GameOverSeen> gameOversSeen_;
     int lastGameScore_ = 0;
     uint64_t lastStateLine_ = 0;
     // Interruption runs: the phase the game is in.

@@ -7,7 +7,7 @@
 //   [--hero-after-story]    (the story, then a hero game to its first level's end)
 //   [--hero-until <level>]  (a greedy hero plays on until that level of the
 //                           second chapter has ended; by default its first)
-//   [--rounds-off-form]     (every round not played with care is played off form)
+//   [--lose-first-round]    (the story's first bonus round is lost on purpose)
 //   [--resume <score>,<continues>,<stars>,<chapter>,<level> [--stop-after-resume]]
 //   [--resume new]          (nothing is offered to continue, a new game starts)
 //   [--minutes <game minutes>]
@@ -89,8 +89,8 @@ int main(int argc, char** argv)
             options.heroAfterStory = true;
         } else if (arg == "--hero-until") {
             options.heroUntilLevel = value();
-        } else if (arg == "--rounds-off-form") {
-            options.roundsOffForm = true;
+        } else if (arg == "--lose-first-round") {
+            options.loseFirstRound = true;
         } else if (arg == "--resume") {
             player::RunOptions::Resumed resumed;
             if (!parseResumed(value(), resumed))

@@ -129,7 +129,9 @@ struct StoryRun {
     bool archive;
     bool keepsStore;  // its store is the one the hero runs start from
     const char* style;
-    bool roundsOffForm = false;  // its second round is played off form, so that a run loses one
+    // Its first bonus round is lost on purpose, so that a run loses one and
+    // the same round comes back at chapter 2's slot under the course's check.
+    bool losesFirstRound = false;
 };
 
 class StoryRuns : public ::testing::TestWithParam<StoryRun> {};
@@ -143,8 +145,8 @@ TEST_P(StoryRuns, StoryFromTheNameEntryToTheScoreBook)
         arguments.push_back("--archive");
         arguments.push_back(VH_GAMEDATA_ARCHIVE_DIR);
     }
-    if (GetParam().roundsOffForm)
-        arguments.push_back("--rounds-off-form");
+    if (GetParam().losesFirstRound)
+        arguments.push_back("--lose-first-round");
     const int code = runToTheEnd("story seed " + std::to_string(seed), arguments);
     EXPECT_EQ(code, 0) << "seed " << seed;
     if (code == 0 && GetParam().keepsStore) {
@@ -181,10 +183,11 @@ void playHeroFromTheStorysStore(const std::string& style, uint32_t ownSeed, bool
 }
 
 // It plays hero2 on to the end of l2b, whose board once got no endpoints
-// and whose sun then stood still for good.
+// and whose sun then stood still for good. Its game over posts its score,
+// and it loses hero1's bonus round, which comes back in hero2 and is won.
 TEST(HeroRuns, AGreedyHeroLosesToTheSunUntilAGameOverAndPlaysFromTheCheckpointIntoTheSecondChapter)
 {
-    playHeroFromTheStorysStore("greedy", 404, false, {"--hero-until", "l2b"});
+    playHeroFromTheStorysStore("greedy", 406, false, {"--hero-until", "l2b"});
 }
 
 // The cheapest run, paced: the loading screen's load and the chapter's
@@ -484,8 +487,8 @@ const std::vector<player::PlaySummary::Unreachable> kOutOfPlay = {
     {"event", "bonusgemcatch_3",
      "now and then: a click taking three gems at once, in bonus2 only (bonus1's gems fly two seconds apart): its "
      "loop sends two strings of three gems a tenth of a second apart, and the player mostly clicks a string's first "
-     "gem as it leaves the spring, taking one or two; story seeds 1 to 12 reached it in 2 of 12, collecting ones 1 "
-     "to 6 in 1 of 6",
+     "gem as it leaves the spring, taking one or two; story seeds 1 to 12 reached it in 4 of 12, collecting ones 1 "
+     "to 6 in 3 of 6",
      false},
     {"reward", "luckycoin",
      "now and then: a bonus cell pays it in a copper network only, and copper endpoints come while the path-length "

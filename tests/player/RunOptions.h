@@ -52,10 +52,10 @@ struct RunOptions {
     // A greedy hero game ends once this level of the second chapter has
     // ended (won or lost); empty: once the first level it played there has.
     std::string heroUntilLevel;
-    // Every bonus round not played with care is played off form (the draw
-    // that picks a round's form is still made, so the rest of the course
-    // stays as it is): a run that must lose a round.
-    bool roundsOffForm = false;
+    // The story's first bonus round, else played with care, is lost on
+    // purpose: the player lets every gem go, so that the round comes back at
+    // the next slot (a run that must lose a round).
+    bool loseFirstRound = false;
     // Continue the saved game and check what it stands at.
     std::optional<Resumed> resumed;
     // Stop once the resumed game was checked.

@@ -4,6 +4,7 @@
 #include "engine/PersistKeyName.h"
 #include "tests/player/StoreFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -180,29 +181,65 @@ StoreReader::SavedGame StoreReader::readFromHome(const std::string& home, const 
     return readFile(homeStorePath(home), gameKey, player, modeId);
 }
 
-std::vector<int> StoreReader::highScoresOf(const std::string& gameKey, const std::string& player, bool untimed)
+StoreReader::HighScores StoreReader::highScores(const std::string& gameKey, bool untimed)
 {
-    std::vector<int> scores;
+    HighScores table;
     std::string error;
     const std::string path = userStorePath(error);
     if (path.empty())
-        return scores;
+        return table;
     StoreFile file(path);
     const std::string game = "Software\\" + gameKey;
     std::optional<int64_t> app = file.key(game + "\\vornhelmapp:__rootapprestore");
     if (!app)
-        return scores;
-    const std::string table =
+        return table;
+    const std::string name =
         file.text(*app, untimed ? "untimedhighscoresrestore" : "timedhighscoresrestore").value_or("");
-    if (table.empty())
-        return scores;
-    std::optional<int64_t> key = file.key(game + "\\" + table);
+    if (name.empty())
+        return table;
+    std::optional<int64_t> key = file.key(game + "\\" + name);
     if (!key)
-        return scores;
-    const int count = static_cast<int>(file.number(*key, "count").value_or(0));
-    for (int i = 0; i < count; ++i)
-        if (file.text(*key, "user:" + std::to_string(i)).value_or("") == player)
-            scores.push_back(static_cast<int>(file.number(*key, "score:" + std::to_string(i)).value_or(0)));
+        return table;
+    table.kept = static_cast<int>(file.number(*key, "count").value_or(0));
+    for (int i = 0; i < table.kept; ++i) {
+        const std::optional<std::string> user = file.text(*key, "user:" + std::to_string(i));
+        if (user)
+            table.rows.emplace_back(static_cast<int>(file.number(*key, "score:" + std::to_string(i)).value_or(0)),
+                                    *user);
+    }
+    return table;
+}
+
+namespace {
+
+int lowestOf(const std::vector<std::pair<int, std::string>>& rows)
+{
+    int lowest = rows.front().first;
+    for (const auto& row : rows)
+        lowest = std::min(lowest, row.first);
+    return lowest;
+}
+
+} // namespace
+
+bool StoreReader::HighScores::takes(int score) const
+{
+    return rows.empty() ? kept > 0 : score >= lowestOf(rows);
+}
+
+std::string StoreReader::HighScores::text() const
+{
+    if (rows.empty())
+        return "no row of " + std::to_string(kept);
+    return "its lowest row " + std::to_string(lowestOf(rows)) + " of " + std::to_string(kept);
+}
+
+std::vector<int> StoreReader::highScoresOf(const std::string& gameKey, const std::string& player, bool untimed)
+{
+    std::vector<int> scores;
+    for (const auto& [score, user] : highScores(gameKey, untimed).rows)
+        if (user == player)
+            scores.push_back(score);
     return scores;
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace player {
@@ -46,6 +47,21 @@ public:
     // The same from any key tree.
     static SavedGame readFrom(StoreTree& tree, const std::string& gameKey, const std::string& player,
                               const std::string& modeId);
+    // A high-score table as the store file holds it: the rows it keeps at
+    // most and its rows (score, player).
+    struct HighScores {
+        int kept = 0;
+        std::vector<std::pair<int, std::string>> rows;
+
+        // Whether the table takes the score, as the game decides: a table
+        // without rows takes any when it keeps rows at all; else a score
+        // that reaches its lowest row's.
+        bool takes(int score) const;
+        // "its lowest row 1000 of 10", "no row of 10".
+        std::string text() const;
+    };
+    // The untimed (or timed) high-score table.
+    static HighScores highScores(const std::string& gameKey, bool untimed);
     // The scores the player holds in the untimed (or timed) high-score table.
     static std::vector<int> highScoresOf(const std::string& gameKey, const std::string& player, bool untimed);
 };

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -43,6 +44,20 @@ constexpr float kSecondsInView = 3.0f;
 float distance(const Vector2<float>& a, const Vector2<float>& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// "8.50 s", "120.4, 300.0": a round's time and a place, as the messages give them.
+std::string secondsText(float seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", seconds);
+    return text;
+}
+std::string placeText(const Vector2<float>& p)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f, %.1f", p.x, p.y);
+    return text;
 }
 
 class BonusThingyContent : public datatest::GameContent {
@@ -209,54 +224,73 @@ TEST_P(BonusThingyContent, ARoundWithoutClicksStaysInTheCourtAndCollectsNothing)
     }
 }
 
-// Fair play: every gem spends seconds in the court; and in the second
-// round, wherever a gem is, a click on it (or near it, within half its
-// reach) takes no ember stone. (The first round's ember stones fly the arcs
-// right behind its gems and cross them where the arcs meet, so a click
-// there may take one with a gem.)
+// Fair play in every round, frame by frame as the game runs it: each gem
+// spends seconds in the court, in view, and each ember stone flies inside the
+// court and never comes within 48 px of a gem (its own reach and half a
+// gem's), so that a click on a gem, or near it, never takes an ember with it.
+// The first round's ember stones once flew the arcs right behind its gems and
+// crossed them where the arcs meet, within a pixel of a gem.
 TEST_P(BonusThingyContent, EveryGemCrossesTheCourtInViewAndEmbersPassApart)
 {
+    // The game's frame.
+    constexpr float kGameFrame = 1.0f / 60.0f;
+    // An ember stone's closest pass by a gem, set against the two's reach.
+    struct Pass {
+        float apart = 1e9f;
+        float reach = 0.0f;
+        std::string gem;  // the gem's start
+        std::string at;   // the round's time
+    };
     for (const std::string& name : rounds()) {
         ASSERT_NO_FATAL_FAILURE(load(name));
         std::map<const BonusLevelThingy*, float> inView;
         std::map<const BonusLevelThingy*, std::string> started;
+        std::map<const BonusLevelThingy*, Pass> closest;  // by ember
+        std::map<const BonusLevelThingy*, std::string> outside;  // the first place an ember left the court
         std::vector<RefPtr<BonusLevelThingy>> seen;  // held, so that no address is reused
-        int embers = 0;
-        float closest = 1e9f;
-        const bool embersApart = name == "bonus2";
-        for (int frame = 0; frame < kMaxFrames && !sequence->update(kFrame); ++frame) {
-            std::vector<BonusLevelThingy*> gems, nasties;
+        int gems = 0;
+        for (int frame = 0; frame < 2 * kMaxFrames && !sequence->update(kGameFrame); ++frame) {
+            const float now = static_cast<float>(frame + 1) * kGameFrame;
+            std::vector<BonusLevelThingy*> flying, nasties;
             for (const RefPtr<BonusLevelThingy>& thingy : sequence->getLiveThingies()) {
                 if (!thingy->getPath())
                     continue;
-                const BonusLevelThingyClass* kind = thingy->getDefinition();
-                (kind->nasty ? nasties : gems).push_back(thingy.get());
-                if (kind->nasty)
-                    continue;
-                if (started.emplace(thingy.get(), std::to_string(frame * kFrame)).second)
+                const bool nasty = thingy->getDefinition()->nasty;
+                (nasty ? nasties : flying).push_back(thingy.get());
+                if (started.emplace(thingy.get(), secondsText(now)).second) {
                     seen.push_back(thingy);
-                if (inCourt(thingy->getSceneItem()->getWorldPosition()))
-                    inView[thingy.get()] += kFrame;
+                    gems += nasty ? 0 : 1;
+                }
+                const Vector2<float> p = thingy->getSceneItem()->getWorldPosition();
+                if (!nasty && inCourt(p))
+                    inView[thingy.get()] += kGameFrame;
+                if (nasty && !inCourt(p))
+                    outside.emplace(thingy.get(), placeText(p) + " at " + secondsText(now));
             }
             for (BonusLevelThingy* nasty : nasties) {
-                for (BonusLevelThingy* gem : gems) {
+                closest[nasty];
+                for (BonusLevelThingy* gem : flying) {
                     const float apart = distance(nasty->getSceneItem()->getWorldPosition(),
                                                  gem->getSceneItem()->getWorldPosition());
-                    closest = std::min(closest, apart);
-                    if (embersApart) {
-                        EXPECT_GT(apart,
-                                  nasty->getDefinition()->clickRadius + gem->getDefinition()->clickRadius / 2)
-                            << name << ": an ember by the gem of " << started[gem] << " s";
-                    }
+                    const float reach =
+                        nasty->getDefinition()->clickRadius + gem->getDefinition()->clickRadius / 2;
+                    Pass& pass = closest[nasty];
+                    if (pass.gem.empty() || apart - reach < pass.apart - pass.reach)
+                        pass = Pass{apart, reach, started[gem], secondsText(now)};
                 }
             }
-            embers = std::max(embers, static_cast<int>(nasties.size()));
         }
-        EXPECT_GT(embers, 0) << name << ": ember stones fly";
-        ASSERT_EQ(static_cast<int>(started.size()), sequence->getTotalCount()) << name;
+        EXPECT_FALSE(closest.empty()) << name << ": ember stones fly";
+        ASSERT_EQ(gems, sequence->getTotalCount()) << name;
         for (const auto& [gem, seconds] : inView)
-            EXPECT_GE(seconds, kSecondsInView) << name << ": the gem of " << started[gem] << " s";
-        RecordProperty(name + "_closestember", std::to_string(closest));
+            EXPECT_GE(seconds, kSecondsInView) << name << ": the gem of " << started[gem];
+        for (const auto& [ember, pass] : closest) {
+            EXPECT_GE(pass.apart, pass.reach) << name << ": the ember of " << started[ember] << " comes within "
+                                              << pass.apart << " px of the gem of " << pass.gem << " at "
+                                              << pass.at;
+            EXPECT_EQ(outside.count(ember), 0u)
+                << name << ": the ember of " << started[ember] << " leaves the court at " << outside[ember];
+        }
     }
 }
 
