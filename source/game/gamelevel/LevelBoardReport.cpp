@@ -1,5 +1,6 @@
 #include "source/game/gamelevel/LevelBoardReport.h"
 
+#include "engine/Engine.h"
 #include "source/data/GameLevelClass.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/gamelevel/GameLevel.h"
@@ -41,4 +42,10 @@ std::string LevelBoardReport::describe(GameLevel& level)
     IVornhelmHud* hud = level.getHud();
     text += "; " + (hud ? hud->describeTimer() : std::string("no HUD"));
     return text;
+}
+
+void LevelBoardReport::logStandstill(GameLevel& level, const std::string& why)
+{
+    if (engine::Engine* engine = engine::getEngine())
+        engine->log("LEVEL COULD NOT GO ON (%s): %s\n", why.c_str(), describe(level).c_str());
 }

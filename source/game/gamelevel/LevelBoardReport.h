@@ -10,7 +10,15 @@ class GameLevel;
 
 class LevelBoardReport {
 public:
+    // How long a board may stay busy before the log names it: a cell waits
+    // for its unlock processor 30 s at the longest, and a network's rewards
+    // take a few seconds.
+    static constexpr float kBusyReported = 60.0f;
+
     // "endpoints 1 of 2: goldendpoint/(2,1); busy cells 1: normal/(0,1)
     // Reward; unlock processors 0; sun at 40 of 120 s, stopped, thawed".
     static std::string describe(GameLevel& level);
+    // Logs "LEVEL COULD NOT GO ON (<why>): <describe>": the level cannot go
+    // on by itself.
+    static void logStandstill(GameLevel& level, const std::string& why);
 };

@@ -5,6 +5,7 @@
 #include "source/game/IVornhelmGameMgr.h"
 #include "source/game/IVornhelmHud.h"
 #include "source/game/board/IPot.h"
+#include "source/game/gamelevel/LevelBoardReport.h"
 #include "source/game/gamelevel/LevelStateSupport.h"
 
 void GameLevel::LevelCoolDownState::enter()
@@ -14,6 +15,7 @@ void GameLevel::LevelCoolDownState::enter()
     IVornhelmHud* hud = level->getHud();
     level->boardQuiet = false;
     waitTimer = kWait;
+    busyFor = 0.0f;
     level->succeeded = hud && hud->getExpectedCoins() >= hud->getCoinGoal();
     thawDone = !level->succeeded;
     showLayout(level->succeeded ? kSuccessLayout : "", levelClass->minCooldownTime, kFadeIn, false, false, true);
@@ -47,7 +49,14 @@ void GameLevel::LevelCoolDownState::update(float dt)
         level->recomputePaths();
     }
     waitTimer -= dt;
-    if (waitTimer < 0.0f && isStill()) {
+    const bool still = isStill();
+    // Whatever holds the board far longer than any cell waits is named once.
+    busyFor = still ? 0.0f : busyFor + dt;
+    if (busyFor >= LevelBoardReport::kBusyReported && busyFor - dt < LevelBoardReport::kBusyReported)
+        LevelBoardReport::logStandstill(*level, "the board busy for " +
+                                                    std::to_string(static_cast<int>(LevelBoardReport::kBusyReported)) +
+                                                    " s after play");
+    if (waitTimer < 0.0f && still) {
         if (!thawDone) {
             thaw();
             thawDone = true;

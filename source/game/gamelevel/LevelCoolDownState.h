@@ -23,6 +23,7 @@ public:
 
     float waitTimer = 0.0f;
     bool thawDone = false;
+    float busyFor = 0.0f;  // seconds something has moved without a pause
 
 private:
     // Nothing moves: no pending cell, no busy coin scale.

@@ -1,10 +1,10 @@
 // The level's play state.
 #include "source/game/gamelevel/LevelPlayState.h"
 
+#include "engine/Engine.h"
 #include "source/game/ILevelHost.h"
 #include "source/game/IVornhelmApp.h"
 #include "source/game/IVornhelmHud.h"
-#include "engine/Engine.h"
 #include "source/game/gamelevel/LevelBoardReport.h"
 #include "source/game/gamelevel/LevelStateSupport.h"
 #include "source/game/users/VornhelmUserData.h"
@@ -24,18 +24,6 @@ constexpr float kNetworkWait = 45.0f;
 // settling; one that gets none for longer is a fault of the level, which
 // the log names, and the sun sets all the same so that the level ends.
 constexpr float kSunWaitsForEndpoints = 10.0f;
-
-// How long the board may stay busy before the log names it: a cell waits
-// for its unlock processor 30 s at the longest, and a network's rewards
-// take a few seconds.
-constexpr float kBusyReported = 60.0f;
-
-// Logs once that the level cannot go on by itself, why, and its board.
-void reportStandstill(GameLevel* level, const std::string& why)
-{
-    if (engine::Engine* engine = engine::getEngine())
-        engine->log("LEVEL COULD NOT GO ON (%s): %s\n", why.c_str(), LevelBoardReport::describe(*level).c_str());
-}
 
 } // namespace
 
@@ -94,8 +82,9 @@ void GameLevel::LevelPlayState::update(float dt)
     if (busy) {
         settleTimer = levelClass->boardSettledTime;
         busyFor += dt;
-        if (busyFor >= kBusyReported && busyFor - dt < kBusyReported)
-            reportStandstill(level, "the board busy for " + std::to_string(static_cast<int>(kBusyReported)) + " s");
+        if (busyFor >= LevelBoardReport::kBusyReported && busyFor - dt < LevelBoardReport::kBusyReported)
+            LevelBoardReport::logStandstill(
+                *level, "the board busy for " + std::to_string(static_cast<int>(LevelBoardReport::kBusyReported)) + " s");
     } else {
         settleTimer -= dt;
         waited = true;
@@ -139,8 +128,9 @@ void GameLevel::LevelPlayState::update(float dt)
     const bool enoughEndpoints = static_cast<int>(level->energyCells.size()) >= levelClass->desiredEndpoints;
     shortOfEndpoints = enoughEndpoints ? 0.0f : shortOfEndpoints + dt;
     if (timed && shortOfEndpoints > kSunWaitsForEndpoints && shortOfEndpoints - dt <= kSunWaitsForEndpoints)
-        reportStandstill(level, "no endpoints for " + std::to_string(static_cast<int>(kSunWaitsForEndpoints)) +
-                                    " s, the sun runs without them");
+        LevelBoardReport::logStandstill(*level, "no endpoints for " +
+                                                    std::to_string(static_cast<int>(kSunWaitsForEndpoints)) +
+                                                    " s, the sun runs without them");
     const bool countable = settled && enoughEndpoints;
     // The sun waits while the board settles and refills, but not for ever.
     if (hud)

@@ -264,32 +264,52 @@ TEST_P(LevelStandstillContent, RegressionAFreezeThatOutlastedItsNetworksChestTap
 }
 
 // A board held busy far longer than any cell waits (a cell that never ends
-// its state) is logged once, with the cells that hold it and their states;
-// the computer player fails on that line.
+// its state), in play or in the cool-down after it, is logged once, with the
+// cells that hold it and their states; the computer player fails on that
+// line.
 TEST_P(LevelStandstillContent, ABoardBusyForAMinuteIsLoggedOnceWithWhatHoldsIt)
 {
-    engine::srand(505);
-    startLevel("story", "ch1", "l1b");
-    IGameCell* held = nullptr;
-    for (IGameCell* cell : level->pathCells)
-        if (cell->isIdle() && !cell->asEnergyCell()) {
-            held = cell;
-            break;
+    struct Case {
+        bool afterPlay;
+        const char* why;
+    };
+    for (const Case& c : {Case{false, "the board busy for 60 s"}, Case{true, "the board busy for 60 s after play"}}) {
+        SCOPED_TRACE(c.why);
+        engine::srand(505);
+        startLevel("story", "ch1", "l1b");
+        // A cell of a side pot, which stays where it is to the level's end.
+        IGameCell* held = nullptr;
+        for (Gameboard::PotIterator it = level->getBoard()->potsBegin(); !it.atEnd() && !held; ++it)
+            if (IPot* pot = *it; pot && pot->isSidePot())
+                held = cellIn(pot);
+        ASSERT_NE(held, nullptr);
+        engine().clearLog();
+        level->setCellPending(held, true);
+        if (c.afterPlay) {
+            // The coins of the goal fly onto the scale: the level is won and
+            // its cool-down, its bubble up, waits for the board to come to
+            // rest.
+            app.pushResult = true;
+            for (int coins = 0; coins < 500 && hud->getExpectedCoins() < hud->getCoinGoal(); ++coins)
+                level->throwCoin("goldCoinFlip", 3, {400.0f, 300.0f});
+            frame(0.05f);
+            ASSERT_EQ(stateName(), "CoolDown");
+            ASSERT_TRUE(level->isSucceeded());
         }
-    ASSERT_NE(held, nullptr);
-    engine().clearLog();
-    level->setCellPending(held, true);
-    for (float played = 0.0f; played < 130.0f; played += 0.05f)
-        frame(0.05f);
-    const std::string log = engine().getLog();
-    const std::string line = "LEVEL COULD NOT GO ON (the board busy for 60 s): endpoints 2 of 2: ";
-    const std::size_t at = log.find(line);
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
-    const std::string logged = log.substr(at, log.find('\n', at) - at);
-    EXPECT_NE(logged.find("busy cells 1: " + held->getDebugName() + " Idle"), std::string::npos) << logged;
-    EXPECT_NE(logged.find("unlock processors 0; no timer"), std::string::npos) << logged;
-    level->setCellPending(held, false);
+        for (float played = 0.0f; played < 130.0f; played += 0.05f)
+            frame(0.05f);
+        EXPECT_EQ(stateName(), c.afterPlay ? "CoolDown" : "Play");
+        const std::string log = engine().getLog();
+        const std::string line = std::string("LEVEL COULD NOT GO ON (") + c.why + "): endpoints ";
+        const std::size_t at = log.find(line);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, at + 1), std::string::npos) << "logged once";
+        const std::string logged = log.substr(at, log.find('\n', at) - at);
+        EXPECT_NE(logged.find("busy cells 1: " + held->getDebugName() + " Idle"), std::string::npos) << logged;
+        EXPECT_NE(logged.find("unlock processors 0; no timer"), std::string::npos) << logged;
+        level->setCellPending(held, false);
+        endLevel();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, LevelStandstillContent, ::testing::Values(datatest::Source::LOOSE_FILES),
