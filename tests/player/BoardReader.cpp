@@ -132,6 +132,17 @@ BoardReader::BoardReader(GameLevel* level)
     }
 }
 
+std::string BoardReader::text(bool withSpecials) const
+{
+    std::string out;
+    for (const Pot& pot : pots_)
+        if (pot.cell)
+            out += " " + std::to_string(pot.column) + "," + std::to_string(pot.row) + ":" + std::to_string(pot.sides) +
+                   (pot.lit ? "*" : "") + (pot.canTurn ? "" : "!") + (pot.energy ? "E" + pot.colour : "") +
+                   (withSpecials && pot.special ? "S" + pot.cellClass : "");
+    return out;
+}
+
 const BoardReader::Pot* BoardReader::neighbour(const Pot& pot, int side) const
 {
     IPot* next = pot.pot->getNeighbour(Direction::fromSide(side));

@@ -56,6 +56,10 @@ public:
     explicit BoardReader(GameLevel* level);
 
     const std::vector<Pot>& pots() const { return pots_; }
+    // The pots holding cells as " column,row:sides" each, then "*" when lit,
+    // "!" when it cannot turn, "E<colour>" for an endpoint and, with
+    // specials, "S<class>" for a special cell.
+    std::string text(bool withSpecials) const;
     // The turn with the best gain (ties broken by the generator); none when no
     // turn gains.
     std::optional<Turn> greedyTurn(std::mt19937& random) const;

@@ -814,13 +814,8 @@ bool GamePlayer::playBoard(GameLevel* level, const std::vector<SceneReader::Butt
         return false;
     if (trace_) {
         std::cout << "PLAYER TURN frame " << session_.frameCount() << ": " << turn->what << " by " << turn->clicks
-                  << " (gain " << turn->gain << ") at " << turn->at.x << "," << turn->at.y << "; board:";
-        for (const BoardReader::Pot& pot : board.pots())
-            if (pot.cell)
-                std::cout << " " << pot.column << "," << pot.row << ":" << pot.sides << (pot.lit ? "*" : "")
-                          << (pot.canTurn ? "" : "!") << (pot.energy ? "E" + pot.colour : "")
-                          << (pot.special ? "S" + pot.cellClass : "");
-        std::cout << std::endl;
+                  << " (gain " << turn->gain << ") at " << turn->at.x << "," << turn->at.y
+                  << "; board:" << board.text(true) << std::endl;
     }
     const bool right = turn->clicks > 0;
     for (int i = 0; i < std::abs(turn->clicks); ++i) {
@@ -843,15 +838,9 @@ std::string GamePlayer::standstillReport(GameLevel* level, const BoardReader& bo
               " endpoints";
     else if (level->hasPendingCells() || level->unlockProcessors.hasActive())
         why = "the board stays busy";
-    std::string pots;
-    for (const BoardReader::Pot& pot : board.pots())
-        if (pot.cell)
-            pots += " " + std::to_string(pot.column) + "," + std::to_string(pot.row) + ":" +
-                    std::to_string(pot.sides) + (pot.lit ? "*" : "") + (pot.canTurn ? "" : "!") +
-                    (pot.energy ? "E" + pot.colour : "");
     return "for " + std::to_string(kNoPlanFrames / 3600) + " minutes " + why +
            ", and nothing else changed it; " + LevelBoardReport::describe(*level) +
-           "; the board (column,row:sides, * lit, ! fixed, E endpoint):" + pots;
+           "; the board (column,row:sides, * lit, ! fixed, E endpoint):" + board.text(false);
 }
 
 bool GamePlayer::levelDropsCreatures(const std::string& chapter, const std::string& level)
