@@ -455,8 +455,6 @@ void GameLevel::spawnEndpoints()
                 manager->showTooltipsFor(dataClass->firstKessrinSpawnTooltip, focus);
 }
 
-// --- the special pool ---------------------------------------------------------------------------
-
 int GameLevel::moveEndpoints()
 {
     int moved = 0;
@@ -471,6 +469,8 @@ int GameLevel::moveEndpoints()
     }
     return moved;
 }
+
+// --- the special pool ---------------------------------------------------------------------------
 
 void GameLevel::updateSpecialPool(float dt)
 {

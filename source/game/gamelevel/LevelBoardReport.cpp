@@ -49,3 +49,9 @@ void LevelBoardReport::logStandstill(GameLevel& level, const std::string& why)
     if (engine::Engine* engine = engine::getEngine())
         engine->log("LEVEL COULD NOT GO ON (%s): %s\n", why.c_str(), describe(level).c_str());
 }
+
+void LevelBoardReport::reportBusy(GameLevel& level, float busyFor, float dt, const char* where)
+{
+    if (busyFor >= kBusyReported && busyFor - dt < kBusyReported)
+        logStandstill(level, "the board busy for " + std::to_string(static_cast<int>(kBusyReported)) + " s" + where);
+}

@@ -21,4 +21,8 @@ public:
     // Logs "LEVEL COULD NOT GO ON (<why>): <describe>": the level cannot go
     // on by itself.
     static void logStandstill(GameLevel& level, const std::string& why);
+    // The busy board's line, once its time reaches kBusyReported: busyFor
+    // is the time it has been busy, up to and with this frame's dt; where
+    // names the part of the level ("" in play, " after play").
+    static void reportBusy(GameLevel& level, float busyFor, float dt, const char* where);
 };

@@ -52,10 +52,7 @@ void GameLevel::LevelCoolDownState::update(float dt)
     const bool still = isStill();
     // Whatever holds the board far longer than any cell waits is named once.
     busyFor = still ? 0.0f : busyFor + dt;
-    if (busyFor >= LevelBoardReport::kBusyReported && busyFor - dt < LevelBoardReport::kBusyReported)
-        LevelBoardReport::logStandstill(*level, "the board busy for " +
-                                                    std::to_string(static_cast<int>(LevelBoardReport::kBusyReported)) +
-                                                    " s after play");
+    LevelBoardReport::reportBusy(*level, busyFor, dt, " after play");
     if (waitTimer < 0.0f && still) {
         if (!thawDone) {
             thaw();

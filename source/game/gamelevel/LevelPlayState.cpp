@@ -82,9 +82,7 @@ void GameLevel::LevelPlayState::update(float dt)
     if (busy) {
         settleTimer = levelClass->boardSettledTime;
         busyFor += dt;
-        if (busyFor >= LevelBoardReport::kBusyReported && busyFor - dt < LevelBoardReport::kBusyReported)
-            LevelBoardReport::logStandstill(
-                *level, "the board busy for " + std::to_string(static_cast<int>(LevelBoardReport::kBusyReported)) + " s");
+        LevelBoardReport::reportBusy(*level, busyFor, dt, "");
     } else {
         settleTimer -= dt;
         waited = true;
