@@ -8,8 +8,10 @@ ARGS ?=
 setup:
 	@bash scripts/setup.sh
 
+# A player's build prints warnings and goes on; `make test` shares this build
+# folder and takes them for errors (cmake/Project.cmake), rebuilding nothing.
 build: setup
-	cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B build/normal -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVH_WARNINGS_AS_ERRORS=OFF
 	cmake --build build/normal -j $(JOBS)
 
 # The game's options go in ARGS: make run ARGS="-log -quorbelt"

@@ -3,7 +3,45 @@
 set(VH_ROOT ${CMAKE_SOURCE_DIR})
 
 # Flags for the project's own code (not for third-party headers).
-set(VH_WARNINGS -Wall -Wextra -Werror)
+#
+# Every build prints the project's warnings; they stop a build only where the
+# project checks its code: `make test` (and so CI) configures its two builds
+# with -DVH_WARNINGS_AS_ERRORS=ON, `make run`, `make bench`, `make fuzz` with
+# OFF, and a build configured without it (a packager's Release build, say)
+# never stops on a warning, whatever the compiler. The switch lives in a file
+# of the build folder that the compiler reads (@file) rather than on the
+# command lines, so that `make run` and `make test` share build/normal: turning
+# it over rebuilds nothing. It is not kept in the cache: each configure that
+# names it rewrites the file, and one that does not leaves the file as it is
+# (an empty one when there is none yet). An object that compiled with a
+# warning while the switch was off is listed (cmake/note-warnings.sh, the
+# compiler launcher) and removed when the switch is turned on, so that the
+# checked build compiles it again and fails on its warning.
+set(VH_WARNINGS_SWITCH_FILE ${CMAKE_BINARY_DIR}/warnings-as-errors.rsp)
+set(VH_WARNED_OBJECTS ${CMAKE_BINARY_DIR}/warned-objects.txt)
+if(DEFINED VH_WARNINGS_AS_ERRORS)
+  if(VH_WARNINGS_AS_ERRORS)
+    set(vh_switch "-Werror\n")
+    if(EXISTS ${VH_WARNED_OBJECTS})
+      file(STRINGS ${VH_WARNED_OBJECTS} vh_warned)
+      foreach(object IN LISTS vh_warned)
+        get_filename_component(object ${object} ABSOLUTE BASE_DIR ${CMAKE_BINARY_DIR})
+        string(FIND "${object}" "${CMAKE_BINARY_DIR}/" at)
+        if(at EQUAL 0 AND object MATCHES "\\.o$")
+          file(REMOVE ${object})
+        endif()
+      endforeach()
+      file(REMOVE ${VH_WARNED_OBJECTS})
+    endif()
+  else()
+    set(vh_switch "")
+  endif()
+  file(WRITE ${VH_WARNINGS_SWITCH_FILE} "${vh_switch}")
+  unset(VH_WARNINGS_AS_ERRORS CACHE)
+elseif(NOT EXISTS ${VH_WARNINGS_SWITCH_FILE})
+  file(WRITE ${VH_WARNINGS_SWITCH_FILE} "")
+endif()
+set(VH_WARNINGS -Wall -Wextra @${VH_WARNINGS_SWITCH_FILE})
 # A unity build includes every .cpp into a generated file, so gcc takes each
 # type in an anonymous namespace (a test's fixture, say) for one in a header.
 if(CMAKE_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
@@ -23,9 +61,13 @@ endif()
 # A compiler cache speeds up repeated builds on one machine; a first build
 # runs as fast without it.
 find_program(VH_CCACHE ccache)
-if(VH_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_C_COMPILER_LAUNCHER ${VH_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${VH_CCACHE})
+if(NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(vh_launcher bash ${VH_ROOT}/cmake/note-warnings.sh ${VH_WARNED_OBJECTS})
+  if(VH_CCACHE)
+    list(APPEND vh_launcher ${VH_CCACHE})
+  endif()
+  set(CMAKE_C_COMPILER_LAUNCHER ${vh_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${vh_launcher})
 endif()
 
 if(VH_SANITIZE)

@@ -4,7 +4,9 @@
 # the Google Benchmark programs; BENCH_GAME_ARGS to bench_game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVH_BENCH=ON -DVH_TESTS=OFF >/dev/null
+# Warnings are printed and do not stop the build (make test checks them).
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVH_BENCH=ON -DVH_TESTS=OFF \
+  -DVH_WARNINGS_AS_ERRORS=OFF >/dev/null
 cmake --build build/bench -j "${JOBS:-$(nproc)}"
 found=0
 for b in build/bench/bench/bench_*; do

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVH_FUZZ=ON -DVH_TESTS=OFF >/dev/null
+  -DVH_FUZZ=ON -DVH_TESTS=OFF -DVH_WARNINGS_AS_ERRORS=OFF >/dev/null
 cmake --build build/fuzz -j "${JOBS:-$(nproc)}"
 FUZZ_TIME=${FUZZ_TIME:-30}
 if [ "$FUZZ_TIME" != 0 ]; then

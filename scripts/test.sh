@@ -25,9 +25,11 @@ export LSAN_OPTIONS=suppressions=$ROOT/tests/lsan.supp:print_suppressions=0
 # The programs of the window tests show on the test's own X server only.
 unset DISPLAY
 
+# Both builds take the project's warnings for errors (the switch rebuilds
+# nothing of what `make run` built in build/normal; cmake/Project.cmake).
 configure_and_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null && cmake --build "$dir" -j "$JOBS"
+  cmake -S . -B "$dir" -G Ninja -DVH_WARNINGS_AS_ERRORS=ON "$@" >/dev/null && cmake --build "$dir" -j "$JOBS"
 }
 
 phase_set-up() { bash scripts/setup.sh; }

@@ -49,9 +49,12 @@ std::string firstDifference(const dxdriver::EngineSurface& a, const dxdriver::En
 {
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
-            if (pixelAt(a, x, y) != pixelAt(b, x, y))
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + "): " + hex(pixelAt(a, x, y)) +
-                       " against " + hex(pixelAt(b, x, y));
+            if (pixelAt(a, x, y) != pixelAt(b, x, y)) {
+                char text[64];
+                std::snprintf(text, sizeof text, "(%d, %d): %08X against %08X", x, y, pixelAt(a, x, y),
+                              pixelAt(b, x, y));
+                return text;
+            }
     return "";
 }
 

@@ -6,6 +6,7 @@
 #include "source/game/gamelevel/GameLevel.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -14,12 +15,21 @@ namespace {
 std::string listCells(const GameCellSet& cells, bool withState)
 {
     std::vector<std::string> names;
-    for (IGameCell* cell : cells)
-        names.push_back(cell->getDebugName() + (withState ? " " + cell->getStateName() : std::string()));
+    for (IGameCell* cell : cells) {
+        std::string name = cell->getDebugName();
+        if (withState) {
+            name += ' ';
+            name += cell->getStateName();
+        }
+        names.push_back(std::move(name));
+    }
     std::sort(names.begin(), names.end());
     std::string text;
-    for (const std::string& name : names)
-        text += (text.empty() ? "" : ", ") + name;
+    for (const std::string& name : names) {
+        if (!text.empty())
+            text += ", ";
+        text += name;
+    }
     return text;
 }
 
