@@ -9,11 +9,12 @@
 #   note-warnings.sh <list file> <compiler command...>
 list=$1
 shift
-err=$(mktemp)
-"$@" 2>"$err"
-status=$?
-cat "$err" >&2
-if [ "$status" -eq 0 ] && grep -q 'warning:' "$err"; then
+# The compiler's messages are held until it ends (ninja holds a command's
+# output until then anyway) and printed as they came, without a process of
+# our own beside the compile: it runs in every compile of every build.
+{ messages=$("$@" 2>&1 1>&3 3>&-); status=$?; } 3>&1
+[ -n "$messages" ] && printf '%s\n' "$messages" >&2
+if [ "$status" -eq 0 ] && [[ $messages == *warning:* ]]; then
   object=
   previous=
   for arg in "$@"; do
@@ -22,5 +23,4 @@ if [ "$status" -eq 0 ] && grep -q 'warning:' "$err"; then
   done
   [ -n "$object" ] && echo "$object" >>"$list"
 fi
-rm -f "$err"
 exit "$status"
